@@ -1,0 +1,84 @@
+#include "DbTool.h"
+
+#include "U_PartialCopy.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+#include <cstdio>
+
+DbTool::DbTool(const QString& programOwnFolder)
+{
+    installRoot = U_PartialCopy::File_DirUp(programOwnFolder, ProductName());
+    dataFolder = installRoot + QStringLiteral("/Data");
+    iniFile = dataFolder + QStringLiteral("/Orvela.ini");
+    programFolder = installRoot + QStringLiteral("/Exe");
+    databaseFile = installRoot + QStringLiteral("/Data/Orvela.mdb");
+}
+
+DbTool::~DbTool()
+{
+    if (m_recordset && (m_recordset->State() & adStateOpen))
+        m_recordset->Close();
+    m_recordset.reset();
+    if (m_connection && m_connection->State() != adStateClosed)
+        m_connection->Close();
+}
+
+void DbTool::ReadEngine()
+{
+    engine = qint16(U_PartialCopy::Val(U_PartialCopy::File_IniRead(iniFile, QStringLiteral("Database"),
+                                                                   QStringLiteral("Engine"))));
+}
+
+AdoConnection* DbTool::Connection()
+{
+    if (!m_connection)
+        m_connection = std::make_unique<AdoConnection>();
+    return m_connection.get();
+}
+
+AdoRecordsetPtr& DbTool::Recordset()
+{
+    if (!m_recordset)
+        m_recordset = std::make_shared<AdoRecordset>();
+    return m_recordset;
+}
+
+bool DbTool::IsOpen() const
+{
+    return m_connection && (m_connection->State() & adStateOpen);
+}
+
+bool DbTool::BoxesShown() const
+{
+    if (unattended || !qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return false;
+    const QByteArray noBox = qgetenv("ORVELA_DBUPGRADE_NOBOX");
+    return noBox.isEmpty() || noBox == "0";
+}
+
+void DbTool::MsgBox(const QString& text, MsgIcon icon, const QString& title)
+{
+    messages.append(title + QStringLiteral(": ") + text);
+    if (!BoxesShown()) {
+        std::fprintf(stderr, "%s: %s\n", qPrintable(title), qPrintable(text));
+        return;
+    }
+    QMessageBox::Icon boxIcon = QMessageBox::NoIcon;
+    switch (icon) {
+    case msgNone:
+        break;
+    case msgCritical:
+        boxIcon = QMessageBox::Critical;
+        break;
+    case msgExclamation:
+        boxIcon = QMessageBox::Warning;
+        break;
+    case msgInformation:
+        boxIcon = QMessageBox::Information;
+        break;
+    }
+    QMessageBox box(boxIcon, title, text, QMessageBox::Ok);
+    box.exec();
+}

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "StatementQueue.h"
+
+#include "AdoConnection.h"
+#include "AdoRecordset.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+// The tool-wide values of the database tool: where the installation lies,
+// which engine its database is on, the one connection and record set, and
+// the statement queue of the upgrade. One object per run of the tool; every
+// part of the tool reaches them through it.
+class DbTool
+{
+public:
+    enum Engine : qint16 { engAccess = 0, engSqlServer = 1 };
+    enum MsgIcon { msgNone, msgCritical, msgExclamation, msgInformation };
+
+    static QString ProductName() { return QStringLiteral("Orvela"); }
+    static QString ToolName() { return QStringLiteral("DbUpgrade"); }
+
+    // Derives the install root and the paths below it from the folder of
+    // the program. The engine is read later, after the ini migration.
+    explicit DbTool(const QString& programOwnFolder);
+    ~DbTool();
+    DbTool(const DbTool&) = delete;
+    DbTool& operator=(const DbTool&) = delete;
+
+    QString installRoot;
+    QString dataFolder;    // install root and "/Data"
+    QString iniFile;       // Orvela.ini in the data folder
+    QString programFolder; // install root and "/Exe"
+    QString databaseFile;  // install root and "/Data/Orvela.mdb"
+    qint16 engine = engAccess;
+    // The highest branch of ConfiguracionSucursales; -1 until the upgrade
+    // run has looked it up.
+    qint16 highestBranch = -1;
+    StatementQueue queue;
+
+    // Reads key Engine of section Database (missing reads 0).
+    void ReadEngine();
+
+    // The one connection of the tool, created on first use, and the
+    // tool-wide record set.
+    AdoConnection* Connection();
+    AdoRecordsetPtr& Recordset();
+    bool IsOpen() const;
+
+    // Shows a message with an OK button. Unattended (the upgrade mode, or
+    // the environment variable ORVELA_DBUPGRADE_NOBOX set to anything but
+    // 0) nothing is shown: the message goes to the standard error output,
+    // and every message is remembered in `messages` as "title: text".
+    void MsgBox(const QString& text, MsgIcon icon = msgNone, const QString& title = ToolName());
+    bool unattended = false;
+    QStringList messages;
+    bool BoxesShown() const;
+
+private:
+    std::unique_ptr<AdoConnection> m_connection;
+    AdoRecordsetPtr m_recordset;
+};

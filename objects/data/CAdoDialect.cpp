@@ -1,0 +1,311 @@
+// Rewriting of the programs' Access SQL for the server, and the SQL parts.
+#include "CAdo.h"
+
+#include "MTasks.h"
+#include "Q4Error.h"
+#include "SqlToken.h"
+
+namespace {
+
+const QChar maskOpen(0xE000);
+const QChar maskClose(0xE001);
+
+Q4Error invalidArgument()
+{
+    return Q4Error(errInvalidProcedureCall, QStringLiteral("Invalid procedure call or argument"));
+}
+
+bool isWordChar(QChar c)
+{
+    return c.isLetterOrNumber() || c == QLatin1Char('_');
+}
+
+// Literals and quoted names are set aside while the text rules run, so that
+// nothing a user typed inside quotes is ever rewritten.
+struct MaskedSql
+{
+    QString text;
+    QStringList pieces;
+
+    QString restore(const QString& masked) const
+    {
+        QString out;
+        out.reserve(masked.size() + 16);
+        for (qsizetype i = 0; i < masked.size(); ++i) {
+            if (masked[i] != maskOpen) {
+                out += masked[i];
+                continue;
+            }
+            const qsizetype end = masked.indexOf(maskClose, i);
+            out += pieces.value(masked.mid(i + 1, end - i - 1).toInt());
+            i = end;
+        }
+        return out;
+    }
+};
+
+MaskedSql maskLiterals(const QString& sql)
+{
+    SqlTokens tokens = tokenizeSql(sql);
+    MaskedSql m;
+    m.text.reserve(sql.size());
+    bool afterLike = false;
+    for (SqlToken& t : tokens) {
+        if (t.kind == SqlToken::String || t.kind == SqlToken::BracketName || t.kind == SqlToken::QuotedName) {
+            // The patterns of LIKE use "%" where Access SQL writes "*".
+            if (afterLike && t.kind == SqlToken::String)
+                t.text.replace(QLatin1Char('*'), QLatin1Char('%'));
+            m.text += maskOpen + QString::number(m.pieces.size()) + maskClose;
+            m.pieces << t.text;
+        } else {
+            m.text += t.text;
+        }
+        if (!t.isSpace())
+            afterLike = t.isWord(u"LIKE");
+    }
+    return m;
+}
+
+// Replaces every case-insensitive occurrence of `from` whose word parts are
+// not glued to other letters.
+void replaceWords(QString& s, QStringView from, QStringView to)
+{
+    QString out;
+    out.reserve(s.size());
+    qsizetype i = 0;
+    const bool wordStart = isWordChar(from.front());
+    const bool wordEnd = isWordChar(from.back());
+    while (true) {
+        const qsizetype p = s.indexOf(from, i, Qt::CaseInsensitive);
+        if (p < 0)
+            break;
+        const bool startOk = !wordStart || p == 0 || !isWordChar(s[p - 1]);
+        const qsizetype e = p + from.size();
+        const bool endOk = !wordEnd || e >= s.size() || !isWordChar(s[e]);
+        out += QStringView(s).mid(i, p - i);
+        out += (startOk && endOk) ? to : QStringView(s).mid(p, from.size());
+        i = e;
+    }
+    out += QStringView(s).mid(i);
+    s = out;
+}
+
+// Position of the parenthesis that closes the one opened just before `from`.
+qsizetype closingParenthesis(const QString& s, qsizetype from)
+{
+    int depth = 1;
+    for (qsizetype i = from; i < s.size(); ++i) {
+        if (s[i] == QLatin1Char('('))
+            ++depth;
+        else if (s[i] == QLatin1Char(')') && --depth == 0)
+            return i;
+    }
+    return -1;
+}
+
+qsizetype findFunction(const QString& s, QStringView name, qsizetype from)
+{
+    for (qsizetype p = s.indexOf(name, from, Qt::CaseInsensitive); p >= 0;
+         p = s.indexOf(name, p + 1, Qt::CaseInsensitive)) {
+        if (p == 0 || !isWordChar(s[p - 1]))
+            return p;
+    }
+    return -1;
+}
+
+QString rewriteVal(const QString& s)
+{
+    QString out;
+    qsizetype i = 0;
+    for (qsizetype a = findFunction(s, u"VAL(", 0); a >= 0; a = findFunction(s, u"VAL(", i)) {
+        const qsizetype b = closingParenthesis(s, a + 4);
+        if (b < 0)
+            throw invalidArgument();
+        out += QStringView(s).mid(i, a - i);
+        out += QStringLiteral("CAST(") + rewriteVal(s.mid(a + 4, b - a - 4)) + QStringLiteral(" AS ")
+            + QStringLiteral("SQL_VARIANT") + QStringLiteral(")");
+        i = b + 1;
+    }
+    out += QStringView(s).mid(i);
+    return out;
+}
+
+// The one-argument ISNULL(x) of Access becomes "x IS NULL"; the
+// two-argument form is the server's own and stays.
+QString rewriteIsNull(const QString& s)
+{
+    QString out;
+    qsizetype i = 0;
+    for (qsizetype p = findFunction(s, u"ISNULL(", 0); p >= 0; p = findFunction(s, u"ISNULL(", i)) {
+        const qsizetype close = s.indexOf(QLatin1Char(')'), p);
+        if (close < 0)
+            throw invalidArgument();
+        const QString argument = s.mid(p + 7, close - p - 7);
+        if (argument.contains(QLatin1Char(','))) {
+            out += QStringView(s).mid(i, p + 7 - i);
+            i = p + 7;
+            continue;
+        }
+        out += QStringView(s).mid(i, p - i);
+        out += argument + QStringLiteral(" IS NULL ");
+        i = close + 1;
+    }
+    out += QStringView(s).mid(i);
+    return out;
+}
+
+// Splits the arguments of IIF at the commas outside parentheses.
+QStringList iifParts(const QString& arguments)
+{
+    QStringList parts;
+    QString current;
+    int depth = 0;
+    for (QChar c : arguments) {
+        if (c == QLatin1Char('('))
+            ++depth;
+        else if (c == QLatin1Char(')'))
+            --depth;
+        if (c == QLatin1Char(',') && depth == 0 && parts.size() < 2) {
+            parts << current.trimmed();
+            current.clear();
+            continue;
+        }
+        current += c;
+    }
+    parts << current.trimmed();
+    while (parts.size() < 3)
+        parts << QString();
+    return parts;
+}
+
+QString rewriteIif(const QString& s)
+{
+    QString out;
+    qsizetype i = 0;
+    for (qsizetype p = findFunction(s, u"IIF(", 0); p >= 0; p = findFunction(s, u"IIF(", i)) {
+        const qsizetype close = closingParenthesis(s, p + 4);
+        if (close < 0)
+            throw invalidArgument();
+        const QStringList parts = iifParts(s.mid(p + 4, close - p - 4));
+        out += QStringView(s).mid(i, p - i);
+        out += QStringLiteral(" CASE WHEN ") + rewriteIif(parts[0]) + QStringLiteral(" THEN ") + rewriteIif(parts[1])
+            + QStringLiteral(" ELSE ") + rewriteIif(parts[2]);
+        // The alias counts only where " AS " follows the call itself.
+        qsizetype asPos = close + 1;
+        while (asPos < s.size() && s[asPos] == QLatin1Char(' '))
+            ++asPos;
+        const bool aliased =
+            asPos > close + 1 && s.mid(asPos, 3).compare(QLatin1String("AS "), Qt::CaseInsensitive) == 0;
+        if (!aliased) {
+            out += QStringLiteral(" END ");
+            i = close + 1;
+            continue;
+        }
+        const qsizetype aliasStart = asPos + 3;
+        // The alias ends where the select item does: at a comma, a blank or
+        // the parenthesis of an enclosing subquery.
+        qsizetype aliasEnd = aliasStart;
+        while (aliasEnd < s.size() && s[aliasEnd] != QLatin1Char(',') && !s[aliasEnd].isSpace()
+               && s[aliasEnd] != QLatin1Char(')'))
+            ++aliasEnd;
+        out += QStringLiteral(" END AS ") + s.mid(aliasStart, aliasEnd - aliasStart) + QStringLiteral(" ");
+        i = aliasEnd;
+    }
+    out += QStringView(s).mid(i);
+    return out;
+}
+
+} // namespace
+
+QString CAdo::SQL_Mutate(const QString& sOldSql) const
+{
+    if (m_engine == 0)
+        return sOldSql;
+    const MaskedSql masked = maskLiterals(sOldSql);
+    QString s = masked.text;
+
+    const std::pair<QStringView, QStringView> booleans[] = {
+        {u"=TRUE", u"=1"}, {u"=FALSE", u"=0"}, {u"= TRUE", u"=1"}, {u"= FALSE", u"=0"},
+        {u",TRUE", u",1"}, {u",FALSE", u",0"}, {u", TRUE", u",1"}, {u", FALSE", u",0"},
+        {u"TRUE,", u"1,"}, {u"FALSE,", u"0,"},
+    };
+    for (const auto& [from, to] : booleans)
+        replaceWords(s, from, to);
+
+    replaceWords(s, u"DELETE *", u"DELETE ");
+    replaceWords(s, u"DISTINCTROW", u"DISTINCT");
+    replaceWords(s, u"CHAR(", u"NVARCHAR(");
+    replaceWords(s, u"UCASE(", u"UPPER(");
+    replaceWords(s, u"MID(", u"SUBSTRING(");
+
+    s = rewriteVal(s);
+    s = rewriteIsNull(s);
+    s = rewriteIif(s);
+    return masked.restore(s);
+}
+
+QString CAdo::SQL_GetPart(QString& sSQL_Treated, eAdo_SqlParts PartToGet)
+{
+    try {
+        if (sSQL_Treated.isEmpty())
+            return QString();
+        sSQL_Treated = sSQL_Treated.trimmed();
+        const QString& s = sSQL_Treated;
+        // Keywords count only in upper case, as the programs write them.
+        const qsizetype f = s.indexOf(QLatin1String("FROM"));
+        const qsizetype w = s.indexOf(QLatin1String("WHERE"));
+        const qsizetype o = s.indexOf(QLatin1String("ORDER BY"));
+        const qsizetype g = s.indexOf(QLatin1String("GROUP BY"));
+        if (f < 0 || (w >= 0 && w < f) || (o >= 0 && o < f) || (g >= 0 && g < f))
+            throw invalidArgument();
+        // With both ORDER BY and GROUP BY the clauses end at whichever comes
+        // first, and each runs to the next one.
+        auto nextClause = [&](qsizetype from) {
+            qsizetype end = s.size();
+            for (qsizetype k : {w, o, g}) {
+                if (k > from && k < end)
+                    end = k;
+            }
+            return end;
+        };
+        auto clause = [&](qsizetype start, int keywordLength) {
+            const qsizetype end = nextClause(start);
+            const qsizetype length = end == s.size() ? end - start : end - start - 1;
+            return s.mid(start, length).mid(keywordLength).trimmed();
+        };
+        switch (PartToGet) {
+        case sp_Select:
+            return s.left(f).mid(6).trimmed();
+        case sp_From:
+            return clause(f, 4);
+        case sp_Where:
+            return w < 0 ? QString() : clause(w, 5);
+        case sp_Order:
+            return o < 0 ? QString() : clause(o, 8);
+        case sp_Group:
+            return g < 0 ? QString() : clause(g, 8);
+        }
+        return QString();
+    } catch (const Q4Error& e) {
+        RaiseWithContext(QStringLiteral("CAdo::SQL_GetPart"), QString(), e);
+    }
+}
+
+QStringList CAdo::SplitLocal(const QString& text)
+{
+    QStringList parts;
+    QString current;
+    bool inQuotes = false;
+    for (QChar c : text) {
+        if (c == QLatin1Char('\''))
+            inQuotes = !inQuotes;
+        if (c == QLatin1Char(',') && !inQuotes) {
+            parts << current.trimmed();
+            current.clear();
+            continue;
+        }
+        current += c;
+    }
+    parts << current.trimmed();
+    return parts;
+}

@@ -1,0 +1,7 @@
+#include "LibraryState.h"
+
+LibraryState& LibraryState::instance()
+{
+    static LibraryState state;
+    return state;
+}

@@ -1,0 +1,83 @@
+#pragma once
+
+#include "Q4Error.h"
+
+#include <QLocale>
+#include <QString>
+#include <QVariant>
+
+// The object library's own routines: the error chain and report, the
+// computer name, locale items, number and date formatting, the file test and
+// the wait that keeps the program's windows alive. The data object calls them
+// directly; CUniversal forwards to the formatting ones.
+
+// The conversions of Fmt_DateTime, in this order from 0.
+enum eFmtDate {
+    efd_Time_NumToStr,
+    efd_Time_StrToNum,
+    efd_Date_NumToStr,
+    efd_Date_StrToNum,
+    efd_Date_Str10ToStr8,
+    efd_Date_Num_GetDay,
+    efd_Date_Num_GetMonth,
+    efd_Date_Num_GetYear,
+    efd_Date_Str8ToStr10
+};
+
+// Locale items that LocaleInfoGet answers (the numbers the suite uses).
+enum : qint32 {
+    LOCALE_SABBREVLANGNAME = 0x3,
+    LOCALE_SDECIMAL = 0xE,
+    LOCALE_STHOUSAND = 0xF,
+    LOCALE_SDATE = 0x1D,
+    LOCALE_SSHORTDATE = 0x1F,
+    LOCALE_SISO639LANGNAME = 0x59,
+    LOCALE_SISO3166CTRYNAME = 0x5A
+};
+
+// Raises the error again with "procedure detail -> " in front of the chain
+// that it carries, so the program sees every procedure it passed through.
+[[noreturn]] void RaiseWithContext(const QString& procedure, const QString& detail, const Q4Error& error);
+
+// Appends a report of the error to "ErrorReport.txt" beside the ini file;
+// does nothing before the library's entry object is set up. Passwords in
+// connection texts ("pwd=", "Password=") are masked in everything written.
+void ErrorReportBuild(const QString& procedure, const QString& detail, const QString& extra, const Q4Error& error);
+
+// The computer's name: at most 255 characters, no NUL characters.
+QString ComputerNameRead();
+
+// A locale item of the user's locale by its number: 3 the abbreviated
+// language name ("ESP", "ENU", "PTB", ...), 0x59/0x5A the ISO language and
+// country codes; 0xE, 0xF, 0x1D and 0x1F the suite's decimal sign, thousands
+// separator, date separator and short date pattern. Unknown items give "".
+QString LocaleInfoGet(qint32 item);
+
+// The abbreviated language name of a locale, by the rule of LocaleInfoGet(3).
+QString AbbreviatedLanguageName(const QLocale& locale);
+
+// The library's language code: LibraryState's when set, else the first two
+// letters, lower case, of the user locale's abbreviated language name.
+QString LanguageCodeInUse();
+
+// A value as a currency amount (0 decimals, no SQL form), as a text with that
+// many decimals in the suite's separators, or as SQL text with a decimal
+// point. A "." in the value is read as the decimal comma; values it cannot
+// read become 0.
+QVariant Fmt_Nu(const QVariant& value, float decimals = 0, bool sqlForm = false);
+
+// The conversions between stored dates and times (yyyymmdd, yyyymm, hhmm) and
+// their texts ("dd/mm/yyyy", month first when the language is "en").
+QVariant Fmt_DateTime(eFmtDate operation, const QVariant& value);
+
+// True when a directory search with those attribute bits (16 folders, 2
+// hidden entries; wildcards allowed) finds the path. The root of a mounted
+// network share is refused, with a notice when showMessage is set.
+bool FileExistsCheck(const QString& path, qint32 attributes, bool showMessage);
+
+// Waits that many seconds while the program's events keep being processed.
+void WaitSeconds(double seconds);
+
+// The translation of one of the library's Spanish texts into the session
+// language. Until the data object is wired in, the Spanish text itself.
+QString translateText(const QString& spanishText);

@@ -1,0 +1,96 @@
+#pragma once
+
+#include "AdoEngine.h"
+#include "AdoError.h"
+#include "AdoRecordset.h"
+#include "Q4Error.h"
+
+#include <QObject>
+#include <QVariantList>
+
+#include <memory>
+#include <mutex>
+
+// A connection to one database, chosen by the provider of the connection
+// string: "Microsoft.Jet.OLEDB.4.0" opens the embedded database file,
+// "SQLOLEDB" the server database. Statements run on the connection's thread;
+// asynchronous ones run on a worker and complete through ExecuteComplete,
+// delivered on the connection's thread by its event loop.
+class AdoConnection : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit AdoConnection(QObject* parent = nullptr);
+    ~AdoConnection() override;
+
+    // Opens the connection. The login given here is handed to the engine as
+    // it is; one inside the connection string is used only when these are empty.
+    void Open(const QString& connectionString = QString(), const QString& userId = QString(),
+              const QString& password = QString());
+    void Close();
+    qint32 State() const;
+
+    QString ConnectionString() const { return m_connectionString; }
+    void setConnectionString(const QString& connectionString) { m_connectionString = connectionString; }
+    CursorLocationEnum CursorLocation() const { return m_cursorLocation; }
+    void setCursorLocation(CursorLocationEnum location) { m_cursorLocation = location; }
+    qint32 ConnectionTimeout() const { return m_connectionTimeout; }
+    void setConnectionTimeout(qint32 seconds) { m_connectionTimeout = seconds; }
+    qint32 CommandTimeout() const { return m_commandTimeout; }
+    void setCommandTimeout(qint32 seconds) { m_commandTimeout = seconds; }
+    QString Provider() const { return m_params.provider; }
+
+    // Runs a statement. The result is a record set (closed when the
+    // statement returns no rows). With adAsyncExecute it returns an
+    // executing record set at once.
+    AdoRecordsetPtr Execute(const QString& commandText, qint32 options = adOptionUnspecified);
+    AdoRecordsetPtr Execute(const QString& commandText, qint64& recordsAffected,
+                            qint32 options = adOptionUnspecified);
+
+    qint32 BeginTrans();
+    void CommitTrans();
+    void RollbackTrans();
+
+    // The tables or the columns rowset, with the restrictions in ADO's order
+    // (catalog, schema, table, type or column).
+    AdoRecordsetPtr OpenSchema(SchemaEnum schema, const QVariantList& restrictions = QVariantList());
+
+    // Errors of the last failed operation.
+    const QVector<AdoError>& Errors() const { return m_errors; }
+
+    // Used by the record set to run its statements.
+    void openRecordset(AdoRecordset& recordset, const QString& source, CursorTypeEnum cursorType,
+                       LockTypeEnum lockType, qint32 options);
+    // Waits for a running asynchronous statement, if any.
+    void waitForIdle();
+    // The engine below, for callers that need its SQL (tools and tests).
+    AdoEngine* engine() const { return m_engine.get(); }
+
+signals:
+    // Every statement and record-set open on the connection completes
+    // through this, synchronous or not.
+    void ExecuteComplete(qint32 recordsAffected, const AdoError& error, EventStatusEnum status,
+                         AdoRecordset* recordset);
+
+private:
+    void requireOpen() const;
+    AdoResult runLocked(const QString& sql);
+    void startAsync(const AdoRecordsetPtr& recordset, const QString& sql);
+    void completeAsync(quint64 job, AdoResult result, AdoError error);
+    [[noreturn]] void fail(const Q4Error& e);
+
+    QString m_connectionString;
+    AdoConnectParams m_params;
+    std::unique_ptr<AdoEngine> m_engine;
+    CursorLocationEnum m_cursorLocation = adUseServer;
+    qint32 m_connectionTimeout = 15;
+    qint32 m_commandTimeout = 30;
+    qint32 m_transactionLevel = 0;
+    QVector<AdoError> m_errors;
+
+    struct AsyncJob;
+    std::mutex m_engineMutex;
+    std::shared_ptr<AsyncJob> m_pending;
+    quint64 m_nextJob = 1;
+};

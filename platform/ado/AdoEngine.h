@@ -1,0 +1,63 @@
+#pragma once
+
+#include "AdoColumn.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <atomic>
+
+// Parameters of a connection as the connection string and the separate
+// login give them; the login never travels inside the string.
+struct AdoConnectParams
+{
+    QString provider;
+    QString dataSource;      // Jet: the database file; SQL Server: the server
+    QString initialCatalog;  // SQL Server: the database
+    QString user;
+    QString password;
+    QString extendedProperties;
+};
+
+// Description of a table's column as the schema rowset gives it.
+struct AdoSchemaColumn
+{
+    QString name;
+    qint32 ordinal = 0;  // from 1
+    DataTypeEnum type = adVarWChar;
+    qint32 definedSize = 0;
+};
+
+// One database engine below the record-set layer. Every statement an engine
+// receives is in the dialect of its provider (Access SQL for the Jet file,
+// SQL Server SQL for the server); the engine turns it into its own SQL.
+// Errors are raised as Q4Error with the number the suite's callers test,
+// classified by the engine's own error codes.
+class AdoEngine
+{
+public:
+    virtual ~AdoEngine() = default;
+
+    virtual void open(const AdoConnectParams& params) = 0;
+    virtual void close() = 0;
+    virtual bool isOpen() const = 0;
+
+    // Runs one statement and returns all its rows. May be called from a
+    // worker thread; the connection makes sure only one call runs at a time.
+    virtual AdoResult execute(const QString& sql) = 0;
+
+    virtual void beginTrans() = 0;
+    virtual void commitTrans() = 0;
+    virtual void rollbackTrans() = 0;
+
+    // User tables in the order the engine lists them, and a table's columns
+    // in their defined order, as the schema rowsets give them.
+    virtual QStringList tableNames() = 0;
+    virtual QVector<AdoSchemaColumn> columns(const QString& table) = 0;
+
+    // The engine's own SQL for a statement of the provider's dialect.
+    virtual QString nativeSql(const QString& sql) = 0;
+
+    // Asks a running statement to stop; safe to call from any thread.
+    virtual void interrupt() = 0;
+};

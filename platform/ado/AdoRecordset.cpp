@@ -1,0 +1,244 @@
+#include "AdoRecordset.h"
+
+#include "AdoConnection.h"
+#include "Q4Error.h"
+
+namespace {
+
+const char* const noCurrentRecord =
+    "Either BOF or EOF is True, or the current record has been deleted. Requested operation requires a current record.";
+const char* const objectClosed = "Operation is not allowed when the object is closed.";
+const char* const itemNotFound =
+    "Item cannot be found in the collection corresponding to the requested name or ordinal.";
+
+} // namespace
+
+AdoRecordset::AdoRecordset() = default;
+AdoRecordset::~AdoRecordset() = default;
+
+void AdoRecordset::Open(const QString& source, AdoConnection* activeConnection, CursorTypeEnum cursorType,
+                        LockTypeEnum lockType, qint32 options)
+{
+    if (m_state != adStateClosed)
+        throw Q4Error(3705, QStringLiteral("Operation is not allowed when the object is open."));
+    if (activeConnection)
+        m_connection = activeConnection;
+    if (!m_connection)
+        throw Q4Error(3709,
+                      QStringLiteral("The connection cannot be used to perform this operation. It is either closed or invalid in this context."));
+    m_connection->openRecordset(*this, source, cursorType, lockType, options);
+}
+
+void AdoRecordset::Close()
+{
+    if (m_state == adStateClosed)
+        throw Q4Error(errObjectClosed, QLatin1String(objectClosed));
+    if (m_state & (adStateExecuting | adStateFetching))
+        m_connection->waitForIdle();
+    m_state = adStateClosed;
+    m_columns.clear();
+    m_rows.clear();
+    m_fields.clear();
+    m_fieldByName.clear();
+    m_position = 0;
+}
+
+void AdoRecordset::setActiveConnection(AdoConnection* connection)
+{
+    m_connection = connection;
+}
+
+QVariant AdoRecordset::Properties(const QString& name) const
+{
+    return m_properties.value(name.toLower());
+}
+
+void AdoRecordset::setProperties(const QString& name, const QVariant& value)
+{
+    m_properties.insert(name.toLower(), value);
+}
+
+void AdoRecordset::requireOpen(const char* /*operation*/) const
+{
+    if (!(m_state & adStateOpen))
+        throw Q4Error(errObjectClosed, QLatin1String(objectClosed));
+}
+
+void AdoRecordset::requireCurrent() const
+{
+    requireOpen("current");
+    if (m_position < 0 || m_position >= m_rows.size())
+        throw Q4Error(errNoCurrentRecord, QLatin1String(noCurrentRecord));
+}
+
+bool AdoRecordset::Eof() const
+{
+    requireOpen("EOF");
+    return m_rows.isEmpty() || m_position >= m_rows.size();
+}
+
+bool AdoRecordset::Bof() const
+{
+    requireOpen("BOF");
+    return m_rows.isEmpty() || m_position < 0;
+}
+
+qint32 AdoRecordset::RecordCount() const
+{
+    requireOpen("RecordCount");
+    return qint32(m_rows.size());
+}
+
+qint32 AdoRecordset::AbsolutePosition() const
+{
+    requireOpen("AbsolutePosition");
+    if (m_position < 0 || m_position >= m_rows.size())
+        return -1;
+    return qint32(m_position + 1);
+}
+
+void AdoRecordset::setAbsolutePosition(qint32 position)
+{
+    requireOpen("AbsolutePosition");
+    if (position < 1 || position > m_rows.size())
+        throw Q4Error(errNoCurrentRecord, QLatin1String(noCurrentRecord));
+    m_position = position - 1;
+}
+
+void AdoRecordset::MoveFirst()
+{
+    requireOpen("MoveFirst");
+    m_position = 0;
+}
+
+void AdoRecordset::MoveLast()
+{
+    requireOpen("MoveLast");
+    if (m_rows.isEmpty())
+        throw Q4Error(errNoCurrentRecord, QLatin1String(noCurrentRecord));
+    m_position = m_rows.size() - 1;
+}
+
+void AdoRecordset::MoveNext()
+{
+    requireOpen("MoveNext");
+    if (Eof())
+        throw Q4Error(errNoCurrentRecord, QLatin1String(noCurrentRecord));
+    ++m_position;
+}
+
+void AdoRecordset::MovePrevious()
+{
+    requireOpen("MovePrevious");
+    if (Bof())
+        throw Q4Error(errNoCurrentRecord, QLatin1String(noCurrentRecord));
+    --m_position;
+}
+
+void AdoRecordset::Move(qint32 numRecords)
+{
+    requireOpen("Move");
+    if (numRecords == 0)
+        return;
+    const qsizetype target = m_position + numRecords;
+    if (target < -1 || target > m_rows.size())
+        throw Q4Error(errNoCurrentRecord, QLatin1String(noCurrentRecord));
+    m_position = target;
+}
+
+int AdoRecordset::fieldIndex(QStringView name) const
+{
+    auto it = m_fieldByName.constFind(name.toString().toLower());
+    return it == m_fieldByName.constEnd() ? -1 : it.value();
+}
+
+AdoField& AdoRecordset::Fields(int index)
+{
+    requireOpen("Fields");
+    if (index < 0 || index >= int(m_fields.size()))
+        throw Q4Error(3265, QLatin1String(itemNotFound));
+    return m_fields[index];
+}
+
+AdoField& AdoRecordset::Fields(const QString& name)
+{
+    requireOpen("Fields");
+    const int i = fieldIndex(name);
+    if (i < 0)
+        throw Q4Error(3265, QLatin1String(itemNotFound));
+    return m_fields[i];
+}
+
+AdoField& AdoRecordset::Fields(const QVariant& nameOrIndex)
+{
+    switch (nameOrIndex.metaType().id()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return Fields(nameOrIndex.toInt());
+    default:
+        return Fields(nameOrIndex.toString());
+    }
+}
+
+QVector<QVector<QVariant>> AdoRecordset::GetRows(qint32 rows)
+{
+    requireOpen("GetRows");
+    QVector<QVector<QVariant>> out(m_columns.size());
+    if (m_position < 0)
+        m_position = 0;
+    qsizetype end = m_rows.size();
+    if (rows >= 0 && m_position + rows < end)
+        end = m_position + rows;
+    for (int f = 0; f < m_columns.size(); ++f) {
+        out[f].reserve(end - m_position);
+        for (qsizetype r = m_position; r < end; ++r)
+            out[f].append(m_rows[r][f]);
+    }
+    m_position = end;
+    return out;
+}
+
+void AdoRecordset::rebuildFieldIndex()
+{
+    m_fields.clear();
+    m_fields.reserve(m_columns.size());
+    m_fieldByName.clear();
+    for (int i = 0; i < m_columns.size(); ++i) {
+        m_fields.emplace_back(this, i);
+        const QString key = m_columns[i].name.toLower();
+        if (!m_fieldByName.contains(key))
+            m_fieldByName.insert(key, i);
+    }
+}
+
+void AdoRecordset::setExecuting(AdoConnection* connection, const QString& source, CursorTypeEnum cursorType,
+                                LockTypeEnum lockType)
+{
+    m_connection = connection;
+    m_source = source;
+    m_cursorType = cursorType == adOpenUnspecified ? adOpenStatic : cursorType;
+    m_lockType = lockType == adLockUnspecified ? adLockReadOnly : lockType;
+    m_columns.clear();
+    m_rows.clear();
+    m_fields.clear();
+    m_fieldByName.clear();
+    m_position = 0;
+    m_state = adStateOpen | adStateExecuting;
+}
+
+void AdoRecordset::attachResult(AdoResult&& result, AdoConnection* connection, const QString& source)
+{
+    m_connection = connection;
+    m_source = source;
+    m_columns = std::move(result.columns);
+    m_rows = std::move(result.rows);
+    m_position = 0;
+    rebuildFieldIndex();
+    m_state = result.returnsRows ? adStateOpen : adStateClosed;
+}

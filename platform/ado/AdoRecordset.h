@@ -1,0 +1,97 @@
+#pragma once
+
+#include "AdoColumn.h"
+#include "AdoField.h"
+
+#include <QHash>
+#include <QVariantMap>
+
+#include <memory>
+
+class AdoConnection;
+
+// A client-side cursor over the rows of one result: every row is fetched,
+// the cursor moves freely and RecordCount is known.
+class AdoRecordset
+{
+public:
+    AdoRecordset();
+    ~AdoRecordset();
+    AdoRecordset(const AdoRecordset&) = delete;
+    AdoRecordset& operator=(const AdoRecordset&) = delete;
+
+    // Runs `source` (a statement, or a table name with adCmdTable) on the
+    // connection. With adAsyncExecute in `options` it returns at once: the
+    // record set is executing until the connection's completion event.
+    void Open(const QString& source, AdoConnection* activeConnection = nullptr,
+              CursorTypeEnum cursorType = adOpenUnspecified, LockTypeEnum lockType = adLockUnspecified,
+              qint32 options = adOptionUnspecified);
+    void Close();
+    qint32 State() const { return m_state; }
+
+    AdoConnection* ActiveConnection() const { return m_connection; }
+    void setActiveConnection(AdoConnection* connection);
+    CursorLocationEnum CursorLocation() const { return m_cursorLocation; }
+    void setCursorLocation(CursorLocationEnum location) { m_cursorLocation = location; }
+    CursorTypeEnum CursorType() const { return m_cursorType; }
+    LockTypeEnum LockType() const { return m_lockType; }
+    QString Source() const { return m_source; }
+    // Dynamic properties such as "Update Resync", kept for the callers that set them.
+    QVariant Properties(const QString& name) const;
+    void setProperties(const QString& name, const QVariant& value);
+
+    bool Eof() const;
+    bool Bof() const;
+    qint32 RecordCount() const;
+    // Position of the current record from 1; -1 at BOF or EOF.
+    qint32 AbsolutePosition() const;
+    void setAbsolutePosition(qint32 position);
+    void MoveFirst();
+    void MoveLast();
+    void MoveNext();
+    void MovePrevious();
+    void Move(qint32 numRecords);
+
+    qint32 FieldCount() const { return qint32(m_columns.size()); }
+    // A field by its index (from 0) or its name, without regard to case;
+    // an unknown one raises error 3265.
+    AdoField& Fields(const QVariant& nameOrIndex);
+    AdoField& Fields(const QString& name);
+    AdoField& Fields(int index);
+    // Index of a field by name without regard to case, -1 when absent.
+    int fieldIndex(QStringView name) const;
+
+    // The remaining rows from the current one: result[field][record];
+    // the cursor ends at EOF.
+    QVector<QVector<QVariant>> GetRows(qint32 rows = -1);
+
+    const QVector<AdoColumn>& columns() const { return m_columns; }
+    const QVector<AdoRow>& rows() const { return m_rows; }
+
+    // Fills the record set with a finished result: used by the connection
+    // for statements it ran itself and when an asynchronous open completes.
+    void attachResult(AdoResult&& result, AdoConnection* connection, const QString& source);
+    void setExecuting(AdoConnection* connection, const QString& source, CursorTypeEnum cursorType,
+                      LockTypeEnum lockType);
+
+private:
+    friend class AdoField;
+    void requireOpen(const char* operation) const;
+    void requireCurrent() const;
+    void rebuildFieldIndex();
+
+    AdoConnection* m_connection = nullptr;
+    qint32 m_state = adStateClosed;
+    CursorLocationEnum m_cursorLocation = adUseServer;
+    CursorTypeEnum m_cursorType = adOpenForwardOnly;
+    LockTypeEnum m_lockType = adLockReadOnly;
+    QString m_source;
+    QVariantMap m_properties;
+    QVector<AdoColumn> m_columns;
+    QVector<AdoRow> m_rows;
+    std::vector<AdoField> m_fields;
+    QHash<QString, int> m_fieldByName;  // lower-case name -> first field of that name
+    qsizetype m_position = 0;           // 0..rows-1; -1 is BOF, rows is EOF
+};
+
+using AdoRecordsetPtr = std::shared_ptr<AdoRecordset>;

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+
+// A statement of the SQL Server dialect as PostgreSQL runs it, with what the
+// engine must do around it.
+struct PgTranslation
+{
+    QString sql;
+    // The statement defines or drops objects: the engine reloads its catalog.
+    bool changesSchema = false;
+    // Tables whose yes/no columns may have changed: their trigger is re-armed.
+    QStringList bitTables;
+    // Lengths of the text (nvarchar_N) and binary (varbinary_N) domains the
+    // statement names; they exist before it runs.
+    QList<int> textLengths;
+    QList<int> binaryLengths;
+};
+
+// Turns the SQL Server SQL of the suite into PostgreSQL SQL, token by token
+// (literals are never touched, one pass over the tokens). Names that match a
+// table, view, index or column of the database without regard to case are
+// written quoted in the database's spelling, so PostgreSQL's folding to lower
+// case never applies; new names (tables, columns, aliases) are quoted as
+// written. SQL Server's functions that need no change of syntax are helper
+// functions of the support schema (see PgSupport).
+class PgDialect
+{
+public:
+    // The schema of the helper functions, domains and operators.
+    static QString supportSchema() { return QStringLiteral("orvela"); }
+
+    // The database's names in their spelling; the first of two names that
+    // differ only in case wins.
+    void setKnownNames(const QStringList& names);
+    // The known spelling of a name, or an empty text.
+    QString knownName(QStringView name) const;
+
+    PgTranslation translate(QStringView sql) const;
+    QString translateSql(QStringView sql) const { return translate(sql).sql; }
+
+    // A name written as a PostgreSQL quoted identifier.
+    static QString quoteName(QStringView name);
+
+private:
+    QHash<QString, QString> m_names;  // lower case -> spelling
+};

@@ -1,0 +1,709 @@
+#include "PgEngine.h"
+
+#include "PgCatalog.h"
+#include "PgDialect.h"
+#include "PgSupport.h"
+#include "PgTypeMap.h"
+#include "Q4Error.h"
+#include "VbVariant.h"
+
+#include <QByteArray>
+#include <QElapsedTimer>
+#include <QLoggingCategory>
+#include <QRegularExpression>
+#include <QSet>
+
+#include <libpq-fe.h>
+
+#include <poll.h>
+
+#include <cerrno>
+#include <chrono>
+#include <mutex>
+#include <optional>
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcPg, "orvela.ado.pg", QtWarningMsg)
+
+struct ResultDeleter
+{
+    void operator()(PGresult* r) const { PQclear(r); }
+};
+using PgResultPtr = std::unique_ptr<PGresult, ResultDeleter>;
+
+// The provider's messages for failures that PostgreSQL words differently.
+const char* const serverMissing =
+    "[DBNETLIB][ConnectionOpen (Connect()).]SQL Server does not exist or access denied.";
+const char* const connectionBroken =
+    "[DBNETLIB][ConnectionWrite (send()).]General network error. Check your network documentation.";
+const char* const objectClosed = "Operation is not allowed when the object is closed.";
+const char* const noTransaction = "The COMMIT TRANSACTION request has no corresponding BEGIN TRANSACTION.";
+
+constexpr auto connectTimeout = std::chrono::seconds(15);
+const char* const statementSavepoint = "orvela_statement";
+
+struct ServerAddress
+{
+    QByteArray host;
+    QByteArray port;
+};
+
+// "host", "host,port", "host:port", "[v6]:port"; an instance name after "\"
+// and the "tcp:" prefix of SQL Server's server names are not PostgreSQL's.
+ServerAddress parseServer(const QString& server)
+{
+    QString s = server.trimmed();
+    if (s.startsWith(QLatin1String("tcp:"), Qt::CaseInsensitive))
+        s = s.mid(4);
+    QString port;
+    const qsizetype comma = s.lastIndexOf(QLatin1Char(','));
+    if (comma >= 0) {
+        port = s.mid(comma + 1).trimmed();
+        s = s.left(comma).trimmed();
+    } else if (s.startsWith(QLatin1Char('['))) {
+        const qsizetype close = s.indexOf(QLatin1Char(']'));
+        if (close > 0) {
+            const QString rest = s.mid(close + 1);
+            if (rest.startsWith(QLatin1Char(':')))
+                port = rest.mid(1);
+            s = s.mid(1, close - 1);
+        }
+    } else if (s.count(QLatin1Char(':')) == 1) {
+        const qsizetype colon = s.indexOf(QLatin1Char(':'));
+        port = s.mid(colon + 1).trimmed();
+        s = s.left(colon).trimmed();
+    }
+    const qsizetype slash = s.indexOf(QLatin1Char('\\'));
+    if (slash >= 0)
+        s = s.left(slash);
+    if (s.isEmpty() || s == QLatin1String(".") || s.compare(QLatin1String("(local)"), Qt::CaseInsensitive) == 0)
+        s = QStringLiteral("localhost");
+    return {s.toUtf8(), port.toUtf8()};
+}
+
+bool waitForConnection(PGconn* c)
+{
+    const auto deadline = std::chrono::steady_clock::now() + connectTimeout;
+    PostgresPollingStatusType status = PGRES_POLLING_WRITING;
+    for (;;) {
+        if (status == PGRES_POLLING_OK)
+            return true;
+        if (status == PGRES_POLLING_FAILED)
+            return false;
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0)
+            return false;
+        pollfd pfd{PQsocket(c), short(status == PGRES_POLLING_READING ? POLLIN : POLLOUT), 0};
+        const int rc = ::poll(&pfd, 1, int(left.count()));
+        if (rc == 0)
+            return false;
+        if (rc < 0 && errno != EINTR)
+            return false;
+        status = PQconnectPoll(c);
+    }
+}
+
+// The SQLSTATE and primary text of the server's error in libpq's verbose
+// message of a failed connection (libpq keeps no result for it).
+struct ConnectFailure
+{
+    QString sqlState;
+    QString message;
+};
+
+ConnectFailure connectFailure(PGconn* c)
+{
+    static const QRegularExpression re(QStringLiteral("(?:FATAL|ERROR|PANIC):\\s+([0-9A-Z]{5}):\\s+([^\\n]*)"));
+    ConnectFailure f;
+    auto it = re.globalMatch(QString::fromUtf8(PQerrorMessage(c)));
+    while (it.hasNext()) {
+        const QRegularExpressionMatch m = it.next();
+        f.sqlState = m.captured(1);
+        f.message = m.captured(2).trimmed();
+    }
+    return f;
+}
+
+Q4Error connectError(PGconn* c, const AdoConnectParams& params)
+{
+    const ConnectFailure f = connectFailure(c);
+    if (f.sqlState.startsWith(QLatin1String("28")) || (f.sqlState.isEmpty() && PQconnectionNeedsPassword(c)))
+        return Q4Error(errUnspecified, QStringLiteral("Login failed for user '%1'.").arg(params.user));
+    if (f.sqlState == QLatin1String("3D000") || f.sqlState == QLatin1String("42501"))
+        return Q4Error(errUnspecified,
+                       QStringLiteral("Cannot open database \"%1\" requested by the login. The login failed.")
+                           .arg(params.initialCatalog));
+    if (f.sqlState.isEmpty())
+        return Q4Error(errUnspecified, QLatin1String(serverMissing));
+    return Q4Error(errUnspecified, f.message);
+}
+
+qint32 errorNumber(const QByteArray& state, const QByteArray& constraint)
+{
+    if (state == "42P01")
+        return errNoTable;
+    if (state == "42601")
+        return errSyntax;
+    if (state == "22001" || state == "22003")
+        return errDataOverflow;
+    // A text or binary longer than its column: the check of the length domain.
+    if (state == "23514" && (constraint == "text_length" || constraint == "binary_length"))
+        return errDataOverflow;
+    if (state.startsWith("23"))
+        return errIntegrityViolation;
+    return errUnspecified;
+}
+
+void logNotice(void*, const char* message)
+{
+    qCDebug(lcPg, "%s", message);
+}
+
+QByteArray intArray(const QList<int>& values)
+{
+    QByteArray a("{");
+    for (int i = 0; i < values.size(); ++i) {
+        if (i)
+            a += ',';
+        a += QByteArray::number(values[i]);
+    }
+    return a + '}';
+}
+
+} // namespace
+
+struct PgEngine::Private
+{
+    PGconn* conn = nullptr;
+    std::mutex cancelMutex;
+    PGcancel* cancel = nullptr;
+    std::atomic<bool> open{false};
+
+    bool inTransaction = false;
+    bool transactionLost = false;  // the server ended it (deadlock victim)
+    bool schemaChangedInTransaction = false;
+
+    quint32 citextOid = 0;
+    PgCatalog catalog;
+    // nativeSql may be asked from the connection's thread while a statement
+    // runs (and reloads the catalog) on a worker.
+    mutable std::mutex dialectMutex;
+    PgDialect dialect;
+    QSet<quint32> foreignRelations;  // result columns of relations outside the user schema
+    QByteArray lastSqlState;
+
+    [[noreturn]] void raise(const PGresult* r)
+    {
+        if (!r || PQstatus(conn) == CONNECTION_BAD) {
+            lastSqlState.clear();
+            if (PQstatus(conn) == CONNECTION_BAD)
+                throw Q4Error(errUnspecified, QLatin1String(connectionBroken));
+            throw Q4Error(errUnspecified, QString::fromUtf8(PQerrorMessage(conn)).trimmed());
+        }
+        lastSqlState = PQresultErrorField(r, PG_DIAG_SQLSTATE);
+        const QByteArray constraint = PQresultErrorField(r, PG_DIAG_CONSTRAINT_NAME);
+        const char* primary = PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY);
+        const QString message = primary ? QString::fromUtf8(primary)
+                                        : QString::fromUtf8(PQresultErrorMessage(r)).trimmed();
+        throw Q4Error(errorNumber(lastSqlState, constraint), message);
+    }
+
+    static bool failed(const PGresult* r)
+    {
+        if (!r)
+            return true;
+        const ExecStatusType s = PQresultStatus(r);
+        return s == PGRES_FATAL_ERROR || s == PGRES_BAD_RESPONSE;
+    }
+
+    PgResultPtr exec(const QString& sql)
+    {
+        PgResultPtr r(PQexec(conn, sql.toUtf8().constData()));
+        if (failed(r.get()))
+            raise(r.get());
+        return r;
+    }
+
+    PgResultPtr execParams(const QString& sql, const QList<QByteArray>& params)
+    {
+        QVector<const char*> values;
+        for (const QByteArray& p : params)
+            values.append(p.constData());
+        PgResultPtr r(PQexecParams(conn, sql.toUtf8().constData(), int(values.size()), nullptr, values.constData(),
+                                   nullptr, nullptr, 0));
+        if (failed(r.get()))
+            raise(r.get());
+        return r;
+    }
+
+    // For clean-up after a failure: its own failure must not hide the first.
+    void execQuietly(const char* sql)
+    {
+        const QByteArray state = lastSqlState;
+        PQclear(PQexec(conn, sql));
+        lastSqlState = state;
+    }
+
+    QString firstValue(const QString& sql)
+    {
+        const PgResultPtr r = exec(sql);
+        return PQntuples(r.get()) > 0 && !PQgetisnull(r.get(), 0, 0)
+            ? QString::fromUtf8(PQgetvalue(r.get(), 0, 0))
+            : QString();
+    }
+
+    PgTranslation translate(const QString& sql) const
+    {
+        std::lock_guard<std::mutex> lock(dialectMutex);
+        return dialect.translate(sql);
+    }
+
+    void setUpSession();
+    void ensureSupport();
+    void installSupport();
+    void loadCatalog();
+
+    AdoResult run(const PgTranslation& t);
+    AdoResult sendAndCollect(const QString& sql);
+    AdoResult rows(const PGresult* r);
+    void learnRelations(const PGresult* r);
+};
+
+void PgEngine::Private::setUpSession()
+{
+    // The text forms the value conversions read, and literals without escapes.
+    exec(QStringLiteral("SET DateStyle = ISO, YMD; SET IntervalStyle = postgres; SET bytea_output = hex;"
+                        " SET extra_float_digits = 3; SET standard_conforming_strings = on"));
+    ensureSupport();
+    const QString schema = PgDialect::supportSchema();
+    const QString citextSchema = firstValue(PgSupport::citextSchemaQuery());
+    QString path = QStringLiteral("\"$user\", public, ") + PgDialect::quoteName(schema);
+    if (!citextSchema.isEmpty() && citextSchema != schema && citextSchema != QLatin1String("public"))
+        path += QStringLiteral(", ") + PgDialect::quoteName(citextSchema);
+    execParams(QStringLiteral("SELECT pg_catalog.set_config('search_path', $1, false)"), {path.toUtf8()});
+    const PgResultPtr oid = execParams(QStringLiteral("SELECT t.oid FROM pg_catalog.pg_type t"
+                                                      " JOIN pg_catalog.pg_namespace n ON n.oid = t.typnamespace"
+                                                      " WHERE t.typname = 'citext' AND n.nspname = $1"),
+                                       {citextSchema.toUtf8()});
+    citextOid = PQntuples(oid.get()) ? quint32(QByteArray(PQgetvalue(oid.get(), 0, 0)).toUInt()) : 0;
+    loadCatalog();
+}
+
+void PgEngine::Private::ensureSupport()
+{
+    const QString schema = PgDialect::supportSchema();
+    const QString probe = QStringLiteral("SELECT CASE WHEN pg_catalog.to_regprocedure('%1.dialect_version()') IS NULL"
+                                         " THEN 0 ELSE 1 END")
+                              .arg(schema);
+    const auto installedVersion = [&] {
+        if (firstValue(probe) != QLatin1String("1"))
+            return 0;
+        return firstValue(QStringLiteral("SELECT %1.dialect_version()").arg(schema)).toInt();
+    };
+    if (installedVersion() >= PgSupport::version())
+        return;
+    exec(QStringLiteral("BEGIN"));
+    try {
+        exec(PgSupport::prepareSql());  // waits for another connection installing the same
+        if (installedVersion() < PgSupport::version())
+            installSupport();
+        exec(QStringLiteral("COMMIT"));
+    } catch (const Q4Error&) {
+        execQuietly("ROLLBACK");
+        throw;
+    }
+}
+
+void PgEngine::Private::installSupport()
+{
+    const QString citextSchema = firstValue(PgSupport::citextSchemaQuery());
+    const QString collation = firstValue(PgSupport::collationQuery());
+    exec(PgSupport::installSql(citextSchema, collation));
+}
+
+void PgEngine::Private::loadCatalog()
+{
+    const PgResultPtr r = exec(QString::fromLatin1(PgCatalog::loadQuery()));
+    catalog.load(r.get(), citextOid);
+    std::lock_guard<std::mutex> lock(dialectMutex);
+    dialect.setKnownNames(catalog.names());
+}
+
+// Runs a translated statement. Inside a transaction a savepoint keeps a
+// failed statement from ending the transaction, as on SQL Server.
+AdoResult PgEngine::Private::run(const PgTranslation& t)
+{
+    lastSqlState.clear();
+    const bool savepoint = inTransaction;
+    const bool hasSteps = !t.textLengths.isEmpty() || !t.binaryLengths.isEmpty() || !t.bitTables.isEmpty();
+    const bool ownTransaction = !inTransaction && hasSteps;
+    if (savepoint)
+        exec(QStringLiteral("SAVEPOINT ") + QLatin1String(statementSavepoint));
+    try {
+        if (ownTransaction)
+            exec(QStringLiteral("BEGIN"));
+        if (!t.textLengths.isEmpty() || !t.binaryLengths.isEmpty())
+            execParams(PgSupport::ensureLengthDomainsSql(), {intArray(t.textLengths), intArray(t.binaryLengths)});
+        AdoResult result = sendAndCollect(t.sql);
+        for (const QString& table : t.bitTables)
+            execParams(PgSupport::syncBitTriggerSql(), {table.toUtf8()});
+        if (ownTransaction)
+            exec(QStringLiteral("COMMIT"));
+        if (savepoint)
+            exec(QStringLiteral("RELEASE SAVEPOINT ") + QLatin1String(statementSavepoint));
+        if (t.changesSchema) {
+            schemaChangedInTransaction |= inTransaction;
+            loadCatalog();
+        }
+        return result;
+    } catch (const Q4Error&) {
+        if (ownTransaction)
+            execQuietly("ROLLBACK");
+        if (savepoint) {
+            if (lastSqlState == "40P01" || lastSqlState == "40001") {
+                // SQL Server ends the transaction of a deadlock victim.
+                execQuietly("ROLLBACK");
+                inTransaction = false;
+                transactionLost = true;
+            } else {
+                execQuietly("ROLLBACK TO SAVEPOINT orvela_statement");
+                execQuietly("RELEASE SAVEPOINT orvela_statement");
+            }
+        }
+        throw;
+    }
+}
+
+AdoResult PgEngine::Private::sendAndCollect(const QString& sql)
+{
+    if (!PQsendQuery(conn, sql.toUtf8().constData()))
+        raise(nullptr);
+    AdoResult out;
+    bool haveRows = false;
+    std::optional<Q4Error> error;
+    while (PGresult* raw = PQgetResult(conn)) {
+        const PgResultPtr r(raw);
+        switch (PQresultStatus(r.get())) {
+        case PGRES_TUPLES_OK:
+            if (!haveRows && !error) {
+                out = rows(r.get());
+                haveRows = true;
+            }
+            break;
+        case PGRES_COMMAND_OK:
+            if (!haveRows && !error) {
+                const char* n = PQcmdTuples(r.get());
+                out.recordsAffected = n && *n ? QByteArray(n).toLongLong() : -1;
+            }
+            break;
+        case PGRES_COPY_IN:
+            PQputCopyEnd(conn, "COPY is not supported");
+            break;
+        case PGRES_COPY_OUT: {
+            char* buffer = nullptr;
+            while (PQgetCopyData(conn, &buffer, 0) > 0)
+                PQfreemem(buffer);
+            if (!error)
+                error = Q4Error(errUnspecified, QStringLiteral("COPY is not supported."));
+            break;
+        }
+        case PGRES_FATAL_ERROR:
+        case PGRES_BAD_RESPONSE:
+            if (!error) {
+                try {
+                    raise(r.get());
+                } catch (const Q4Error& e) {
+                    error = e;
+                }
+            }
+            break;
+        default:
+            break;
+        }
+    }
+    if (!error && PQstatus(conn) == CONNECTION_BAD)
+        error = Q4Error(errUnspecified, QLatin1String(connectionBroken));
+    if (error)
+        throw *error;
+    return out;
+}
+
+// Result columns of tables created by another connection since the catalog
+// was read are learnt by reading it again, once per unknown relation.
+void PgEngine::Private::learnRelations(const PGresult* r)
+{
+    bool unknown = false;
+    for (int f = 0; f < PQnfields(r); ++f) {
+        const quint32 table = PQftable(r, f);
+        if (table != 0 && !catalog.containsOid(table) && !foreignRelations.contains(table))
+            unknown = true;
+    }
+    if (!unknown)
+        return;
+    loadCatalog();
+    for (int f = 0; f < PQnfields(r); ++f) {
+        const quint32 table = PQftable(r, f);
+        if (table != 0 && !catalog.containsOid(table))
+            foreignRelations.insert(table);
+    }
+}
+
+AdoResult PgEngine::Private::rows(const PGresult* r)
+{
+    learnRelations(r);
+    AdoResult res;
+    res.returnsRows = true;
+    res.recordsAffected = -1;
+    const int fields = PQnfields(r);
+    QVector<PgValueKind> kinds(fields);
+    res.columns.reserve(fields);
+    for (int f = 0; f < fields; ++f) {
+        const QString name = QString::fromUtf8(PQfname(r, f));
+        const quint32 table = PQftable(r, f);
+        const PgColumnInfo* column = table ? catalog.column(table, PQftablecol(r, f)) : nullptr;
+        AdoColumn c;
+        if (column) {
+            c = catalog.adoColumn(*catalog.relationByOid(table), *column);
+            kinds[f] = column->type.kind;
+        } else {
+            const PgTypeInfo t = PgTypeMap::forType(PQftype(r, f), PQfmod(r, f), citextOid);
+            c.type = t.adoType;
+            c.definedSize = t.definedSize;
+            c.precision = t.precision;
+            c.numericScale = t.scale;
+            c.attributes = adFldIsNullable | adFldMayBeNull | (t.fixedLength ? adFldFixed : 0)
+                | (t.longData ? adFldLong : 0);
+            kinds[f] = t.kind;
+        }
+        c.name = name;
+        res.columns.append(c);
+    }
+    const int count = PQntuples(r);
+    res.rows.reserve(count);
+    for (int row = 0; row < count; ++row) {
+        AdoRow values(fields);
+        for (int f = 0; f < fields; ++f) {
+            values[f] = PQgetisnull(r, row, f)
+                ? PgTypeMap::nullValue(kinds[f])
+                : PgTypeMap::value(kinds[f], PQgetvalue(r, row, f), PQgetlength(r, row, f));
+        }
+        res.rows.append(std::move(values));
+    }
+    return res;
+}
+
+PgEngine::PgEngine()
+    : d(std::make_unique<Private>())
+{
+}
+
+PgEngine::~PgEngine()
+{
+    if (d->open)
+        close();
+}
+
+void PgEngine::open(const AdoConnectParams& params)
+{
+    if (d->open)
+        close();
+    const ServerAddress server = parseServer(params.dataSource);
+    const QByteArray database = params.initialCatalog.toUtf8(), user = params.user.toUtf8(),
+                     password = params.password.toUtf8();
+    // Keyword arrays, never a conninfo text: no value can add a property.
+    QVector<const char*> keys, values;
+    const auto add = [&](const char* key, const QByteArray& value) {
+        if (!value.isEmpty()) {
+            keys.append(key);
+            values.append(value.constData());
+        }
+    };
+    static const QByteArray applicationName("Orvela"), encoding("UTF8");
+    add("host", server.host);
+    add("port", server.port);
+    add("dbname", database);
+    add("user", user);
+    add("password", password);
+    add("application_name", applicationName);
+    add("client_encoding", encoding);
+    keys.append(nullptr);
+    values.append(nullptr);
+
+    PGconn* c = PQconnectStartParams(keys.constData(), values.constData(), 0);
+    if (!c)
+        throw Q4Error(errUnspecified, QLatin1String(serverMissing));
+    // Verbose messages carry the SQLSTATE of a refused login.
+    PQsetErrorVerbosity(c, PQERRORS_VERBOSE);
+    if (PQstatus(c) == CONNECTION_BAD || !waitForConnection(c) || PQstatus(c) != CONNECTION_OK) {
+        const Q4Error e = connectError(c, params);
+        PQfinish(c);
+        throw e;
+    }
+    PQsetErrorVerbosity(c, PQERRORS_DEFAULT);
+    PQsetNoticeProcessor(c, logNotice, nullptr);
+    d->conn = c;
+    d->inTransaction = false;
+    d->transactionLost = false;
+    try {
+        d->setUpSession();
+    } catch (const Q4Error&) {
+        PQfinish(c);
+        d->conn = nullptr;
+        d->catalog.clear();
+        throw;
+    }
+    {
+        std::lock_guard<std::mutex> lock(d->cancelMutex);
+        d->cancel = PQgetCancel(c);
+    }
+    d->open = true;
+}
+
+void PgEngine::close()
+{
+    {
+        std::lock_guard<std::mutex> lock(d->cancelMutex);
+        if (d->cancel)
+            PQfreeCancel(d->cancel);
+        d->cancel = nullptr;
+    }
+    d->open = false;
+    if (d->conn)
+        PQfinish(d->conn);
+    d->conn = nullptr;
+    d->catalog.clear();
+    d->foreignRelations.clear();
+    d->inTransaction = false;
+    d->transactionLost = false;
+}
+
+bool PgEngine::isOpen() const
+{
+    return d->open;
+}
+
+AdoResult PgEngine::execute(const QString& sql)
+{
+    if (!d->open)
+        throw Q4Error(errObjectClosed, QLatin1String(objectClosed));
+    // QT_LOGGING_RULES="orvela.ado.pg.debug=true" traces every statement with its time.
+    if (lcPg().isDebugEnabled()) {
+        QElapsedTimer timer;
+        timer.start();
+        try {
+            const AdoResult r = executeTranslated(sql);
+            qCDebug(lcPg, "%lld ms, %lld rows: %s", qint64(timer.elapsed()), qint64(r.rows.size()),
+                    qUtf8Printable(nativeSql(sql)));
+            return r;
+        } catch (const Q4Error& e) {
+            qCDebug(lcPg, "%lld ms, failed (%s): %s", qint64(timer.elapsed()), qUtf8Printable(e.Description()),
+                    qUtf8Printable(nativeSql(sql)));
+            throw;
+        }
+    }
+    return executeTranslated(sql);
+}
+
+AdoResult PgEngine::executeTranslated(const QString& sql)
+{
+    const PgTranslation t = d->translate(sql);
+    try {
+        return d->run(t);
+    } catch (const Q4Error&) {
+        // A table or column made by another connection since the catalog
+        // was read is written in the wrong case: learn it and try again.
+        if (d->lastSqlState != "42P01" && d->lastSqlState != "42703")
+            throw;
+        d->loadCatalog();
+        const PgTranslation again = d->translate(sql);
+        if (again.sql == t.sql)
+            throw;
+        return d->run(again);
+    }
+}
+
+void PgEngine::beginTrans()
+{
+    if (!d->open)
+        throw Q4Error(errObjectClosed, QLatin1String(objectClosed));
+    d->exec(QStringLiteral("BEGIN"));
+    d->inTransaction = true;
+    d->transactionLost = false;
+    d->schemaChangedInTransaction = false;
+}
+
+void PgEngine::commitTrans()
+{
+    if (!d->open)
+        throw Q4Error(errObjectClosed, QLatin1String(objectClosed));
+    if (d->transactionLost) {
+        d->transactionLost = false;
+        throw Q4Error(errUnspecified, QLatin1String(noTransaction));
+    }
+    d->inTransaction = false;
+    const PgResultPtr r = d->exec(QStringLiteral("COMMIT"));
+    // COMMIT of a transaction the server had aborted answers ROLLBACK.
+    if (qstrcmp(PQcmdStatus(r.get()), "ROLLBACK") == 0)
+        throw Q4Error(errUnspecified, QStringLiteral("The transaction was rolled back."));
+}
+
+void PgEngine::rollbackTrans()
+{
+    if (!d->open)
+        throw Q4Error(errObjectClosed, QLatin1String(objectClosed));
+    if (d->transactionLost) {
+        d->transactionLost = false;
+        return;
+    }
+    d->inTransaction = false;
+    d->exec(QStringLiteral("ROLLBACK"));
+    if (d->schemaChangedInTransaction) {
+        d->schemaChangedInTransaction = false;
+        d->loadCatalog();
+    }
+}
+
+QStringList PgEngine::tableNames()
+{
+    if (!d->open)
+        throw Q4Error(errObjectClosed, QLatin1String(objectClosed));
+    d->loadCatalog();
+    return d->catalog.tableNames();
+}
+
+QVector<AdoSchemaColumn> PgEngine::columns(const QString& table)
+{
+    if (!d->open)
+        throw Q4Error(errObjectClosed, QLatin1String(objectClosed));
+    d->loadCatalog();
+    QVector<AdoSchemaColumn> out;
+    const PgRelationInfo* rel = d->catalog.relation(table);
+    if (!rel)
+        return out;
+    qint32 ordinal = 0;
+    for (const PgColumnInfo& c : rel->columns) {
+        AdoSchemaColumn s;
+        s.name = c.name;
+        s.ordinal = ++ordinal;
+        s.type = c.type.adoType;
+        s.definedSize = c.type.definedSize;
+        out.append(s);
+    }
+    return out;
+}
+
+QString PgEngine::nativeSql(const QString& sql)
+{
+    return d->translate(sql).sql;
+}
+
+void PgEngine::interrupt()
+{
+    std::lock_guard<std::mutex> lock(d->cancelMutex);
+    if (d->cancel) {
+        char message[256];
+        PQcancel(d->cancel, message, int(sizeof message));
+    }
+}

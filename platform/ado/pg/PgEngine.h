@@ -1,0 +1,33 @@
+#pragma once
+
+#include "AdoEngine.h"
+
+#include <memory>
+
+// The server engine: a database on a PostgreSQL server, speaking the SQL
+// Server dialect that the suite's statements are rewritten into (see
+// PgDialect) and giving SQL Server's results.
+class PgEngine : public AdoEngine
+{
+public:
+    PgEngine();
+    ~PgEngine() override;
+
+    void open(const AdoConnectParams& params) override;
+    void close() override;
+    bool isOpen() const override;
+    AdoResult execute(const QString& sql) override;
+    void beginTrans() override;
+    void commitTrans() override;
+    void rollbackTrans() override;
+    QStringList tableNames() override;
+    QVector<AdoSchemaColumn> columns(const QString& table) override;
+    QString nativeSql(const QString& sql) override;
+    void interrupt() override;
+
+private:
+    AdoResult executeTranslated(const QString& sql);
+
+    struct Private;
+    std::unique_ptr<Private> d;
+};

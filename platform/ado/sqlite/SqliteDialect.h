@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QSet>
+#include <QString>
+#include <QStringView>
+
+// Rewrites the Access (Jet) SQL that the suite's programs write into SQL that
+// SQLite runs with the functions and collations SqliteEngine registers
+// (JET_CAT, JET_LEFT, JET_RIGHT, JETNOCASE, ...). It works on tokens, so text
+// inside literals and bracketed names is never touched, and it takes time in
+// proportion to the statement's length.
+//
+// What changes: & concatenation, True/False, comparisons of yes/no columns,
+// DELETE *, DISTINCTROW, TOP n [PERCENT], LEFT( and RIGHT(, text functions
+// compared with numbers, #date# literals, "text" literals, Mod, \ and ^,
+// text + text, @@IDENTITY, SELECT ... INTO, the type names and index
+// options of CREATE TABLE, ALTER TABLE ... ADD and CREATE INDEX, and the
+// reset of a counter by ALTER COLUMN ... COUNTER(seed, step). Everything else
+// passes as written (ALTER COLUMN otherwise, TRANSFORM, PARAMETERS).
+class SqliteDialect
+{
+public:
+    void setYesNoColumns(const QSet<QString>& lowerCaseNames);  // yes/no columns of the open database
+    QString translate(QStringView accessSql) const;               // never throws
+
+private:
+    QSet<QString> m_yesNoColumns;
+};

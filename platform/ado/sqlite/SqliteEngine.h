@@ -1,0 +1,35 @@
+#pragma once
+
+#include "AdoEngine.h"
+
+#include <memory>
+
+struct sqlite3;
+
+// The embedded engine: a database file opened with SQLite, speaking the
+// Access SQL of the suite's programs and behaving like the Jet engine where
+// they rely on it (see SqliteDialect).
+class SqliteEngine : public AdoEngine
+{
+public:
+    SqliteEngine();
+    ~SqliteEngine() override;
+
+    void open(const AdoConnectParams& params) override;
+    void close() override;
+    bool isOpen() const override;
+    AdoResult execute(const QString& sql) override;
+    void beginTrans() override;
+    void commitTrans() override;
+    void rollbackTrans() override;
+    QStringList tableNames() override;
+    QVector<AdoSchemaColumn> columns(const QString& table) override;
+    QString nativeSql(const QString& sql) override;
+    void interrupt() override;
+
+    sqlite3* handle() const;
+
+private:
+    struct Private;
+    std::unique_ptr<Private> d;
+};

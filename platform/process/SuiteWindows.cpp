@@ -1,0 +1,211 @@
+#include "SuiteWindows.h"
+
+#include "SuiteProgram.h"
+#include "SuiteWindows_p.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLocalSocket>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kSocketWaitMs = 2000;
+constexpr qint64 kMaxEntrySize = 64 * 1024;
+
+const QFileDevice::Permissions kOwnerOnlyFile = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+const QFileDevice::Permissions kOwnerOnlyFolder = kOwnerOnlyFile | QFileDevice::ExeOwner;
+
+// Field 22 of /proc/<pid>/stat, the start time in clock ticks since boot.
+// The name in field 2 may hold blanks and parentheses, so the fields are
+// counted from the last ")".
+qint64 startTimeFromStat(const QByteArray& stat)
+{
+    const qsizetype close = stat.lastIndexOf(')');
+    if (close < 0)
+        return -1;
+    const QList<QByteArray> fields = stat.mid(close + 1).simplified().split(' ');
+    constexpr int kStateField = 0;      // field 3
+    constexpr int kStartTimeField = 19; // field 22
+    if (fields.size() <= kStartTimeField)
+        return -1;
+    const QByteArray& state = fields.at(kStateField);
+    if (state == "Z" || state == "X")
+        return -1;
+    bool ok = false;
+    const qint64 start = fields.at(kStartTimeField).toLongLong(&ok);
+    return ok ? start : -1;
+}
+
+// A request reaches the other program through its socket; the caller does
+// not wait for it to be carried out, as a posted window message is not.
+bool sendRequest(qint64 pid, const QByteArray& request)
+{
+    if (pid == QCoreApplication::applicationPid()) {
+        SuiteProgram* self = SuiteProgram::instance();
+        if (!self)
+            return false;
+        QMetaObject::invokeMethod(self, [self, request] { self->handleRequest(request); }, Qt::QueuedConnection);
+        return true;
+    }
+    const std::optional<SuiteWindowEntry> target = SuiteWindows::runningProgram(pid);
+    if (!target)
+        return false;
+    QLocalSocket socket;
+    socket.connectToServer(SuiteRegistryRecord::socketPath(pid));
+    if (!socket.waitForConnected(kSocketWaitMs)) {
+        qWarning().noquote() << "SuiteWindows: program" << pid << "does not answer:" << socket.errorString();
+        return false;
+    }
+    socket.write(request + '\n');
+    const bool written = socket.waitForBytesWritten(kSocketWaitMs) || socket.bytesToWrite() == 0;
+    socket.disconnectFromServer();
+    return written;
+}
+
+} // namespace
+
+// ------------------------------------------------------------ the records
+
+QString SuiteRegistryRecord::entryPath(qint64 pid)
+{
+    return SuiteWindows::registryFolder() + QLatin1Char('/') + QString::number(pid) + QStringLiteral(".entry");
+}
+
+QString SuiteRegistryRecord::socketPath(qint64 pid)
+{
+    return SuiteWindows::registryFolder() + QLatin1Char('/') + QString::number(pid) + QStringLiteral(".sock");
+}
+
+qint64 SuiteRegistryRecord::processStartTime(qint64 pid)
+{
+    if (pid <= 0)
+        return -1;
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return -1;
+    return startTimeFromStat(stat.readAll());
+}
+
+std::optional<SuiteRegistryRecord> SuiteRegistryRecord::read(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxEntrySize)
+        return std::nullopt;
+    const QJsonDocument document = QJsonDocument::fromJson(file.readAll());
+    if (!document.isObject())
+        return std::nullopt;
+    const QJsonObject json = document.object();
+    SuiteRegistryRecord record;
+    record.entry.pid = json.value(QLatin1String("pid")).toInteger();
+    record.entry.program = json.value(QLatin1String("program")).toString();
+    record.entry.title = json.value(QLatin1String("title")).toString();
+    record.entry.lastActivated = json.value(QLatin1String("activated")).toInteger();
+    record.startTime = json.value(QLatin1String("start")).toInteger(-1);
+    if (record.entry.pid <= 0)
+        return std::nullopt;
+    return record;
+}
+
+bool SuiteRegistryRecord::write() const
+{
+    QJsonObject json;
+    json.insert(QLatin1String("pid"), entry.pid);
+    json.insert(QLatin1String("program"), entry.program);
+    json.insert(QLatin1String("title"), entry.title);
+    json.insert(QLatin1String("activated"), entry.lastActivated);
+    json.insert(QLatin1String("start"), startTime);
+
+    QSaveFile file(entryPath(entry.pid));
+    if (!file.open(QIODevice::WriteOnly)) {
+        qWarning().noquote() << "SuiteWindows: cannot write" << file.fileName() << "-" << file.errorString();
+        return false;
+    }
+    file.setPermissions(kOwnerOnlyFile);
+    file.write(QJsonDocument(json).toJson(QJsonDocument::Compact));
+    if (!file.commit()) {
+        qWarning().noquote() << "SuiteWindows: cannot write" << file.fileName() << "-" << file.errorString();
+        return false;
+    }
+    return true;
+}
+
+void SuiteRegistryRecord::removeFiles(qint64 pid)
+{
+    QFile::remove(entryPath(pid));
+    QFile::remove(socketPath(pid));
+}
+
+// ------------------------------------------------------------ the list
+
+QString SuiteWindows::registryFolder()
+{
+    QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (runtime.isEmpty())
+        runtime = QDir::tempPath();
+    const QString folder = runtime + QStringLiteral("/orvela");
+    if (!QFileInfo::exists(folder)) {
+        QDir().mkpath(folder);
+        QFile::setPermissions(folder, kOwnerOnlyFolder);
+    }
+    return folder;
+}
+
+QList<SuiteWindowEntry> SuiteWindows::runningPrograms()
+{
+    QList<SuiteWindowEntry> programs;
+    const QDir folder(registryFolder());
+    const QStringList names = folder.entryList({QStringLiteral("*.entry")}, QDir::Files);
+    for (const QString& name : names) {
+        const std::optional<SuiteRegistryRecord> record = SuiteRegistryRecord::read(folder.filePath(name));
+        if (!record)
+            continue;
+        if (!record->isLive()) {
+            SuiteRegistryRecord::removeFiles(record->entry.pid);
+            continue;
+        }
+        programs << record->entry;
+    }
+    std::stable_sort(programs.begin(), programs.end(), [](const SuiteWindowEntry& a, const SuiteWindowEntry& b) {
+        return a.lastActivated != b.lastActivated ? a.lastActivated > b.lastActivated : a.pid < b.pid;
+    });
+    return programs;
+}
+
+std::optional<SuiteWindowEntry> SuiteWindows::runningProgram(qint64 pid)
+{
+    if (pid <= 0)
+        return std::nullopt;
+    const std::optional<SuiteRegistryRecord> record = SuiteRegistryRecord::read(SuiteRegistryRecord::entryPath(pid));
+    if (!record || record->entry.pid != pid)
+        return std::nullopt;
+    if (!record->isLive()) {
+        SuiteRegistryRecord::removeFiles(pid);
+        return std::nullopt;
+    }
+    return record->entry;
+}
+
+bool SuiteWindows::requestActivation(qint64 pid)
+{
+    return sendRequest(pid, kRequestActivate);
+}
+
+bool SuiteWindows::requestClose(qint64 pid)
+{
+    return sendRequest(pid, kRequestClose);
+}
+
+QProcessEnvironment SuiteWindows::environmentWithShowState(int showState)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QLatin1String(showStateVariable()), QString::number(showState));
+    return environment;
+}

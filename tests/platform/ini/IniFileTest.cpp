@@ -1,0 +1,261 @@
+#include "IniFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include <unistd.h>
+
+namespace {
+
+class IniFileTest : public ::testing::Test
+{
+protected:
+    QString pathOf(const char* name) const { return m_dir.filePath(QString::fromLatin1(name)); }
+
+    QString fixture(const char* name, const QByteArray& bytes) const
+    {
+        const QString path = pathOf(name);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return path;
+    }
+
+    // As std::string, so that a failure shows the file's lines.
+    static std::string contents(const QString& path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : "<unreadable>";
+    }
+
+    QTemporaryDir m_dir;
+};
+
+const std::string kSuiteIni =
+    "; Orvela settings\n"
+    "[Database]\n"
+    "DataPath=/srv/orvela/Data\n"
+    "Engine=0\n"
+    "\n"
+    "; console options\n"
+    "[Console]\n"
+    "User=admin\n"
+    "Debug=\n"
+    "\n";
+
+} // namespace
+
+TEST_F(IniFileTest, MissingFileSectionOrKeyGivesTheDefault)
+{
+    const QString path = fixture("Orvela.ini", QByteArray::fromStdString(kSuiteIni));
+    const QString missing = pathOf("Nowhere.ini");
+
+    EXPECT_EQ(IniFile::readString(missing, "Database", "Engine", "def"), "def");
+    EXPECT_EQ(IniFile::readString(path, "Nosuch", "Engine", "def"), "def");
+    EXPECT_EQ(IniFile::readString(path, "Database", "Nosuch", "def"), "def");
+    // An empty value is a value, not a missing key.
+    EXPECT_EQ(IniFile::readString(path, "Console", "Debug", "def"), "");
+    EXPECT_FALSE(IniFile(missing).isRead());
+    EXPECT_FALSE(QFileInfo::exists(missing));
+}
+
+TEST_F(IniFileTest, NamesMatchWithoutRegardToCaseOrBlanks)
+{
+    const QString path = fixture("a.ini",
+                                 "[DataBase]\n"
+                                 "  ENGINE =  1  \n"
+                                 "Quoted=\"  padded  \"\n"
+                                 "Single='x'\n"
+                                 "engine=2\n"
+                                 "[database]\n"
+                                 "Other=3\n");
+    const IniFile ini(path);
+    EXPECT_EQ(ini.value("database", "engine").value_or("-"), "1");
+    EXPECT_EQ(ini.value(" DATABASE ", "Engine").value_or("-"), "1");
+    EXPECT_EQ(ini.value("Database", "quoted").value_or("-"), "  padded  ");
+    EXPECT_EQ(ini.value("Database", "single").value_or("-"), "x");
+    // The first of two equal sections is the one that counts.
+    EXPECT_FALSE(ini.value("Database", "Other").has_value());
+    EXPECT_EQ(ini.sectionNames(), QStringList({"DataBase"}));
+    EXPECT_EQ(ini.keys("DATABASE"), QStringList({"ENGINE", "Quoted", "Single"}));
+}
+
+TEST_F(IniFileTest, CommentsAndLinesOutsideSectionsAreNoKeys)
+{
+    const QString path = fixture("c.ini",
+                                 "Stray=1\n"
+                                 "[S]\n"
+                                 ";Key=commented\n"
+                                 "# Key=also\n"
+                                 "Flag\n");
+    const IniFile ini(path);
+    EXPECT_FALSE(ini.value("S", ";Key").has_value());
+    EXPECT_FALSE(ini.value("S", "Key").has_value());
+    EXPECT_FALSE(ini.value("", "Stray").has_value());
+    // A line without "=" is an entry with an empty value.
+    EXPECT_EQ(ini.value("S", "flag").value_or("-"), "");
+}
+
+TEST_F(IniFileTest, LongValuesComeBackWhole)
+{
+    const QString longValue = QString(300, QLatin1Char('x')) + QStringLiteral("ñ end");
+    const QString path = pathOf("long.ini");
+    ASSERT_TRUE(IniFile::writeString(path, "Grid", "Layout", longValue));
+    EXPECT_EQ(IniFile::readString(path, "grid", "layout"), longValue);
+}
+
+TEST_F(IniFileTest, WritesKeepEveryOtherLineInPlace)
+{
+    const QString path = fixture("Orvela.ini", QByteArray::fromStdString(kSuiteIni));
+
+    ASSERT_TRUE(IniFile::writeString(path, "database", "ENGINE", QStringLiteral("1")));
+    ASSERT_TRUE(IniFile::writeString(path, "Database", "MdfServer", QStringLiteral("db1")));
+    ASSERT_TRUE(IniFile::writeString(path, "Applications", "Count", QStringLiteral("2")));
+
+    EXPECT_EQ(contents(path),
+              "; Orvela settings\n"
+              "[Database]\n"
+              "DataPath=/srv/orvela/Data\n"
+              "Engine=1\n"
+              "MdfServer=db1\n"
+              "\n"
+              "; console options\n"
+              "[Console]\n"
+              "User=admin\n"
+              "Debug=\n"
+              "\n"
+              "[Applications]\n"
+              "Count=2\n");
+}
+
+TEST_F(IniFileTest, WindowsLineBreaksAndAByteOrderMarkAreKept)
+{
+    const QString path = fixture("crlf.ini", "\xEF\xBB\xBF[A]\r\nx=1\r\n");
+    ASSERT_TRUE(IniFile::writeString(path, "A", "y", QStringLiteral("2")));
+    EXPECT_EQ(contents(path), "\xEF\xBB\xBF[A]\r\nx=1\r\ny=2\r\n");
+    EXPECT_EQ(IniFile::readString(path, "A", "x"), "1");
+}
+
+TEST_F(IniFileTest, NewFileAndFileWithoutClosingLineBreak)
+{
+    const QString fresh = pathOf("new.ini");
+    ASSERT_TRUE(IniFile::writeString(fresh, "Console", "User", QStringLiteral("ana")));
+    EXPECT_EQ(contents(fresh), "[Console]\nUser=ana\n");
+
+    const QString open = fixture("open.ini", "[A]\nx=1");
+    ASSERT_TRUE(IniFile::writeString(open, "A", "x", QStringLiteral("9")));
+    EXPECT_EQ(contents(open), "[A]\nx=9");
+}
+
+TEST_F(IniFileTest, Windows1252FilesAreReadAndRewrittenAsUtf8)
+{
+    // "Muñoz", the euro sign and a right quote as the Windows code page
+    // writes them: not valid UTF-8.
+    const QString path = fixture("w.ini", "[Empresa]\nNombre=Mu\xF1oz\nMoneda=\x80\nCita=\x92ok\x92\n");
+    const IniFile ini(path);
+    EXPECT_TRUE(ini.wasWindows1252());
+    EXPECT_EQ(ini.value("Empresa", "Nombre").value_or("-"), QString::fromUtf8("Muñoz"));
+    EXPECT_EQ(ini.value("Empresa", "Moneda").value_or("-"), QString::fromUtf8("€"));
+    EXPECT_EQ(ini.value("Empresa", "Cita").value_or("-"), QString::fromUtf8("’ok’"));
+
+    ASSERT_TRUE(IniFile::writeString(path, "Empresa", "Ciudad", QString::fromUtf8("Logroño")));
+    EXPECT_EQ(contents(path), "[Empresa]\nNombre=Muñoz\nMoneda=€\nCita=’ok’\nCiudad=Logroño\n");
+    EXPECT_FALSE(IniFile(path).wasWindows1252());
+}
+
+TEST_F(IniFileTest, Utf8IsReadAsUtf8)
+{
+    const QString path = fixture("u.ini", QString::fromUtf8("[Sección]\nAño=Peña\n").toUtf8());
+    const IniFile ini(path);
+    EXPECT_FALSE(ini.wasWindows1252());
+    EXPECT_EQ(ini.value(QString::fromUtf8("SECCIÓN"), QString::fromUtf8("año")).value_or("-"),
+              QString::fromUtf8("Peña"));
+}
+
+TEST_F(IniFileTest, DeletingKeysAndSections)
+{
+    const QString path = fixture("d.ini", "[A]\nx=1\ny=2\n[B]\nz=3\n");
+    ASSERT_TRUE(IniFile::writeString(path, "a", "X", std::nullopt));
+    EXPECT_EQ(contents(path), "[A]\ny=2\n[B]\nz=3\n");
+    ASSERT_TRUE(IniFile::deleteSection(path, "b"));
+    EXPECT_EQ(contents(path), "[A]\ny=2\n");
+    // Nothing to delete is no failure.
+    EXPECT_TRUE(IniFile::writeString(path, "A", "gone", std::nullopt));
+}
+
+TEST_F(IniFileTest, TextsThatCannotBeOneLineAreRefused)
+{
+    const QString path = fixture("r.ini", QByteArray::fromStdString(kSuiteIni));
+    const struct { const char* section; const char* key; const char* value; } cases[] = {
+        {"Database", "Engine", "1\n[Evil]"},
+        {"Data\nbase", "Engine", "1"},
+        {"Data]base", "Engine", "1"},
+        {"Database", "En=gine", "1"},
+        {"Database", ";Engine", "1"},
+        {"Database", "[Engine", "1"},
+        {"", "Engine", "1"},
+        {"Database", "  ", "1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        EXPECT_FALSE(IniFile::writeString(path, c.section, c.key, QString::fromLatin1(c.value)));
+    }
+    EXPECT_EQ(contents(path), kSuiteIni);
+}
+
+TEST_F(IniFileTest, AWriteReplacesTheFileInsteadOfRewritingIt)
+{
+    // A hard link keeps the old file: had the write truncated and refilled
+    // the file in place, the link would show the new text (and a crash
+    // in between would have left it half written).
+    const QString path = fixture("Orvela.ini", QByteArray::fromStdString(kSuiteIni));
+    const QString oldCopy = pathOf("old.ini");
+    ASSERT_EQ(::link(QFile::encodeName(path).constData(), QFile::encodeName(oldCopy).constData()), 0);
+
+    ASSERT_TRUE(IniFile::writeString(path, "Database", "Engine", QStringLiteral("1")));
+    EXPECT_EQ(contents(oldCopy), kSuiteIni);
+    EXPECT_EQ(IniFile::readString(path, "Database", "Engine"), "1");
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files).size(), 2) << "no temporary file is left behind";
+}
+
+TEST_F(IniFileTest, WritesThatCannotBeDoneFailAndLoseNothing)
+{
+    // A folder that does not exist.
+    EXPECT_FALSE(IniFile::writeString(pathOf("none/Orvela.ini"), "A", "x", QStringLiteral("1")));
+    // A folder in place of the file: nothing to read, nothing written over.
+    ASSERT_TRUE(QDir(m_dir.path()).mkdir("folder.ini"));
+    EXPECT_EQ(IniFile::readString(pathOf("folder.ini"), "A", "x", "def"), "def");
+    EXPECT_FALSE(IniFile::writeString(pathOf("folder.ini"), "A", "x", QStringLiteral("1")));
+    EXPECT_TRUE(QFileInfo(pathOf("folder.ini")).isDir());
+}
+
+TEST_F(IniFileTest, WritersAtTheSameTimeKeepEachOthersKeys)
+{
+    const QString path = fixture("Orvela.ini", QByteArray::fromStdString(kSuiteIni));
+    constexpr int writers = 4;
+    constexpr int keysEach = 25;
+    std::vector<std::thread> threads;
+    for (int w = 0; w < writers; ++w) {
+        threads.emplace_back([&, w] {
+            for (int k = 0; k < keysEach; ++k) {
+                const QString key = QStringLiteral("W%1K%2").arg(w).arg(k);
+                EXPECT_TRUE(IniFile::writeString(path, "Grid", key, key));
+            }
+        });
+    }
+    for (std::thread& t : threads)
+        t.join();
+    const IniFile ini(path);
+    EXPECT_EQ(ini.keys("Grid").size(), writers * keysEach);
+    EXPECT_EQ(ini.value("Console", "User").value_or("-"), "admin");
+    EXPECT_FALSE(QFileInfo::exists(path + ".lock"));
+}
