@@ -60,7 +60,7 @@ QStringList splitDefinitions(const QString& definitions)
 // Runs a statement of the tool's own, already in the engine's dialect.
 void run(AdoConnection* conn, const QString& sql)
 {
-    AdoRecordsetPtr rs = run(conn, sql, adCmdText);
+    AdoRecordsetPtr rs = conn->Execute(sql, adCmdText);
     if (rs && (rs->State() & adStateOpen))
         rs->Close();
 }
@@ -287,7 +287,7 @@ void Ado::ColumnRename(const QString& table, const QString& oldColumn, const QSt
                                          + QStringLiteral(" = ") + oldColumn);
     m_tool.queue.Append(QueuedStatement{
         QStringLiteral("ALTER TABLE ") + table + QStringLiteral(" DROP COLUMN ") + oldColumn + QLatin1Char(';'),
-        QString(), copy});
+        QString(), copy, false});
 }
 
 void Ado::IndexCreate(const QString& index, const QString& table, const QString& columns)
@@ -402,7 +402,7 @@ bool Ado::alterColumnEmbedded(const QString& statement)
 
     AdoConnection* conn = m_tool.Connection();
     // A missing table or column fails here with the engine's own error.
-    conn->Execute(QStringLiteral("SELECT ") + bracketed(column) + QStringLiteral(" FROM ") + bracketed(table)
+    run(conn, QStringLiteral("SELECT ") + bracketed(column) + QStringLiteral(" FROM ") + bracketed(table)
                   + QStringLiteral(" WHERE 1=0"));
 
     struct ColumnInfo
@@ -411,7 +411,7 @@ bool Ado::alterColumnEmbedded(const QString& statement)
         bool notNull = false;
     };
     const auto columnInfo = [&](const QString& name) {
-        AdoRecordsetPtr rs = run(conn, QStringLiteral("PRAGMA table_info(") + sqlQuote(table) + QLatin1Char(')'));
+        AdoRecordsetPtr rs = conn->Execute(QStringLiteral("PRAGMA table_info(") + sqlQuote(table) + QLatin1Char(')'));
         ColumnInfo info;
         while (!rs->Eof()) {
             if (rs->Fields(QStringLiteral("name")).Value().toString().compare(name, Qt::CaseInsensitive) == 0) {
@@ -434,7 +434,7 @@ bool Ado::alterColumnEmbedded(const QString& statement)
 
     conn->BeginTrans();
     try {
-        conn->Execute(QStringLiteral("ALTER TABLE ") + bracketed(table) + QStringLiteral(" ADD COLUMN ")
+        run(conn, QStringLiteral("ALTER TABLE ") + bracketed(table) + QStringLiteral(" ADD COLUMN ")
                       + bracketed(passing) + QLatin1Char(' ') + type);
         const ColumnInfo wanted = columnInfo(passing);
         if (wanted.type == current.type && wanted.notNull == current.notNull
@@ -446,7 +446,7 @@ bool Ado::alterColumnEmbedded(const QString& statement)
 
         // Indexes on the column go while it is rebuilt and come back after.
         QStringList indexSql;
-        AdoRecordsetPtr idx = run(conn, 
+        AdoRecordsetPtr idx = conn->Execute(
             QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL AND "
                            "lower(tbl_name) = lower(")
             + sqlQuote(table) + QLatin1Char(')'));
@@ -469,7 +469,7 @@ bool Ado::alterColumnEmbedded(const QString& statement)
         }
         idx->Close();
         for (const QString& name : std::as_const(dropIndexes))
-            conn->Execute(QStringLiteral("DROP INDEX ") + bracketed(name));
+            run(conn, QStringLiteral("DROP INDEX ") + bracketed(name));
 
         run(conn, QStringLiteral("UPDATE ") + bracketed(table) + QStringLiteral(" SET ") + bracketed(passing)
                       + QStringLiteral(" = ") + bracketed(current.name));

@@ -109,11 +109,11 @@ public:
             if (renameStatement(renamed))
                 return renamed;
         }
-        return emit(0, w.count());
+        return render(0, w.count());
     }
 
 private:
-    QString emit(int from, int to)
+    QString render(int from, int to)
     {
         QString out;
         int i = from;
@@ -218,20 +218,20 @@ private:
         const QVector<Range> args = w.arguments(open, close);
         if (tok.isWord(u"VAL") || tok.isWord(u"CSTR")) {
             const QString type = tok.isWord(u"VAL") ? QStringLiteral("SQL_VARIANT") : QStringLiteral("VARCHAR");
-            out += QStringLiteral("CAST(") + emit(open + 1, close) + QStringLiteral(" AS ") + type
+            out += QStringLiteral("CAST(") + render(open + 1, close) + QStringLiteral(" AS ") + type
                 + QLatin1Char(')');
             return close + 1;
         }
         if (tok.isWord(u"ISNULL") && args.size() == 1) {
-            out += emit(args[0].from, args[0].to).trimmed() + QStringLiteral(" IS NULL");
+            out += render(args[0].from, args[0].to).trimmed() + QStringLiteral(" IS NULL");
             if (close + 1 < to && !w.at(close + 1).isSpace() && w.at(close + 1).kind != SqlToken::Symbol)
                 out += QLatin1Char(' ');
             return close + 1;
         }
         if (tok.isWord(u"IIF") && args.size() == 3) {
-            out += QStringLiteral("CASE WHEN ") + emit(args[0].from, args[0].to).trimmed()
-                + QStringLiteral(" THEN ") + emit(args[1].from, args[1].to).trimmed() + QStringLiteral(" ELSE ")
-                + emit(args[2].from, args[2].to).trimmed() + QStringLiteral(" END");
+            out += QStringLiteral("CASE WHEN ") + render(args[0].from, args[0].to).trimmed()
+                + QStringLiteral(" THEN ") + render(args[1].from, args[1].to).trimmed() + QStringLiteral(" ELSE ")
+                + render(args[2].from, args[2].to).trimmed() + QStringLiteral(" END");
             return close + 1;
         }
         out += tok.text;
@@ -380,7 +380,7 @@ public:
                 continue;
             }
             if (!m_server && tok.isWord(u"NOT") && w.isWordAt(next, to, u"FOR")
-                && w.isWordAt(w.nextSig(next, to), u"REPLICATION")) {
+                && w.isWordAt(w.nextSig(next, to), to, u"REPLICATION")) {
                 trimTrailingBlank(out);
                 i = w.nextSig(next, to);
                 continue;

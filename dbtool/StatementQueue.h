@@ -14,6 +14,8 @@ struct QueuedStatement
     // The slot whose statement must have succeeded before this one runs, or
     // -1. A column is only dropped after its values were copied.
     int requiresSlot = -1;
+    // A note for the log, never run.
+    bool note = false;
 };
 
 // The ordered list of statements that the upgrade steps append to and the
@@ -27,7 +29,7 @@ public:
     void Reset();
     // Appends by the rule above and returns the slot the entry went into.
     int Append(const QueuedStatement& entry);
-    int Append(const QString& text) { return Append(QueuedStatement{text, QString(), -1}); }
+    int Append(const QString& text) { return Append(QueuedStatement{text, QString(), -1, false}); }
 
     // Slot 0 is still empty: nothing was queued since the reset.
     bool IsEmpty() const;

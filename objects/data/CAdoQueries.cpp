@@ -30,19 +30,7 @@ bool isMissingOrEmpty(const QVariant& v)
 
 bool isNumeric(const QVariant& v)
 {
-    switch (v.metaType().id()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return true;
-    default:
-        return v.metaType() == QMetaType::fromType<Currency>();
-    }
+    return vbIsNumberType(v) || v.metaType() == QMetaType::fromType<Currency>();
 }
 
 // A value joined to an empty text and read as a whole number; an empty

@@ -161,6 +161,22 @@ public:
 
     // --- Error report ---
 
+    // The report of the error being handled: call it inside the catch
+    // block, where the exception in flight is the current error (none
+    // reports error 0). sClientCompanyName names the uploaded copy. 1 when
+    // the error is the one that is never reported (-2147352560), else 0.
+    quint8 App_ErrorReport(const QString& sProcedureName, const QString& sErrorAditionalDesc = QString(),
+                           const QString& sClientCompanyName = QString());
+    // The same for an error in hand.
+    quint8 App_ErrorReport(const Q4Error& error, const QString& sProcedureName,
+                           const QString& sErrorAditionalDesc = QString(),
+                           const QString& sClientCompanyName = QString());
+    // At debug level 2, appends "Trace: yyyymmddhhmm|sExe|sModule|
+    // sProcedure|sMessage" to the error report file; nothing at any other
+    // level. A file that cannot be written raises error 75.
+    void App_Trace(const QString& sExe, const QString& sModule, const QString& sProcedure,
+                   const QString& sMessage);
+
 private:
     double m_processingStart = 0;
     double m_processingEnd = 0;

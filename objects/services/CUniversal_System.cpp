@@ -3,6 +3,7 @@
 #include "CommandLine.h"
 #include "LibraryState.h"
 #include "MTasks.h"
+#include "Notice.h"
 #include "SuiteWindows.h"
 #include "VbConvert.h"
 
@@ -17,7 +18,6 @@
 #include <QFontDatabase>
 #include <QImageWriter>
 #include <QMessageAuthenticationCode>
-#include <QMessageBox>
 #include <QPixmap>
 #include <QProcess>
 #include <QRegularExpression>
@@ -94,22 +94,6 @@ qint64 handleFrom(const QVariant& value)
     if (number < std::numeric_limits<qint32>::min() || number > std::numeric_limits<qint32>::max())
         throw Q4Error(errOverflow, QStringLiteral("Overflow"));
     return qint64(number);
-}
-
-// ------------------------------------------------------------ messages
-
-// A message for the user where there is one to see it. Under the offscreen
-// platform (the tests) nobody could answer a modal box, so the text goes to
-// the log instead of being lost.
-void showMessage(QMessageBox::Icon icon, const QString& title, const QString& text)
-{
-    if (qobject_cast<QApplication*>(QCoreApplication::instance())
-        && QGuiApplication::platformName() != QLatin1String("offscreen")) {
-        QMessageBox box(icon, title, text, QMessageBox::Ok);
-        box.exec();
-        return;
-    }
-    qWarning().noquote() << title << "-" << text;
 }
 
 // ------------------------------------------------------------ programs
@@ -356,9 +340,9 @@ void CUniversal::Ipc_ShellAndWait(QWidget* oForm, QString sExePath)
     prepareStart(process, line.program(), line, 1);
     process.start();
     if (!process.waitForStarted(-1)) {
-        showMessage(QMessageBox::NoIcon, QStringLiteral("Ipc_ShellAndWait"),
-                    translateText(QStringLiteral("Error iniciando tarea ")) + sExePath + QLatin1Char('\n')
-                        + process.errorString());
+        Notice::show(QMessageBox::NoIcon, QStringLiteral("Ipc_ShellAndWait"),
+                     translateText(QStringLiteral("Error iniciando tarea ")) + sExePath + QLatin1Char('\n')
+                         + process.errorString());
         return;
     }
     if (oForm)
@@ -512,15 +496,15 @@ QString CUniversal::OS_DisplayResolutionGet()
 void CUniversal::OS_Dial(const QString& sNumber, QString sCalledParty)
 {
     if (!LibraryState::instance().entrySetUp) {
-        showMessage(QMessageBox::Warning, QStringLiteral("U::OS_Dial"),
-                    QStringLiteral("La función no puede utilizarse porque carece de las variables necesarias. "
-                                   "Debe utilizar Q4Objects.Setup"));
+        Notice::show(QMessageBox::Warning, QStringLiteral("U::OS_Dial"),
+                     QStringLiteral("La función no puede utilizarse porque carece de las variables necesarias. "
+                                    "Debe utilizar Q4Objects.Setup"));
         return;
     }
     const int answer = dialNumber(sNumber.trimmed());
     if (answer != 0)
-        showMessage(QMessageBox::NoIcon, QCoreApplication::applicationName(),
-                    QStringLiteral("Error discando número: ") + dialFailureText(answer));
+        Notice::show(QMessageBox::NoIcon, QCoreApplication::applicationName(),
+                     QStringLiteral("Error discando número: ") + dialFailureText(answer));
 }
 
 // The font goes into the user's font folder, where every program of the

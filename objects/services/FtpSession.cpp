@@ -250,7 +250,6 @@ QString FtpSession::errorText(quint32 code)
     case ERROR_INVALID_NAME: return QStringLiteral("The name holds a line break.");
     case ERROR_INTERNET_TIMEOUT: return QStringLiteral("The server did not answer in time.");
     case ERROR_INTERNET_EXTENDED_ERROR: return QStringLiteral("The server refused the request.");
-    case ERROR_INTERNET_INTERNAL_ERROR: return QStringLiteral("An internal error occurred.");
     case ERROR_INTERNET_NAME_NOT_RESOLVED: return QStringLiteral("The server name could not be resolved.");
     case ERROR_INTERNET_INCORRECT_HANDLE_STATE:
         return QStringLiteral("The request does not fit the state of the transfer.");
@@ -263,7 +262,6 @@ QString FtpSession::errorText(quint32 code)
     case ERROR_INTERNET_INVALID_CA: return QStringLiteral("The server's certificate is not signed by a trusted authority.");
     case ERROR_FTP_TRANSFER_IN_PROGRESS: return QStringLiteral("Another request on this connection is in progress.");
     case ERROR_FTP_DROPPED: return QStringLiteral("The data connection was dropped.");
-    case ERROR_FTP_NO_PASSIVE_MODE: return QStringLiteral("The server offers no passive mode.");
     case ERROR_INTERNET_INVALID_SERVER_RESPONSE: return QStringLiteral("The server's reply could not be understood.");
     case ERROR_INTERNET_SECURITY_CHANNEL_ERROR:
         return QStringLiteral("The secure channel with the server could not be established.");
@@ -647,6 +645,15 @@ bool FtpSession::begin(const BusyScope& busy)
             return false;
         m_finalReplyPending = false;
     }
+    // What came unasked belongs to no command; a 421 is the server going
+    // away (an idle time-out, a shutdown).
+    while (!m_replies.isEmpty()) {
+        const Reply unasked = m_replies.takeFirst();
+        if (unasked.code == 421) {
+            dropControl();
+            return failWithReply(unasked);
+        }
+    }
     return true;
 }
 
@@ -806,9 +813,11 @@ bool FtpSession::startTransfer(const QString& text)
 bool FtpSession::takeActiveConnection()
 {
     const bool arrived = waitFor([this] {
-        if (m_listener->hasPendingConnections())
+        // The server's reply may be read before the connection that came
+        // ahead of it has been taken: look for one before judging.
+        if (m_listener->hasPendingConnections() || m_listener->waitForNewConnection(0))
             return Step::Done;
-        if (!m_replies.isEmpty()) {   // the server gave up connecting and said so
+        if (!m_replies.isEmpty() && m_replies.front().kind() >= 4) {   // the server could not connect
             failWithReply(m_replies.takeFirst());
             m_finalReplyPending = false;
             return Step::Failed;

@@ -39,7 +39,6 @@ public:
         ERROR_INVALID_NAME = 123,
         ERROR_INTERNET_TIMEOUT = 12002,
         ERROR_INTERNET_EXTENDED_ERROR = 12003,
-        ERROR_INTERNET_INTERNAL_ERROR = 12004,
         ERROR_INTERNET_NAME_NOT_RESOLVED = 12007,
         ERROR_INTERNET_INCORRECT_HANDLE_STATE = 12019,
         ERROR_INTERNET_CANNOT_CONNECT = 12029,
@@ -50,7 +49,6 @@ public:
         ERROR_INTERNET_INVALID_CA = 12045,
         ERROR_FTP_TRANSFER_IN_PROGRESS = 12110,
         ERROR_FTP_DROPPED = 12111,
-        ERROR_FTP_NO_PASSIVE_MODE = 12112,
         ERROR_INTERNET_INVALID_SERVER_RESPONSE = 12152,
         ERROR_INTERNET_SECURITY_CHANNEL_ERROR = 12157,
     };
@@ -83,7 +81,6 @@ public:
     void closeConnection();
     bool isConnected() const;
     bool isControlEncrypted() const;
-    bool isDataProtected() const { return m_protectData; }
 
     bool putFile(const QString& local, const QString& remote, TransferType type);
     bool getFile(const QString& remote, const QString& local, TransferType type);

@@ -4,20 +4,18 @@
 
 #include "LibraryState.h"
 #include "LocaleSettings.h"
+#include "Notice.h"
 #include "VbConvert.h"
 #include "VbVariant.h"
 
 #include <QApplication>
 #include <QDate>
-#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QMessageBox>
-#include <QRegularExpression>
 #include <QStorageInfo>
 #include <QSysInfo>
 #include <QThread>
@@ -30,103 +28,11 @@ namespace {
 
 // Numbers of the errors that the formatting raises inside itself.
 constexpr qint32 errInvalidUseOfNull = 94;
-// The error that a report never records (a cancelled automation call).
-constexpr qint32 errIgnoredByReport = -2147352560;
 
 constexpr int kMaxComputerName = 255;
 
-// The library's own version, written into every error report.
-const char* const kLibraryVersion = "1.0.0";
-
 const char* const kNetworkDriveNotice =
     "es una unidad conectada directamente a red, por favor elija una subcarpeta dentro de la misma. Gracias.";
-
-QString crlf()
-{
-    return QStringLiteral("\r\n");
-}
-
-// A message for the user where there is one to see it. Under the offscreen
-// platform (the tests) and without widgets nobody could answer a modal box,
-// so the text goes to the log instead of being lost.
-void showNotice(QMessageBox::Icon icon, const QString& title, const QString& text)
-{
-    if (qobject_cast<QApplication*>(QCoreApplication::instance())
-        && QGuiApplication::platformName() != QLatin1String("offscreen")) {
-        QMessageBox box(icon, title, text, QMessageBox::Ok);
-        box.exec();
-        return;
-    }
-    qWarning().noquote() << title << "-" << text;
-}
-
-// ---------------------------------------------------------------- errors
-
-// Connection texts carry passwords as "pwd=..." or "Password=..." (also in
-// keys such as MdfPwd): everything up to the next ";" is hidden.
-QString maskPasswords(QString text)
-{
-    static const QRegularExpression password(QStringLiteral("((?:pwd|password)\\s*=)[^;\\r\\n]*"),
-                                             QRegularExpression::CaseInsensitiveOption);
-    text.replace(password, QStringLiteral("\\1****"));
-    return text;
-}
-
-QString reportTimestamp(const QDateTime& when)
-{
-    return when.toString(QStringLiteral("yyyyMMdd HHmm"));
-}
-
-QString programVersion()
-{
-    const QString v = QCoreApplication::applicationVersion();
-    return v.isEmpty() ? QStringLiteral("0.0.0") : v;
-}
-
-QString programFileName()
-{
-    const QString path = QCoreApplication::applicationFilePath();
-    return path.isEmpty() ? QCoreApplication::applicationName() : QFileInfo(path).completeBaseName();
-}
-
-// The lines of one report block, the last one empty so that blocks stand
-// apart in the file.
-QString reportBlock(const QString& procedure, const QString& detail, const Q4Error& error)
-{
-    QStringList lines;
-    lines << QStringLiteral("[EXE: ") + programFileName() + QLatin1Char(' ') + programVersion()
-                 + QStringLiteral(" DLL: ") + QLatin1String(kLibraryVersion) + QLatin1Char(']');
-    lines << QStringLiteral("Máquina: ") + ComputerNameRead();
-    lines << QStringLiteral("SistOper: ") + QSysInfo::prettyProductName();
-    lines << QStringLiteral("Recursos: -1%");
-    lines << QStringLiteral("Fecha: ") + reportTimestamp(QDateTime::currentDateTime());
-    lines << QStringLiteral("Origen: ") + error.Source();
-    lines << QStringLiteral("Proced: ") + procedure;
-    lines << QStringLiteral("Control: ");
-    lines << QStringLiteral("Error: ") + QString::number(error.Number()) + QLatin1Char(' ') + error.Description();
-    lines << detail;
-    return maskPasswords(lines.join(crlf()) + crlf()) + crlf();
-}
-
-QString errorReportPath()
-{
-    const QString ini = LibraryState::instance().iniPath;
-    return QDir(QFileInfo(ini).path()).filePath(QStringLiteral("ErrorReport.txt"));
-}
-
-// One open, one write and one close per block, so that blocks of several
-// programs appending to the same file follow each other whole.
-void appendToErrorReport(const QString& block)
-{
-    QFile file(errorReportPath());
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) {
-        qWarning().noquote() << "ErrorReportBuild: cannot write" << file.fileName() << "-" << file.errorString();
-        return;
-    }
-    const QByteArray bytes = block.toUtf8();
-    if (file.write(bytes) != bytes.size())
-        qWarning().noquote() << "ErrorReportBuild: incomplete write to" << file.fileName();
-}
 
 // ---------------------------------------------------------------- locale
 
@@ -429,25 +335,6 @@ bool isNetworkShareRoot(const QString& path)
 
 } // namespace
 
-// ==================================================================== errors
-
-void RaiseWithContext(const QString& procedure, const QString& detail, const Q4Error& error)
-{
-    const QString chain = error.isTraced() ? error.Description() : QString();
-    throw Q4Error::traced(error.Number(), procedure + QLatin1Char(' ') + detail + QStringLiteral(" -> ") + chain,
-                          error.Source());
-}
-
-void ErrorReportBuild(const QString& procedure, const QString& detail, const QString& extra, const Q4Error& error)
-{
-    Q_UNUSED(extra) // names the uploaded copy of the report, which comes with the upload
-    if (!LibraryState::instance().entrySetUp)
-        return;
-    if (error.Number() == errIgnoredByReport)
-        return;
-    appendToErrorReport(reportBlock(procedure, detail, error));
-}
-
 // ==================================================================== system
 
 QString ComputerNameRead()
@@ -499,6 +386,26 @@ QString LocaleInfoGet(qint32 item)
                                                      : QLocale::territoryToCode(userLocale().territory());
     default:
         return QString();
+    }
+}
+
+void LocaleInfoSet(qint32 item, const QString& value)
+{
+    switch (item) {
+    case LOCALE_SDECIMAL:
+        if (value.size() == 1)
+            LocaleSettings::setDecimalSeparator(value.at(0));
+        break;
+    case LOCALE_STHOUSAND:
+        if (value.size() == 1)
+            LocaleSettings::setThousandsSeparator(value.at(0));
+        break;
+    case LOCALE_SSHORTDATE:
+        if (!value.isEmpty())
+            LocaleSettings::setShortDatePattern(value);
+        break;
+    default:
+        break;
     }
 }
 
@@ -573,8 +480,8 @@ QVariant Fmt_DateTime(eFmtDate operation, const QVariant& value)
             break;
         }
     } catch (const Q4Error& e) {
-        showNotice(QMessageBox::Critical, QStringLiteral("DivIzozozuzo::Fmt_DateTime"),
-                   QString::number(e.Number()) + QStringLiteral(" - ") + e.Description());
+        Notice::show(QMessageBox::Critical, QStringLiteral("DivIzozozuzo::Fmt_DateTime"),
+                     QString::number(e.Number()) + QStringLiteral(" - ") + e.Description());
     }
     return result;
 }
@@ -587,8 +494,8 @@ bool FileExistsCheck(const QString& path, qint32 attributes, bool showMessage)
         return false;
     if (isNetworkShareRoot(path)) {
         if (showMessage)
-            showNotice(QMessageBox::Critical, translateText(QStringLiteral("Aviso")),
-                       path + QLatin1Char('\n') + translateText(QString::fromUtf8(kNetworkDriveNotice)));
+            Notice::show(QMessageBox::Critical, translateText(QStringLiteral("Aviso")),
+                         path + QLatin1Char('\n') + translateText(QString::fromUtf8(kNetworkDriveNotice)));
         return false;
     }
     const QFileInfo info(path);
@@ -634,5 +541,6 @@ QString translateText(const QString& spanishText)
 {
     if (CAdo* ado = LibraryState::instance().currentDataObject)
         return ado->Translate(spanishText);
-    return spanishText;
+    // The texts' own line breaks, as the translation gives them.
+    return QString(spanishText).replace(QStringLiteral("//"), QStringLiteral("\r\n"));
 }

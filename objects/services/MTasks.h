@@ -39,10 +39,23 @@ enum : qint32 {
 // that it carries, so the program sees every procedure it passed through.
 [[noreturn]] void RaiseWithContext(const QString& procedure, const QString& detail, const Q4Error& error);
 
-// Appends a report of the error to "ErrorReport.txt" beside the ini file;
-// does nothing before the library's entry object is set up. Passwords in
-// connection texts ("pwd=", "Password=") are masked in everything written.
-void ErrorReportBuild(const QString& procedure, const QString& detail, const QString& extra, const Q4Error& error);
+// The report of an error: advice for a few known failures, else a block
+// appended to "ErrorReport.txt" beside the ini file and, when the debug
+// level is not 0, the offer to upload the file to the error-report account.
+// `extra` is the client company name that names the uploaded copy. Does
+// nothing before the library's entry object is set up; 1 for the error that
+// is never reported (-2147352560), else 0. No password reaches the file.
+quint8 ErrorReportBuild(const QString& procedure, const QString& detail, const QString& extra, const Q4Error& error);
+
+// "ErrorReport.txt" in the folder of the ini file the entry object received.
+QString ErrorReportFilePath();
+
+// The text with every password hidden: values of password keys in
+// connection texts and ini lines ("Password=", "pwd=", "MdfPwd="), password
+// columns in SQL statements ("sClave = '...'", INSERT lists), the values of
+// key/value rows whose key names a password ('sEmailPwd'), and the library's
+// own account passwords wherever they appear.
+QString MaskPasswords(const QString& text);
 
 // The computer's name: at most 255 characters, no NUL characters.
 QString ComputerNameRead();
@@ -52,6 +65,11 @@ QString ComputerNameRead();
 // country codes; 0xE, 0xF, 0x1D and 0x1F the suite's decimal sign, thousands
 // separator, date separator and short date pattern. Unknown items give "".
 QString LocaleInfoGet(qint32 item);
+
+// Writes a locale item of the suite's own settings: the decimal sign (0xE),
+// the thousands separator (0xF) and the short date pattern (0x1F). Other
+// items, and texts that cannot be such a setting, are ignored.
+void LocaleInfoSet(qint32 item, const QString& value);
 
 // The abbreviated language name of a locale, by the rule of LocaleInfoGet(3).
 QString AbbreviatedLanguageName(const QLocale& locale);
@@ -79,5 +97,6 @@ bool FileExistsCheck(const QString& path, qint32 attributes, bool showMessage);
 void WaitSeconds(double seconds);
 
 // The translation of one of the library's Spanish texts into the session
-// language. Until the data object is wired in, the Spanish text itself.
+// language, through the library-wide data object; without one, the Spanish
+// text itself. Either way each "//" becomes a line break.
 QString translateText(const QString& spanishText);

@@ -2,6 +2,7 @@
 
 #include "AdoConnection.h"
 #include "Q4Error.h"
+#include "VbVariant.h"
 
 namespace {
 
@@ -171,19 +172,9 @@ AdoField& AdoRecordset::Fields(const QString& name)
 
 AdoField& AdoRecordset::Fields(const QVariant& nameOrIndex)
 {
-    switch (nameOrIndex.metaType().id()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float:
+    if (vbIsNumberType(nameOrIndex))
         return Fields(nameOrIndex.toInt());
-    default:
-        return Fields(nameOrIndex.toString());
-    }
+    return Fields(nameOrIndex.toString());
 }
 
 QVector<QVector<QVariant>> AdoRecordset::GetRows(qint32 rows)

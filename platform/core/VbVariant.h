@@ -7,3 +7,21 @@
 inline QVariant vbNull() { return QVariant::fromValue(nullptr); }
 inline bool vbIsNull(const QVariant& v) { return v.metaType().id() == QMetaType::Nullptr; }
 inline bool vbIsEmpty(const QVariant& v) { return !v.isValid(); }
+
+// Whether a variant holds a number of one of the integer or floating types.
+inline bool vbIsNumberType(const QVariant& v)
+{
+    switch (v.metaType().id()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return true;
+    default:
+        return false;
+    }
+}

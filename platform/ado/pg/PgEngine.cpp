@@ -588,27 +588,28 @@ AdoResult PgEngine::execute(const QString& sql)
 {
     if (!d->open)
         throw Q4Error(errObjectClosed, QLatin1String(objectClosed));
-    // QT_LOGGING_RULES="orvela.ado.pg.debug=true" traces every statement with its time.
-    if (lcPg().isDebugEnabled()) {
-        QElapsedTimer timer;
-        timer.start();
-        try {
-            const AdoResult r = executeTranslated(sql);
-            qCDebug(lcPg, "%lld ms, %lld rows: %s", qint64(timer.elapsed()), qint64(r.rows.size()),
-                    qUtf8Printable(nativeSql(sql)));
-            return r;
-        } catch (const Q4Error& e) {
-            qCDebug(lcPg, "%lld ms, failed (%s): %s", qint64(timer.elapsed()), qUtf8Printable(e.Description()),
-                    qUtf8Printable(nativeSql(sql)));
-            throw;
-        }
+    if (!lcPg().isDebugEnabled())
+        return executeTranslated(sql, nullptr);
+    // QT_LOGGING_RULES="orvela.ado.pg.debug=true" traces every statement as it ran, with its time.
+    QElapsedTimer timer;
+    timer.start();
+    QString ran;
+    try {
+        AdoResult r = executeTranslated(sql, &ran);
+        qCDebug(lcPg, "%lld ms, %lld rows: %s", qint64(timer.elapsed()), qint64(r.rows.size()), qUtf8Printable(ran));
+        return r;
+    } catch (const Q4Error& e) {
+        qCDebug(lcPg, "%lld ms, failed (%s): %s", qint64(timer.elapsed()), qUtf8Printable(e.Description()),
+                qUtf8Printable(ran));
+        throw;
     }
-    return executeTranslated(sql);
 }
 
-AdoResult PgEngine::executeTranslated(const QString& sql)
+AdoResult PgEngine::executeTranslated(const QString& sql, QString* ran)
 {
     const PgTranslation t = d->translate(sql);
+    if (ran)
+        *ran = t.sql;
     try {
         return d->run(t);
     } catch (const Q4Error&) {
@@ -620,6 +621,8 @@ AdoResult PgEngine::executeTranslated(const QString& sql)
         const PgTranslation again = d->translate(sql);
         if (again.sql == t.sql)
             throw;
+        if (ran)
+            *ran = again.sql;
         return d->run(again);
     }
 }

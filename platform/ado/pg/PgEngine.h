@@ -26,7 +26,8 @@ public:
     void interrupt() override;
 
 private:
-    AdoResult executeTranslated(const QString& sql);
+    // `ran` receives the PostgreSQL statement that ran, for the trace.
+    AdoResult executeTranslated(const QString& sql, QString* ran);
 
     struct Private;
     std::unique_ptr<Private> d;

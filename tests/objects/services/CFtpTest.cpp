@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <utility>
 #include <vector>
 
@@ -194,6 +195,11 @@ struct SizeCase
     bool passive;
 };
 
+void PrintTo(const SizeCase& c, std::ostream* out)
+{
+    *out << c.size << " bytes, " << (c.passive ? "passive" : "active");
+}
+
 class FtpSizeTest : public FtpTest, public ::testing::WithParamInterface<SizeCase>
 {
 };
@@ -257,8 +263,8 @@ INSTANTIATE_TEST_SUITE_P(Sizes, FtpSizeTest,
 // binary the bytes travel untouched.
 TEST_F(FtpTest, AsciiConvertsLineEndsBinaryKeepsThem)
 {
-    const QByteArray windowsText("line one\r\nline two\r\n");
-    ASSERT_TRUE(writeFile(local(QStringLiteral("crlf.txt")), windowsText));
+    const QByteArray crlfText("line one\r\nline two\r\n");
+    ASSERT_TRUE(writeFile(local(QStringLiteral("crlf.txt")), crlfText));
     CFtp ftp;
     ASSERT_TRUE(connect(ftp, true));
 
@@ -270,13 +276,13 @@ TEST_F(FtpTest, AsciiConvertsLineEndsBinaryKeepsThem)
     // The listed size is the stored one; the whole converted text still
     // arrives.
     ASSERT_TRUE(ftp.FTPDownloadFile(local(QStringLiteral("ascii.back")), QStringLiteral("ascii.txt")));
-    EXPECT_EQ(readFile(local(QStringLiteral("ascii.back"))), windowsText);
+    EXPECT_EQ(readFile(local(QStringLiteral("ascii.back"))), crlfText);
     ASSERT_TRUE(ftp.SimpleFTPGetFile(local(QStringLiteral("ascii2.back")), QStringLiteral("ascii.txt")));
-    EXPECT_EQ(readFile(local(QStringLiteral("ascii2.back"))), windowsText);
+    EXPECT_EQ(readFile(local(QStringLiteral("ascii2.back"))), crlfText);
 
     ftp.SetTransferBinary();
     ASSERT_TRUE(ftp.FTPUploadFile(local(QStringLiteral("crlf.txt")), QStringLiteral("binary.txt")));
-    EXPECT_EQ(readFile(m_server.remotePath(QStringLiteral("binary.txt"))), windowsText);
+    EXPECT_EQ(readFile(m_server.remotePath(QStringLiteral("binary.txt"))), crlfText);
     ASSERT_TRUE(ftp.FTPDownloadFile(local(QStringLiteral("binary.back")), QStringLiteral("ascii.txt")));
     EXPECT_EQ(readFile(local(QStringLiteral("binary.back"))), QByteArray("line one\nline two\n"));
 }
@@ -285,14 +291,14 @@ TEST_F(FtpTest, AsciiConvertsLineEndsBinaryKeepsThem)
 // OpenConnection is active again, and every connection starts in binary.
 TEST_F(FtpTest, OpenConnectionResetsModeAndType)
 {
-    const QByteArray windowsText("a\r\nb\r\n");
-    ASSERT_TRUE(writeFile(local(QStringLiteral("crlf.txt")), windowsText));
+    const QByteArray crlfText("a\r\nb\r\n");
+    ASSERT_TRUE(writeFile(local(QStringLiteral("crlf.txt")), crlfText));
     CFtp ftp;
     ftp.SetTransferASCII();
     ftp.SetModePassive();
     ASSERT_TRUE(ftp.OpenConnection(m_server.address(), userName, password));
     ASSERT_TRUE(ftp.FTPUploadFile(local(QStringLiteral("crlf.txt")), QStringLiteral("first.txt")));
-    EXPECT_EQ(readFile(m_server.remotePath(QStringLiteral("first.txt"))), windowsText);
+    EXPECT_EQ(readFile(m_server.remotePath(QStringLiteral("first.txt"))), crlfText);
     EXPECT_TRUE(m_server.logShows(passiveMode));
     EXPECT_FALSE(m_server.logHas(activeMode));
 
@@ -363,7 +369,7 @@ TEST_F(FtpTest, RefusedRequestsGiveTheServersReply)
     EXPECT_FALSE(QFile::exists(local(QStringLiteral("x"))));
 
     // A missing file has no size: -1, and the chunked download stops there.
-    ftp.SimpleFTPPutFile(QString(), QString());
+    ftp.DeleteFTPFile(QStringLiteral("missing.txt"));
     const QString before = ftp.GetLastErrorMessage();
     EXPECT_EQ(ftp.GetFTPFileSize(QStringLiteral("missing.txt")), -1);
     EXPECT_FALSE(ftp.FTPDownloadFile(local(QStringLiteral("y")), QStringLiteral("missing.txt")));
@@ -437,7 +443,9 @@ TEST(FtpUnreachable, RefusedPortFailsToConnect)
 class ScriptedServer
 {
 public:
-    using Answer = std::function<QList<QByteArray>(const QByteArray& line)>;
+    // The answer to a line, in pieces; the control socket is there for an
+    // answer that goes on later, after a data connection.
+    using Answer = std::function<QList<QByteArray>(const QByteArray& line, QTcpSocket* control)>;
 
     ScriptedServer(QList<QByteArray> greeting, Answer answer)
         : m_greeting(std::move(greeting)), m_answer(std::move(answer))
@@ -463,7 +471,7 @@ private:
             const QByteArray line = m_input.left(newline);
             m_input.remove(0, newline + 2);
             m_received.append(line);
-            const QList<QByteArray> pieces = m_answer(line);
+            const QList<QByteArray> pieces = m_answer(line, socket);
             if (pieces.size() == 1 && pieces.front() == "<hang up>")
                 socket->disconnectFromHost();
             else
@@ -497,7 +505,7 @@ private:
 // meanwhile.
 TEST(FtpSilentServer, GivesUpAtTheTimeOut)
 {
-    ScriptedServer silent({}, [](const QByteArray&) { return QList<QByteArray>{}; });
+    ScriptedServer silent({}, [](const QByteArray&, QTcpSocket*) { return QList<QByteArray>{}; });
     CFtp ftp;
     ftp.setTimeoutMs(700);
     int ticks = 0;
@@ -514,7 +522,7 @@ TEST(FtpSilentServer, GivesUpAtTheTimeOut)
 // the connection is given up, so later calls fail at once.
 TEST(FtpSilentServer, SilenceAfterSignInTimesOutTheRequest)
 {
-    ScriptedServer server({"220 ready\r\n"}, [](const QByteArray& line) -> QList<QByteArray> {
+    ScriptedServer server({"220 ready\r\n"}, [](const QByteArray& line, QTcpSocket*) -> QList<QByteArray> {
         if (line.startsWith("USER"))
             return {"331 send password\r\n"};
         if (line.startsWith("PASS"))
@@ -537,7 +545,7 @@ TEST(FtpSilentServer, SilenceAfterSignInTimesOutTheRequest)
 
 TEST(FtpDroppingServer, HangingUpAfterTheGreetingFails)
 {
-    ScriptedServer server({"220 ready\r\n"}, [](const QByteArray&) { return QList<QByteArray>{"<hang up>"}; });
+    ScriptedServer server({"220 ready\r\n"}, [](const QByteArray&, QTcpSocket*) { return QList<QByteArray>{"<hang up>"}; });
     CFtp ftp;
     EXPECT_FALSE(ftp.OpenConnection(server.address(), userName, password));
     EXPECT_TRUE(ftp.GetLastErrorMessage().startsWith(QStringLiteral("InternetConnect error code: 12030 Message: ")))
@@ -549,7 +557,7 @@ TEST(FtpDroppingServer, HangingUpAfterTheGreetingFails)
 TEST(FtpReplies, MultiLineRepliesInPieces)
 {
     ScriptedServer server({"2", "20-Welcome to\r\n", "123 not the end\r\n220", "-still greeting\r\n22", "0 ready\r\n"},
-                          [](const QByteArray& line) -> QList<QByteArray> {
+                          [](const QByteArray& line, QTcpSocket*) -> QList<QByteArray> {
                               if (line.startsWith("AUTH"))
                                   return {"502 no TLS here\r\n"};
                               if (line.startsWith("USER"))
@@ -575,7 +583,7 @@ TEST(FtpReplies, MultiLineRepliesInPieces)
 
 TEST(FtpReplies, PasswordEchoedAtSignInIsMasked)
 {
-    ScriptedServer server({"220 ready\r\n"}, [](const QByteArray& line) -> QList<QByteArray> {
+    ScriptedServer server({"220 ready\r\n"}, [](const QByteArray& line, QTcpSocket*) -> QList<QByteArray> {
         if (line.startsWith("USER"))
             return {"331 go on\r\n"};
         if (line.startsWith("PASS"))
@@ -586,6 +594,64 @@ TEST(FtpReplies, PasswordEchoedAtSignInIsMasked)
     EXPECT_FALSE(ftp.OpenConnection(server.address(), userName, password));
     EXPECT_TRUE(ftp.GetLastErrorMessage().startsWith(QStringLiteral("530 Bad password")));
     EXPECT_FALSE(ftp.GetLastErrorMessage().contains(password)) << ftp.GetLastErrorMessage().toStdString();
+}
+
+// A server without MLSD, as many are: the sizes come from its LIST, in
+// the Unix or the DOS form, and MLSD is not asked again.
+TEST(FtpListing, SizesFromAPlainListing)
+{
+    const QByteArray listing = "total 3\r\n"
+                               "drwxr-xr-x   2 owner group     4096 Jan  1 12:00 Error reports\r\n"
+                               "-rw-r--r--   1 owner 1000      1234 Mar 15  2023 ErrorReport Clinica Sol.txt\r\n"
+                               "lrwxrwxrwx   1 owner group       11 Jan  1 12:00 link.txt -> target.txt\r\n"
+                               "03-15-23  10:21AM                 4321 ErrorReport Clinica Luna.txt\r\n"
+                               "03-15-23  10:21AM       <DIR>          Folder\r\n";
+    QTcpServer data;
+    data.listen(QHostAddress::LocalHost, 0);
+    QTcpSocket* dataSocket = nullptr;
+    QTcpSocket* listingFor = nullptr;
+    const auto sendListing = [&] {
+        if (!dataSocket || !listingFor)
+            return;
+        dataSocket->write(listing);
+        dataSocket->disconnectFromHost();
+        QTcpSocket* control = std::exchange(listingFor, nullptr);
+        dataSocket = nullptr;
+        QTimer::singleShot(30, control, [control] { control->write("226 Listed\r\n"); });
+    };
+    QObject::connect(&data, &QTcpServer::newConnection, [&] {
+        dataSocket = data.nextPendingConnection();
+        sendListing();
+    });
+    ScriptedServer server({"220 ready\r\n"}, [&](const QByteArray& line, QTcpSocket* control) -> QList<QByteArray> {
+        if (line.startsWith("USER"))
+            return {"331 go on\r\n"};
+        if (line.startsWith("PASS"))
+            return {"230 in\r\n"};
+        if (line.startsWith("CWD"))
+            return {"250 ok\r\n"};
+        if (line.startsWith("PASV")) {
+            const quint16 port = data.serverPort();
+            return {QStringLiteral("227 Entering Passive Mode (10,9,8,7,%1,%2)\r\n").arg(port >> 8).arg(port & 0xFF).toUtf8()};
+        }
+        if (line.startsWith("LIST")) {
+            listingFor = control;
+            QTimer::singleShot(0, control, sendListing);
+            return {"150 Here it comes\r\n"};
+        }
+        return {"500 Unknown command\r\n"};
+    });
+    CFtp ftp;
+    ftp.setTimeoutMs(3000);
+    ftp.SetModePassive();
+    ASSERT_TRUE(ftp.OpenConnection(server.address(), userName, password)) << ftp.GetLastErrorMessage().toStdString();
+    EXPECT_EQ(ftp.GetFTPFileSize(QStringLiteral("ErrorReport Clinica Sol.txt")), 1234) << ftp.GetLastErrorMessage().toStdString();
+    EXPECT_EQ(ftp.GetFTPFileSize(QStringLiteral("link.txt")), 11);
+    EXPECT_EQ(ftp.GetFTPFileSize(QStringLiteral("ErrorReport Clinica Luna.txt")), 4321);
+    EXPECT_EQ(ftp.GetFTPFileSize(QStringLiteral("Folder")), 0);
+    EXPECT_EQ(ftp.GetFTPFileSize(QStringLiteral("nothing.txt")), -1);
+    EXPECT_EQ(server.received().count(QByteArray("MLSD")), 1);
+    EXPECT_EQ(server.received().count(QByteArray("LIST")), 5);
 }
 
 // The server dies in the middle of an upload: False with the write's

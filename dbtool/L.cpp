@@ -1,0 +1,289 @@
+#include "L.h"
+
+#include "Ado.h"
+#include "DbTool.h"
+#include "FileOps.h"
+#include "InitialData.h"
+#include "U_PartialCopy.h"
+#include "Updater.h"
+
+#include "SchemaDefinition.h"
+
+#include "AdoConnection.h"
+#include "Q4Error.h"
+#include "SqlToken.h"
+#include "VbVariant.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QCursor>
+#include <QGuiApplication>
+
+namespace {
+
+const QString kDatabase = QStringLiteral("Database");
+
+QString iniRead(const DbTool& tool, const QString& section, const QString& key)
+{
+    return U_PartialCopy::File_IniRead(tool.iniFile, section, key);
+}
+
+// The wait cursor for as long as a mode works, when there is a screen.
+class WaitCursor
+{
+public:
+    WaitCursor()
+    {
+        m_shown = qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
+        if (m_shown)
+            QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+    }
+    ~WaitCursor()
+    {
+        if (m_shown)
+            QGuiApplication::restoreOverrideCursor();
+    }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+
+private:
+    bool m_shown = false;
+};
+
+QVariant firstValue(AdoConnection* conn, const QString& sql)
+{
+    AdoRecordsetPtr rs = conn->Execute(sql, adCmdText);
+    QVariant v;
+    if ((rs->State() & adStateOpen) && !rs->Eof())
+        v = rs->Fields(0).Value();
+    if (rs->State() & adStateOpen)
+        rs->Close();
+    return v;
+}
+
+} // namespace
+
+int L::Main(const QString& commandLine, const QString& programOwnFolder)
+{
+    DbTool tool(programOwnFolder);
+    const bool upgrade = commandLine.startsWith(QLatin1String("U:"));
+    tool.unattended = upgrade;
+    try {
+        ActualizacionIni(tool);
+    } catch (const Q4Error& e) {
+        tool.MsgBox(e.Description(), DbTool::msgExclamation, QStringLiteral("L::ActualizacionIni"));
+    }
+    tool.highestBranch = -1;
+    tool.ReadEngine();
+
+    if (commandLine.trimmed().isEmpty()) {
+        tool.MsgBox(QStringLiteral("La consola de administración no está disponible en esta versión. "
+                                   "Use \"U:\" y el paquete de actualización, o \"F:\"."),
+                    DbTool::msgInformation);
+        return exitDone;
+    }
+    if (upgrade)
+        return ActualizacionDesdeU(tool, commandLine);
+    if (commandLine.startsWith(QLatin1String("F:")))
+        return RellenarBaseDatos(tool);
+    return exitDone;
+}
+
+void L::ActualizacionIni(DbTool& tool)
+{
+    if (iniRead(tool, QStringLiteral("Base Datos"), QStringLiteral("Ubicacion")) == QLatin1String("0"))
+        return;
+    FileOps::BorrarLineasConPalabras(tool.iniFile, QStringLiteral("MdfDbName"), false);
+    static const char* const renames[][2] = {
+        {"[Base Datos]", "[Database]"},
+        {"[Aplicaciones]", "[Applications]"},
+        {"[Consola]", "[Console]"},
+        {"Ubicacion", "DataPath"},
+        {"\\Orvela.mdb", ""},
+        // The same file written on this system names the database with "/".
+        {"/Orvela.mdb", ""},
+        {"ID Usuario", "User"},
+        {"FormsExpandidos", "ExpandedForms"},
+        {"WebInicio", "WebHome"},
+    };
+    for (const auto& row : renames)
+        FileOps::ReemplazarEnArchivo(tool.iniFile, QString::fromUtf8(row[0]), QString::fromUtf8(row[1]));
+    if (iniRead(tool, QStringLiteral("Console"), QStringLiteral("Lang")).size() < 2)
+        U_PartialCopy::File_IniWrite(tool.iniFile, QStringLiteral("Console"), QStringLiteral("Lang"),
+                                     QStringLiteral("es"));
+}
+
+// ---- connection ----------------------------------------------------------------
+
+void L::openEmbedded(DbTool& tool)
+{
+    AdoConnection* conn = tool.Connection();
+    if (conn->State() != adStateClosed)
+        conn->Close();
+    // A new installation has no database yet: an empty file is an empty
+    // database, which then receives the schema.
+    if (!QFileInfo::exists(tool.databaseFile)) {
+        QDir().mkpath(QFileInfo(tool.databaseFile).absolutePath());
+        QFile file(tool.databaseFile);
+        if (!file.open(QIODevice::WriteOnly))
+            throw Q4Error(errUnspecified, QStringLiteral("No se puede crear la base de datos ") + tool.databaseFile);
+    }
+    conn->setConnectionString(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + tool.databaseFile
+                              + QStringLiteral(";Persist Security Info=False"));
+    conn->Open();
+}
+
+void L::openServer(DbTool& tool)
+{
+    AdoConnection* conn = tool.Connection();
+    if (conn->State() != adStateClosed)
+        conn->Close();
+    const QString password = iniRead(tool, kDatabase, QStringLiteral("sMdfPwd"));
+    QString user = iniRead(tool, kDatabase, QStringLiteral("sMdfUsr"));
+    const QString server = iniRead(tool, kDatabase, QStringLiteral("MdfServer"));
+    // The installation names its administrator login, standing in for a
+    // missing login of the tool; the server's own administrator otherwise.
+    if (user == QLatin1String("0")) {
+        user = iniRead(tool, kDatabase, QStringLiteral("MdfAdminUsr"));
+        if (user == QLatin1String("0"))
+            user = QStringLiteral("postgres");
+    }
+    // The suite's database is "Orvela"; an installation may name another.
+    QString catalog = iniRead(tool, kDatabase, QStringLiteral("MdfCatalog"));
+    if (catalog == QLatin1String("0"))
+        catalog = DbTool::ProductName();
+    // The login travels beside the connection string, never inside it.
+    conn->setConnectionString(QStringLiteral("Provider=SQLOLEDB.1;Persist Security Info=false;Initial Catalog=")
+                              + catalog + QStringLiteral(";Data Source=") + server
+                              + QStringLiteral(";Network Library="));
+    conn->Open(QString(), user, password == QLatin1String("0") ? QString() : password);
+}
+
+void L::AbrirBaseDatos(DbTool& tool)
+{
+    if (tool.engine == DbTool::engSqlServer)
+        openServer(tool);
+    else
+        openEmbedded(tool);
+}
+
+bool L::EsquemaCrearSiNueva(DbTool& tool, Ado& ado)
+{
+    AdoRecordsetPtr tables = tool.Connection()->OpenSchema(
+        adSchemaTables, {QVariant(), QVariant(), QVariant(), QStringLiteral("TABLE")});
+    const bool isNew = tables->Eof();
+    tables->Close();
+    if (!isNew)
+        return false;
+    const SchemaDefinition schema = SchemaDefinition::load();
+    // All of it or nothing: a half-made schema would not read as new again.
+    AdoConnection* conn = tool.Connection();
+    conn->BeginTrans();
+    try {
+        for (const QString& statement : schema.createStatements()) {
+            QString sql = statement;
+            if (tool.engine == DbTool::engAccess)
+                ado.SQL_MutateTypes(sql);
+            const QString result = ado.ExecuteScript(sql);
+            if (result != Ado::SuccessText())
+                throw Q4Error(qint32(U_PartialCopy::Val(result)), result.section(QStringLiteral(": "), 1));
+        }
+        conn->CommitTrans();
+    } catch (const Q4Error&) {
+        conn->RollbackTrans();
+        throw;
+    }
+    return true;
+}
+
+// ---- the unattended upgrade --------------------------------------------------------
+
+QString L::PaqueteIdentificador(const QString& commandLine)
+{
+    QString id = QString(commandLine).remove(QStringLiteral("U:"), Qt::CaseSensitive).right(14);
+    return id.remove(QStringLiteral(".exe"), Qt::CaseSensitive);
+}
+
+bool L::BaseDatosYaActualizada(DbTool& tool, Ado& ado, const QString& commandLine, bool& failed)
+{
+    failed = false;
+    const QString id = PaqueteIdentificador(commandLine);
+    try {
+        AdoConnection* conn = tool.Connection();
+        const QVariant last = firstValue(conn, ado.SQL_MutateFunctions(QStringLiteral("SELECT MAX(nIdUpdate) FROM _Updates")));
+        const qint64 lastId = (last.isValid() && !vbIsNull(last)) ? last.toLongLong() : 0;
+        const QVariant applied = firstValue(
+            conn, ado.SQL_MutateFunctions(QStringLiteral("SELECT sUpdate FROM _Updates WHERE nIdUpdate=")
+                                          + QString::number(lastId)));
+        const QString lastPackage = (applied.isValid() && !vbIsNull(applied)) ? applied.toString() : QString();
+        return lastPackage == id;
+    } catch (const Q4Error& e) {
+        tool.MsgBox(QString::number(e.Number()) + QStringLiteral(" - ") + e.Description(), DbTool::msgExclamation,
+                    QStringLiteral("Error en DbUpgrade::BaseDatosYaActualizada"));
+        failed = true;
+        return false;
+    }
+}
+
+bool L::PaqueteRegistrar(DbTool& tool, Ado& ado, const QString& commandLine)
+{
+    const QString statement = QStringLiteral("INSERT INTO _Updates(dUpdate,sUpdate) VALUES(")
+        + QDate::currentDate().toString(QStringLiteral("yyyyMMdd")) + QLatin1Char(',')
+        + sqlQuote(PaqueteIdentificador(commandLine)) + QLatin1Char(')');
+    const QString result = ado.ExecuteScript(statement);
+    if (result == Ado::SuccessText())
+        return true;
+    tool.MsgBox(result.section(QStringLiteral(": "), 0, 0) + QStringLiteral(" - ") + result.section(QStringLiteral(": "), 1),
+                DbTool::msgExclamation, QStringLiteral("Error en DbUpgrade::BaseDatosYaActualizada"));
+    return false;
+}
+
+int L::ActualizacionDesdeU(DbTool& tool, const QString& commandLine)
+{
+    WaitCursor wait;
+    Ado ado(tool);
+    try {
+        AbrirBaseDatos(tool);
+        EsquemaCrearSiNueva(tool, ado);
+    } catch (const Q4Error& e) {
+        tool.MsgBox(e.Description(), DbTool::msgExclamation, QStringLiteral("L::ActualizacionDesdeU"));
+        return exitFailed;
+    }
+    bool failed = false;
+    if (BaseDatosYaActualizada(tool, ado, commandLine, failed))
+        return exitDone;
+    if (failed)
+        return exitFailed;
+    Updater updater(tool, ado);
+    if (!updater.Actualizar())
+        return exitFailed;
+    return PaqueteRegistrar(tool, ado, commandLine) ? exitDone : exitFailed;
+}
+
+// ---- the fill mode -------------------------------------------------------------------
+
+int L::RellenarBaseDatos(DbTool& tool)
+{
+    WaitCursor wait;
+    // The fill mode always works on the embedded database file.
+    tool.engine = DbTool::engAccess;
+    Ado ado(tool);
+    try {
+        openEmbedded(tool);
+        EsquemaCrearSiNueva(tool, ado);
+        const QString language = U_PartialCopy::OS_LocaleInfoGet(3).left(2).toLower();
+        if (!InitialData::Available()) {
+            tool.MsgBox(QStringLiteral("La base de datos tiene el esquema completo. El conjunto de datos iniciales "
+                                       "llegará en una versión posterior."),
+                        DbTool::msgInformation);
+            return exitDone;
+        }
+        InitialData::Fill(ado, language);
+    } catch (const Q4Error& e) {
+        tool.MsgBox(e.Description(), DbTool::msgExclamation, DbTool::ToolName());
+        return exitFailed;
+    }
+    return exitDone;
+}

@@ -1,0 +1,217 @@
+#include "DbTool.h"
+#include "FileOps.h"
+#include "L.h"
+#include "U_PartialCopy.h"
+
+#include "IniFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+TEST(PathCuts, DirUpAndDirsUp)
+{
+    EXPECT_EQ(U_PartialCopy::File_DirUp(QStringLiteral("/opt/Orvela/Exe"), QStringLiteral("Orvela")),
+              QStringLiteral("/opt/Orvela"));
+    EXPECT_EQ(U_PartialCopy::File_DirUp(QStringLiteral("C:\\Program Files\\orvela\\Exe"), QStringLiteral("Orvela")),
+              QStringLiteral("C:\\Program Files\\orvela"));
+    // The first occurrence counts, and it need not be a whole folder name.
+    EXPECT_EQ(U_PartialCopy::File_DirUp(QStringLiteral("/a/Orvela2/Orvela/Exe"), QStringLiteral("Orvela")),
+              QStringLiteral("/a/Orvela2"));
+    EXPECT_EQ(U_PartialCopy::File_DirsUp(QStringLiteral("C:\\A\\B\\C"), 1), QStringLiteral("C:\\A\\B"));
+    EXPECT_EQ(U_PartialCopy::File_DirsUp(QStringLiteral("C:\\A\\B\\C"), 2), QStringLiteral("C:\\A"));
+    EXPECT_EQ(U_PartialCopy::File_DirsUp(QStringLiteral("C:\\A\\B\\C"), 5), QStringLiteral("C:"));
+    EXPECT_EQ(U_PartialCopy::File_DirsUp(QStringLiteral("/a/b/"), 1), QStringLiteral("/a/b"));
+}
+
+TEST(ToolIni, MissingAndEmptyReadZeroAndLongValuesAreCut)
+{
+    QTemporaryDir dir;
+    const QString ini = dir.filePath(QStringLiteral("Orvela.ini"));
+    writeFile(ini, "[Database]\r\nEngine=\r\nZero=0\r\nLong=" + QByteArray(200, 'x') + "\r\n");
+    EXPECT_EQ(U_PartialCopy::File_IniRead(ini, QStringLiteral("Database"), QStringLiteral("Engine")), QStringLiteral("0"));
+    EXPECT_EQ(U_PartialCopy::File_IniRead(ini, QStringLiteral("Database"), QStringLiteral("Zero")), QStringLiteral("0"));
+    EXPECT_EQ(U_PartialCopy::File_IniRead(ini, QStringLiteral("Database"), QStringLiteral("Missing")), QStringLiteral("0"));
+    EXPECT_EQ(U_PartialCopy::File_IniRead(dir.filePath(QStringLiteral("none.ini")), QStringLiteral("A"), QStringLiteral("B")),
+              QStringLiteral("0"));
+    EXPECT_EQ(U_PartialCopy::File_IniRead(ini, QStringLiteral("database"), QStringLiteral("LONG")).size(), 126);
+    EXPECT_NE(U_PartialCopy::File_IniWrite(ini, QStringLiteral("Console"), QStringLiteral("Lang"), QStringLiteral("es")), 0);
+    EXPECT_EQ(U_PartialCopy::File_IniRead(ini, QStringLiteral("Console"), QStringLiteral("Lang")), QStringLiteral("es"));
+}
+
+TEST(ToolFiles, LineWriteAppendsWithCrLfAndFailsInAMissingFolder)
+{
+    QTemporaryDir dir;
+    const QString log = dir.filePath(QStringLiteral("log.txt"));
+    EXPECT_TRUE(U_PartialCopy::File_LineWrite(log, QStringLiteral("uno")));
+    EXPECT_TRUE(U_PartialCopy::File_LineWrite(log, QStringLiteral("dos")));
+    EXPECT_EQ(readFile(log), QByteArray("uno\r\ndos\r\n"));
+    EXPECT_FALSE(U_PartialCopy::File_LineWrite(dir.filePath(QStringLiteral("no/such/log.txt")), QStringLiteral("x")));
+}
+
+TEST(ToolFiles, ExistsWithWildcardsAndAttributes)
+{
+    QTemporaryDir dir;
+    writeFile(dir.filePath(QStringLiteral("Orvela.MDB")), "x");
+    QDir(dir.path()).mkdir(QStringLiteral("sub"));
+    EXPECT_TRUE(U_PartialCopy::File_Exists(dir.filePath(QStringLiteral("*.mdb")), U_PartialCopy::faArchive));
+    EXPECT_FALSE(U_PartialCopy::File_Exists(dir.filePath(QStringLiteral("*.ldf")), U_PartialCopy::faArchive));
+    EXPECT_FALSE(U_PartialCopy::File_Exists(dir.filePath(QStringLiteral("sub"))));
+    EXPECT_TRUE(U_PartialCopy::File_Exists(dir.filePath(QStringLiteral("sub")), U_PartialCopy::faDirectory));
+    EXPECT_FALSE(U_PartialCopy::File_Exists(QString()));
+    EXPECT_FALSE(U_PartialCopy::File_Exists(QStringLiteral("/no/such/folder/x.mdb")));
+}
+
+TEST(TextRewrite, ReplaceTouchesOnlyMatchingLinesAndEndsEveryLineWithCrLf)
+{
+    QTemporaryDir dir;
+    const QString ini = dir.filePath(QStringLiteral("Orvela.ini"));
+    writeFile(ini, "[Base Datos]\nUbicacion=C:\\Orvela\\Data\\Orvela.mdb\r\n[Otra]\rclave=[Base Datos]x");
+    FileOps::ReemplazarEnArchivo(ini, QStringLiteral("[Base Datos]"), QStringLiteral("[Database]"));
+    EXPECT_EQ(readFile(ini),
+              QByteArray("[Database]\r\nUbicacion=C:\\Orvela\\Data\\Orvela.mdb\r\n[Otra]\r\nclave=[Database]x\r\n"));
+    // The new content replaces the file from beside it: no temporary file
+    // is left, neither here nor anywhere else.
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("Orvela.ini")});
+}
+
+TEST(TextRewrite, DropLinesIgnoresCaseAndEmptyWords)
+{
+    QTemporaryDir dir;
+    const QString ini = dir.filePath(QStringLiteral("Orvela.ini"));
+    writeFile(ini, "[Database]\r\nMdfDbName=Orvela\r\nMdfServer=a,b\r\n\r\nEngine=0\r\n");
+    // Two commas in a row and a trailing one give empty words: they match
+    // nothing, where they used to match every line.
+    FileOps::BorrarLineasConPalabras(ini, QStringLiteral("mdfdbname,, ,"), false);
+    EXPECT_EQ(readFile(ini), QByteArray("[Database]\r\nMdfServer=a,b\r\n\r\nEngine=0\r\n"));
+}
+
+TEST(TextRewrite, DropLinesStopsAtAttribute)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("Module.bas"));
+    writeFile(file, "uno\r\ndos\r\nAttribute VB_Name = \"x\"\r\ncuatro\r\n");
+    FileOps::BorrarLineasConPalabras(file, QStringLiteral("zzz"), true);
+    EXPECT_EQ(readFile(file), QByteArray("uno\r\ndos\r\n"));
+}
+
+TEST(TextRewrite, MissingFileRaises)
+{
+    QTemporaryDir dir;
+    EXPECT_THROW(FileOps::ReemplazarEnArchivo(dir.filePath(QStringLiteral("none.ini")), QStringLiteral("a"),
+                                              QStringLiteral("b")),
+                 Q4Error);
+}
+
+TEST(FileSearch, OwnMatchesFirstThenSubfoldersAndRecyclerSkipped)
+{
+    QTemporaryDir dir;
+    QDir root(dir.path());
+    root.mkpath(QStringLiteral("A"));
+    root.mkpath(QStringLiteral("RECYCLER"));
+    root.mkpath(QStringLiteral("Recycler"));
+    writeFile(root.filePath(QStringLiteral("A/x.mdb")), "");
+    writeFile(root.filePath(QStringLiteral("y.mdb")), "");
+    writeFile(root.filePath(QStringLiteral("RECYCLER/z.mdb")), "");
+    writeFile(root.filePath(QStringLiteral("Recycler/w.mdb")), "");
+    writeFile(root.filePath(QStringLiteral("notes.txt")), "");
+
+    FileOps ops;
+    ops.nEncontrados = 1;  // an earlier search's result stays
+    ops.asRutas = {QString(), QStringLiteral("/earlier/")};
+    ops.asNombres = {QString(), QStringLiteral("old.mdb")};
+    QString folder = dir.path();
+    ops.BuscarArchivos(folder, QStringLiteral("*.mdb"));
+    EXPECT_EQ(folder, dir.path() + QLatin1Char('/'));
+    ASSERT_EQ(ops.nEncontrados, 4);
+    EXPECT_EQ(ops.asNombres[1], QStringLiteral("old.mdb"));
+    EXPECT_EQ(ops.asRutas[2], dir.path() + QLatin1Char('/'));
+    EXPECT_EQ(ops.asNombres[2], QStringLiteral("y.mdb"));
+    QStringList below{ops.asRutas[3] + ops.asNombres[3], ops.asRutas[4] + ops.asNombres[4]};
+    below.sort();
+    EXPECT_EQ(below, (QStringList{dir.path() + QStringLiteral("/A/x.mdb"), dir.path() + QStringLiteral("/Recycler/w.mdb")}));
+}
+
+class IniMigration : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        QDir(dir.path()).mkpath(QStringLiteral("Orvela/Exe"));
+        QDir(dir.path()).mkpath(QStringLiteral("Orvela/Data"));
+    }
+    QString ini() const { return dir.filePath(QStringLiteral("Orvela/Data/Orvela.ini")); }
+    QTemporaryDir dir;
+};
+
+TEST_F(IniMigration, OlderLayoutGetsCurrentNames)
+{
+    writeFile(ini(),
+              "[Base Datos]\r\nUbicacion=\\\\SERVIDOR\\Orvela\\Data\\Orvela.mdb\r\nMdfDbName=Orvela\r\nMDFDBNAME=x\r\n"
+              "[Consola]\r\nID Usuario=Ana\r\nFormsExpandidos=1\r\nWebInicio=http://a\r\n"
+              "[Aplicaciones]\r\nWord=w.exe\r\n");
+    DbTool tool(dir.filePath(QStringLiteral("Orvela/Exe")));
+    ASSERT_EQ(tool.iniFile, ini());
+    L::ActualizacionIni(tool);
+    EXPECT_EQ(readFile(ini()),
+              QByteArray("[Database]\r\nDataPath=\\\\SERVIDOR\\Orvela\\Data\r\n"
+                         "[Console]\r\nUser=Ana\r\nExpandedForms=1\r\nWebHome=http://a\r\nLang=es\r\n"
+                         "[Applications]\r\nWord=w.exe\r\n"));
+}
+
+TEST_F(IniMigration, CurrentLayoutIsLeftAlone)
+{
+    const QByteArray current("[Database]\r\nDataPath=/srv/Orvela/Data\r\nMdfDbName=Orvela\r\n");
+    writeFile(ini(), current);
+    DbTool tool(dir.filePath(QStringLiteral("Orvela/Exe")));
+    L::ActualizacionIni(tool);
+    EXPECT_EQ(readFile(ini()), current);
+}
+
+TEST_F(IniMigration, ExistingLanguageIsKept)
+{
+    writeFile(ini(), "[Base Datos]\r\nUbicacion=/srv/Orvela/Data/Orvela.mdb\r\n[Consola]\r\nLang=pt\r\n");
+    DbTool tool(dir.filePath(QStringLiteral("Orvela/Exe")));
+    L::ActualizacionIni(tool);
+    EXPECT_EQ(IniFile::readString(ini(), QStringLiteral("Console"), QStringLiteral("Lang")), QStringLiteral("pt"));
+    EXPECT_EQ(IniFile::readString(ini(), QStringLiteral("Database"), QStringLiteral("DataPath")),
+              QStringLiteral("/srv/Orvela/Data"));
+}
+
+TEST(ToolPaths, DerivedFromTheProductFolder)
+{
+    DbTool tool(QStringLiteral("/opt/suite/Orvela/Exe"));
+    EXPECT_EQ(tool.installRoot, QStringLiteral("/opt/suite/Orvela"));
+    EXPECT_EQ(tool.dataFolder, QStringLiteral("/opt/suite/Orvela/Data"));
+    EXPECT_EQ(tool.iniFile, QStringLiteral("/opt/suite/Orvela/Data/Orvela.ini"));
+    EXPECT_EQ(tool.programFolder, QStringLiteral("/opt/suite/Orvela/Exe"));
+    EXPECT_EQ(tool.databaseFile, QStringLiteral("/opt/suite/Orvela/Data/Orvela.mdb"));
+    EXPECT_EQ(tool.highestBranch, -1);
+}
+
+TEST(PackageIdentifier, LastTenCharactersBeforeExe)
+{
+    EXPECT_EQ(L::PaqueteIdentificador(QStringLiteral("U:C:\\Orvela\\Update\\U000000007.exe")), QStringLiteral("U000000007"));
+    EXPECT_EQ(L::PaqueteIdentificador(QStringLiteral("U:/tmp/UpdatePackage2024.exe")), QStringLiteral("ackage2024"));
+    EXPECT_EQ(L::PaqueteIdentificador(QStringLiteral("U:/tmp/U000000007.EXE")), QStringLiteral("U000000007.EXE"));
+    EXPECT_EQ(L::PaqueteIdentificador(QStringLiteral("U:")), QString());
+}
+
+} // namespace
