@@ -270,6 +270,14 @@ void Ado::ColumnRename(const QString& table, const QString& oldColumn, const QSt
         } else {
             rename(oldColumn, newColumn);
         }
+        // A renamed column keeps its type on the server: it gets the type
+        // the new name stands for, as on the embedded engine (a number
+        // column renamed to a text column must take texts).
+        QString definition = newColumn + QLatin1Char(' ') + type;
+        if (!size.isEmpty())
+            definition += QLatin1Char('(') + size + QLatin1Char(')');
+        m_tool.queue.Append(QStringLiteral("ALTER TABLE ") + table + QStringLiteral(" ALTER COLUMN ")
+                            + SQL_MutateTypes(definition, DbTool::engSqlServer));
         return;
     }
     if (caseOnly) {

@@ -9,6 +9,7 @@ packages=(
     libsqlite3-dev libpq-dev postgresql postgresql-contrib
     libgtest-dev libgmock-dev libbenchmark-dev
     python3-pyftpdlib python3-openssl openssl curl
+    poppler-utils
 )
 
 missing=()

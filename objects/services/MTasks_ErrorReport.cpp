@@ -19,7 +19,6 @@
 #include <QWidget>
 
 #include <algorithm>
-#include <initializer_list>
 
 namespace {
 
@@ -49,7 +48,7 @@ QString crlf()
 // written or sent.
 struct Advice
 {
-    std::initializer_list<qint32> numbers;
+    QList<qint32> numbers;
     const char* text;
     QMessageBox::Icon icon;
     const char* title;
@@ -90,7 +89,7 @@ const Advice kAdvice[] = {
 const Advice* adviceFor(qint32 number)
 {
     for (const Advice& advice : kAdvice) {
-        if (std::find(advice.numbers.begin(), advice.numbers.end(), number) != advice.numbers.end())
+        if (advice.numbers.contains(number))
             return &advice;
     }
     return nullptr;
@@ -467,8 +466,8 @@ private:
 
 bool userWantsToSend(const ReportFacts& facts)
 {
-    const QString title = translateText(QStringLiteral("Informe de Errores (") + reportTimestamp(facts.when)
-                                        + QLatin1Char(')'));
+    const QString title = translateText(QStringLiteral("Informe de Errores (")) + reportTimestamp(facts.when)
+                          + QLatin1Char(')');
     return Notice::ask(QMessageBox::Warning, title, translateText(QString::fromUtf8(kSendQuestion)),
                        QMessageBox::Yes | QMessageBox::No)
            == QMessageBox::Yes;

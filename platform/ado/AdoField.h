@@ -23,6 +23,10 @@ public:
     // The value of the current record; Null is a QVariant holding nullptr.
     // Without a current record it raises error 3021.
     QVariant Value() const;
+    // Writes the current record's value; the record set's Update stores it.
+    void setValue(const QVariant& value);
+    // The value as it was read, before an edit of the current record.
+    QVariant OriginalValue() const;
 
     int index() const { return m_index; }
 

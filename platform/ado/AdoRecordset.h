@@ -52,6 +52,17 @@ public:
     void MovePrevious();
     void Move(qint32 numRecords);
 
+    // Editing of a record set opened with a lock type other than read-only:
+    // AddNew starts a new record, a field's setValue changes the current one,
+    // Update writes the change to the record's table (a concurrent change
+    // of the same values raises errConcurrencyViolation), CancelUpdate
+    // drops it, Delete removes the current record.
+    void AddNew();
+    void Update();
+    void CancelUpdate();
+    void Delete();
+    EditModeEnum EditMode() const;
+
     qint32 FieldCount() const { return qint32(m_columns.size()); }
     // A field by its index (from 0) or its name, without regard to case;
     // an unknown one raises error 3265.

@@ -5,12 +5,15 @@
 #include <QDate>
 #include <QStringList>
 #include <QTime>
+#include <QVarLengthArray>
 #include <QVector>
 
 #include <algorithm>
 #include <cstring>
 #include <exception>
+#include <iterator>
 #include <optional>
+#include <string_view>
 
 namespace {
 
@@ -18,15 +21,296 @@ namespace {
 // recurses once per level and must not exhaust the stack on hostile text.
 constexpr int kMaxNesting = 128;
 
+const QString kCollateNoCase = QStringLiteral(" COLLATE JETNOCASE");
+
+bool isWordStart(QChar c)
+{
+    return c.isLetter() || c == QLatin1Char('_');
+}
+
 bool isWordChar(QChar c)
 {
     return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$');
 }
 
+// ------------------------------------------------------------------ words
+
+// The words the rewrites look for. Words that only end an operand or only
+// name a text function share Other.
+enum class Word : quint8 {
+    None, Other, Add, All, Alter, And, Asc, Autoincrement, Between, By, Check, Clustered, Collate, Column,
+    Constraint, Counter, Create, Delete, Desc, Distinct, DistinctRow, Drop, Except, False, Foreign, From, Group,
+    In, Index, Intersect, Into, IsNull, Key, Left, Minus, Mod, NonClustered, Not, On, Order, Percent, Primary,
+    Right, Select, Set, Table, Top, True, Union, Unique, Update, Where, With,
+};
+
+enum WordFlag : quint8 {
+    // A clause keyword or an operator that binds more loosely than
+    // arithmetic and concatenation: it ends an operand.
+    Barrier = 1,
+    // A call whose result is text: Jet compares it with a number by
+    // converting, and with a text without regard to case.
+    TextFunction = 2,
+};
+
+struct WordEntry
+{
+    std::string_view upper;
+    Word word;
+    quint8 flags;
+};
+
+// Sorted by the upper-case spelling, for a binary search.
+constexpr WordEntry kWords[] = {
+    {"ADD", Word::Add, Barrier}, {"ALIKE", Word::Other, Barrier}, {"ALL", Word::All, Barrier},
+    {"ALTER", Word::Alter, Barrier}, {"AND", Word::And, Barrier}, {"ANY", Word::Other, Barrier},
+    {"AS", Word::Other, Barrier}, {"ASC", Word::Asc, Barrier}, {"AUTOINCREMENT", Word::Autoincrement, 0},
+    {"BETWEEN", Word::Between, Barrier}, {"BY", Word::By, Barrier}, {"CASE", Word::Other, Barrier},
+    {"CHECK", Word::Check, Barrier}, {"CHR", Word::Other, TextFunction}, {"CLUSTERED", Word::Clustered, Barrier},
+    {"COLLATE", Word::Collate, Barrier}, {"COLUMN", Word::Column, Barrier},
+    {"CONSTRAINT", Word::Constraint, Barrier}, {"COUNTER", Word::Counter, 0}, {"CREATE", Word::Create, Barrier},
+    {"CROSS", Word::Other, Barrier}, {"CSTR", Word::Other, TextFunction}, {"DEFAULT", Word::Other, Barrier},
+    {"DELETE", Word::Delete, Barrier}, {"DESC", Word::Desc, Barrier}, {"DISTINCT", Word::Distinct, Barrier},
+    {"DISTINCTROW", Word::DistinctRow, Barrier}, {"DROP", Word::Drop, Barrier}, {"ELSE", Word::Other, Barrier},
+    {"END", Word::Other, Barrier}, {"EQV", Word::Other, Barrier}, {"ESCAPE", Word::Other, Barrier},
+    {"EXCEPT", Word::Except, Barrier}, {"EXISTS", Word::Other, Barrier}, {"FALSE", Word::False, 0},
+    {"FOREIGN", Word::Foreign, Barrier}, {"FORMAT", Word::Other, TextFunction}, {"FROM", Word::From, Barrier},
+    {"FULL", Word::Other, Barrier}, {"GROUP", Word::Group, Barrier}, {"HAVING", Word::Other, Barrier},
+    {"IMP", Word::Other, Barrier}, {"IN", Word::In, Barrier}, {"INDEX", Word::Index, Barrier},
+    {"INNER", Word::Other, Barrier}, {"INSERT", Word::Other, Barrier}, {"INTERSECT", Word::Intersect, Barrier},
+    {"INTO", Word::Into, Barrier}, {"IS", Word::Other, Barrier}, {"ISNULL", Word::IsNull, 0},
+    {"JET_CAT", Word::Other, TextFunction}, {"JET_LEFT", Word::Other, TextFunction},
+    {"JET_RIGHT", Word::Other, TextFunction}, {"JOIN", Word::Other, Barrier}, {"KEY", Word::Key, Barrier},
+    {"LCASE", Word::Other, TextFunction}, {"LEFT", Word::Left, Barrier}, {"LIKE", Word::Other, Barrier},
+    {"LIMIT", Word::Other, Barrier}, {"LOWER", Word::Other, TextFunction}, {"LTRIM", Word::Other, TextFunction},
+    {"MID", Word::Other, TextFunction}, {"MINUS", Word::Minus, Barrier}, {"MOD", Word::Mod, 0},
+    {"NATURAL", Word::Other, Barrier}, {"NONCLUSTERED", Word::NonClustered, Barrier}, {"NOT", Word::Not, Barrier},
+    {"OFFSET", Word::Other, Barrier}, {"ON", Word::On, Barrier}, {"OR", Word::Other, Barrier},
+    {"ORDER", Word::Order, Barrier}, {"OUTER", Word::Other, Barrier}, {"PARAMETERS", Word::Other, Barrier},
+    {"PERCENT", Word::Percent, Barrier}, {"PIVOT", Word::Other, Barrier}, {"PRIMARY", Word::Primary, Barrier},
+    {"REFERENCES", Word::Other, Barrier}, {"REPLACE", Word::Other, TextFunction}, {"RIGHT", Word::Right, Barrier},
+    {"RTRIM", Word::Other, TextFunction}, {"SELECT", Word::Select, Barrier}, {"SET", Word::Set, Barrier},
+    {"SOME", Word::Other, Barrier}, {"SPACE", Word::Other, TextFunction}, {"STR", Word::Other, TextFunction},
+    {"STRING", Word::Other, TextFunction}, {"SUBSTR", Word::Other, TextFunction}, {"TABLE", Word::Table, Barrier},
+    {"THEN", Word::Other, Barrier}, {"TOP", Word::Top, Barrier}, {"TRANSFORM", Word::Other, Barrier},
+    {"TRIM", Word::Other, TextFunction}, {"TRUE", Word::True, 0}, {"UCASE", Word::Other, TextFunction},
+    {"UNION", Word::Union, Barrier}, {"UNIQUE", Word::Unique, Barrier}, {"UPDATE", Word::Update, Barrier},
+    {"UPPER", Word::Other, TextFunction}, {"USING", Word::Other, Barrier}, {"VALUES", Word::Other, Barrier},
+    {"VIEW", Word::Other, Barrier}, {"WHEN", Word::Other, Barrier}, {"WHERE", Word::Where, Barrier},
+    {"WITH", Word::With, Barrier}, {"XOR", Word::Other, Barrier},
+};
+
+constexpr bool wordsSorted()
+{
+    for (size_t i = 1; i < std::size(kWords); ++i) {
+        if (!(kWords[i - 1].upper < kWords[i].upper))
+            return false;
+    }
+    return true;
+}
+static_assert(wordsSorted(), "kWords must be sorted for the binary search");
+
+constexpr size_t kLongestWord = 13;
+
+// The entry of a word, compared without regard to case; SQL keywords are
+// ASCII, so anything else is no keyword.
+const WordEntry* lookUpWord(QStringView text)
+{
+    if (size_t(text.size()) > kLongestWord)
+        return nullptr;
+    char upper[kLongestWord];
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c >= 0x80)
+            return nullptr;
+        upper[i] = c >= u'a' && c <= u'z' ? char(c - 32) : char(c);
+    }
+    const std::string_view key(upper, size_t(text.size()));
+    const WordEntry* found = std::lower_bound(std::begin(kWords), std::end(kWords), key,
+                                              [](const WordEntry& e, std::string_view k) { return e.upper < k; });
+    return found != std::end(kWords) && found->upper == key ? found : nullptr;
+}
+
+// ----------------------------------------------------------------- tokens
+
+// One lexical piece of the statement, read in place: the rules are those of
+// tokenizeSql (SqlToken.h), but the text is a view into the statement, so a
+// statement costs one allocation for its tokens instead of one per token.
+struct Token
+{
+    QStringView text;
+    int match = -1;  // the partner of a parenthesis
+    int edit = -1;   // its entry in Translation::edits
+    SqlToken::Kind kind = SqlToken::Space;
+    Word word = Word::None;
+    quint8 wordFlags = 0;
+    bool unterminated = false;
+    bool dropped = false;  // its own text is no longer in the output
+    bool assigns = false;  // an '=' that assigns in an UPDATE's SET list
+    bool jetCall = false;  // LEFT( or RIGHT( written as the engine's JET_LEFT(, JET_RIGHT(
+
+    bool is(Word w) const { return kind == SqlToken::Word && word == w; }
+    bool isSymbol(char16_t c) const { return kind == SqlToken::Symbol && text.size() == 1 && text[0] == c; }
+    bool isSpace() const { return kind == SqlToken::Space; }
+    bool isName() const { return kind == SqlToken::Word || kind == SqlToken::BracketName; }
+};
+
+// Length of a quoted piece starting at i, closed by `close`;
+// a doubled closing mark stands for itself.
+qsizetype quotedLength(QStringView s, qsizetype i, QChar close, bool& unterminated)
+{
+    qsizetype j = i + 1;
+    while (j < s.size()) {
+        if (s[j] == close) {
+            if (j + 1 < s.size() && s[j + 1] == close) {
+                j += 2;
+                continue;
+            }
+            unterminated = false;
+            return j + 1 - i;
+        }
+        ++j;
+    }
+    unterminated = true;
+    return s.size() - i;
+}
+
+qsizetype numberLength(QStringView s, qsizetype i)
+{
+    qsizetype j = i;
+    while (j < s.size() && s[j].isDigit())
+        ++j;
+    if (j < s.size() && s[j] == QLatin1Char('.')) {
+        ++j;
+        while (j < s.size() && s[j].isDigit())
+            ++j;
+    }
+    if (j < s.size() && (s[j] == QLatin1Char('e') || s[j] == QLatin1Char('E'))) {
+        qsizetype k = j + 1;
+        if (k < s.size() && (s[k] == QLatin1Char('+') || s[k] == QLatin1Char('-')))
+            ++k;
+        if (k < s.size() && s[k].isDigit()) {
+            while (k < s.size() && s[k].isDigit())
+                ++k;
+            j = k;
+        }
+    }
+    return j - i;
+}
+
+// An Access date literal: #...# holding digits, separators, blanks, colons
+// and AM/PM letters, on one line.
+qsizetype dateLiteralLength(QStringView s, qsizetype i)
+{
+    for (qsizetype j = i + 1; j < s.size() && j - i < 40; ++j) {
+        const QChar c = s[j];
+        if (c == QLatin1Char('#'))
+            return j > i + 1 ? j + 1 - i : 0;
+        if (!(c.isDigit() || c == QLatin1Char('/') || c == QLatin1Char('-') || c == QLatin1Char(':')
+              || c == QLatin1Char(' ') || c == QLatin1Char('.') || c.isLetter()))
+            return 0;
+    }
+    return 0;
+}
+
+bool isTwoCharSymbol(QChar a, QChar b)
+{
+    static constexpr char16_t pairs[][2] = {{'<', '>'}, {'<', '='}, {'>', '='}, {'!', '='}, {'|', '|'},
+                                            {':', ':'}, {'=', '='}, {'!', '<'}, {'!', '>'}};
+    for (const auto& p : pairs) {
+        if (a.unicode() == p[0] && b.unicode() == p[1])
+            return true;
+    }
+    return false;
+}
+
+QVector<Token> tokenize(QStringView s)
+{
+    QVector<Token> out;
+    out.reserve(s.size() / 3 + 1);
+    qsizetype i = 0;
+    while (i < s.size()) {
+        Token t;
+        const QChar c = s[i];
+        qsizetype len = 1;
+        if (c.isSpace()) {
+            t.kind = SqlToken::Space;
+            while (i + len < s.size() && s[i + len].isSpace())
+                ++len;
+        } else if (c == QLatin1Char('-') && i + 1 < s.size() && s[i + 1] == QLatin1Char('-')) {
+            t.kind = SqlToken::Space;
+            while (i + len < s.size() && s[i + len] != QLatin1Char('\n'))
+                ++len;
+        } else if (c == QLatin1Char('/') && i + 1 < s.size() && s[i + 1] == QLatin1Char('*')) {
+            t.kind = SqlToken::Space;
+            const qsizetype end = s.indexOf(u"*/", i + 2);
+            len = end < 0 ? s.size() - i : end + 2 - i;
+            t.unterminated = end < 0;
+        } else if (c == QLatin1Char('\'')) {
+            t.kind = SqlToken::String;
+            len = quotedLength(s, i, QLatin1Char('\''), t.unterminated);
+        } else if (c == QLatin1Char('"')) {
+            t.kind = SqlToken::QuotedName;
+            len = quotedLength(s, i, QLatin1Char('"'), t.unterminated);
+        } else if (c == QLatin1Char('[')) {
+            t.kind = SqlToken::BracketName;
+            len = quotedLength(s, i, QLatin1Char(']'), t.unterminated);
+        } else if (c.isDigit() || (c == QLatin1Char('.') && i + 1 < s.size() && s[i + 1].isDigit())) {
+            t.kind = SqlToken::Number;
+            len = numberLength(s, i);
+            if (len == 0)
+                len = 1;
+            // A number glued to letters (1abc) is part of a name.
+            if (i + len < s.size() && isWordChar(s[i + len]) && !s[i + len].isDigit()) {
+                t.kind = SqlToken::Word;
+                while (i + len < s.size() && isWordChar(s[i + len]))
+                    ++len;
+            }
+        } else if (isWordStart(c)) {
+            t.kind = SqlToken::Word;
+            while (i + len < s.size() && isWordChar(s[i + len]))
+                ++len;
+        } else if (c == QLatin1Char('@')) {
+            t.kind = SqlToken::Variable;
+            while (i + len < s.size() && (s[i + len] == QLatin1Char('@') || isWordChar(s[i + len])))
+                ++len;
+        } else if (c == QLatin1Char('#') && (len = dateLiteralLength(s, i)) > 0) {
+            t.kind = SqlToken::DateLiteral;
+        } else if (c == QLatin1Char('?')) {
+            t.kind = SqlToken::Parameter;
+            len = 1;
+        } else {
+            t.kind = SqlToken::Symbol;
+            len = i + 1 < s.size() && isTwoCharSymbol(c, s[i + 1]) ? 2 : 1;
+        }
+        t.text = s.mid(i, len);
+        if (t.kind == SqlToken::Word) {
+            if (const WordEntry* entry = lookUpWord(t.text)) {
+                t.word = entry->word;
+                t.wordFlags = entry->flags;
+            }
+        }
+        out.append(t);
+        i += len;
+    }
+    return out;
+}
+
+// The name a Word, QuotedName or BracketName stands for, without its marks.
+QString nameOf(const Token& tok)
+{
+    if (tok.kind == SqlToken::QuotedName || tok.kind == SqlToken::BracketName) {
+        QString inner = tok.text.mid(1, tok.text.size() - (tok.unterminated ? 1 : 2)).toString();
+        return tok.kind == SqlToken::QuotedName ? inner.replace(QLatin1String("\"\""), QLatin1String("\""))
+                                                : inner.replace(QLatin1String("]]"), QLatin1String("]"));
+    }
+    return tok.text.toString();
+}
+
 // Appends a piece of the output, keeping apart what a rewrite has brought
 // together: two words, two literals that would read as one, or two minus
 // signs that would open a comment.
-void appendPiece(QString& out, const QString& piece)
+void appendPiece(QString& out, QStringView piece)
 {
     if (piece.isEmpty())
         return;
@@ -40,78 +324,33 @@ void appendPiece(QString& out, const QString& piece)
     out += piece;
 }
 
-// Words that end an operand: clause keywords and the operators that bind
-// more loosely than arithmetic and concatenation.
-bool isBarrierKeyword(const QString& upper)
+bool isCompoundWord(const Token& tok)
 {
-    static const QSet<QString> words = {
-        QStringLiteral("SELECT"), QStringLiteral("FROM"), QStringLiteral("WHERE"), QStringLiteral("AND"),
-        QStringLiteral("OR"), QStringLiteral("NOT"), QStringLiteral("XOR"), QStringLiteral("EQV"),
-        QStringLiteral("IMP"), QStringLiteral("LIKE"), QStringLiteral("ALIKE"), QStringLiteral("IN"),
-        QStringLiteral("IS"), QStringLiteral("BETWEEN"), QStringLiteral("AS"), QStringLiteral("ON"),
-        QStringLiteral("JOIN"), QStringLiteral("INNER"), QStringLiteral("LEFT"), QStringLiteral("RIGHT"),
-        QStringLiteral("FULL"), QStringLiteral("OUTER"), QStringLiteral("CROSS"), QStringLiteral("NATURAL"),
-        QStringLiteral("USING"), QStringLiteral("GROUP"), QStringLiteral("ORDER"), QStringLiteral("BY"),
-        QStringLiteral("HAVING"), QStringLiteral("UNION"), QStringLiteral("ALL"), QStringLiteral("ANY"),
-        QStringLiteral("SOME"), QStringLiteral("DISTINCT"), QStringLiteral("DISTINCTROW"), QStringLiteral("TOP"),
-        QStringLiteral("PERCENT"), QStringLiteral("SET"), QStringLiteral("VALUES"), QStringLiteral("INTO"),
-        QStringLiteral("INSERT"), QStringLiteral("UPDATE"), QStringLiteral("DELETE"), QStringLiteral("CREATE"),
-        QStringLiteral("ALTER"), QStringLiteral("DROP"), QStringLiteral("ADD"), QStringLiteral("COLUMN"),
-        QStringLiteral("TABLE"), QStringLiteral("INDEX"), QStringLiteral("VIEW"), QStringLiteral("UNIQUE"),
-        QStringLiteral("PRIMARY"), QStringLiteral("KEY"), QStringLiteral("CONSTRAINT"), QStringLiteral("REFERENCES"),
-        QStringLiteral("FOREIGN"), QStringLiteral("DEFAULT"), QStringLiteral("CHECK"), QStringLiteral("CASE"),
-        QStringLiteral("WHEN"), QStringLiteral("THEN"), QStringLiteral("ELSE"), QStringLiteral("END"),
-        QStringLiteral("ASC"), QStringLiteral("DESC"), QStringLiteral("LIMIT"), QStringLiteral("OFFSET"),
-        QStringLiteral("EXISTS"), QStringLiteral("ESCAPE"), QStringLiteral("COLLATE"), QStringLiteral("WITH"),
-        QStringLiteral("INTERSECT"), QStringLiteral("EXCEPT"), QStringLiteral("MINUS"), QStringLiteral("TRANSFORM"),
-        QStringLiteral("PIVOT"), QStringLiteral("PARAMETERS"), QStringLiteral("CLUSTERED"), QStringLiteral("NONCLUSTERED"),
-    };
-    return words.contains(upper);
-}
-
-// Calls whose result is text: Jet compares them with a number by converting.
-bool isTextFunction(const QString& upper)
-{
-    static const QSet<QString> names = {
-        QStringLiteral("JET_LEFT"), QStringLiteral("JET_RIGHT"), QStringLiteral("JET_CAT"), QStringLiteral("MID"),
-        QStringLiteral("CSTR"), QStringLiteral("TRIM"), QStringLiteral("LTRIM"), QStringLiteral("RTRIM"),
-        QStringLiteral("FORMAT"), QStringLiteral("UCASE"), QStringLiteral("LCASE"), QStringLiteral("CHR"),
-        QStringLiteral("STR"), QStringLiteral("SPACE"), QStringLiteral("STRING"), QStringLiteral("REPLACE"),
-        QStringLiteral("UPPER"), QStringLiteral("LOWER"), QStringLiteral("SUBSTR"),
-    };
-    return names.contains(upper);
-}
-
-bool isCompoundWord(const SqlToken& tok)
-{
-    return tok.isWord(u"UNION") || tok.isWord(u"INTERSECT") || tok.isWord(u"EXCEPT") || tok.isWord(u"MINUS");
+    return tok.is(Word::Union) || tok.is(Word::Intersect) || tok.is(Word::Except) || tok.is(Word::Minus);
 }
 
 // A clause of a table definition that is no column.
-bool startsTableConstraint(const SqlToken& tok)
+bool startsTableConstraint(const Token& tok)
 {
-    return tok.isWord(u"CONSTRAINT") || tok.isWord(u"PRIMARY") || tok.isWord(u"UNIQUE") || tok.isWord(u"FOREIGN")
-        || tok.isWord(u"CHECK");
+    return tok.is(Word::Constraint) || tok.is(Word::Primary) || tok.is(Word::Unique) || tok.is(Word::Foreign)
+        || tok.is(Word::Check);
 }
 
-bool isComparisonSymbol(const SqlToken& tok)
+bool isComparisonSymbol(const Token& tok)
 {
-    return tok.kind == SqlToken::Symbol
-        && (tok.text == QLatin1String("=") || tok.text == QLatin1String("<>") || tok.text == QLatin1String("<")
-            || tok.text == QLatin1String(">") || tok.text == QLatin1String("<=") || tok.text == QLatin1String(">="));
-}
-
-bool isNameToken(const SqlToken& tok)
-{
-    return tok.kind == SqlToken::Word || tok.kind == SqlToken::BracketName;
+    if (tok.kind != SqlToken::Symbol)
+        return false;
+    if (tok.text.size() == 1)
+        return tok.text[0] == QLatin1Char('=') || tok.text[0] == QLatin1Char('<') || tok.text[0] == QLatin1Char('>');
+    return tok.text == u"<>" || tok.text == u"<=" || tok.text == u">=";
 }
 
 // The arithmetic and concatenation operators of Access SQL, as one letter
 // each ('M' for Mod); 0 for anything else.
-char operatorOf(const SqlToken& tok)
+char operatorOf(const Token& tok)
 {
     if (tok.kind == SqlToken::Word)
-        return tok.isWord(u"Mod") ? 'M' : 0;
+        return tok.word == Word::Mod ? 'M' : 0;
     if (tok.kind != SqlToken::Symbol || tok.text.size() != 1)
         return 0;
     const char c = tok.text[0].toLatin1();
@@ -141,6 +380,7 @@ int precedenceOf(char op)
         return -1;
     }
 }
+
 
 // An Access date literal's inside (month/day/year or year-month-day, an
 // optional time with AM/PM) as an SQLite text literal; nothing when it is
@@ -257,6 +497,7 @@ QString normalizedYesNoDefault(const QString& value)
     return value;
 }
 
+
 // A parsed operand or operator chain, tokens first..last.
 struct Expr
 {
@@ -268,12 +509,18 @@ struct Expr
     bool composite = false;
     // A text literal or text built by concatenation: a + beside it joins texts.
     bool joinsText = false;
+    // A group whose level lists a text (IN ('a', 'b')).
+    bool listsText = false;
     double number = 0;
-    QString column;     // Name: the last part, lower case
-    QString qualifier;  // Name: the part before it, lower case
+    int column = -1;     // Name: the token of its last part
+    int qualifier = -1;  // Name: the token of the part before it
 
     bool valid() const { return kind != None; }
     bool isNumber() const { return kind == NumberLiteral || kind == NumberValue; }
+    bool isText() const { return kind == StringLiteral || kind == TextValue; }
+    // A column compares with its own collation, a number with none: either
+    // way a collation written beside the other side changes nothing Jet does.
+    bool settlesCollation() const { return kind == Name || isNumber(); }
 };
 
 // One piece of an expression level: an operand, an operator, or anything
@@ -327,14 +574,25 @@ struct ColumnDef
     QString text;
 };
 
-// One translation: the tokens of the statement text, and for every token
-// the text it becomes with what rewrites put before and after it. Rewrites
-// are made inside-out, so an enclosing construct prepends to `before` and
-// appends to `after`; the output is written once, at the end.
+// What a rewrite has made of a token: text put before and after it, and
+// the text in its place when that is no longer its own.
+struct Edit
+{
+    QString before;
+    QString text;
+    QString after;
+    bool replaced = false;
+};
+
+// One translation: the tokens of the statement text, and for the tokens a
+// rewrite touches the text it becomes with what rewrites put before and
+// after it. Rewrites are made inside-out, so an enclosing construct
+// prepends to `before` and appends to `after`; the output is written once,
+// at the end.
 class Translation
 {
 public:
-    Translation(QStringView sql, const QSet<QString>& yesNoColumns);
+    Translation(QStringView sql, const QSet<QString>& yesNoColumns, const QSet<QString>& yesNoColumnParts);
     QString result();
 
 private:
@@ -342,27 +600,32 @@ private:
     void matchParentheses();
     int nextSignificant(int i, int end) const;
     int groupClose(int i, int end) const;
-    bool isWord(int i, QStringView word) const { return i >= 0 && i < n && t[i].isWord(word); }
-    bool isSymbol(int i, QStringView s) const { return i >= 0 && i < n && t[i].isSymbol(s); }
+    bool isWord(int i, Word word) const { return i >= 0 && i < n && t[i].is(word); }
+    bool isSymbol(int i, char16_t c) const { return i >= 0 && i < n && t[i].isSymbol(c); }
     bool isKeyword(int i) const;
-    bool isComparison(int i) const { return isComparisonSymbol(t[i]) && !assigns[i]; }
+    bool isComparison(int i) const { return isComparisonSymbol(t[i]) && !t[i].assigns; }
     QVector<Span> levelItems(int begin, int end) const;
     QVector<Span> splitAtCommas(const QVector<Span>& items, int from) const;
 
     // Output
-    void prepend(int tok, const QString& s) { before[tok].prepend(s); }
-    void append(int tok, const QString& s) { after[tok].append(s); }
+    Edit& editOf(int tok);
+    QStringView outText(int tok) const;
+    void setText(int tok, const QString& s);
+    void prepend(int tok, const QString& s) { editOf(tok).before.prepend(s); }
+    void append(int tok, const QString& s) { editOf(tok).after.append(s); }
     void clear(int first, int last);
     void replaceSpan(int first, int last, const QString& text);
     void replaceOperator(int leftLast, int op, int rightFirst, const QString& text);
+    void appendText(QString& s, int first, int last) const;
     QString textOf(int first, int last) const;
 
     // Token by token
-    void rewriteTokens();
+    bool rewriteTokens();
     void rewriteWord(int i);
+    bool namesYesNoColumn() const;
 
     // Expressions
-    Expr analyzeLevel(int begin, int end, int depth);
+    Expr analyzeLevel(int begin, int end, int depth, bool* listsText = nullptr);
     QVector<Item> expressionItems(int begin, int end, int depth, bool& hasSelect);
     Expr nameOperand(int i, int end) const;
     Expr callOperand(int word, int open, int close, int depth);
@@ -381,6 +644,12 @@ private:
     void compare(const Expr& left, int op, const Expr& right);
     bool rewriteYesNo(const Expr& column, const Expr& value, int op);
     bool isYesNoColumn(const Expr& e) const;
+    void applyCollations(const QVector<Piece>& pieces);
+    void collateMembership(const QVector<Piece>& pieces, int p);
+    void collateRange(const QVector<Piece>& pieces, int p);
+    void collateSortTerms(const QVector<Piece>& pieces, int p);
+    bool followedByCollate(int tok) const;
+    void collate(const Expr& e);
 
     // Statements
     void translateStatement(int begin, int end);
@@ -399,66 +668,63 @@ private:
     void rewriteDropIndex(int begin, int end);
     void dropWordAndBlanks(int tok, int end);
 
-    SqlTokens t;
+    QVector<Token> t;
     int n;
-    QVector<int> match;
-    QVector<QString> out;
-    QVector<QString> before;
-    QVector<QString> after;
-    QVector<bool> assigns;  // '=' tokens that assign in an UPDATE's SET list
+    QVector<Edit> edits;
     QVector<Range> selectLevels;
     const QSet<QString>& yesNo;
+    const QSet<QString>& yesNoParts;
+    const qsizetype inputSize;
     // TOP n PERCENT copies its SELECT; nested ones would double the text
     // at every level, so the copies are bounded in number and in size.
     int percentCopiesLeft = 8;
     qsizetype copyBudget;
 };
 
-Translation::Translation(QStringView sql, const QSet<QString>& yesNoColumns)
-    : t(tokenizeSql(sql))
+Translation::Translation(QStringView sql, const QSet<QString>& yesNoColumns, const QSet<QString>& yesNoColumnParts)
+    : t(tokenize(sql))
     , n(int(t.size()))
-    , match(n, -1)
-    , out(n)
-    , before(n)
-    , after(n)
-    , assigns(n, false)
     , yesNo(yesNoColumns)
+    , yesNoParts(yesNoColumnParts)
+    , inputSize(sql.size())
     , copyBudget(sql.size() * 4 + 65536)
 {
-    for (int i = 0; i < n; ++i)
-        out[i] = t[i].text;
 }
 
 QString Translation::result()
 {
     if (n == 0)
         return QString();
-    matchParentheses();
-    rewriteTokens();
-    int start = 0;
-    for (int i = 0; i < n; ++i) {
-        if (match[i] > i) {
-            i = match[i];
-        } else if (t[i].isSymbol(u";")) {
-            translateStatement(start, i);
-            start = i + 1;
+    if (rewriteTokens()) {
+        matchParentheses();
+        int start = 0;
+        for (int i = 0; i < n; ++i) {
+            if (t[i].match > i) {
+                i = t[i].match;
+            } else if (t[i].isSymbol(u';')) {
+                translateStatement(start, i);
+                start = i + 1;
+            }
         }
+        translateStatement(start, n);
     }
-    translateStatement(start, n);
-    return textOf(0, n - 1);
+    QString s;
+    s.reserve(inputSize + inputSize / 4 + 16);
+    appendText(s, 0, n - 1);
+    return s;
 }
 
 // ---------------------------------------------------------------- structure
 
 void Translation::matchParentheses()
 {
-    QVector<int> open;
+    QVarLengthArray<int, 64> open;
     for (int i = 0; i < n; ++i) {
-        if (t[i].isSymbol(u"(")) {
+        if (t[i].isSymbol(u'(')) {
             open.append(i);
-        } else if (t[i].isSymbol(u")") && !open.isEmpty()) {
-            match[open.last()] = i;
-            match[i] = open.last();
+        } else if (t[i].isSymbol(u')') && !open.isEmpty()) {
+            t[open.last()].match = i;
+            t[i].match = open.last();
             open.removeLast();
         }
     }
@@ -473,17 +739,15 @@ int Translation::nextSignificant(int i, int end) const
 
 int Translation::groupClose(int i, int end) const
 {
-    return i >= 0 && i < end && t[i].isSymbol(u"(") && match[i] > i && match[i] < end ? match[i] : -1;
+    return i >= 0 && i < end && t[i].isSymbol(u'(') && t[i].match > i && t[i].match < end ? t[i].match : -1;
 }
 
 bool Translation::isKeyword(int i) const
 {
-    if (t[i].kind != SqlToken::Word || out[i].startsWith(QLatin1String("JET_")))
+    if (t[i].kind != SqlToken::Word || t[i].jetCall || !(t[i].wordFlags & Barrier))
         return false;
     // Asc(text) is a function as well as a sort order.
-    if (t[i].isWord(u"ASC") && isSymbol(nextSignificant(i + 1, n), u"("))
-        return false;
-    return isBarrierKeyword(t[i].text.toUpper());
+    return !(t[i].is(Word::Asc) && isSymbol(nextSignificant(i + 1, n), u'('));
 }
 
 // The significant pieces of one level: tokens, and groups in parentheses as
@@ -508,7 +772,7 @@ QVector<Span> Translation::splitAtCommas(const QVector<Span>& items, int from) c
     QVector<Span> parts;
     int start = from;
     for (int m = from; m <= items.size(); ++m) {
-        if (m == items.size() || isSymbol(items[m].first, u",")) {
+        if (m == items.size() || isSymbol(items[m].first, u',')) {
             if (m > start)
                 parts.append({items[start].first, items[m - 1].last});
             start = m + 1;
@@ -519,19 +783,46 @@ QVector<Span> Translation::splitAtCommas(const QVector<Span>& items, int from) c
 
 // ------------------------------------------------------------------- output
 
+Edit& Translation::editOf(int tok)
+{
+    if (t[tok].edit < 0) {
+        t[tok].edit = int(edits.size());
+        edits.append(Edit());
+    }
+    return edits[t[tok].edit];
+}
+
+QStringView Translation::outText(int tok) const
+{
+    const Token& k = t[tok];
+    if (k.dropped)
+        return {};
+    if (k.edit >= 0 && edits[k.edit].replaced)
+        return edits[k.edit].text;
+    return k.text;
+}
+
+void Translation::setText(int tok, const QString& s)
+{
+    Edit& e = editOf(tok);
+    e.text = s;
+    e.replaced = true;
+    t[tok].dropped = false;
+}
+
 void Translation::clear(int first, int last)
 {
     for (int i = first; i <= last; ++i) {
-        out[i].clear();
-        before[i].clear();
-        after[i].clear();
+        t[i].dropped = true;
+        if (t[i].edit >= 0)
+            edits[t[i].edit] = Edit();
     }
 }
 
 void Translation::replaceSpan(int first, int last, const QString& text)
 {
     clear(first, last);
-    out[first] = text;
+    setText(first, text);
 }
 
 // Replaces a binary operator and the blanks around it.
@@ -539,69 +830,194 @@ void Translation::replaceOperator(int leftLast, int op, int rightFirst, const QS
 {
     for (int i = leftLast + 1; i < rightFirst; ++i) {
         if (t[i].isSpace())
-            out[i].clear();
+            t[i].dropped = true;
     }
-    out[op] = text;
+    setText(op, text);
+}
+
+void Translation::appendText(QString& s, int first, int last) const
+{
+    for (int i = first; i <= last; ++i) {
+        const Token& k = t[i];
+        if (k.edit < 0) {
+            if (!k.dropped)
+                appendPiece(s, k.text);
+            continue;
+        }
+        const Edit& e = edits[k.edit];
+        appendPiece(s, e.before);
+        appendPiece(s, outText(i));
+        appendPiece(s, e.after);
+    }
 }
 
 QString Translation::textOf(int first, int last) const
 {
     QString s;
-    for (int i = first; i <= last; ++i) {
-        appendPiece(s, before[i]);
-        appendPiece(s, out[i]);
-        appendPiece(s, after[i]);
-    }
+    appendText(s, first, last);
     return s;
 }
 
 // ----------------------------------------------------------- token by token
 
-void Translation::rewriteTokens()
+// Makes the rewrites that need no more than the token and its neighbour,
+// and answers whether the statement may hold one that needs its structure:
+// most do not, and then the analysis below is skipped.
+bool Translation::rewriteTokens()
 {
+    bool structural = false;
+    bool plus = false, dot = false, compares = false, number = false;
+    bool textLiteral = false, textCall = false;
+    bool select = false, into = false, update = false;
     for (int i = 0; i < n; ++i) {
-        const SqlToken& tok = t[i];
+        Token& tok = t[i];
         switch (tok.kind) {
         case SqlToken::QuotedName:
             // Jet reads "..." as text, not as a name.
-            if (!tok.unterminated)
-                out[i] = sqlQuote(tok.name());
+            if (!tok.unterminated) {
+                setText(i, sqlQuote(nameOf(tok)));
+                textLiteral = true;
+            }
+            break;
+        case SqlToken::String:
+            textLiteral = textLiteral || !tok.unterminated;
+            break;
+        case SqlToken::Number:
+            number = true;
             break;
         case SqlToken::DateLiteral:
-            if (const std::optional<QString> date = accessDateLiteral(QStringView(tok.text).mid(1, tok.text.size() - 2)))
-                out[i] = *date;
+            if (const std::optional<QString> date = accessDateLiteral(tok.text.mid(1, tok.text.size() - 2)))
+                setText(i, *date);
             break;
         case SqlToken::Variable:
             if (tok.text.compare(QLatin1String("@@IDENTITY"), Qt::CaseInsensitive) == 0)
-                out[i] = QStringLiteral("last_insert_rowid()");
+                setText(i, QStringLiteral("last_insert_rowid()"));
+            break;
+        case SqlToken::Symbol:
+            if (tok.text.size() == 1) {
+                switch (tok.text[0].unicode()) {
+                case u'&':
+                case u'\\':
+                case u'^':
+                    structural = true;
+                    break;
+                case u'+':
+                    plus = true;
+                    break;
+                case u'.':
+                    dot = true;
+                    break;
+                case u'=':
+                case u'<':
+                case u'>':
+                    compares = true;
+                    break;
+                default:
+                    break;
+                }
+            } else {
+                compares = compares || isComparisonSymbol(tok);
+            }
             break;
         case SqlToken::Word:
             rewriteWord(i);
+            if (tok.kind == SqlToken::Number) {
+                number = true;
+                break;
+            }
+            textCall = textCall || tok.jetCall || (tok.wordFlags & TextFunction);
+            switch (tok.word) {
+            case Word::Mod:
+            case Word::Top:
+            case Word::Delete:
+            case Word::Create:
+            case Word::Alter:
+            case Word::Drop:
+                structural = true;
+                break;
+            case Word::Select:
+                select = true;
+                break;
+            case Word::Into:
+                into = true;
+                break;
+            case Word::Update:
+                update = true;
+                break;
+            case Word::In:
+            case Word::Between:
+            case Word::Order:
+            case Word::Group:
+                compares = true;
+                break;
+            default:
+                break;
+            }
             break;
         default:
             break;
         }
     }
+    return structural || (select && into) || (update && dot) || (plus && textLiteral)
+        || (compares && (textLiteral || textCall || (number && namesYesNoColumn())));
 }
 
 void Translation::rewriteWord(int i)
 {
     // After a dot the word is a column of that name, whatever it spells.
-    if (i > 0 && t[i - 1].isSymbol(u"."))
+    if (i > 0 && t[i - 1].isSymbol(u'.'))
         return;
-    const int next = nextSignificant(i + 1, n);
-    const bool call = isSymbol(next, u"(");
-    SqlToken& tok = t[i];
-    if ((tok.isWord(u"True") || tok.isWord(u"False")) && !call && !isSymbol(i + 1, u".")) {
-        out[i] = tok.isWord(u"True") ? QStringLiteral("-1") : QStringLiteral("0");
+    Token& tok = t[i];
+    if (tok.word == Word::None || tok.word == Word::Other)
+        return;
+    const bool call = isSymbol(nextSignificant(i + 1, n), u'(');
+    if ((tok.word == Word::True || tok.word == Word::False) && !call && !isSymbol(i + 1, u'.')) {
+        setText(i, tok.word == Word::True ? QStringLiteral("-1") : QStringLiteral("0"));
         tok.kind = SqlToken::Number;
-    } else if (tok.isWord(u"DISTINCTROW")) {
-        out[i] = QStringLiteral("DISTINCT");
-    } else if (call && tok.isWord(u"LEFT")) {
-        out[i] = QStringLiteral("JET_LEFT");
-    } else if (call && tok.isWord(u"RIGHT")) {
-        out[i] = QStringLiteral("JET_RIGHT");
+    } else if (tok.word == Word::DistinctRow) {
+        setText(i, QStringLiteral("DISTINCT"));
+    } else if (call && tok.word == Word::Left) {
+        setText(i, QStringLiteral("JET_LEFT"));
+        tok.jetCall = true;
+    } else if (call && tok.word == Word::Right) {
+        setText(i, QStringLiteral("JET_RIGHT"));
+        tok.jetCall = true;
+    } else if (call && tok.word == Word::IsNull) {
+        // ISNULL is an operator of SQLite; quoted, the name calls the
+        // engine's IsNull, which answers -1 or 0 as Jet's does.
+        setText(i, QStringLiteral("\"ISNULL\""));
     }
+}
+
+// Whether a name of the statement can be a yes/no column. Conservative: a
+// false yes only costs the analysis.
+bool Translation::namesYesNoColumn() const
+{
+    if (yesNoParts.isEmpty())
+        return false;
+    QVarLengthArray<QChar, 64> lower;
+    for (int i = 0; i < n; ++i) {
+        const Token& tok = t[i];
+        if (!tok.isName())
+            continue;
+        if (tok.kind == SqlToken::BracketName || tok.text.size() > 64) {
+            if (yesNoParts.contains(nameOf(tok).toLower()))
+                return true;
+            continue;
+        }
+        lower.resize(tok.text.size());
+        bool ascii = true;
+        for (qsizetype k = 0; k < tok.text.size() && ascii; ++k) {
+            const char16_t c = tok.text[k].unicode();
+            ascii = c < 0x80;
+            lower[k] = QChar(c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c);
+        }
+        const bool found = ascii ? yesNoParts.contains(QString::fromRawData(lower.constData(), lower.size()))
+                                 : yesNoParts.contains(tok.text.toString().toLower());
+        if (found)
+            return true;
+    }
+    return false;
 }
 
 // -------------------------------------------------------------- expressions
@@ -609,7 +1025,7 @@ void Translation::rewriteWord(int i)
 // Rewrites the operators of one level (the statement, or what stands
 // between a pair of parentheses) and, first, of every level inside it.
 // Returns the level's expression when it holds exactly one.
-Expr Translation::analyzeLevel(int begin, int end, int depth)
+Expr Translation::analyzeLevel(int begin, int end, int depth, bool* listsText)
 {
     if (depth > kMaxNesting)
         return {};
@@ -628,8 +1044,13 @@ Expr Translation::analyzeLevel(int begin, int end, int depth)
         }
     }
     applyComparisons(pieces);
+    applyCollations(pieces);
     if (hasSelect)
         selectLevels.append({begin, end});
+    if (listsText) {
+        *listsText = std::any_of(pieces.begin(), pieces.end(),
+                                 [](const Piece& piece) { return piece.isRun && piece.expr.isText(); });
+    }
     if (pieces.size() == 1 && pieces[0].isRun)
         return pieces[0].expr;
     return {};
@@ -640,7 +1061,7 @@ QVector<Item> Translation::expressionItems(int begin, int end, int depth, bool& 
     QVector<Item> items;
     bool afterTop = false;
     for (int i = begin; i < end;) {
-        const SqlToken& tok = t[i];
+        const Token& tok = t[i];
         if (tok.isSpace()) {
             ++i;
             continue;
@@ -650,7 +1071,7 @@ QVector<Item> Translation::expressionItems(int begin, int end, int depth, bool& 
         int next = i + 1;
         // TOP's count is not an operand: TOP 5 -1 is no subtraction.
         const bool topCount = afterTop && tok.kind == SqlToken::Number;
-        afterTop = tok.isWord(u"TOP");
+        afterTop = tok.is(Word::Top);
         const int close = groupClose(i, end);
         if (topCount) {
             // a barrier
@@ -662,8 +1083,8 @@ QVector<Item> Translation::expressionItems(int begin, int end, int depth, bool& 
             item.kind = Item::Operator;
             item.op = op;
         } else if (tok.kind == SqlToken::Word && isKeyword(i)) {
-            hasSelect = hasSelect || tok.isWord(u"SELECT");
-        } else if (isNameToken(tok)) {
+            hasSelect = hasSelect || tok.is(Word::Select);
+        } else if (tok.isName()) {
             item.kind = Item::Operand;
             const int open = nextSignificant(i + 1, end);
             const int callClose = tok.kind == SqlToken::Word ? groupClose(open, end) : -1;
@@ -680,7 +1101,7 @@ QVector<Item> Translation::expressionItems(int begin, int end, int depth, bool& 
             switch (tok.kind) {
             case SqlToken::Number:
                 item.operand.kind = Expr::NumberLiteral;
-                item.operand.number = out[i].toDouble();
+                item.operand.number = outText(i).toDouble();
                 break;
             case SqlToken::String:
             case SqlToken::QuotedName:
@@ -709,20 +1130,17 @@ Expr Translation::nameOperand(int i, int end) const
     Expr e;
     e.kind = Expr::Name;
     e.first = e.last = i;
-    QString previous;
-    QString current = t[i].name();
-    while (e.last + 2 < end && t[e.last + 1].isSymbol(u".")
-           && (isNameToken(t[e.last + 2]) || t[e.last + 2].isSymbol(u"*"))) {
+    e.column = i;
+    while (e.last + 2 < end && t[e.last + 1].isSymbol(u'.')
+           && (t[e.last + 2].isName() || t[e.last + 2].isSymbol(u'*'))) {
         e.last += 2;
         if (t[e.last].kind == SqlToken::Symbol) {
             e.kind = Expr::Unknown;
             break;
         }
-        previous = current;
-        current = t[e.last].name();
+        e.qualifier = e.column;
+        e.column = e.last;
     }
-    e.column = current.toLower();
-    e.qualifier = previous.toLower();
     return e;
 }
 
@@ -732,19 +1150,21 @@ Expr Translation::callOperand(int word, int open, int close, int depth)
     Expr e;
     e.first = word;
     e.last = close;
-    e.kind = isTextFunction(out[word].toUpper()) ? Expr::TextValue : Expr::Unknown;
+    e.kind = t[word].jetCall || (t[word].wordFlags & TextFunction) ? Expr::TextValue : Expr::Unknown;
     return e;
 }
 
 Expr Translation::groupOperand(int open, int close, int depth)
 {
-    const Expr inner = analyzeLevel(open + 1, close, depth + 1);
+    bool listsText = false;
+    const Expr inner = analyzeLevel(open + 1, close, depth + 1, &listsText);
     Expr e;
     e.first = open;
     e.last = close;
     e.kind = inner.kind == Expr::None || inner.kind == Expr::Name ? Expr::Unknown : inner.kind;
     e.number = inner.number;
     e.joinsText = inner.joinsText;
+    e.listsText = listsText;
     return e;
 }
 
@@ -892,7 +1312,7 @@ Expr Translation::addOrJoin(const QVector<Expr>& operands, const QVector<int>& o
     bool leftNumber = operands[0].isNumber();
     for (int i = 0; i < ops.size(); ++i) {
         const Expr& right = operands[i + 1];
-        const bool plus = t[ops[i]].text == QLatin1String("+");
+        const bool plus = t[ops[i]].isSymbol(u'+');
         joins[i] = plus && ((leftJoins && !right.isNumber()) || (right.joinsText && !leftNumber));
         leftNumber = !joins[i] && (!plus || leftNumber || right.isNumber());
         leftJoins = joins[i];
@@ -905,7 +1325,7 @@ Expr Translation::addOrJoin(const QVector<Expr>& operands, const QVector<int>& o
         opened += wrapLeft ? 2 : 1;
         if (wrapLeft)
             append(operands[i].last, QStringLiteral(")"));
-        out[ops[i]] = QStringLiteral("||");
+        setText(ops[i], QStringLiteral("||"));
         const Expr& right = operands[i + 1];
         if (right.composite) {
             prepend(right.first, QStringLiteral("("));
@@ -938,7 +1358,7 @@ Expr Translation::modulo(const QVector<Expr>& operands, const QVector<int>& ops)
         }
     }
     for (int op : ops)
-        out[op] = QStringLiteral("%");
+        setText(op, QStringLiteral("%"));
     Expr e;
     e.first = operands.first().first;
     e.last = operands.last().last;
@@ -995,10 +1415,9 @@ void Translation::applyComparisons(const QVector<Piece>& pieces)
 
 void Translation::compare(const Expr& left, int op, const Expr& right)
 {
-    if (t[op].text == QLatin1String("=") || t[op].text == QLatin1String("<>")) {
-        if (rewriteYesNo(left, right, op) || rewriteYesNo(right, left, op))
-            return;
-    }
+    const bool equality = t[op].isSymbol(u'=') || t[op].text == u"<>";
+    if (equality && (rewriteYesNo(left, right, op) || rewriteYesNo(right, left, op)))
+        return;
     // Jet turns the text into a number to compare it with one.
     const Expr* text = nullptr;
     if (left.kind == Expr::TextValue && right.kind == Expr::NumberLiteral)
@@ -1008,7 +1427,13 @@ void Translation::compare(const Expr& left, int op, const Expr& right)
     if (text) {
         prepend(text->first, QStringLiteral("CAST("));
         append(text->last, QStringLiteral(" AS NUMERIC)"));
+        return;
     }
+    // Two texts of which neither is a column: SQLite would compare them
+    // with its binary collation, Jet compares them without regard to case.
+    if ((left.isText() || right.isText()) && !left.settlesCollation() && !right.settlesCollation()
+        && !followedByCollate(left.last) && !followedByCollate(right.last))
+        collate(right.isText() ? right : left);
 }
 
 // A yes/no column holds any non-zero value for Yes: compare it with 0.
@@ -1018,7 +1443,7 @@ bool Translation::rewriteYesNo(const Expr& column, const Expr& value, int op)
         return false;
     if (value.number != 0 && value.number != 1 && value.number != -1)
         return false;
-    const bool meansYes = (value.number != 0) == (t[op].text == QLatin1String("="));
+    const bool meansYes = (value.number != 0) == t[op].isSymbol(u'=');
     const QString text = QLatin1Char('(') + textOf(column.first, column.last)
         + (meansYes ? QLatin1String(" <> 0)") : QLatin1String(" = 0)"));
     replaceSpan(std::min(column.first, value.first), std::max(column.last, value.last), text);
@@ -1027,8 +1452,106 @@ bool Translation::rewriteYesNo(const Expr& column, const Expr& value, int op)
 
 bool Translation::isYesNoColumn(const Expr& e) const
 {
-    return yesNo.contains(e.column)
-        || (!e.qualifier.isEmpty() && yesNo.contains(e.qualifier + QLatin1Char('.') + e.column));
+    if (yesNo.isEmpty())
+        return false;
+    const QString column = nameOf(t[e.column]).toLower();
+    if (yesNo.contains(column))
+        return true;
+    const QString qualifier = e.qualifier >= 0 ? nameOf(t[e.qualifier]).toLower() : QString();
+    return !qualifier.isEmpty() && yesNo.contains(qualifier + QLatin1Char('.') + column);
+}
+
+// IN, BETWEEN and the terms of ORDER BY and GROUP BY compare texts as the
+// comparison operators do; the collation goes on the operand SQLite takes
+// it from.
+void Translation::applyCollations(const QVector<Piece>& pieces)
+{
+    for (int p = 0; p < pieces.size(); ++p) {
+        if (pieces[p].isRun)
+            continue;
+        const int tok = pieces[p].token;
+        if (t[tok].is(Word::In))
+            collateMembership(pieces, p);
+        else if (t[tok].is(Word::Between))
+            collateRange(pieces, p);
+        else if ((t[tok].is(Word::Order) || t[tok].is(Word::Group)) && p + 1 < pieces.size()
+                 && !pieces[p + 1].isRun && t[pieces[p + 1].token].is(Word::By))
+            collateSortTerms(pieces, p + 2);
+    }
+}
+
+// The operand before piece p, over a NOT that negates the predicate.
+int operandBefore(const QVector<Piece>& pieces, int p, const QVector<Token>& t)
+{
+    int q = p - 1;
+    if (q >= 0 && !pieces[q].isRun && t[pieces[q].token].is(Word::Not))
+        --q;
+    return q >= 0 && pieces[q].isRun ? q : -1;
+}
+
+// x IN (list): SQLite takes the collation from x alone.
+void Translation::collateMembership(const QVector<Piece>& pieces, int p)
+{
+    const int q = operandBefore(pieces, p, t);
+    if (q < 0 || p + 1 >= pieces.size() || !pieces[p + 1].isRun)
+        return;
+    const Expr& value = pieces[q].expr;
+    const Expr& list = pieces[p + 1].expr;
+    if (value.settlesCollation() || value.composite || followedByCollate(value.last))
+        return;
+    if (value.isText() || list.isText() || list.listsText)
+        collate(value);
+}
+
+// x BETWEEN a AND b: both comparisons take the collation from x.
+void Translation::collateRange(const QVector<Piece>& pieces, int p)
+{
+    const int q = operandBefore(pieces, p, t);
+    if (q < 0 || p + 3 >= pieces.size() || !pieces[p + 1].isRun || pieces[p + 2].isRun
+        || !t[pieces[p + 2].token].is(Word::And) || !pieces[p + 3].isRun)
+        return;
+    const Expr& value = pieces[q].expr;
+    const Expr& low = pieces[p + 1].expr;
+    const Expr& high = pieces[p + 3].expr;
+    if (value.settlesCollation() || value.composite || low.isNumber() || high.isNumber()
+        || followedByCollate(value.last))
+        return;
+    if (value.isText() || low.isText() || high.isText())
+        collate(value);
+}
+
+// The terms from piece p on, up to the keyword that ends the clause: a term
+// that is one text expression sorts or groups without regard to case.
+void Translation::collateSortTerms(const QVector<Piece>& pieces, int p)
+{
+    bool termStart = true;
+    for (; p < pieces.size(); ++p) {
+        const Piece& piece = pieces[p];
+        if (!piece.isRun) {
+            const Token& tok = t[piece.token];
+            if (tok.isSymbol(u','))
+                termStart = true;
+            else if (tok.is(Word::Collate))
+                ++p;  // and the collation's name
+            else if (!tok.is(Word::Asc) && !tok.is(Word::Desc))
+                return;
+            continue;
+        }
+        const bool wholeTerm = p + 1 == pieces.size() || !pieces[p + 1].isRun;
+        if (termStart && wholeTerm && piece.expr.isText() && !followedByCollate(piece.expr.last))
+            collate(piece.expr);
+        termStart = false;
+    }
+}
+
+bool Translation::followedByCollate(int tok) const
+{
+    return isWord(nextSignificant(tok + 1, n), Word::Collate);
+}
+
+void Translation::collate(const Expr& e)
+{
+    append(e.last, kCollateNoCase);
 }
 
 // --------------------------------------------------------------- statements
@@ -1041,20 +1564,20 @@ void Translation::translateStatement(int begin, int end)
     selectLevels.clear();
     markAssignments(begin, end);
     analyzeLevel(begin, end, 0);
-    const QString intoTable = t[first].isWord(u"SELECT") ? takeSelectInto(begin, end) : QString();
+    const QString intoTable = t[first].is(Word::Select) ? takeSelectInto(begin, end) : QString();
     // Inner levels come first, so a copied SELECT holds its subqueries' rewrites.
     for (const Range& level : std::as_const(selectLevels))
         rewriteTop(level.begin, level.end);
 
     if (!intoTable.isEmpty())
         prepend(first, QStringLiteral("CREATE TABLE ") + intoTable + QStringLiteral(" AS "));
-    else if (t[first].isWord(u"DELETE"))
+    else if (t[first].is(Word::Delete))
         rewriteDeleteStar(begin, end);
-    else if (t[first].isWord(u"CREATE"))
+    else if (t[first].is(Word::Create))
         rewriteCreate(begin, end);
-    else if (t[first].isWord(u"ALTER"))
+    else if (t[first].is(Word::Alter))
         rewriteAlterTable(begin, end);
-    else if (t[first].isWord(u"DROP"))
+    else if (t[first].is(Word::Drop))
         rewriteDropIndex(begin, end);
 }
 
@@ -1063,25 +1586,25 @@ void Translation::translateStatement(int begin, int end)
 void Translation::markAssignments(int begin, int end)
 {
     const QVector<Span> items = levelItems(begin, end);
-    if (items.isEmpty() || !isWord(items[0].first, u"UPDATE"))
+    if (items.isEmpty() || !isWord(items[0].first, Word::Update))
         return;
     int k = 1;
-    while (k < items.size() && !isWord(items[k].first, u"SET"))
+    while (k < items.size() && !isWord(items[k].first, Word::Set))
         ++k;
     bool expecting = true;
     for (++k; k < items.size(); ++k) {
         const int tok = items[k].first;
-        if (isWord(tok, u"WHERE"))
+        if (isWord(tok, Word::Where))
             break;
-        if (isSymbol(tok, u",")) {
+        if (isSymbol(tok, u',')) {
             expecting = true;
-        } else if (expecting && isSymbol(tok, u"=")) {
-            assigns[tok] = true;
+        } else if (expecting && isSymbol(tok, u'=')) {
+            t[tok].assigns = true;
             expecting = false;
-            if (k >= 4 && isNameToken(t[items[k - 1].first]) && isSymbol(items[k - 2].first, u".")
-                && isNameToken(t[items[k - 3].first]) && items[k - 3].first + 1 == items[k - 2].first
+            if (k >= 4 && t[items[k - 1].first].isName() && isSymbol(items[k - 2].first, u'.')
+                && t[items[k - 3].first].isName() && items[k - 3].first + 1 == items[k - 2].first
                 && items[k - 2].first + 1 == items[k - 1].first
-                && (isWord(items[k - 4].first, u"SET") || isSymbol(items[k - 4].first, u",")))
+                && (isWord(items[k - 4].first, Word::Set) || isSymbol(items[k - 4].first, u',')))
                 clear(items[k - 3].first, items[k - 2].first);
         }
     }
@@ -1094,7 +1617,7 @@ void Translation::rewriteTop(int begin, int end)
     for (const Span& item : items)
         compound = compound || isCompoundWord(t[item.first]);
     for (int k = 0; k < items.size(); ++k) {
-        if (!isWord(items[k].first, u"SELECT"))
+        if (!isWord(items[k].first, Word::Select))
             continue;
         int m = k + 1;
         while (m < items.size() && !isCompoundWord(t[items[m].first]))
@@ -1111,18 +1634,18 @@ void Translation::rewriteTopOf(const QVector<Span>& items, int select, int lastT
 {
     int j = select + 1;
     if (j < items.size()
-        && (isWord(items[j].first, u"DISTINCT") || isWord(items[j].first, u"DISTINCTROW")
-            || isWord(items[j].first, u"ALL")))
+        && (isWord(items[j].first, Word::Distinct) || isWord(items[j].first, Word::DistinctRow)
+            || isWord(items[j].first, Word::All)))
         ++j;
-    if (j + 1 >= items.size() || !isWord(items[j].first, u"TOP") || t[items[j + 1].first].kind != SqlToken::Number)
+    if (j + 1 >= items.size() || !isWord(items[j].first, Word::Top) || t[items[j + 1].first].kind != SqlToken::Number)
         return;
     const int topTok = items[j].first;
     const int countTok = items[j + 1].first;
-    const bool percent = j + 2 < items.size() && isWord(items[j + 2].first, u"PERCENT");
+    const bool percent = j + 2 < items.size() && isWord(items[j + 2].first, Word::Percent);
     int dropEnd = percent ? items[j + 2].first : countTok;
     while (dropEnd + 1 < lastTok && t[dropEnd + 1].isSpace())
         ++dropEnd;
-    const QString count = out[countTok];
+    const QString count = outText(countTok).toString();
     if (percent && (percentCopiesLeft-- <= 0 || textOf(items[select].first, lastTok).size() > copyBudget))
         return;
     clear(topTok, dropEnd);
@@ -1150,18 +1673,18 @@ QString Translation::takeSelectInto(int begin, int end)
     const QVector<Span> items = levelItems(begin, end);
     for (int k = 1; k < items.size(); ++k) {
         const int tok = items[k].first;
-        if (isWord(tok, u"FROM") || isCompoundWord(t[tok]))
+        if (isWord(tok, Word::From) || isCompoundWord(t[tok]))
             return QString();
-        if (!isWord(tok, u"INTO"))
+        if (!isWord(tok, Word::Into))
             continue;
-        if (k + 1 >= items.size() || !isNameToken(t[items[k + 1].first]))
+        if (k + 1 >= items.size() || !t[items[k + 1].first].isName())
             return QString();
         int last = k + 1;
-        while (last + 2 < items.size() && isSymbol(items[last + 1].first, u".") && isNameToken(t[items[last + 2].first]))
+        while (last + 2 < items.size() && isSymbol(items[last + 1].first, u'.') && t[items[last + 2].first].isName())
             last += 2;
         // INTO t IN 'other.mdb' writes to another database; anything else
         // after the name is no make-table query SQLite could run.
-        if (last + 1 < items.size() && !isWord(items[last + 1].first, u"FROM"))
+        if (last + 1 < items.size() && !isWord(items[last + 1].first, Word::From))
             return QString();
         const QString table = textOf(items[k + 1].first, items[last].last);
         int dropEnd = items[last].last;
@@ -1177,10 +1700,10 @@ QString Translation::takeSelectInto(int begin, int end)
 void Translation::rewriteDeleteStar(int begin, int end)
 {
     const QVector<Span> items = levelItems(begin, end);
-    if (items.size() >= 3 && isSymbol(items[1].first, u"*") && isWord(items[2].first, u"FROM")) {
+    if (items.size() >= 3 && isSymbol(items[1].first, u'*') && isWord(items[2].first, Word::From)) {
         clear(items[1].first, items[2].first - 1);
-    } else if (items.size() >= 5 && isNameToken(t[items[1].first]) && isSymbol(items[2].first, u".")
-               && isSymbol(items[3].first, u"*") && isWord(items[4].first, u"FROM")) {
+    } else if (items.size() >= 5 && t[items[1].first].isName() && isSymbol(items[2].first, u'.')
+               && isSymbol(items[3].first, u'*') && isWord(items[4].first, Word::From)) {
         clear(items[1].first, items[4].first - 1);
     }
 }
@@ -1198,11 +1721,11 @@ void Translation::rewriteCreate(int begin, int end)
     const QVector<Span> items = levelItems(begin, end);
     if (items.size() < 3)
         return;
-    if (isWord(items[1].first, u"TABLE")) {
-        if (!isNameToken(t[items[2].first]))
+    if (isWord(items[1].first, Word::Table)) {
+        if (!t[items[2].first].isName())
             return;
         int g = 2;
-        while (g + 2 < items.size() && isSymbol(items[g + 1].first, u".") && isNameToken(t[items[g + 2].first]))
+        while (g + 2 < items.size() && isSymbol(items[g + 1].first, u'.') && t[items[g + 2].first].isName())
             g += 2;
         ++g;
         if (g < items.size() && items[g].last > items[g].first)
@@ -1217,18 +1740,18 @@ void Translation::rewriteCreateIndex(const QVector<Span>& items, int k)
 {
     int index = k;
     while (index < items.size()
-           && (isWord(items[index].first, u"UNIQUE") || isWord(items[index].first, u"CLUSTERED")
-               || isWord(items[index].first, u"NONCLUSTERED")))
+           && (isWord(items[index].first, Word::Unique) || isWord(items[index].first, Word::Clustered)
+               || isWord(items[index].first, Word::NonClustered)))
         ++index;
-    if (index >= items.size() || !isWord(items[index].first, u"INDEX"))
+    if (index >= items.size() || !isWord(items[index].first, Word::Index))
         return;
     for (int m = k; m < index; ++m) {
-        if (!isWord(items[m].first, u"UNIQUE"))
+        if (!isWord(items[m].first, Word::Unique))
             dropWordAndBlanks(items[m].first, items[index].first);
     }
     for (int m = index + 1; m < items.size(); ++m) {
         if (items[m].last > items[m].first) {
-            if (m + 1 < items.size() && isWord(items[m + 1].first, u"WITH"))
+            if (m + 1 < items.size() && isWord(items[m + 1].first, Word::With))
                 clear(items[m].last + 1, items.last().last);
             return;
         }
@@ -1266,7 +1789,7 @@ void Translation::rewriteColumnList(int open, int close)
         if (!identity.isEmpty() && isPrimaryKeyOn(def, identity)) {
             // The identity column is the key already; drop the clause with a comma.
             int from = def.first;
-            while (from > open + 1 && !isSymbol(from - 1, u","))
+            while (from > open + 1 && !isSymbol(from - 1, u','))
                 --from;
             if (from > open + 1)
                 clear(from - 1, def.last);
@@ -1278,12 +1801,12 @@ void Translation::rewriteColumnList(int open, int close)
         }
         const QVector<Span> items = levelItems(def.first, def.last + 1);
         for (int k = 0; k < items.size(); ++k) {
-            if (isWord(items[k].first, u"CLUSTERED") || isWord(items[k].first, u"NONCLUSTERED")) {
+            if (isWord(items[k].first, Word::Clustered) || isWord(items[k].first, Word::NonClustered)) {
                 dropWordAndBlanks(items[k].first, def.last + 1);
-            } else if (!identity.isEmpty() && isWord(items[k].first, u"PRIMARY") && k + 1 < items.size()
-                       && isWord(items[k + 1].first, u"KEY")) {
+            } else if (!identity.isEmpty() && isWord(items[k].first, Word::Primary) && k + 1 < items.size()
+                       && isWord(items[k + 1].first, Word::Key)) {
                 clear(items[k].first, items[k + 1].first);
-                out[items[k].first] = QStringLiteral("UNIQUE");
+                setText(items[k].first, QStringLiteral("UNIQUE"));
             }
         }
     }
@@ -1294,21 +1817,21 @@ bool Translation::isPrimaryKeyOn(const Span& def, const QString& column) const
 {
     const QVector<Span> items = levelItems(def.first, def.last + 1);
     int k = 0;
-    if (k < items.size() && isWord(items[k].first, u"CONSTRAINT"))
+    if (k < items.size() && isWord(items[k].first, Word::Constraint))
         k += 2;
-    if (k + 1 >= items.size() || !isWord(items[k].first, u"PRIMARY") || !isWord(items[k + 1].first, u"KEY"))
+    if (k + 1 >= items.size() || !isWord(items[k].first, Word::Primary) || !isWord(items[k + 1].first, Word::Key))
         return false;
     k += 2;
-    while (k < items.size() && (isWord(items[k].first, u"CLUSTERED") || isWord(items[k].first, u"NONCLUSTERED")))
+    while (k < items.size() && (isWord(items[k].first, Word::Clustered) || isWord(items[k].first, Word::NonClustered)))
         ++k;
     if (k + 1 != items.size() || items[k].last == items[k].first)
         return false;
     const QVector<Span> inner = levelItems(items[k].first + 1, items[k].last);
-    if (inner.isEmpty() || inner.size() > 2 || !isNameToken(t[inner[0].first]))
+    if (inner.isEmpty() || inner.size() > 2 || !t[inner[0].first].isName())
         return false;
-    if (inner.size() == 2 && !isWord(inner[1].first, u"ASC") && !isWord(inner[1].first, u"DESC"))
+    if (inner.size() == 2 && !isWord(inner[1].first, Word::Asc) && !isWord(inner[1].first, Word::Desc))
         return false;
-    return t[inner[0].first].name().compare(column, Qt::CaseInsensitive) == 0;
+    return nameOf(t[inner[0].first]).compare(column, Qt::CaseInsensitive) == 0;
 }
 
 struct MappedType
@@ -1378,15 +1901,15 @@ ColumnDef Translation::columnDefinition(int first, int last, bool keyElsewhere) 
 {
     const QVector<Span> it = levelItems(first, last + 1);
     // Generated scripts write the type in brackets too: [int], [nvarchar](50).
-    if (it.size() < 2 || !isNameToken(t[it[0].first]) || !isNameToken(t[it[1].first]))
+    if (it.size() < 2 || !t[it[0].first].isName() || !t[it[1].first].isName())
         return {};
     const auto wordAt = [&](int k) {
-        return k < it.size() && t[it[k].first].kind == SqlToken::Word ? t[it[k].first].text.toUpper() : QString();
+        return k < it.size() && t[it[k].first].kind == SqlToken::Word ? t[it[k].first].text.toString().toUpper() : QString();
     };
     const auto isGroup = [&](int k) { return k < it.size() && it[k].last > it[k].first; };
 
     int k = 1;
-    QString type = t[it[k++].first].name().toUpper();
+    QString type = nameOf(t[it[k++].first]).toUpper();
     if (type == QLatin1String("DOUBLE") && wordAt(k) == QLatin1String("PRECISION")) {
         ++k;
     } else if (type == QLatin1String("NATIONAL")
@@ -1446,7 +1969,7 @@ ColumnDef Translation::columnDefinition(int first, int last, bool keyElsewhere) 
             ++k;
         } else if (w == QLatin1String("DEFAULT") && k + 1 < it.size()) {
             int v = k + 1;
-            while (v + 1 < it.size() && (isSymbol(it[v].first, u"-") || isSymbol(it[v].first, u"+")))
+            while (v + 1 < it.size() && (isSymbol(it[v].first, u'-') || isSymbol(it[v].first, u'+')))
                 ++v;
             if (!wordAt(v).isEmpty() && isGroup(v + 1))
                 ++v;
@@ -1493,7 +2016,7 @@ ColumnDef Translation::columnDefinition(int first, int last, bool keyElsewhere) 
 
     ColumnDef def;
     def.ok = true;
-    def.name = t[it[0].first].name();
+    def.name = nameOf(t[it[0].first]);
     def.identity = mapped->family == MappedType::Identity
         || std::any_of(clauses.begin(), clauses.end(), [](const Clause& c) { return c.kind == Identity; });
     QString declared;
@@ -1537,20 +2060,20 @@ ColumnDef Translation::columnDefinition(int first, int last, bool keyElsewhere) 
 void Translation::rewriteAlterTable(int begin, int end)
 {
     const QVector<Span> items = levelItems(begin, end);
-    if (items.size() < 5 || !isWord(items[1].first, u"TABLE") || !isNameToken(t[items[2].first]))
+    if (items.size() < 5 || !isWord(items[1].first, Word::Table) || !t[items[2].first].isName())
         return;
     int k = 2;
-    while (k + 2 < items.size() && isSymbol(items[k + 1].first, u".") && isNameToken(t[items[k + 2].first]))
+    while (k + 2 < items.size() && isSymbol(items[k + 1].first, u'.') && t[items[k + 2].first].isName())
         k += 2;
     const int nameLast = items[k].last;
     const int nameItem = k;
     ++k;
-    if (k < items.size() && isWord(items[k].first, u"ALTER") && rewriteCounterReset(items, k + 1, nameItem))
+    if (k < items.size() && isWord(items[k].first, Word::Alter) && rewriteCounterReset(items, k + 1, nameItem))
         return;
-    if (k >= items.size() || !isWord(items[k].first, u"ADD"))
+    if (k >= items.size() || !isWord(items[k].first, Word::Add))
         return;
     ++k;
-    if (k < items.size() && isWord(items[k].first, u"COLUMN"))
+    if (k < items.size() && isWord(items[k].first, Word::Column))
         ++k;
     if (k >= items.size())
         return;
@@ -1560,7 +2083,7 @@ void Translation::rewriteAlterTable(int begin, int end)
     QStringList statements;
     for (const Span& part : splitAtCommas(items, k)) {
         int first = part.first;
-        if (isWord(first, u"COLUMN"))
+        if (isWord(first, Word::Column))
             first = nextSignificant(first + 1, part.last + 1);
         if (first > part.last)
             continue;
@@ -1576,10 +2099,10 @@ void Translation::rewriteAlterTable(int begin, int end)
 // of an AUTOINCREMENT key in sqlite_sequence.
 bool Translation::rewriteCounterReset(const QVector<Span>& items, int k, int nameItem)
 {
-    if (k < items.size() && isWord(items[k].first, u"COLUMN"))
+    if (k < items.size() && isWord(items[k].first, Word::Column))
         ++k;
-    if (k + 1 >= items.size() || !isNameToken(t[items[k].first])
-        || !(isWord(items[k + 1].first, u"COUNTER") || isWord(items[k + 1].first, u"AUTOINCREMENT")))
+    if (k + 1 >= items.size() || !t[items[k].first].isName()
+        || !(isWord(items[k + 1].first, Word::Counter) || isWord(items[k + 1].first, Word::Autoincrement)))
         return false;
     k += 2;
     qint64 seed = 1;
@@ -1587,14 +2110,14 @@ bool Translation::rewriteCounterReset(const QVector<Span>& items, int k, int nam
         const QVector<Span> inner = levelItems(items[k].first + 1, items[k].last);
         bool ok = false;
         if (!inner.isEmpty() && t[inner[0].first].kind == SqlToken::Number)
-            seed = out[inner[0].first].toLongLong(&ok);
+            seed = outText(inner[0].first).toLongLong(&ok);
         if (!ok)
             return false;
         ++k;
     }
     if (k != items.size())
         return false;
-    const QString table = sqlQuote(t[items[nameItem].first].name());
+    const QString table = sqlQuote(nameOf(t[items[nameItem].first]));
     QString text = QStringLiteral("DELETE FROM sqlite_sequence WHERE name = ") + table + QStringLiteral(" COLLATE NOCASE");
     if (seed != 1) {
         text += QStringLiteral("; INSERT INTO sqlite_sequence (name, seq) SELECT name, ") + QString::number(seed - 1)
@@ -1609,23 +2132,30 @@ bool Translation::rewriteCounterReset(const QVector<Span>& items, int k, int nam
 void Translation::rewriteDropIndex(int begin, int end)
 {
     const QVector<Span> items = levelItems(begin, end);
-    if (items.size() >= 5 && isWord(items[1].first, u"INDEX") && isWord(items[3].first, u"ON"))
+    if (items.size() >= 5 && isWord(items[1].first, Word::Index) && isWord(items[3].first, Word::On))
         clear(items[2].last + 1, items.last().last);
 }
+
 
 } // namespace
 
 void SqliteDialect::setYesNoColumns(const QSet<QString>& lowerCaseNames)
 {
     m_yesNoColumns.clear();
-    for (const QString& name : lowerCaseNames)
-        m_yesNoColumns.insert(name.toLower());
+    m_yesNoColumnParts.clear();
+    for (const QString& name : lowerCaseNames) {
+        const QString lower = name.toLower();
+        m_yesNoColumns.insert(lower);
+        m_yesNoColumnParts.insert(lower);
+        for (qsizetype dot = lower.indexOf(QLatin1Char('.')); dot >= 0; dot = lower.indexOf(QLatin1Char('.'), dot + 1))
+            m_yesNoColumnParts.insert(lower.mid(dot + 1));
+    }
 }
 
 QString SqliteDialect::translate(QStringView accessSql) const
 {
     try {
-        return Translation(accessSql, m_yesNoColumns).result();
+        return Translation(accessSql, m_yesNoColumns, m_yesNoColumnParts).result();
     } catch (const std::exception&) {
         // Only memory can run out here. The text goes on unchanged and the
         // engine reports what SQLite makes of it.

@@ -8,6 +8,7 @@
 #include "IniFile.h"
 #include "LibraryState.h"
 #include "LocaleSettings.h"
+#include "MTasks.h"
 #include "Q4Error.h"
 
 #include <QCoreApplication>
@@ -156,6 +157,25 @@ TEST_F(EntryTest, DecimalCommaIsTheSuitesOwnSettingNotTheDesktops)
     m_entry.Setup(QCoreApplication::instance(), ini);
     EXPECT_EQ(LocaleSettings::decimalSeparator(), QLatin1Char(','));
     EXPECT_EQ(LocaleSettings::thousandsSeparator(), QLatin1Char(' '));
+}
+
+TEST_F(EntryTest, LocaleItemsWrittenAreTheSuitesOwn)
+{
+    LocaleInfoSet(LOCALE_SDECIMAL, QStringLiteral("."));
+    LocaleInfoSet(LOCALE_STHOUSAND, QStringLiteral("'"));
+    LocaleInfoSet(LOCALE_SSHORTDATE, QStringLiteral("MM/dd/yyyy"));
+    EXPECT_EQ(LocaleInfoGet(LOCALE_SDECIMAL), QStringLiteral("."));
+    EXPECT_EQ(LocaleInfoGet(LOCALE_STHOUSAND), QStringLiteral("'"));
+    EXPECT_EQ(LocaleInfoGet(LOCALE_SSHORTDATE), QStringLiteral("MM/dd/yyyy"));
+
+    // What cannot be such a setting, and items the suite does not keep,
+    // change nothing.
+    LocaleInfoSet(LOCALE_SDECIMAL, QStringLiteral(",,"));
+    LocaleInfoSet(LOCALE_SSHORTDATE, QString());
+    LocaleInfoSet(LOCALE_SABBREVLANGNAME, QStringLiteral("PTB"));
+    EXPECT_EQ(LocaleInfoGet(LOCALE_SDECIMAL), QStringLiteral("."));
+    EXPECT_EQ(LocaleInfoGet(LOCALE_SSHORTDATE), QStringLiteral("MM/dd/yyyy"));
+    EXPECT_NE(LocaleInfoGet(LOCALE_SABBREVLANGNAME), QStringLiteral("PTB"));
 }
 
 TEST_F(EntryTest, AccountsAreKeptAsGiven)

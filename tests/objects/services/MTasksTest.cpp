@@ -295,7 +295,7 @@ TEST_F(ErrorReportTest, NeverWritesAPassword)
     ErrorReportBuild(QStringLiteral("CAdo::Setup"),
                      QStringLiteral("Provider=SQLOLEDB;User ID=sa;Password=s3cr3t;Data Source=srv"),
                      QStringLiteral("Clinica"),
-                     Q4Error::traced(errUnspecified, QStringLiteral("CAdo::Connection host=srv;PWD=hunter2 -> "),
+                     Q4Error::traced(errSyntax, QStringLiteral("CAdo::Connection host=srv;PWD=hunter2 -> "),
                                      QStringLiteral("uid=sa;pwd=other")));
     const QString report = reportText();
     ASSERT_FALSE(report.isEmpty());

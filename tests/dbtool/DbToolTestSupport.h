@@ -1,0 +1,51 @@
+#pragma once
+
+#include "Ado.h"
+#include "DbTool.h"
+
+#include "SchemaDefinition.h"
+
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+// Shared pieces of the database tool's tests: a tool whose connection is
+// open on a throwaway database of either engine, the shape and content of a
+// database, and an install root in the layout of an older version.
+namespace DbToolTest {
+
+// Opens the tool's connection: engine 0 on the SQLite file, engine 1 on the
+// PostgreSQL database (both must exist). Fails the test on error.
+bool open(DbTool& tool, qint16 engine, const QString& fileOrDatabase);
+
+// Runs statements through the tool; fails the test on the first failure.
+void run(Ado& ado, const QStringList& statements);
+QVariant value(DbTool& tool, const QString& sql);
+
+struct ColumnShape
+{
+    QString name;
+    qint32 type = 0;
+    qint32 size = 0;
+    bool operator==(const ColumnShape& o) const
+    {
+        return name.compare(o.name, Qt::CaseInsensitive) == 0 && type == o.type && size == o.size;
+    }
+};
+// table (lower case) -> its columns sorted by name (lower case)
+using Shape = QMap<QString, QMap<QString, ColumnShape>>;
+Shape databaseShape(DbTool& tool);
+Shape schemaShape(const SchemaDefinition& schema);
+// Every row of every table as text, rows sorted, by table in lower case.
+QMap<QString, QStringList> databaseContent(DbTool& tool);
+
+// Differences in readable lines, empty when the shapes are equal.
+QStringList differences(const Shape& actual, const Shape& expected);
+
+// Creates the tables of an older version of the schema (the layout the
+// upgrade starts from) and fills them with a few rows.
+void createOlderLayout(DbTool& tool, Ado& ado);
+
+} // namespace DbToolTest
