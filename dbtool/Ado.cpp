@@ -440,7 +440,15 @@ bool Ado::alterColumnEmbedded(const QString& statement)
     while (!columnInfo(passing).name.isEmpty())
         passing += QLatin1Char('_');
 
-    conn->BeginTrans();
+    // The change is one transaction of its own, unless the caller has one.
+    bool own = true;
+    try {
+        conn->BeginTrans();
+    } catch (const Q4Error& e) {
+        if (e.Number() != errTransactionExists)
+            throw;
+        own = false;
+    }
     try {
         run(conn, QStringLiteral("ALTER TABLE ") + bracketed(table) + QStringLiteral(" ADD COLUMN ")
                       + bracketed(passing) + QLatin1Char(' ') + type);
@@ -448,7 +456,11 @@ bool Ado::alterColumnEmbedded(const QString& statement)
         if (wanted.type == current.type && wanted.notNull == current.notNull
             && wanted.defaultValue == current.defaultValue) {
             // The column has the type already.
-            conn->RollbackTrans();
+            if (own)
+                conn->RollbackTrans();
+            else
+                run(conn, QStringLiteral("ALTER TABLE ") + bracketed(table) + QStringLiteral(" DROP COLUMN ")
+                              + bracketed(passing));
             return true;
         }
 
@@ -487,12 +499,15 @@ bool Ado::alterColumnEmbedded(const QString& statement)
                       + bracketed(passing) + QStringLiteral(" TO ") + bracketed(current.name));
         for (const QString& sql : std::as_const(indexSql))
             run(conn, sql);
-        conn->CommitTrans();
+        if (own)
+            conn->CommitTrans();
     } catch (const Q4Error&) {
-        try {
-            conn->RollbackTrans();
-        } catch (const Q4Error&) {
-            // The failure being reported is the one that matters.
+        if (own) {
+            try {
+                conn->RollbackTrans();
+            } catch (const Q4Error&) {
+                // The failure being reported is the one that matters.
+            }
         }
         throw;
     }

@@ -3,6 +3,7 @@
 #include "U_PartialCopy.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QMessageBox>
 
 #include <cstdio>
@@ -27,8 +28,11 @@ DbTool::~DbTool()
 
 void DbTool::ReadEngine()
 {
-    engine = qint16(U_PartialCopy::Val(U_PartialCopy::File_IniRead(iniFile, QStringLiteral("Database"),
-                                                                   QStringLiteral("Engine"))));
+    const double value = U_PartialCopy::Val(U_PartialCopy::File_IniRead(iniFile, QStringLiteral("Database"),
+                                                                         QStringLiteral("Engine")));
+    // Only 1 opens the server; every other value opens the database file,
+    // and the translation must then follow the file's dialect as well.
+    engine = value == 1 ? engSqlServer : engAccess;
 }
 
 AdoConnection* DbTool::Connection()
@@ -53,6 +57,9 @@ bool DbTool::IsOpen() const
 bool DbTool::BoxesShown() const
 {
     if (unattended || !qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return false;
+    // Nobody could answer a box on the offscreen platform.
+    if (QGuiApplication::platformName() == QLatin1String("offscreen"))
         return false;
     const QByteArray noBox = qgetenv("ORVELA_DBUPGRADE_NOBOX");
     return noBox.isEmpty() || noBox == "0";

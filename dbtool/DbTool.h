@@ -41,7 +41,8 @@ public:
     qint16 highestBranch = -1;
     StatementQueue queue;
 
-    // Reads key Engine of section Database (missing reads 0).
+    // Reads key Engine of section Database (missing reads 0): 1 is the
+    // server, any other value the embedded engine.
     void ReadEngine();
 
     // The one connection of the tool, created on first use, and the
@@ -50,10 +51,11 @@ public:
     AdoRecordsetPtr& Recordset();
     bool IsOpen() const;
 
-    // Shows a message with an OK button. Unattended (the upgrade mode, or
-    // the environment variable ORVELA_DBUPGRADE_NOBOX set to anything but
-    // 0) nothing is shown: the message goes to the standard error output,
-    // and every message is remembered in `messages` as "title: text".
+    // Shows a message with an OK button. Unattended (the upgrade mode, the
+    // offscreen platform, or the environment variable ORVELA_DBUPGRADE_NOBOX
+    // set to anything but 0) nothing is shown: the message goes to the
+    // standard error output. Every message is remembered in `messages` as
+    // "title: text".
     void MsgBox(const QString& text, MsgIcon icon = msgNone, const QString& title = ToolName());
     bool unattended = false;
     QStringList messages;

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the suite and installs a demo root folder "Orvela" with its ini file
-# and an embedded database, then runs the suite from it.
+# and an embedded database made by the database tool.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -20,8 +20,9 @@ Engine=0
 DataPath=$data
 INI
 fi
+# The database tool creates the embedded database with the whole schema.
 if [ ! -f "$data/Orvela.mdb" ]; then
-    /usr/bin/python3 -c 'import sqlite3, sys; c = sqlite3.connect(sys.argv[1]); c.execute("PRAGMA journal_mode=WAL"); c.close()' "$data/Orvela.mdb"
+    QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen} ORVELA_DBUPGRADE_NOBOX=1 "$demo/Exe/DbUpgrade" F:
 fi
 echo "Orvela is installed in $demo"
 echo "  ini file: $data/Orvela.ini"

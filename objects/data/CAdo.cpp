@@ -1,5 +1,6 @@
 #include "CAdo.h"
 
+#include "IniFile.h"
 #include "LibraryState.h"
 #include "MTasks.h"
 #include "Q4Error.h"
@@ -10,6 +11,32 @@
 namespace {
 
 const char* const jetProvider = "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=";
+
+// The server's administrator login is a setting of the installation, in
+// plain text as the database tool reads it; without one, the server's own
+// administrator account.
+void readAdministratorLogin(QString& user, QString& password)
+{
+    const QString ini = LibraryState::instance().iniPath;
+    user = IniFile::readString(ini, QStringLiteral("Database"), QStringLiteral("MdfAdminUsr"));
+    if (user.isEmpty() || user == QLatin1String("0"))
+        user = QStringLiteral("postgres");
+    password = IniFile::readString(ini, QStringLiteral("Database"), QStringLiteral("MdfAdminPwd"));
+    if (password == QLatin1String("0"))
+        password.clear();
+}
+
+// The server is started before the connection opens; its outcome is not
+// the connection's (a server that is already running counts as started, and
+// one that does not answer makes the open fail with its own message). The
+// server of the connection is asked rather than this computer's default one,
+// because on this server a port tells its clusters apart.
+void startServerService(CAdo& ado, const QString& server)
+{
+    QString user, password;
+    readAdministratorLogin(user, password);
+    ado.SqlService(ss_Start, server, QString(), QString(), QString(), QString(), user, password);
+}
 
 } // namespace
 
@@ -96,6 +123,7 @@ bool CAdo::Connection(eConnection nAction, const QString& sDataSource, const QSt
                 // can never add properties to the connection.
                 m_conn->setConnectionString(QStringLiteral("Provider=SQLOLEDB.1;Initial Catalog=") + catalog
                                             + QStringLiteral(";Server=") + server);
+                startServerService(*this, server);
                 m_conn->Open(QString(), sUser, sPassword);
             }
             return true;
@@ -128,6 +156,9 @@ void CAdo::Conn_ExecuteComplete(qint32 RecordsAffected, const AdoError& pError, 
     m_lastRecordset = pRecordset;
     // The flag tells whether the operation succeeded, inside a transaction too.
     bLastQuerySucceded = adStatus == adStatusOK;
+    // A form transfer that waited for this open runs now; a failure of it
+    // becomes the failure of the completion.
+    finishPendingTransfer(adStatus, pRecordset);
     m_asyncPending = false;
     Q_EMIT QueryCompleted(bLastQuerySucceded);
 }

@@ -3,12 +3,17 @@
 #include "AdoConnection.h"
 #include "AdoRecordset.h"
 
+#include <QHash>
 #include <QObject>
+#include <QPointer>
 #include <QStringList>
 #include <QVariant>
 #include <QVector>
 
 #include <memory>
+
+class PrintDocument;
+class QWidget;
 
 enum eConnection : qint32 {
     cn_Open = 0,
@@ -28,6 +33,18 @@ enum eAdo_SqlParts : qint32 {
     sp_Where = 2,
     sp_Order = 3,
     sp_Group = 4,
+};
+
+// Server administration: the operations of SqlService.
+enum eSqlService : qint32 {
+    ss_Attach = 0,
+    ss_Detach = 1,
+    ss_Kill = 2,
+    ss_Backup = 3,
+    ss_Restore = 4,
+    ss_Stop = 5,
+    ss_Pause = 6,
+    ss_Start = 7,
 };
 
 // Rows as GetRows gives them: [field][record], both from 0.
@@ -111,10 +128,99 @@ public:
     // One row per column: its name, field type number and defined size.
     QVector<QVector<QVariant>> GetColumnProperties(const QString& sTable);
     QString GetColumnNumsFromColumnNames(const QString& sTable, const QVariant& sColsNames);
+    // Record locks: the stamp "computer|yyyymmdd|hhmm" in a record's sLock
+    // column marks it as being edited from a computer. RecLock takes it
+    // (bLock True; False when another computer holds it, with a message when
+    // bShowMessage) or releases it (bLock False); nId -1 adds a new record
+    // locked from the start and returns its key in nId; 0 does nothing. The
+    // test and the write of a stamp are one transaction under the engine's
+    // write or row lock, so of two programs locking a free record at once
+    // exactly one gets it.
+    bool RecLock(const QString& sTable, qint32& nId, bool bLock, bool bShowMessage = true);
+    bool RecLock(const QString& sTable, const qint32& nId, bool bLock, bool bShowMessage = true);
+    // Record writes. Field lists are comma-separated names, value lists the
+    // same number of Access SQL literals (commas inside quoted texts do not
+    // cut). RecInsert adds a record through the lock and returns its key, -1
+    // when no record could be added; RecUpdate returns the records affected.
+    qint32 RecInsert(const QString& sTable, const QString& sFlds, const QString& sVals);
+    qint32 RecUpdate(const QString& sTables, const QString& sFlds, const QString& sVals,
+                     const QString& sWhere = QString());
+    bool RecDelete(const QString& sTables, const QString& sWhere, bool bAsync = false);
+    // Copies the records a query selects as new records of its table, with
+    // the named columns given other values (texts; a value in single quotes
+    // may hold commas). One transaction: a failure adds none of them.
+    // Returns the key of the last record added, 0 when there was none.
+    qint32 SendData_Rs_To_Db(const QString& sSQL, const QString& svFldsToChange = QString(),
+                             const QString& svValsToChange = QString());
+
     bool TableExists(const QString& sTable);
     void TableCreate(const QString& sTable, const QString& sFlds, const QString& sSQL = QString(),
                      bool bEraseOldTable = false);
     void TableDrop(const QString& sTable);
+
+    // Server administration and record-set exports.
+    // SqlService: True when the operation was done. An empty sSvr means this
+    // computer and receives its name. The file and login arguments that an
+    // operation needs are described with the operations in CAdoSqlService.cpp.
+    bool SqlService(eSqlService Oper, QString& sSvr, const QString& sDba = QString(),
+                    const QString& sMdfPath = QString(), const QString& sLdfPath = QString(),
+                    const QString& sBakPath = QString(), const QString& sUsr = QString(),
+                    const QString& sPwd = QString());
+    bool SqlService(eSqlService Oper, const QString& sSvr = QString(), const QString& sDba = QString(),
+                    const QString& sMdfPath = QString(), const QString& sLdfPath = QString(),
+                    const QString& sBakPath = QString(), const QString& sUsr = QString(),
+                    const QString& sPwd = QString());
+    // The writers use the record set where it stands: they move it to its
+    // first record and leave it after its last. False, after a message, when
+    // the file cannot be written; the file is then left as it was.
+    bool SendData_Rs_To_Xml(const AdoRecordsetPtr& pRecordset, const QString& sPathXml);
+    AdoRecordsetPtr SendData_Xml_To_Rs(const QVariant& sPathXml);
+    bool SendData_Rs_To_Html(const AdoRecordsetPtr& pRecordset, const QString& sPathHtml = QString(),
+                             const QVariant& vableAttribs = QStringLiteral("border='1' width='100%'"),
+                             const QVariant& vNullValues = QVariant(), bool bShowFieldNames = true);
+    bool SendData_Rs_To_Txt(const AdoRecordsetPtr& pRecordset, const QString& sPathTxt,
+                            const QString& sSeparador = QStringLiteral(";"));
+    bool SendData_Rs_To_Xls(const AdoRecordsetPtr& pRecordset, const QString& sPathXls = QString(),
+                            const QString& strHiddenCols = QString());
+
+    // Record set print: the query as a titled table in a print document.
+    QVariant FillVsPrinterWithData(PrintDocument& vp, const QString& sHdrLeftPart, const QString& sFinalComments,
+                                   const QString& sReportTitle, bool bInTable, QString& sSQL, bool bAlternColors,
+                                   const QString& sColFmt);
+
+    // Form binding and list filling. A form is any QWidget; FormControl.h
+    // tells which Qt classes stand for which controls, how control arrays
+    // and frames are found, and where item data lives. sInContainer names
+    // the frames to transfer (empty: the whole form). Text boxes, combo
+    // boxes, labels, check boxes and rating sliders take part; option
+    // buttons and list boxes are not bound. A save converts every value
+    // first and writes all of them in one update, or nothing: a value that
+    // its column cannot keep raises an error naming the field. A save that
+    // meets another program's change of the row reads it again and retries
+    // a few times, half a second apart, then raises; a transfer asked for
+    // while another one waits raises at once.
+    bool SendData_Frm_To_Db(QWidget* oForm, const QString& sSQL, bool bAsync = false,
+                            const QStringList& sInContainer = QStringList());
+    bool SendData_Db_To_Frm(QWidget* oForm, const QString& sSQL, bool bAsync = false,
+                            const QStringList& sInContainer = QStringList());
+    // One key/value row per tagged control; the save warns about keys
+    // without a row and adds none.
+    bool SendData_Frm_To_Db_2(QWidget* oForm, const QString& SqlUpdStrTabla, const QString& SqlUpdWhere,
+                              const QString& SqlUpdStrDato, const QString& SqlUpdStrValor,
+                              const QString& sNewRecOnFieldName = QString(),
+                              const QString& sNewRecOnFieldValue = QString());
+    bool SendData_Db_To_Frm_2(QWidget* oForm, const QString& SQLGetStrTabla, const QString& SQLGetWhere,
+                              const QString& SQLGetStrDato, const QString& SQLGetStrValor);
+    // Ctl is a QComboBox or a QListWidget; the result is the query's record count.
+    qint32 FillControl(QWidget* Ctl, QString& sSQL, bool bChooseFirstItem = false, bool bClearFirst = false);
+    qint32 FillControl(QWidget* Ctl, const QString& sSQL, bool bChooseFirstItem = false, bool bClearFirst = false);
+    qint32 FillControl2(QWidget* Ctl, QString& sSQL, const QString& sShowField, const QString& sItemDataField,
+                        bool bAddItemDataToText = false, bool bChooseFirstItem = false,
+                        const QString& sChooseItemdataOrText = QString(), bool bClearFirst = false);
+    qint32 FillControl2(QWidget* Ctl, const QString& sSQL, const QString& sShowField, const QString& sItemDataField,
+                        bool bAddItemDataToText = false, bool bChooseFirstItem = false,
+                        const QString& sChooseItemdataOrText = QString(), bool bClearFirst = false);
+    void FillControl3(QWidget* Ctl, const QString& sChooseText, const QStringList& sValues);
 
 Q_SIGNALS:
     // Every statement completed on the connection, also the failed ones.
@@ -123,6 +229,11 @@ Q_SIGNALS:
 private:
     // Splits a comma list whose quoted texts may hold commas.
     static QStringList SplitLocal(const QString& text);
+    // The transaction of a record write when the caller has none open:
+    // rolled back unless committed.
+    class WriteTransaction;
+    QString lockKeyColumn(const QString& sTable);
+    void rememberKeyColumn(const QString& sTable, AdoRecordset& rs);
     void createConnection();
     void Conn_ExecuteComplete(qint32 RecordsAffected, const AdoError& pError, EventStatusEnum adStatus,
                               AdoRecordset* pRecordset);
@@ -142,6 +253,15 @@ private:
     AdoRecordsetPtr m_classRs;
     QString m_lastStatement;
     QStringList m_columnNames;
+    QHash<QString, QString> m_lockKeyColumns;  // lower-case table -> its key column, for RecLock
+
+    // Form binding: the transfer that an asynchronous open left pending.
+    AdoRecordsetPtr openTransferRecord(QWidget* oForm, QString& sSQL, bool bAsync, qint32 mark, bool& started);
+    void finishPendingTransfer(EventStatusEnum adStatus, AdoRecordset* pRecordset);
+    QPointer<QWidget> m_transferForm;
+    QString m_transferSql;
+    bool m_transferCompleted = false;
+    bool m_transferBusy = false;
 
     // Details of the last completion event.
     qint32 m_lastRecordsAffected = 0;

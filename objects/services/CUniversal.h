@@ -177,6 +177,139 @@ public:
     void App_Trace(const QString& sExe, const QString& sModule, const QString& sProcedure,
                    const QString& sMessage);
 
+    // --- Documents, help, printing and mail ---
+
+    // Documents go to the desktop's default application for their kind
+    // (through xdg-open), or to a program named by its path, always with an
+    // argument list and never through a shell. The suite's letter templates
+    // are OpenDocument texts; a Word template's name stands for the same
+    // name with ".odt".
+
+    // Interpreters of App_Open_Document.
+    enum eShell { es_IExplorer = 0, es_Word = 1, es_Excel = 2 };
+    // Colours of App_Color, as stored (Gris and Blanco are system colours).
+    enum eColor : qint32 {
+        GrisClaro = 14737632,
+        Gris = -2147483638,
+        AmarilloDorado = 49344,
+        AmarilloClaro = 12648447,
+        Blanco = -2147483643,
+        Celeste = -32645,
+        RojoOscuro = 192
+    };
+    // Where File_BrowseForFolder starts, by the old special-folder numbers;
+    // those without a counterpart here start on the desktop.
+    enum ShellVirtualFolders : qint32 {
+        CSIDL__NA = -1,
+        CSIDL_DESKTOP = 0,
+        CSIDL_INTERNET = 1,
+        CSIDL_PROGRAMS = 2,
+        CSIDL_CONTROLS = 3,
+        CSIDL_PRINTERS = 4,
+        CSIDL_PERSONAL = 5,
+        CSIDL_FAVORITES = 6,
+        CSIDL_STARTUP = 7,
+        CSIDL_RECENT = 8,
+        CSIDL_SENDTO = 9,
+        CSIDL_BITBUCKET = 10,
+        CSIDL_STARTMENU = 11,
+        CSIDL_DESKTOPDIRECTORY = 16,
+        CSIDL_DRIVES = 17,
+        CSIDL_NETWORK = 18,
+        CSIDL_NETHOOD = 19,
+        CSIDL_FONTS = 20,
+        CSIDL_TEMPLATES = 21,
+        CSIDL_COMMON_STARTMENU = 22,
+        CSIDL_COMMON_PROGRAMS = 23,
+        CSIDL_COMMON_STARTUP = 24,
+        CSIDL_COMMON_DESKTOPDIRECTORY = 25,
+        CSIDL_APPDATA = 26,
+        CSIDL_PRINTHOOD = 27,
+        CSIDL_ALTSTARTUP = 29,
+        CSIDL_COMMON_ALTSTARTUP = 30,
+        CSIDL_COMMON_FAVORITES = 31,
+        CSIDL_INTERNET_CACHE = 32,
+        CSIDL_COOKIES = 33,
+        CSIDL_HISTORY = 34
+    };
+    // Flags of File_BrowseForFolder, to be added together. Only folders of
+    // the file system can be chosen, whatever the flags say.
+    enum BrowseFolderFlags : qint32 {
+        BIF_RETURNONLYFSDIRS = 1,
+        BIF_DONTGOBELOWDOMAIN = 2,
+        BIF_STATUSTEXT = 4,
+        BIF_RETURNFSANCESTORS = 8,
+        BIF_BROWSEFORCOMPUTER = 4096,
+        BIF_BROWSEFORPRINTER = 8192
+    };
+
+    // Opens the file with the desktop's default application. Without a
+    // widget application (no screen) raises error 91.
+    void App_Open_Pdf(const QString& sPathPdf);
+    // A file ending in "doc" or "odt" goes to the desktop's word processor,
+    // one ending in "xls" or "ods" to its spreadsheet; any other is left
+    // alone. False when the file is missing or cannot be opened.
+    bool App_Open_OfficeFile(const QString& sPathFile);
+    // Opens the file with the program at sPathInterpreter (a path, or a
+    // program name found on PATH), the file its one argument. With no
+    // interpreter given, the desktop's default application opens it. Shows
+    // "Archivo no encontrado." or the message of the wrong path and returns
+    // False when a file or the program is missing; for es_IExplorer the
+    // document (a file or an address) is not checked. Another interpreter
+    // value opens nothing and answers whether the file exists.
+    bool App_Open_Document(eShell eInterpreter, const QString& sPathFile,
+                           const QString& sPathInterpreter = QString());
+    // The suite's help is HTML pages in its folder Help: sFilePath names the
+    // main page (a ".chm" name stands for the page of the same name with
+    // ".html" or ".htm", or for index.html in the folder of that name).
+    // A topic is a page beside the main page, an anchor of it, or both
+    // ("pagina.html#anchor"); the caller's topic gets "::" in front, as the
+    // old help viewer wanted it. The page opens in the desktop's browser,
+    // not over oForm. A missing help shows "Archivo no disponible
+    // actualmente.".
+    void App_HtmlHelp(class QWidget* oForm, const QString& sFilePath, QString& sPathTopic);
+    void App_HtmlHelp(class QWidget* oForm, const QString& sFilePath, const QString& sPathTopic = QString());
+    // Merges the rows of the query (run on the library's current data
+    // object) into the letter template (OdtMailMerge says how fields are
+    // marked), one letter per row, each on a page of its own, into a new
+    // document in the temporary folder, and opens it with the desktop's
+    // word processor. The template itself is never written. False when the
+    // query fails or yields no row, or the merge or the opening fails.
+    bool App_MailMerge(const QString& sDocTemplate, const QString& sSQL);
+    // Sends an HTML mail through a new CMail with the library's mail
+    // defaults; several recipients and attachments are separated by ";".
+    // A server setting "host:port" names the port too. True when sent.
+    bool App_Mail(const QString& sFromAddress, const QString& sToAddress, const QString& sSubject,
+                  const QString& sBody, const QString& sAttachments = QString());
+    // Opens a new mail in the desktop's mail program through a "mailto:"
+    // address; the texts are percent-encoded so that blanks, "&", "#" and
+    // letters outside ASCII arrive as written, line breaks as "%0D%0A".
+    // hwnd has nothing to own here.
+    void App_MailOutlook(qint32 hwnd, const QString& sToAddress, const QString& sSubject, const QString& sBody,
+                         const QString& sCCAddress = QString(), const QString& sBCCAddress = QString());
+    // The folder the user chooses, starting at TopFolder; "" when cancelled
+    // and when there is no display to ask on. DefaultFolder has no effect.
+    // Without a widget application raises error 91.
+    QString File_BrowseForFolder(const QString& Title, ShellVirtualFolders TopFolder = CSIDL_DESKTOP,
+                                 qint32 Flags = BIF_RETURNONLYFSDIRS, const QString& DefaultFolder = QString());
+    // Makes the system printer of exactly that name (letter case counts)
+    // the printer of the library's own print jobs (LibraryState); the
+    // desktop's default printer stays as it is. False when there is no such
+    // printer; an empty name matches none.
+    bool Print_SetPrinterDefault(const QString& sPrinterName = QString());
+    // Downloads the http or https address into the local file, replaced
+    // only when the whole download has arrived; other schemes, HTTP errors
+    // and network failures give False and leave the file as it was.
+    bool Ipc_DownloadFile(const QString& sUrl, const QString& sPathLocal);
+    // A form's control of that name (letter case ignored, as form controls
+    // are named); nullptr when there is none.
+    class QObject* App_ObjByName(class QObject* oFormOrFormsCollection, const QString& sObjectName);
+    // The first form of the collection whose name equals the text exactly.
+    class QObject* App_ObjByName(const QList<class QWidget*>& oFormOrFormsCollection, const QString& sObjectName);
+    // Whether the option (a power of two from 1 to 512) is part of the sum.
+    bool App_EnumHolds(qint32 nTotalOptions, qint32 nOptionToFind);
+    qint32 App_Color(eColor nColor);
+
 private:
     double m_processingStart = 0;
     double m_processingEnd = 0;

@@ -33,6 +33,10 @@ struct LibraryState
         QString password;
     };
     MailDefaults mailDefaults;
+    // The printer that the library's own print jobs go to, as
+    // Print_SetPrinterDefault chose it; empty for the system's default. The
+    // desktop's default printer is never changed.
+    QString printerName;
 
     static LibraryState& instance();
 };

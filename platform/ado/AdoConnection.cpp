@@ -150,6 +150,58 @@ AdoResult AdoConnection::runLocked(const QString& sql)
     return m_engine->execute(sql);
 }
 
+AdoResult AdoConnection::runLocked(const QString& sql, const QVector<QVariant>& parameters, bool lockRows)
+{
+    std::lock_guard<std::mutex> lock(m_engineMutex);
+    return lockRows ? m_engine->executeLockingRows(sql, parameters) : m_engine->execute(sql, parameters);
+}
+
+AdoRecordsetPtr AdoConnection::Execute(const QString& commandText, const QVector<QVariant>& parameters,
+                                       qint64& recordsAffected)
+{
+    requireOpen();
+    auto rs = std::make_shared<AdoRecordset>();
+    rs->setCursorLocation(m_cursorLocation);
+    AdoResult result;
+    try {
+        result = runLocked(commandText, parameters, false);
+    } catch (const Q4Error& e) {
+        const AdoError err = toAdoError(e, m_params.provider);
+        m_errors = {err};
+        Q_EMIT ExecuteComplete(0, err, adStatusErrorsOccurred, rs.get());
+        throw;
+    }
+    m_errors.clear();
+    recordsAffected = result.recordsAffected < 0 ? -1 : result.recordsAffected;
+    const qint32 affected = qint32(result.recordsAffected);
+    rs->attachResult(std::move(result), this, commandText);
+    Q_EMIT ExecuteComplete(affected, AdoError(), adStatusOK, rs.get());
+    return rs;
+}
+
+AdoResult AdoConnection::runEditStatement(const QString& sql, const QVector<QVariant>& parameters)
+{
+    requireOpen();
+    try {
+        return runLocked(sql, parameters, false);
+    } catch (const Q4Error& e) {
+        m_errors = {toAdoError(e, m_params.provider)};
+        throw;
+    }
+}
+
+void AdoConnection::finishEdit(AdoRecordset* recordset, qint64 recordsAffected, const Q4Error* error)
+{
+    if (error) {
+        const AdoError err = toAdoError(*error, m_params.provider);
+        m_errors = {err};
+        Q_EMIT ExecuteComplete(0, err, adStatusErrorsOccurred, recordset);
+        return;
+    }
+    m_errors.clear();
+    Q_EMIT ExecuteComplete(qint32(recordsAffected), AdoError(), adStatusOK, recordset);
+}
+
 AdoRecordsetPtr AdoConnection::Execute(const QString& commandText, qint32 options)
 {
     qint64 affected = 0;
@@ -200,9 +252,12 @@ void AdoConnection::openRecordset(AdoRecordset& recordset, const QString& source
         startAsync(AdoRecordsetPtr(&recordset, [](AdoRecordset*) {}), sql);
         return;
     }
+    // A pessimistic record set inside a transaction keeps the rows it read
+    // from other writers until the transaction ends.
+    const bool lockRows = lockType == adLockPessimistic && m_transactionLevel > 0;
     AdoResult result;
     try {
-        result = runLocked(sql);
+        result = lockRows ? runLocked(sql, {}, true) : runLocked(sql);
     } catch (const Q4Error& e) {
         recordset.attachResult(AdoResult(), this, sql);
         const AdoError err = toAdoError(e, m_params.provider);

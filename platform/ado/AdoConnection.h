@@ -47,6 +47,10 @@ public:
     AdoRecordsetPtr Execute(const QString& commandText, qint32 options = adOptionUnspecified);
     AdoRecordsetPtr Execute(const QString& commandText, qint64& recordsAffected,
                             qint32 options = adOptionUnspecified);
+    // Runs a statement whose `?` placeholders take `parameters` in order,
+    // bound by the engine (see AdoEngine::execute).
+    AdoRecordsetPtr Execute(const QString& commandText, const QVector<QVariant>& parameters,
+                            qint64& recordsAffected);
 
     qint32 BeginTrans();
     void CommitTrans();
@@ -62,6 +66,12 @@ public:
     // Used by the record set to run its statements.
     void openRecordset(AdoRecordset& recordset, const QString& source, CursorTypeEnum cursorType,
                        LockTypeEnum lockType, qint32 options);
+    // Used by the record set to write its edits: one statement of an Update
+    // or a Delete, with parameters; finishEdit then ends the operation with
+    // its completion event, carrying the error when one is given.
+    AdoResult runEditStatement(const QString& sql, const QVector<QVariant>& parameters);
+    void finishEdit(AdoRecordset* recordset, qint64 recordsAffected, const Q4Error* error);
+    bool inTransaction() const { return m_transactionLevel > 0; }
     // Waits for a running asynchronous statement, if any.
     void waitForIdle();
     // The engine below, for callers that need its SQL (tools and tests).
@@ -76,6 +86,7 @@ signals:
 private:
     void requireOpen() const;
     AdoResult runLocked(const QString& sql);
+    AdoResult runLocked(const QString& sql, const QVector<QVariant>& parameters, bool lockRows);
     void startAsync(const AdoRecordsetPtr& recordset, const QString& sql);
     void completeAsync(quint64 job, AdoResult result, AdoError error);
     [[noreturn]] void fail(const Q4Error& e);

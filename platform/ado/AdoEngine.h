@@ -4,6 +4,8 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVariant>
+#include <QVector>
 
 #include <atomic>
 
@@ -45,6 +47,19 @@ public:
     // Runs one statement and returns all its rows. May be called from a
     // worker thread; the connection makes sure only one call runs at a time.
     virtual AdoResult execute(const QString& sql) = 0;
+    // Runs one statement whose `?` placeholders (outside literals and quoted
+    // names) take `params` in order, bound by the engine, never spliced into
+    // the text. Null and invalid values bind as NULL; a bool as the engine's
+    // yes/no value; Currency, dates and binary data in the engine's forms.
+    virtual AdoResult execute(const QString& sql, const QVector<QVariant>& params) = 0;
+    // The same for a query inside a transaction whose rows must stay
+    // unchanged by other connections until the transaction ends (the
+    // pessimistic lock of a record set). An engine whose write transaction
+    // already shuts other writers out runs it as a plain query.
+    virtual AdoResult executeLockingRows(const QString& sql, const QVector<QVariant>& params)
+    {
+        return execute(sql, params);
+    }
 
     virtual void beginTrans() = 0;
     virtual void commitTrans() = 0;

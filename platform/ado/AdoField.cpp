@@ -22,6 +22,16 @@ QVariant AdoField::Value() const
     return m_rs->m_rows[m_rs->m_position][m_index];
 }
 
+void AdoField::setValue(const QVariant& value)
+{
+    m_rs->setFieldValue(m_index, value);
+}
+
+QVariant AdoField::OriginalValue() const
+{
+    return m_rs->originalFieldValue(m_index);
+}
+
 qint32 AdoField::ActualSize() const
 {
     const QVariant v = Value();

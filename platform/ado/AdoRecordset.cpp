@@ -36,6 +36,9 @@ void AdoRecordset::Close()
         throw Q4Error(errObjectClosed, QLatin1String(objectClosed));
     if (m_state & (adStateExecuting | adStateFetching))
         m_connection->waitForIdle();
+    // A pending edit is dropped: closing never writes.
+    resetEdit();
+    m_currentDeleted = false;
     m_state = adStateClosed;
     m_columns.clear();
     m_rows.clear();
@@ -68,7 +71,7 @@ void AdoRecordset::requireOpen(const char* /*operation*/) const
 void AdoRecordset::requireCurrent() const
 {
     requireOpen("current");
-    if (m_position < 0 || m_position >= m_rows.size())
+    if (m_currentDeleted || m_position < 0 || m_position >= m_rows.size())
         throw Q4Error(errNoCurrentRecord, QLatin1String(noCurrentRecord));
 }
 
@@ -93,7 +96,7 @@ qint32 AdoRecordset::RecordCount() const
 qint32 AdoRecordset::AbsolutePosition() const
 {
     requireOpen("AbsolutePosition");
-    if (m_position < 0 || m_position >= m_rows.size())
+    if (m_currentDeleted || m_position < 0 || m_position >= m_rows.size())
         return -1;
     return qint32(m_position + 1);
 }
@@ -103,12 +106,16 @@ void AdoRecordset::setAbsolutePosition(qint32 position)
     requireOpen("AbsolutePosition");
     if (position < 1 || position > m_rows.size())
         throw Q4Error(errNoCurrentRecord, QLatin1String(noCurrentRecord));
+    updatePendingEdit();
+    m_currentDeleted = false;
     m_position = position - 1;
 }
 
 void AdoRecordset::MoveFirst()
 {
     requireOpen("MoveFirst");
+    updatePendingEdit();
+    m_currentDeleted = false;
     m_position = 0;
 }
 
@@ -117,12 +124,20 @@ void AdoRecordset::MoveLast()
     requireOpen("MoveLast");
     if (m_rows.isEmpty())
         throw Q4Error(errNoCurrentRecord, QLatin1String(noCurrentRecord));
+    updatePendingEdit();
+    m_currentDeleted = false;
     m_position = m_rows.size() - 1;
 }
 
 void AdoRecordset::MoveNext()
 {
     requireOpen("MoveNext");
+    updatePendingEdit();
+    if (m_currentDeleted) {
+        // The record after the deleted one already sits at its place.
+        m_currentDeleted = false;
+        return;
+    }
     if (Eof())
         throw Q4Error(errNoCurrentRecord, QLatin1String(noCurrentRecord));
     ++m_position;
@@ -131,6 +146,12 @@ void AdoRecordset::MoveNext()
 void AdoRecordset::MovePrevious()
 {
     requireOpen("MovePrevious");
+    updatePendingEdit();
+    if (m_currentDeleted) {
+        m_currentDeleted = false;
+        --m_position;
+        return;
+    }
     if (Bof())
         throw Q4Error(errNoCurrentRecord, QLatin1String(noCurrentRecord));
     --m_position;
@@ -141,9 +162,14 @@ void AdoRecordset::Move(qint32 numRecords)
     requireOpen("Move");
     if (numRecords == 0)
         return;
-    const qsizetype target = m_position + numRecords;
+    updatePendingEdit();
+    qsizetype from = m_position;
+    if (m_currentDeleted && numRecords > 0)
+        --from;  // counted from the deleted record, whose follower took its place
+    const qsizetype target = from + numRecords;
     if (target < -1 || target > m_rows.size())
         throw Q4Error(errNoCurrentRecord, QLatin1String(noCurrentRecord));
+    m_currentDeleted = false;
     m_position = target;
 }
 
@@ -215,6 +241,8 @@ void AdoRecordset::setExecuting(AdoConnection* connection, const QString& source
     m_source = source;
     m_cursorType = cursorType == adOpenUnspecified ? adOpenStatic : cursorType;
     m_lockType = lockType == adLockUnspecified ? adLockReadOnly : lockType;
+    resetEdit();
+    m_currentDeleted = false;
     m_columns.clear();
     m_rows.clear();
     m_fields.clear();
@@ -230,6 +258,8 @@ void AdoRecordset::attachResult(AdoResult&& result, AdoConnection* connection, c
     m_columns = std::move(result.columns);
     m_rows = std::move(result.rows);
     m_position = 0;
+    resetEdit();
+    m_currentDeleted = false;
     rebuildFieldIndex();
     m_state = result.returnsRows ? adStateOpen : adStateClosed;
 }

@@ -57,6 +57,14 @@ public:
     // Update writes the change to the record's table (a concurrent change
     // of the same values raises errConcurrencyViolation), CancelUpdate
     // drops it, Delete removes the current record.
+    //
+    // Update finds the row by its table's key (the engine's primary key,
+    // else the table's first column) and, as the default update criteria
+    // do, by the original values of the changed columns. A new record is
+    // inserted with the columns that were set, and an identity key is read
+    // back into its field. Moving to another record updates a pending edit
+    // first; Close drops it. A deleted record stays current, without
+    // values, until the cursor moves on.
     void AddNew();
     void Update();
     void CancelUpdate();
@@ -89,7 +97,15 @@ private:
     friend class AdoField;
     void requireOpen(const char* operation) const;
     void requireCurrent() const;
+    void requireUpdatable() const;
     void rebuildFieldIndex();
+    void resetEdit();
+    void updatePendingEdit();
+    void setFieldValue(int index, const QVariant& value);
+    QVariant originalFieldValue(int index) const;
+    QVector<int> keyColumns(const QString& table) const;
+    qint64 updateChangedRecord();
+    qint64 insertNewRecord();
 
     AdoConnection* m_connection = nullptr;
     qint32 m_state = adStateClosed;
@@ -103,6 +119,12 @@ private:
     std::vector<AdoField> m_fields;
     QHash<QString, int> m_fieldByName;  // lower-case name -> first field of that name
     qsizetype m_position = 0;           // 0..rows-1; -1 is BOF, rows is EOF
+
+    EditModeEnum m_editMode = adEditNone;
+    AdoRow m_originalRow;               // the edited record as it was read
+    QVector<bool> m_changed;            // per field, while an edit is pending
+    qsizetype m_positionBeforeAdd = 0;
+    bool m_currentDeleted = false;      // m_position is where the deleted record was
 };
 
 using AdoRecordsetPtr = std::shared_ptr<AdoRecordset>;

@@ -147,6 +147,19 @@ QStringList PgCatalog::names() const
     return names;
 }
 
+QList<QPair<QString, QStringList>> PgCatalog::tableColumns() const
+{
+    QList<QPair<QString, QStringList>> tables;
+    tables.reserve(m_relations.size());
+    for (const PgRelationInfo& rel : m_relations) {
+        QStringList columns;
+        for (const PgColumnInfo& c : rel.columns)
+            columns.append(c.name);
+        tables.append({rel.name, columns});
+    }
+    return tables;
+}
+
 AdoColumn PgCatalog::adoColumn(const PgRelationInfo& relation, const PgColumnInfo& column) const
 {
     AdoColumn a;

@@ -52,6 +52,8 @@ public:
 
     // Every table, view, index and column name, for the dialect.
     QStringList names() const;
+    // Each table and view with its column names.
+    QList<QPair<QString, QStringList>> tableColumns() const;
 
     // The record-set column for a column of a table.
     AdoColumn adoColumn(const PgRelationInfo& relation, const PgColumnInfo& column) const;

@@ -237,13 +237,16 @@ struct Range
 class Translator
 {
 public:
-    Translator(QStringView sql, const QHash<QString, QString>& names)
+    Translator(QStringView sql, const QHash<QString, QString>& names, const PgDialect::Spellings& ambiguous)
         : m_tokens(tokenizeSql(sql))
         , m_names(names)
+        , m_ambiguous(ambiguous)
         , m_schema(PgDialect::supportSchema())
     {
         index();
         collectAliases();
+        if (!m_ambiguous.isEmpty())
+            collectTables();
     }
 
     PgTranslation run()
@@ -723,7 +726,9 @@ private:
             emitRange(from, to);
             return;
         }
-        const QString known = lookup(tok(nameAt).name());
+        QString known = columnSpelling(nameAt, tok(nameAt).name());
+        if (known.isEmpty())
+            known = lookup(tok(nameAt).name());
         const QString column = PgDialect::quoteName(known.isEmpty() ? tok(nameAt).name() : known);
         SqlType type;
         const int typeEnd = parseType(typeAt, to, type);
@@ -919,7 +924,9 @@ private:
             replace(i, PgDialect::quoteName(name));
             return i + 1;
         }
-        QString spelling = lookup(name);
+        QString spelling = columnSpelling(i, name);
+        if (spelling.isEmpty())
+            spelling = lookup(name);
         if (spelling.isEmpty())
             spelling = m_aliases.value(name.toLower());
         if (!spelling.isEmpty())
@@ -1170,6 +1177,48 @@ private:
         return close + 1;
     }
 
+    // The tables the text names, in their order, for the columns whose
+    // spelling depends on the table.
+    void collectTables()
+    {
+        for (int i = 0; i < count(); ++i) {
+            const SqlToken& t = tok(i);
+            if (!isNameToken(t))
+                continue;
+            const QString key = t.name().toLower();
+            if (!m_tables.contains(key))
+                m_tables.append(key);
+        }
+    }
+
+    // The spelling of a column whose name differs in case between tables:
+    // that of the table written in front of it, else of the first table of
+    // the text that has it.
+    QString columnSpelling(int i, const QString& name) const
+    {
+        const auto it = m_ambiguous.constFind(name.toLower());
+        if (it == m_ambiguous.constEnd())
+            return QString();
+        const int dot = prevSig(i);
+        if (dot >= 0 && tok(dot).isSymbol(u".")) {
+            const int qualifier = prevSig(dot);
+            if (qualifier >= 0 && isNameToken(tok(qualifier))) {
+                const QString table = tok(qualifier).name().toLower();
+                for (const auto& [t, spelling] : it.value()) {
+                    if (t == table)
+                        return spelling;
+                }
+            }
+        }
+        for (const QString& table : m_tables) {
+            for (const auto& [t, spelling] : it.value()) {
+                if (t == table)
+                    return spelling;
+            }
+        }
+        return QString();
+    }
+
     // A name of the database, or one this text defines before (a new table
     // and its columns, named again by the table's constraints or by a later
     // statement of the batch).
@@ -1188,6 +1237,8 @@ private:
 
     SqlTokens m_tokens;
     const QHash<QString, QString>& m_names;
+    const PgDialect::Spellings& m_ambiguous;
+    QStringList m_tables;
     const QString m_schema;
     QVector<int> m_match, m_next, m_prev, m_depth;
     int m_firstSig = 0;
@@ -1213,6 +1264,25 @@ void PgDialect::setKnownNames(const QStringList& names)
     }
 }
 
+void PgDialect::setTableColumns(const QList<QPair<QString, QStringList>>& tables)
+{
+    Spellings all;
+    for (const auto& [table, columns] : tables) {
+        for (const QString& c : columns)
+            all[c.toLower()].append({table.toLower(), c});
+    }
+    m_ambiguous.clear();
+    for (auto it = all.cbegin(); it != all.cend(); ++it) {
+        const QString first = it.value().first().second;
+        for (const auto& entry : it.value()) {
+            if (entry.second != first) {
+                m_ambiguous.insert(it.key(), it.value());
+                break;
+            }
+        }
+    }
+}
+
 QString PgDialect::knownName(QStringView name) const
 {
     return m_names.value(name.toString().toLower());
@@ -1234,5 +1304,5 @@ QString PgDialect::quoteName(QStringView name)
 
 PgTranslation PgDialect::translate(QStringView sql) const
 {
-    return Translator(sql, m_names).run();
+    return Translator(sql, m_names, m_ambiguous).run();
 }

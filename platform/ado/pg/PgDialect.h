@@ -39,6 +39,10 @@ public:
     void setKnownNames(const QStringList& names);
     // The known spelling of a name, or an empty text.
     QString knownName(QStringView name) const;
+    // The columns of each table in their spelling: a column name spelled
+    // differently in two tables (sEmail, sEMail) is written in the spelling
+    // of the table the statement names.
+    void setTableColumns(const QList<QPair<QString, QStringList>>& tables);
 
     PgTranslation translate(QStringView sql) const;
     QString translateSql(QStringView sql) const { return translate(sql).sql; }
@@ -46,6 +50,11 @@ public:
     // A name written as a PostgreSQL quoted identifier.
     static QString quoteName(QStringView name);
 
+    // Lower-case column name -> (lower-case table, spelling) for the column
+    // names that have more than one spelling in the database.
+    using Spellings = QHash<QString, QList<QPair<QString, QString>>>;
+
 private:
     QHash<QString, QString> m_names;  // lower case -> spelling
+    Spellings m_ambiguous;
 };

@@ -4,20 +4,24 @@
 #include "PgDialect.h"
 #include "PgSupport.h"
 #include "PgTypeMap.h"
+#include "Currency.h"
 #include "Q4Error.h"
 #include "VbVariant.h"
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QLoggingCategory>
 #include <QRegularExpression>
 #include <QSet>
+#include <QUuid>
 
 #include <libpq-fe.h>
 
 #include <poll.h>
 
 #include <cerrno>
+#include <cmath>
 #include <chrono>
 #include <mutex>
 #include <optional>
@@ -172,6 +176,125 @@ QByteArray intArray(const QList<int>& values)
     return a + '}';
 }
 
+
+// Values bound to a statement's $1..$n, in PostgreSQL's text input forms
+// (bytea in binary); the server infers each type from where it stands.
+struct PgParams
+{
+    QVector<QByteArray> values;
+    QVector<bool> isNull;
+    QVector<int> formats;
+    QVector<quint32> types;
+};
+
+constexpr quint32 byteaOid = 17;
+
+QByteArray textOf(const QVariant& v)
+{
+    if (v.metaType() == QMetaType::fromType<Currency>())
+        return v.value<Currency>().toShortString(QLatin1Char('.')).toUtf8();
+    switch (v.metaType().id()) {
+    case QMetaType::Bool:
+        return v.toBool() ? QByteArrayLiteral("1") : QByteArrayLiteral("0");  // the yes/no value of a bit column
+    case QMetaType::Double: {
+        const double d = v.toDouble();
+        if (std::isnan(d))
+            return QByteArrayLiteral("NaN");
+        if (std::isinf(d))
+            return d > 0 ? QByteArrayLiteral("Infinity") : QByteArrayLiteral("-Infinity");
+        return QByteArray::number(d, 'g', 17);
+    }
+    case QMetaType::Float:
+        return QByteArray::number(double(v.toFloat()), 'g', 9);
+    case QMetaType::QDateTime:
+        return v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")).toUtf8();
+    case QMetaType::QDate:
+        return v.toDate().toString(QStringLiteral("yyyy-MM-dd")).toUtf8();
+    case QMetaType::QTime:
+        return v.toTime().toString(QStringLiteral("HH:mm:ss.zzz")).toUtf8();
+    case QMetaType::QUuid:
+        return v.toUuid().toString(QUuid::WithoutBraces).toUtf8();
+    default:
+        return v.toString().toUtf8();
+    }
+}
+
+PgParams pgParams(const QVector<QVariant>& params)
+{
+    PgParams p;
+    for (const QVariant& v : params) {
+        const bool null = !v.isValid() || v.isNull();
+        const bool binary = !null && v.metaType().id() == QMetaType::QByteArray;
+        p.isNull.append(null);
+        p.values.append(null ? QByteArray() : binary ? v.toByteArray() : textOf(v));
+        p.formats.append(binary ? 1 : 0);
+        p.types.append(binary ? byteaOid : 0);
+    }
+    return p;
+}
+
+// The `?` placeholders of a translated statement become $1..$n; literals,
+// quoted names, dollar-quoted bodies and comments are passed over.
+QString numberPlaceholders(const QString& sql, int& count)
+{
+    QString out;
+    out.reserve(sql.size() + 8);
+    count = 0;
+    const qsizetype n = sql.size();
+    qsizetype i = 0;
+    const auto copyUntil = [&](qsizetype end) {
+        out += QStringView(sql).mid(i, end - i);
+        i = end;
+    };
+    while (i < n) {
+        const QChar c = sql[i];
+        if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+            const bool escapes = c == QLatin1Char('\'') && i > 0 && (sql[i - 1] == QLatin1Char('E') || sql[i - 1] == QLatin1Char('e'))
+                && (i < 2 || !(sql[i - 2].isLetterOrNumber() || sql[i - 2] == QLatin1Char('_')));
+            qsizetype j = i + 1;
+            while (j < n) {
+                if (escapes && sql[j] == QLatin1Char('\\')) {
+                    j += 2;
+                    continue;
+                }
+                if (sql[j] == c) {
+                    if (j + 1 < n && sql[j + 1] == c) {
+                        j += 2;
+                        continue;
+                    }
+                    break;
+                }
+                ++j;
+            }
+            copyUntil(qMin(n, j + 1));
+        } else if (c == QLatin1Char('-') && i + 1 < n && sql[i + 1] == QLatin1Char('-')) {
+            const qsizetype e = sql.indexOf(QLatin1Char('\n'), i);
+            copyUntil(e < 0 ? n : e);
+        } else if (c == QLatin1Char('/') && i + 1 < n && sql[i + 1] == QLatin1Char('*')) {
+            const qsizetype e = sql.indexOf(QLatin1String("*/"), i + 2);
+            copyUntil(e < 0 ? n : e + 2);
+        } else if (c == QLatin1Char('$') && (i == 0 || !(sql[i - 1].isLetterOrNumber() || sql[i - 1] == QLatin1Char('_')))) {
+            qsizetype j = i + 1;
+            while (j < n && (sql[j].isLetterOrNumber() || sql[j] == QLatin1Char('_')) && !sql[j].isDigit())
+                ++j;
+            if (j < n && sql[j] == QLatin1Char('$')) {
+                const QString tag = sql.mid(i, j - i + 1);
+                const qsizetype e = sql.indexOf(tag, j + 1);
+                copyUntil(e < 0 ? n : e + tag.size());
+            } else {
+                copyUntil(i + 1);
+            }
+        } else if (c == QLatin1Char('?')) {
+            out += QLatin1Char('$') + QString::number(++count);
+            ++i;
+        } else {
+            out += c;
+            ++i;
+        }
+    }
+    return out;
+}
+
 } // namespace
 
 struct PgEngine::Private
@@ -265,8 +388,8 @@ struct PgEngine::Private
     void installSupport();
     void loadCatalog();
 
-    AdoResult run(const PgTranslation& t);
-    AdoResult sendAndCollect(const QString& sql);
+    AdoResult run(const PgTranslation& t, const PgParams* params = nullptr);
+    AdoResult sendAndCollect(const QString& sql, const PgParams* params);
     AdoResult rows(const PGresult* r);
     void learnRelations(const PGresult* r);
 };
@@ -329,11 +452,12 @@ void PgEngine::Private::loadCatalog()
     catalog.load(r.get(), citextOid);
     std::lock_guard<std::mutex> lock(dialectMutex);
     dialect.setKnownNames(catalog.names());
+    dialect.setTableColumns(catalog.tableColumns());
 }
 
 // Runs a translated statement. Inside a transaction a savepoint keeps a
 // failed statement from ending the transaction, as on SQL Server.
-AdoResult PgEngine::Private::run(const PgTranslation& t)
+AdoResult PgEngine::Private::run(const PgTranslation& t, const PgParams* params)
 {
     lastSqlState.clear();
     const bool savepoint = inTransaction;
@@ -346,7 +470,7 @@ AdoResult PgEngine::Private::run(const PgTranslation& t)
             exec(QStringLiteral("BEGIN"));
         if (!t.textLengths.isEmpty() || !t.binaryLengths.isEmpty())
             execParams(PgSupport::ensureLengthDomainsSql(), {intArray(t.textLengths), intArray(t.binaryLengths)});
-        AdoResult result = sendAndCollect(t.sql);
+        AdoResult result = sendAndCollect(t.sql, params);
         for (const QString& table : t.bitTables)
             execParams(PgSupport::syncBitTriggerSql(), {table.toUtf8()});
         if (ownTransaction)
@@ -376,10 +500,21 @@ AdoResult PgEngine::Private::run(const PgTranslation& t)
     }
 }
 
-AdoResult PgEngine::Private::sendAndCollect(const QString& sql)
+AdoResult PgEngine::Private::sendAndCollect(const QString& sql, const PgParams* params)
 {
-    if (!PQsendQuery(conn, sql.toUtf8().constData()))
+    if (params) {
+        QVector<const char*> values;
+        QVector<int> lengths;
+        for (int k = 0; k < params->values.size(); ++k) {
+            values.append(params->isNull[k] ? nullptr : params->values[k].constData());
+            lengths.append(int(params->values[k].size()));
+        }
+        if (!PQsendQueryParams(conn, sql.toUtf8().constData(), int(values.size()), params->types.constData(),
+                               values.constData(), lengths.constData(), params->formats.constData(), 0))
+            raise(nullptr);
+    } else if (!PQsendQuery(conn, sql.toUtf8().constData())) {
         raise(nullptr);
+    }
     AdoResult out;
     bool haveRows = false;
     std::optional<Q4Error> error;
@@ -586,16 +721,38 @@ bool PgEngine::isOpen() const
 
 AdoResult PgEngine::execute(const QString& sql)
 {
+    return executeTraced(sql, nullptr, false);
+}
+
+AdoResult PgEngine::execute(const QString& sql, const QVector<QVariant>& params)
+{
+    return executeTraced(sql, &params, false);
+}
+
+AdoResult PgEngine::executeLockingRows(const QString& sql, const QVector<QVariant>& params)
+{
+    if (!d->open)
+        throw Q4Error(errObjectClosed, QLatin1String(objectClosed));
+    // A row that another connection holds is waited for as long as the
+    // embedded engine waits for its write lock; then the read fails as a
+    // busy record does there (for the rest of this transaction).
+    if (d->inTransaction)
+        d->exec(QStringLiteral("SET LOCAL lock_timeout = '10s'"));
+    return executeTraced(sql, &params, true);
+}
+
+AdoResult PgEngine::executeTraced(const QString& sql, const QVector<QVariant>* params, bool lockRows)
+{
     if (!d->open)
         throw Q4Error(errObjectClosed, QLatin1String(objectClosed));
     if (!lcPg().isDebugEnabled())
-        return executeTranslated(sql, nullptr);
+        return executeTranslated(sql, nullptr, params, lockRows);
     // QT_LOGGING_RULES="orvela.ado.pg.debug=true" traces every statement as it ran, with its time.
     QElapsedTimer timer;
     timer.start();
     QString ran;
     try {
-        AdoResult r = executeTranslated(sql, &ran);
+        AdoResult r = executeTranslated(sql, &ran, params, lockRows);
         qCDebug(lcPg, "%lld ms, %lld rows: %s", qint64(timer.elapsed()), qint64(r.rows.size()), qUtf8Printable(ran));
         return r;
     } catch (const Q4Error& e) {
@@ -605,25 +762,50 @@ AdoResult PgEngine::execute(const QString& sql)
     }
 }
 
-AdoResult PgEngine::executeTranslated(const QString& sql, QString* ran)
+// The translation with what parameters and a row lock add to it.
+static PgTranslation withParamsAndLock(PgTranslation t, qsizetype paramCount, bool lockRows)
 {
-    const PgTranslation t = d->translate(sql);
+    if (lockRows) {
+        qsizetype end = t.sql.size();
+        while (end > 0 && (t.sql[end - 1].isSpace() || t.sql[end - 1] == QLatin1Char(';')))
+            --end;
+        t.sql.truncate(end);
+        t.sql += QStringLiteral(" FOR UPDATE");
+    }
+    if (paramCount > 0) {
+        int count = 0;
+        t.sql = numberPlaceholders(t.sql, count);
+        if (count != paramCount)
+            throw Q4Error(errInvalidProcedureCall, QStringLiteral("The statement takes %1 parameters; %2 were given.")
+                                                       .arg(count)
+                                                       .arg(paramCount));
+    }
+    return t;
+}
+
+AdoResult PgEngine::executeTranslated(const QString& sql, QString* ran, const QVector<QVariant>* params,
+                                      bool lockRows)
+{
+    const qsizetype paramCount = params ? params->size() : 0;
+    const std::optional<PgParams> bound = paramCount ? std::optional<PgParams>(pgParams(*params)) : std::nullopt;
+    const PgParams* p = bound ? &*bound : nullptr;
+    const PgTranslation t = withParamsAndLock(d->translate(sql), paramCount, lockRows);
     if (ran)
         *ran = t.sql;
     try {
-        return d->run(t);
+        return d->run(t, p);
     } catch (const Q4Error&) {
         // A table or column made by another connection since the catalog
         // was read is written in the wrong case: learn it and try again.
         if (d->lastSqlState != "42P01" && d->lastSqlState != "42703")
             throw;
         d->loadCatalog();
-        const PgTranslation again = d->translate(sql);
+        const PgTranslation again = withParamsAndLock(d->translate(sql), paramCount, lockRows);
         if (again.sql == t.sql)
             throw;
         if (ran)
             *ran = again.sql;
-        return d->run(again);
+        return d->run(again, p);
     }
 }
 

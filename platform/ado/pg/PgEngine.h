@@ -17,6 +17,9 @@ public:
     void close() override;
     bool isOpen() const override;
     AdoResult execute(const QString& sql) override;
+    AdoResult execute(const QString& sql, const QVector<QVariant>& params) override;
+    // Appends FOR UPDATE to the query as PostgreSQL runs it.
+    AdoResult executeLockingRows(const QString& sql, const QVector<QVariant>& params) override;
     void beginTrans() override;
     void commitTrans() override;
     void rollbackTrans() override;
@@ -26,8 +29,9 @@ public:
     void interrupt() override;
 
 private:
+    AdoResult executeTraced(const QString& sql, const QVector<QVariant>* params, bool lockRows);
     // `ran` receives the PostgreSQL statement that ran, for the trace.
-    AdoResult executeTranslated(const QString& sql, QString* ran);
+    AdoResult executeTranslated(const QString& sql, QString* ran, const QVector<QVariant>* params, bool lockRows);
 
     struct Private;
     std::unique_ptr<Private> d;

@@ -9,19 +9,19 @@
 #include <QVector>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <exception>
 #include <iterator>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 namespace {
 
 // Deeper parentheses than this are passed on as written: the analysis
 // recurses once per level and must not exhaust the stack on hostile text.
 constexpr int kMaxNesting = 128;
-
-const QString kCollateNoCase = QStringLiteral(" COLLATE JETNOCASE");
 
 bool isWordStart(QChar c)
 {
@@ -30,7 +30,11 @@ bool isWordStart(QChar c)
 
 bool isWordChar(QChar c)
 {
-    return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$');
+    const char16_t u = c.unicode();
+    if (u < 0x80)
+        return (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9') || u == u'_'
+            || u == u'$';
+    return c.isLetterOrNumber();
 }
 
 // ------------------------------------------------------------------ words
@@ -110,7 +114,35 @@ constexpr bool wordsSorted()
 }
 static_assert(wordsSorted(), "kWords must be sorted for the binary search");
 
-constexpr size_t kLongestWord = 13;
+// A word of up to 16 ASCII letters as two numbers, first letter highest,
+// padded with zeros: the numbers sort as the words do, and compare without
+// a call.
+struct WordKey
+{
+    quint64 high = 0;
+    quint64 low = 0;
+
+    constexpr bool operator<(const WordKey& o) const { return high < o.high || (high == o.high && low < o.low); }
+    constexpr bool operator==(const WordKey& o) const { return high == o.high && low == o.low; }
+    constexpr void set(size_t i, char16_t c)
+    {
+        (i < 8 ? high : low) |= quint64(c) << (56 - 8 * (i % 8));
+    }
+};
+
+constexpr size_t kLongestWord = 16;
+
+constexpr std::array<WordKey, std::size(kWords)> wordKeys()
+{
+    std::array<WordKey, std::size(kWords)> keys{};
+    for (size_t w = 0; w < std::size(kWords); ++w) {
+        for (size_t i = 0; i < kWords[w].upper.size(); ++i)
+            keys[w].set(i, char16_t(kWords[w].upper[i]));
+    }
+    return keys;
+}
+
+constexpr std::array<WordKey, std::size(kWords)> kWordKeys = wordKeys();
 
 // The entry of a word, compared without regard to case; SQL keywords are
 // ASCII, so anything else is no keyword.
@@ -118,17 +150,15 @@ const WordEntry* lookUpWord(QStringView text)
 {
     if (size_t(text.size()) > kLongestWord)
         return nullptr;
-    char upper[kLongestWord];
+    WordKey key;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const char16_t c = text[i].unicode();
-        if (c >= 0x80)
+        if (c >= 0x80 || c == 0)
             return nullptr;
-        upper[i] = c >= u'a' && c <= u'z' ? char(c - 32) : char(c);
+        key.set(size_t(i), c >= u'a' && c <= u'z' ? char16_t(c - 32) : c);
     }
-    const std::string_view key(upper, size_t(text.size()));
-    const WordEntry* found = std::lower_bound(std::begin(kWords), std::end(kWords), key,
-                                              [](const WordEntry& e, std::string_view k) { return e.upper < k; });
-    return found != std::end(kWords) && found->upper == key ? found : nullptr;
+    const auto found = std::lower_bound(kWordKeys.begin(), kWordKeys.end(), key);
+    return found != kWordKeys.end() && *found == key ? &kWords[found - kWordKeys.begin()] : nullptr;
 }
 
 // ----------------------------------------------------------------- tokens
@@ -138,22 +168,25 @@ const WordEntry* lookUpWord(QStringView text)
 // statement costs one allocation for its tokens instead of one per token.
 struct Token
 {
-    QStringView text;
+    const QChar* data = nullptr;
+    int size = 0;
     int match = -1;  // the partner of a parenthesis
     int edit = -1;   // its entry in Translation::edits
-    SqlToken::Kind kind = SqlToken::Space;
+    SqlToken::Kind kind : 8 = SqlToken::Space;
     Word word = Word::None;
     quint8 wordFlags = 0;
-    bool unterminated = false;
-    bool dropped = false;  // its own text is no longer in the output
-    bool assigns = false;  // an '=' that assigns in an UPDATE's SET list
-    bool jetCall = false;  // LEFT( or RIGHT( written as the engine's JET_LEFT(, JET_RIGHT(
+    bool unterminated : 1 = false;
+    bool dropped : 1 = false;  // its own text is no longer in the output
+    bool assigns : 1 = false;  // an '=' that assigns in an UPDATE's SET list
+    bool jetCall : 1 = false;  // LEFT( or RIGHT( written as the engine's JET_LEFT(, JET_RIGHT(
 
+    QStringView text() const { return QStringView(data, size); }
     bool is(Word w) const { return kind == SqlToken::Word && word == w; }
-    bool isSymbol(char16_t c) const { return kind == SqlToken::Symbol && text.size() == 1 && text[0] == c; }
+    bool isSymbol(char16_t c) const { return kind == SqlToken::Symbol && size == 1 && data[0] == c; }
     bool isSpace() const { return kind == SqlToken::Space; }
     bool isName() const { return kind == SqlToken::Word || kind == SqlToken::BracketName; }
 };
+static_assert(sizeof(Token) <= 24, "a token is read for every character run of a statement");
 
 // Length of a quoted piece starting at i, closed by `close`;
 // a doubled closing mark stands for itself.
@@ -224,15 +257,16 @@ bool isTwoCharSymbol(QChar a, QChar b)
     return false;
 }
 
-QVector<Token> tokenize(QStringView s)
+std::vector<Token> tokenize(QStringView s)
 {
-    QVector<Token> out;
+    std::vector<Token> out;
     out.reserve(s.size() / 3 + 1);
     qsizetype i = 0;
     while (i < s.size()) {
         Token t;
         const QChar c = s[i];
         qsizetype len = 1;
+        bool unterminated = false;
         if (c.isSpace()) {
             t.kind = SqlToken::Space;
             while (i + len < s.size() && s[i + len].isSpace())
@@ -245,16 +279,16 @@ QVector<Token> tokenize(QStringView s)
             t.kind = SqlToken::Space;
             const qsizetype end = s.indexOf(u"*/", i + 2);
             len = end < 0 ? s.size() - i : end + 2 - i;
-            t.unterminated = end < 0;
+            unterminated = end < 0;
         } else if (c == QLatin1Char('\'')) {
             t.kind = SqlToken::String;
-            len = quotedLength(s, i, QLatin1Char('\''), t.unterminated);
+            len = quotedLength(s, i, QLatin1Char('\''), unterminated);
         } else if (c == QLatin1Char('"')) {
             t.kind = SqlToken::QuotedName;
-            len = quotedLength(s, i, QLatin1Char('"'), t.unterminated);
+            len = quotedLength(s, i, QLatin1Char('"'), unterminated);
         } else if (c == QLatin1Char('[')) {
             t.kind = SqlToken::BracketName;
-            len = quotedLength(s, i, QLatin1Char(']'), t.unterminated);
+            len = quotedLength(s, i, QLatin1Char(']'), unterminated);
         } else if (c.isDigit() || (c == QLatin1Char('.') && i + 1 < s.size() && s[i + 1].isDigit())) {
             t.kind = SqlToken::Number;
             len = numberLength(s, i);
@@ -283,14 +317,16 @@ QVector<Token> tokenize(QStringView s)
             t.kind = SqlToken::Symbol;
             len = i + 1 < s.size() && isTwoCharSymbol(c, s[i + 1]) ? 2 : 1;
         }
-        t.text = s.mid(i, len);
+        t.unterminated = unterminated;
+        t.data = s.data() + i;
+        t.size = int(len);
         if (t.kind == SqlToken::Word) {
-            if (const WordEntry* entry = lookUpWord(t.text)) {
+            if (const WordEntry* entry = lookUpWord(t.text())) {
                 t.word = entry->word;
                 t.wordFlags = entry->flags;
             }
         }
-        out.append(t);
+        out.push_back(t);
         i += len;
     }
     return out;
@@ -300,29 +336,70 @@ QVector<Token> tokenize(QStringView s)
 QString nameOf(const Token& tok)
 {
     if (tok.kind == SqlToken::QuotedName || tok.kind == SqlToken::BracketName) {
-        QString inner = tok.text.mid(1, tok.text.size() - (tok.unterminated ? 1 : 2)).toString();
+        QString inner = tok.text().mid(1, tok.text().size() - (tok.unterminated ? 1 : 2)).toString();
         return tok.kind == SqlToken::QuotedName ? inner.replace(QLatin1String("\"\""), QLatin1String("\""))
                                                 : inner.replace(QLatin1String("]]"), QLatin1String("]"));
     }
-    return tok.text.toString();
+    return tok.text().toString();
 }
 
-// Appends a piece of the output, keeping apart what a rewrite has brought
-// together: two words, two literals that would read as one, or two minus
-// signs that would open a comment.
-void appendPiece(QString& out, QStringView piece)
+// The output, written in place into a text of a guessed length that grows
+// when rewrites make it longer.
+class TextBuilder
 {
-    if (piece.isEmpty())
-        return;
-    if (!out.isEmpty()) {
-        const QChar a = out.back();
-        const QChar b = piece.front();
-        if ((a == QLatin1Char('-') && b == QLatin1Char('-')) || (a == QLatin1Char('/') && b == QLatin1Char('*'))
-            || (a == QLatin1Char('\'') && b == QLatin1Char('\'')) || (isWordChar(a) && isWordChar(b)))
-            out += QLatin1Char(' ');
+public:
+    explicit TextBuilder(qsizetype capacity)
+        : m_text(std::max<qsizetype>(capacity, 16), Qt::Uninitialized)
+        , m_data(m_text.data())
+    {
     }
-    out += piece;
-}
+
+    // Appends a piece, keeping apart what a rewrite has brought together:
+    // two words, two literals that would read as one, or two minus signs
+    // that would open a comment.
+    void appendPiece(QStringView piece)
+    {
+        const qsizetype length = piece.size();
+        if (length == 0)
+            return;
+        if (m_size + length + 1 > m_text.size())
+            grow(length + 1);
+        if (m_size > 0 && needsBlank(m_data[m_size - 1], piece.front()))
+            m_data[m_size++] = QLatin1Char(' ');
+        const QChar* from = piece.data();
+        QChar* to = m_data + m_size;
+        if (length <= 8) {
+            for (qsizetype k = 0; k < length; ++k)
+                to[k] = from[k];
+        } else {
+            std::memcpy(static_cast<void*>(to), from, size_t(length) * sizeof(QChar));
+        }
+        m_size += length;
+    }
+
+    QString take()
+    {
+        m_text.truncate(m_size);
+        return std::move(m_text);
+    }
+
+private:
+    static bool needsBlank(QChar a, QChar b)
+    {
+        return (a == QLatin1Char('-') && b == QLatin1Char('-')) || (a == QLatin1Char('/') && b == QLatin1Char('*'))
+            || (a == QLatin1Char('\'') && b == QLatin1Char('\'')) || (isWordChar(a) && isWordChar(b));
+    }
+
+    void grow(qsizetype more)
+    {
+        m_text.resize(std::max(m_text.size() * 2, m_size + more));
+        m_data = m_text.data();
+    }
+
+    QString m_text;
+    QChar* m_data;
+    qsizetype m_size = 0;
+};
 
 bool isCompoundWord(const Token& tok)
 {
@@ -340,9 +417,10 @@ bool isComparisonSymbol(const Token& tok)
 {
     if (tok.kind != SqlToken::Symbol)
         return false;
-    if (tok.text.size() == 1)
-        return tok.text[0] == QLatin1Char('=') || tok.text[0] == QLatin1Char('<') || tok.text[0] == QLatin1Char('>');
-    return tok.text == u"<>" || tok.text == u"<=" || tok.text == u">=";
+    const QStringView text = tok.text();
+    if (text.size() == 1)
+        return text[0] == QLatin1Char('=') || text[0] == QLatin1Char('<') || text[0] == QLatin1Char('>');
+    return text == u"<>" || text == u"<=" || text == u">=";
 }
 
 // The arithmetic and concatenation operators of Access SQL, as one letter
@@ -351,9 +429,9 @@ char operatorOf(const Token& tok)
 {
     if (tok.kind == SqlToken::Word)
         return tok.word == Word::Mod ? 'M' : 0;
-    if (tok.kind != SqlToken::Symbol || tok.text.size() != 1)
+    if (tok.kind != SqlToken::Symbol || tok.text().size() != 1)
         return 0;
-    const char c = tok.text[0].toLatin1();
+    const char c = tok.text()[0].toLatin1();
     return c != 0 && std::strchr("&+-*/\\^%", c) ? c : 0;
 }
 
@@ -381,6 +459,32 @@ int precedenceOf(char op)
     }
 }
 
+// Splits text at a separator, keeping empty parts, into at most N parts;
+// answers how many there are (N + 1 for more than N).
+template<size_t N>
+size_t splitInto(QStringView text, QChar separator, std::array<QStringView, N>& parts)
+{
+    size_t count = 0;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i <= text.size(); ++i) {
+        if (i < text.size() && text[i] != separator)
+            continue;
+        if (count == N)
+            return N + 1;
+        parts[count++] = text.mid(start, i - start);
+        start = i + 1;
+    }
+    return count;
+}
+
+void appendDigits(QChar*& out, int value, int width)
+{
+    for (int k = width - 1; k >= 0; --k) {
+        out[k] = QChar(char16_t(u'0' + value % 10));
+        value /= 10;
+    }
+    out += width;
+}
 
 // An Access date literal's inside (month/day/year or year-month-day, an
 // optional time with AM/PM) as an SQLite text literal; nothing when it is
@@ -393,8 +497,16 @@ std::optional<QString> accessDateLiteral(QStringView inside)
     int meridiem = 0;  // 1 AM, 2 PM
     int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
 
-    const QStringList parts = inside.toString().split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    for (const QString& part : parts) {
+    for (qsizetype at = 0; at < inside.size();) {
+        if (inside[at] == QLatin1Char(' ')) {
+            ++at;
+            continue;
+        }
+        qsizetype end = at;
+        while (end < inside.size() && inside[end] != QLatin1Char(' '))
+            ++end;
+        const QStringView part = inside.mid(at, end - at);
+        at = end;
         if (part.compare(QLatin1String("AM"), Qt::CaseInsensitive) == 0
             || part.compare(QLatin1String("PM"), Qt::CaseInsensitive) == 0) {
             if (meridiem != 0)
@@ -405,11 +517,12 @@ std::optional<QString> accessDateLiteral(QStringView inside)
         if (part.contains(QLatin1Char(':'))) {
             if (hasTime)
                 return std::nullopt;
-            const QStringList hms = part.split(QLatin1Char(':'));
-            if (hms.size() > 3)
+            std::array<QStringView, 3> hms;
+            const size_t count = splitInto(part, QLatin1Char(':'), hms);
+            if (count > 3)
                 return std::nullopt;
             int values[3] = {0, 0, 0};
-            for (int k = 0; k < hms.size(); ++k) {
+            for (size_t k = 0; k < count; ++k) {
                 bool ok = false;
                 values[k] = hms[k].toInt(&ok);
                 if (!ok || hms[k].size() > 2)
@@ -425,8 +538,8 @@ std::optional<QString> accessDateLiteral(QStringView inside)
         if (sepAt < part.size()) {
             if (hasDate)
                 return std::nullopt;
-            const QStringList ymd = part.split(part[sepAt]);
-            if (ymd.size() != 3)
+            std::array<QStringView, 3> ymd;
+            if (splitInto(part, part[sepAt], ymd) != 3)
                 return std::nullopt;
             int values[3];
             for (int k = 0; k < 3; ++k) {
@@ -476,9 +589,27 @@ std::optional<QString> accessDateLiteral(QStringView inside)
 
     // Written as the engine stores dates, so that = finds them; a time alone
     // is a time of Jet's day zero.
-    QString text = hasDate ? QString::asprintf("%04d-%02d-%02d", year, month, day) : QStringLiteral("1899-12-30");
-    text += QString::asprintf(" %02d:%02d:%02d", hour, minute, second);
-    return sqlQuote(text);
+    if (!hasDate) {
+        year = 1899;
+        month = 12;
+        day = 30;
+    }
+    QString text(21, Qt::Uninitialized);
+    QChar* out = text.data();
+    *out++ = QLatin1Char('\'');
+    appendDigits(out, year, 4);
+    *out++ = QLatin1Char('-');
+    appendDigits(out, month, 2);
+    *out++ = QLatin1Char('-');
+    appendDigits(out, day, 2);
+    *out++ = QLatin1Char(' ');
+    appendDigits(out, hour, 2);
+    *out++ = QLatin1Char(':');
+    appendDigits(out, minute, 2);
+    *out++ = QLatin1Char(':');
+    appendDigits(out, second, 2);
+    *out++ = QLatin1Char('\'');
+    return text;
 }
 
 QString normalizedYesNoDefault(const QString& value)
@@ -496,7 +627,6 @@ QString normalizedYesNoDefault(const QString& value)
         return QStringLiteral("0");
     return value;
 }
-
 
 // A parsed operand or operator chain, tokens first..last.
 struct Expr
@@ -518,8 +648,8 @@ struct Expr
     bool valid() const { return kind != None; }
     bool isNumber() const { return kind == NumberLiteral || kind == NumberValue; }
     bool isText() const { return kind == StringLiteral || kind == TextValue; }
-    // A column compares with its own collation, a number with none: either
-    // way a collation written beside the other side changes nothing Jet does.
+    // A column compares with its own collation (JETNOCASE for a text
+    // column), a number with none: beside either, no collation is written.
     bool settlesCollation() const { return kind == Name || isNumber(); }
 };
 
@@ -534,14 +664,16 @@ struct Item
     Expr operand;
 };
 
+// The items of one level, read by the parser.
 struct Cursor
 {
-    const QVector<Item>& items;
+    const Item* items;
+    int size;
     int pos = 0;
 
     bool atOperator(char op) const
     {
-        return pos < items.size() && items[pos].kind == Item::Operator && items[pos].op == op;
+        return pos < size && items[pos].kind == Item::Operator && items[pos].op == op;
     }
     bool atSign() const { return atOperator('-') || atOperator('+'); }
 };
@@ -584,6 +716,119 @@ struct Edit
     bool replaced = false;
 };
 
+// What the tokens of a statement hold, as far as the rewrites that need
+// the statement's structure are concerned.
+struct Signals
+{
+    bool structural = false;  // an operator or statement that is always rewritten
+    bool plus = false;
+    bool dot = false;
+    bool compares = false;  // a comparison, IN, BETWEEN, ORDER BY or GROUP BY
+    bool number = false;
+    bool textLiteral = false;
+    bool textCall = false;
+    bool select = false;
+    bool into = false;
+    bool update = false;
+    bool top = false;
+
+    void note(const Token& tok)
+    {
+        switch (tok.kind) {
+        case SqlToken::QuotedName:
+        case SqlToken::String:
+            textLiteral = textLiteral || !tok.unterminated;
+            break;
+        case SqlToken::Number:  // True and False too, by now
+            number = true;
+            break;
+        case SqlToken::Symbol:
+            noteSymbol(tok);
+            break;
+        case SqlToken::Word:
+            noteWord(tok);
+            break;
+        default:
+            break;
+        }
+    }
+
+    void noteSymbol(const Token& tok)
+    {
+        if (tok.size != 1) {
+            compares = compares || isComparisonSymbol(tok);
+            return;
+        }
+        switch (tok.data[0].unicode()) {
+        case u'&':
+        case u'\\':
+        case u'^':
+            structural = true;
+            break;
+        case u'+':
+            plus = true;
+            break;
+        case u'.':
+            dot = true;
+            break;
+        case u'=':
+        case u'<':
+        case u'>':
+            compares = true;
+            break;
+        default:
+            break;
+        }
+    }
+
+    void noteWord(const Token& tok)
+    {
+        textCall = textCall || tok.jetCall || (tok.wordFlags & TextFunction);
+        switch (tok.word) {
+        case Word::Top:
+            top = true;
+            structural = true;
+            break;
+        case Word::Mod:
+        case Word::Delete:
+        case Word::Create:
+        case Word::Alter:
+        case Word::Drop:
+            structural = true;
+            break;
+        case Word::Select:
+            select = true;
+            break;
+        case Word::Into:
+            into = true;
+            break;
+        case Word::Update:
+            update = true;
+            break;
+        case Word::In:
+        case Word::Between:
+        case Word::Order:
+        case Word::Group:
+            compares = true;
+            break;
+        default:
+            break;
+        }
+    }
+
+    // Whether a rewrite of the analysis may apply: an operator, a statement
+    // it rewrites, SELECT ... INTO, an UPDATE of t.column, text + text, or
+    // a comparison of texts.
+    bool needsAnalysis() const
+    {
+        return structural || (select && into) || (update && dot) || (plus && textLiteral)
+            || (compares && (textLiteral || textCall));
+    }
+
+    // A yes/no column compared with a number, if a name is one.
+    bool mayCompareYesNo() const { return compares && number; }
+};
+
 // One translation: the tokens of the statement text, and for the tokens a
 // rewrite touches the text it becomes with what rewrites put before and
 // after it. Rewrites are made inside-out, so an enclosing construct
@@ -616,7 +861,7 @@ private:
     void clear(int first, int last);
     void replaceSpan(int first, int last, const QString& text);
     void replaceOperator(int leftLast, int op, int rightFirst, const QString& text);
-    void appendText(QString& s, int first, int last) const;
+    void appendText(TextBuilder& s, int first, int last) const;
     QString textOf(int first, int last) const;
 
     // Token by token
@@ -626,7 +871,7 @@ private:
 
     // Expressions
     Expr analyzeLevel(int begin, int end, int depth, bool* listsText = nullptr);
-    QVector<Item> expressionItems(int begin, int end, int depth, bool& hasSelect);
+    void expressionItems(int begin, int end, int depth, bool& hasSelect);
     Expr nameOperand(int i, int end) const;
     Expr callOperand(int word, int open, int close, int depth);
     Expr groupOperand(int open, int close, int depth);
@@ -668,13 +913,20 @@ private:
     void rewriteDropIndex(int begin, int end);
     void dropWordAndBlanks(int tok, int end);
 
-    QVector<Token> t;
+    std::vector<Token> t;
     int n;
     QVector<Edit> edits;
     QVector<Range> selectLevels;
+    // The items of the levels being analyzed, innermost last: a level's
+    // items are dropped when its analysis ends, so the levels share one
+    // buffer. The pieces are made once a level's items are complete, so one
+    // buffer serves every level.
+    std::vector<Item> itemStack;
+    QVector<Piece> pieces;
     const QSet<QString>& yesNo;
     const QSet<QString>& yesNoParts;
     const qsizetype inputSize;
+    Signals found;
     // TOP n PERCENT copies its SELECT; nested ones would double the text
     // at every level, so the copies are bounded in number and in size.
     int percentCopiesLeft = 8;
@@ -708,10 +960,9 @@ QString Translation::result()
         }
         translateStatement(start, n);
     }
-    QString s;
-    s.reserve(inputSize + inputSize / 4 + 16);
+    TextBuilder s(inputSize + inputSize / 4 + 16);
     appendText(s, 0, n - 1);
-    return s;
+    return s.take();
 }
 
 // ---------------------------------------------------------------- structure
@@ -799,7 +1050,7 @@ QStringView Translation::outText(int tok) const
         return {};
     if (k.edit >= 0 && edits[k.edit].replaced)
         return edits[k.edit].text;
-    return k.text;
+    return k.text();
 }
 
 void Translation::setText(int tok, const QString& s)
@@ -835,27 +1086,29 @@ void Translation::replaceOperator(int leftLast, int op, int rightFirst, const QS
     setText(op, text);
 }
 
-void Translation::appendText(QString& s, int first, int last) const
+void Translation::appendText(TextBuilder& s, int first, int last) const
 {
     for (int i = first; i <= last; ++i) {
         const Token& k = t[i];
         if (k.edit < 0) {
             if (!k.dropped)
-                appendPiece(s, k.text);
+                s.appendPiece(k.text());
             continue;
         }
         const Edit& e = edits[k.edit];
-        appendPiece(s, e.before);
-        appendPiece(s, outText(i));
-        appendPiece(s, e.after);
+        s.appendPiece(e.before);
+        s.appendPiece(outText(i));
+        s.appendPiece(e.after);
     }
 }
 
 QString Translation::textOf(int first, int last) const
 {
-    QString s;
+    if (first > last)
+        return QString();
+    TextBuilder s(t[last].text().data() + t[last].text().size() - t[first].text().data() + 16);
     appendText(s, first, last);
-    return s;
+    return s.take();
 }
 
 // ----------------------------------------------------------- token by token
@@ -865,101 +1118,31 @@ QString Translation::textOf(int first, int last) const
 // most do not, and then the analysis below is skipped.
 bool Translation::rewriteTokens()
 {
-    bool structural = false;
-    bool plus = false, dot = false, compares = false, number = false;
-    bool textLiteral = false, textCall = false;
-    bool select = false, into = false, update = false;
     for (int i = 0; i < n; ++i) {
         Token& tok = t[i];
         switch (tok.kind) {
         case SqlToken::QuotedName:
             // Jet reads "..." as text, not as a name.
-            if (!tok.unterminated) {
+            if (!tok.unterminated)
                 setText(i, sqlQuote(nameOf(tok)));
-                textLiteral = true;
-            }
-            break;
-        case SqlToken::String:
-            textLiteral = textLiteral || !tok.unterminated;
-            break;
-        case SqlToken::Number:
-            number = true;
             break;
         case SqlToken::DateLiteral:
-            if (const std::optional<QString> date = accessDateLiteral(tok.text.mid(1, tok.text.size() - 2)))
+            if (const std::optional<QString> date = accessDateLiteral(tok.text().mid(1, tok.text().size() - 2)))
                 setText(i, *date);
             break;
         case SqlToken::Variable:
-            if (tok.text.compare(QLatin1String("@@IDENTITY"), Qt::CaseInsensitive) == 0)
+            if (tok.text().compare(QLatin1String("@@IDENTITY"), Qt::CaseInsensitive) == 0)
                 setText(i, QStringLiteral("last_insert_rowid()"));
-            break;
-        case SqlToken::Symbol:
-            if (tok.text.size() == 1) {
-                switch (tok.text[0].unicode()) {
-                case u'&':
-                case u'\\':
-                case u'^':
-                    structural = true;
-                    break;
-                case u'+':
-                    plus = true;
-                    break;
-                case u'.':
-                    dot = true;
-                    break;
-                case u'=':
-                case u'<':
-                case u'>':
-                    compares = true;
-                    break;
-                default:
-                    break;
-                }
-            } else {
-                compares = compares || isComparisonSymbol(tok);
-            }
             break;
         case SqlToken::Word:
             rewriteWord(i);
-            if (tok.kind == SqlToken::Number) {
-                number = true;
-                break;
-            }
-            textCall = textCall || tok.jetCall || (tok.wordFlags & TextFunction);
-            switch (tok.word) {
-            case Word::Mod:
-            case Word::Top:
-            case Word::Delete:
-            case Word::Create:
-            case Word::Alter:
-            case Word::Drop:
-                structural = true;
-                break;
-            case Word::Select:
-                select = true;
-                break;
-            case Word::Into:
-                into = true;
-                break;
-            case Word::Update:
-                update = true;
-                break;
-            case Word::In:
-            case Word::Between:
-            case Word::Order:
-            case Word::Group:
-                compares = true;
-                break;
-            default:
-                break;
-            }
             break;
         default:
             break;
         }
+        found.note(tok);
     }
-    return structural || (select && into) || (update && dot) || (plus && textLiteral)
-        || (compares && (textLiteral || textCall || (number && namesYesNoColumn())));
+    return found.needsAnalysis() || (found.mayCompareYesNo() && namesYesNoColumn());
 }
 
 void Translation::rewriteWord(int i)
@@ -1000,20 +1183,20 @@ bool Translation::namesYesNoColumn() const
         const Token& tok = t[i];
         if (!tok.isName())
             continue;
-        if (tok.kind == SqlToken::BracketName || tok.text.size() > 64) {
+        if (tok.kind == SqlToken::BracketName || tok.text().size() > 64) {
             if (yesNoParts.contains(nameOf(tok).toLower()))
                 return true;
             continue;
         }
-        lower.resize(tok.text.size());
+        lower.resize(tok.text().size());
         bool ascii = true;
-        for (qsizetype k = 0; k < tok.text.size() && ascii; ++k) {
-            const char16_t c = tok.text[k].unicode();
+        for (qsizetype k = 0; k < tok.text().size() && ascii; ++k) {
+            const char16_t c = tok.text()[k].unicode();
             ascii = c < 0x80;
             lower[k] = QChar(c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c);
         }
         const bool found = ascii ? yesNoParts.contains(QString::fromRawData(lower.constData(), lower.size()))
-                                 : yesNoParts.contains(tok.text.toString().toLower());
+                                 : yesNoParts.contains(tok.text().toString().toLower());
         if (found)
             return true;
     }
@@ -1030,19 +1213,35 @@ Expr Translation::analyzeLevel(int begin, int end, int depth, bool* listsText)
     if (depth > kMaxNesting)
         return {};
     bool hasSelect = false;
-    const QVector<Item> items = expressionItems(begin, end, depth, hasSelect);
-    QVector<Piece> pieces;
-    Cursor c{items};
-    while (c.pos < items.size()) {
+    const size_t base = itemStack.size();
+    expressionItems(begin, end, depth, hasSelect);
+    const Item* items = itemStack.data() + base;
+    const int count = int(itemStack.size() - base);
+    pieces.clear();
+    Cursor c{items, count};
+    while (c.pos < count) {
         const int start = c.pos;
+        const Item& item = items[start];
+        // Most items stand alone; the operator chains need the parser.
+        if (item.kind == Item::Barrier) {
+            pieces.append({false, item.token, {}});
+            ++c.pos;
+            continue;
+        }
+        if (item.kind == Item::Operand && (start + 1 == count || items[start + 1].kind != Item::Operator)) {
+            pieces.append({true, -1, item.operand});
+            ++c.pos;
+            continue;
+        }
         Expr e = parseChain(c, PrecConcat);
         if (e.valid()) {
             pieces.append({true, -1, e});
         } else {
-            pieces.append({false, items[start].token, {}});
+            pieces.append({false, item.token, {}});
             c.pos = start + 1;
         }
     }
+    itemStack.resize(base);
     applyComparisons(pieces);
     applyCollations(pieces);
     if (hasSelect)
@@ -1056,9 +1255,8 @@ Expr Translation::analyzeLevel(int begin, int end, int depth, bool* listsText)
     return {};
 }
 
-QVector<Item> Translation::expressionItems(int begin, int end, int depth, bool& hasSelect)
+void Translation::expressionItems(int begin, int end, int depth, bool& hasSelect)
 {
-    QVector<Item> items;
     bool afterTop = false;
     for (int i = begin; i < end;) {
         const Token& tok = t[i];
@@ -1118,10 +1316,9 @@ QVector<Item> Translation::expressionItems(int begin, int end, int depth, bool& 
                 break;
             }
         }
-        items.append(item);
+        itemStack.push_back(item);
         i = next;
     }
-    return items;
 }
 
 // A name, qualified or not: a, a.b, [a b].[c], t.*
@@ -1177,7 +1374,7 @@ Expr Translation::parseChain(Cursor& c, int prec)
         return first;
     QVector<Expr> operands;
     QVector<int> ops;
-    while (c.pos < c.items.size()) {
+    while (c.pos < c.size) {
         const Item& item = c.items[c.pos];
         if (item.kind != Item::Operator || precedenceOf(item.op) != prec)
             break;
@@ -1246,7 +1443,7 @@ Expr Translation::parsePower(Cursor& c)
 
 Expr Translation::parsePrimary(Cursor& c)
 {
-    if (c.pos >= c.items.size())
+    if (c.pos >= c.size)
         return {};
     const Item& item = c.items[c.pos];
     if (item.kind == Item::Operand) {
@@ -1415,7 +1612,7 @@ void Translation::applyComparisons(const QVector<Piece>& pieces)
 
 void Translation::compare(const Expr& left, int op, const Expr& right)
 {
-    const bool equality = t[op].isSymbol(u'=') || t[op].text == u"<>";
+    const bool equality = t[op].isSymbol(u'=') || t[op].text() == u"<>";
     if (equality && (rewriteYesNo(left, right, op) || rewriteYesNo(right, left, op)))
         return;
     // Jet turns the text into a number to compare it with one.
@@ -1481,7 +1678,7 @@ void Translation::applyCollations(const QVector<Piece>& pieces)
 }
 
 // The operand before piece p, over a NOT that negates the predicate.
-int operandBefore(const QVector<Piece>& pieces, int p, const QVector<Token>& t)
+int operandBefore(const QVector<Piece>& pieces, int p, const std::vector<Token>& t)
 {
     int q = p - 1;
     if (q >= 0 && !pieces[q].isRun && t[pieces[q].token].is(Word::Not))
@@ -1551,7 +1748,7 @@ bool Translation::followedByCollate(int tok) const
 
 void Translation::collate(const Expr& e)
 {
-    append(e.last, kCollateNoCase);
+    append(e.last, QStringLiteral(" COLLATE JETNOCASE"));
 }
 
 // --------------------------------------------------------------- statements
@@ -1564,10 +1761,12 @@ void Translation::translateStatement(int begin, int end)
     selectLevels.clear();
     markAssignments(begin, end);
     analyzeLevel(begin, end, 0);
-    const QString intoTable = t[first].is(Word::Select) ? takeSelectInto(begin, end) : QString();
+    const QString intoTable = t[first].is(Word::Select) && found.into ? takeSelectInto(begin, end) : QString();
     // Inner levels come first, so a copied SELECT holds its subqueries' rewrites.
-    for (const Range& level : std::as_const(selectLevels))
-        rewriteTop(level.begin, level.end);
+    if (found.top) {
+        for (const Range& level : std::as_const(selectLevels))
+            rewriteTop(level.begin, level.end);
+    }
 
     if (!intoTable.isEmpty())
         prepend(first, QStringLiteral("CREATE TABLE ") + intoTable + QStringLiteral(" AS "));
@@ -1585,6 +1784,8 @@ void Translation::translateStatement(int begin, int end)
 // nothing. SQLite also wants the target without its table.
 void Translation::markAssignments(int begin, int end)
 {
+    if (!isWord(nextSignificant(begin, end), Word::Update))
+        return;
     const QVector<Span> items = levelItems(begin, end);
     if (items.isEmpty() || !isWord(items[0].first, Word::Update))
         return;
@@ -1904,7 +2105,8 @@ ColumnDef Translation::columnDefinition(int first, int last, bool keyElsewhere) 
     if (it.size() < 2 || !t[it[0].first].isName() || !t[it[1].first].isName())
         return {};
     const auto wordAt = [&](int k) {
-        return k < it.size() && t[it[k].first].kind == SqlToken::Word ? t[it[k].first].text.toString().toUpper() : QString();
+        return k < it.size() && t[it[k].first].kind == SqlToken::Word ? t[it[k].first].text().toString().toUpper()
+                                                                       : QString();
     };
     const auto isGroup = [&](int k) { return k < it.size() && it[k].last > it[k].first; };
 

@@ -321,6 +321,8 @@ struct SqliteEngine::Private
     // ---- running ----
     AdoResult runText(const QString& sql, const QString& native);
     AdoResult run(SqliteStatement& statement);
+    AdoResult runWithParams(const QString& sql, const QVector<QVariant>& params);
+    void bind(sqlite3_stmt* st, const QVector<QVariant>& params);
     void describe(SqliteStatement& statement);
     SqliteColumnType declaredType(const char* declaration);
     void typeExpressionColumns(SqliteStatement& statement, AdoResult& result);
@@ -835,6 +837,118 @@ AdoResult SqliteEngine::Private::runText(const QString& sql, const QString& nati
     return combined;
 }
 
+// One value as the engine stores it: dates as ISO text, money and numbers as
+// numbers, Yes as Jet's -1.
+static void bindValue(sqlite3_stmt* st, int index, const QVariant& v)
+{
+    if (!v.isValid() || v.isNull()) {
+        sqlite3_bind_null(st, index);
+        return;
+    }
+    if (v.metaType() == QMetaType::fromType<Currency>()) {
+        sqlite3_bind_double(st, index, v.value<Currency>().toDouble());
+        return;
+    }
+    switch (v.metaType().id()) {
+    case QMetaType::Bool:
+        sqlite3_bind_int(st, index, v.toBool() ? -1 : 0);
+        return;
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::UChar:
+    case QMetaType::Long:
+    case QMetaType::LongLong:
+        sqlite3_bind_int64(st, index, v.toLongLong());
+        return;
+    case QMetaType::ULong:
+    case QMetaType::ULongLong:
+        if (v.toULongLong() <= quint64(std::numeric_limits<qint64>::max()))
+            sqlite3_bind_int64(st, index, qint64(v.toULongLong()));
+        else
+            sqlite3_bind_double(st, index, v.toDouble());
+        return;
+    case QMetaType::Float:
+    case QMetaType::Double:
+        sqlite3_bind_double(st, index, v.toDouble());
+        return;
+    case QMetaType::QDateTime: {
+        const QByteArray text = JetConvert::isoText(v.toDateTime()).toUtf8();
+        sqlite3_bind_text(st, index, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+        return;
+    }
+    case QMetaType::QDate: {
+        const QByteArray text = JetConvert::isoText(v.toDate().startOfDay()).toUtf8();
+        sqlite3_bind_text(st, index, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+        return;
+    }
+    case QMetaType::QByteArray: {
+        const QByteArray bytes = v.toByteArray();
+        sqlite3_bind_blob(st, index, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
+        return;
+    }
+    default: {
+        const QByteArray text = v.toString().toUtf8();
+        sqlite3_bind_text(st, index, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+        return;
+    }
+    }
+}
+
+void SqliteEngine::Private::bind(sqlite3_stmt* st, const QVector<QVariant>& params)
+{
+    const int expected = sqlite3_bind_parameter_count(st);
+    if (expected != params.size())
+        throw Q4Error(errInvalidProcedureCall, QStringLiteral("The statement takes %1 parameters; %2 were given.")
+                                                   .arg(expected)
+                                                   .arg(params.size()));
+    sqlite3_clear_bindings(st);
+    for (int i = 0; i < params.size(); ++i)
+        bindValue(st, i + 1, params[i]);
+}
+
+// A statement with parameters is one statement; it stays prepared for the
+// next call of the same text, which binds new values.
+AdoResult SqliteEngine::Private::runWithParams(const QString& sql, const QVector<QVariant>& params)
+{
+    SqliteStatement* statement = cache.find(sql);
+    std::unique_ptr<SqliteStatement> uncached;
+    if (!statement) {
+        refreshIfSchemaChangedElsewhere();
+        const QByteArray utf8 = dialect.translate(sql).toUtf8();
+        sqlite3_stmt* raw = nullptr;
+        const char* tail = nullptr;
+        const int rc = sqlite3_prepare_v3(handle(), utf8.constData(), int(utf8.size()), preparePersistent, &raw, &tail);
+        if (rc != SQLITE_OK)
+            throw error(rc, true, QString::fromUtf8(utf8));
+        if (!raw)
+            throw Q4Error(errSyntax, QStringLiteral("Invalid SQL statement; expected 'DELETE', 'INSERT', 'PROCEDURE', "
+                                                    "'SELECT', or 'UPDATE'."));
+        auto prepared = std::make_unique<SqliteStatement>(raw);
+        const char* rest = tail;
+        while (*rest && (std::isspace(static_cast<unsigned char>(*rest)) || *rest == ';'))
+            ++rest;
+        if (*rest)
+            throw Q4Error(errSyntax, QStringLiteral("Characters found after end of SQL statement."));
+        if (prepared->cacheable())
+            statement = &cache.insert(sql, std::move(prepared));
+        else
+            statement = (uncached = std::move(prepared)).get();
+    }
+    bind(statement->handle(), params);
+    try {
+        AdoResult result = run(*statement);
+        sqlite3_clear_bindings(statement->handle());
+        return result;
+    } catch (...) {
+        sqlite3_clear_bindings(statement->handle());
+        throw;
+    }
+}
+
 // ---------------------------------------------------------------- engine
 
 SqliteEngine::SqliteEngine()
@@ -929,6 +1043,14 @@ AdoResult SqliteEngine::execute(const QString& sql)
         return d->run(*cached);
     d->refreshIfSchemaChangedElsewhere();
     return d->runText(sql, d->dialect.translate(sql));
+}
+
+AdoResult SqliteEngine::execute(const QString& sql, const QVector<QVariant>& params)
+{
+    if (params.isEmpty())
+        return execute(sql);
+    d->requireOpen();
+    return d->runWithParams(sql, params);
 }
 
 void SqliteEngine::beginTrans()

@@ -19,6 +19,7 @@ public:
     void close() override;
     bool isOpen() const override;
     AdoResult execute(const QString& sql) override;
+    AdoResult execute(const QString& sql, const QVector<QVariant>& params) override;
     void beginTrans() override;
     void commitTrans() override;
     void rollbackTrans() override;

@@ -407,6 +407,19 @@ TEST_F(PgEngineTest, FieldNamesKeepTheirCase)
     EXPECT_EQ(rs->columns()[0].baseColumn, QStringLiteral("sCliente"));
 }
 
+// Two tables may spell one column name differently; each keeps its own.
+TEST_F(PgEngineTest, AColumnSpelledDifferentlyInTwoTablesKeepsEachSpelling)
+{
+    exec(QStringLiteral("CREATE TABLE Email (nIdEmail INT IDENTITY(1,1) PRIMARY KEY, sEmail NVARCHAR(50))"));
+    exec(QStringLiteral("CREATE TABLE Proveedores (nIdProveedor INT IDENTITY(1,1) PRIMARY KEY, sEMail NVARCHAR(50))"));
+    exec(QStringLiteral("INSERT INTO Email (sEmail) VALUES ('a@b.es')"));
+    exec(QStringLiteral("INSERT INTO Proveedores (SEMAIL) VALUES ('c@d.es')"));
+    exec(QStringLiteral("ALTER TABLE Email ALTER COLUMN sEmail nvarchar(60)"));
+    EXPECT_EQ(fieldNames(QStringLiteral("SELECT semail FROM Email")), QStringList{"sEmail"});
+    EXPECT_EQ(fieldNames(QStringLiteral("SELECT semail FROM Proveedores")), QStringList{"sEMail"});
+    EXPECT_EQ(scalar(QStringLiteral("SELECT Proveedores.sEmail FROM Email, Proveedores")).toString(), "c@d.es");
+}
+
 TEST_F(PgEngineTest, TopIdentityAndIsNull)
 {
     createClientes();

@@ -1,5 +1,7 @@
 #include "sqlite/SqliteDialect.h"
 
+#include "AdoConnection.h"
+#include "AdoRecordset.h"
 #include "SqlToken.h"
 #include "TestDatabases.h"
 
@@ -129,6 +131,9 @@ void registerStandIns(sqlite3* db)
     addFunction(db, "MID", 3, [](sqlite3_context* ctx, int, sqlite3_value** v) {
         resultText(ctx, argText(v[0]).mid(sqlite3_value_int(v[1]) - 1, sqlite3_value_int(v[2])));
     });
+    addFunction(db, "ISNULL", 1, [](sqlite3_context* ctx, int, sqlite3_value** v) {
+        sqlite3_result_int(ctx, sqlite3_value_type(v[0]) == SQLITE_NULL ? -1 : 0);
+    });
     ASSERT_EQ(sqlite3_create_collation(db, "JETNOCASE", SQLITE_UTF8, nullptr, compareNoCase), SQLITE_OK);
 }
 
@@ -231,7 +236,8 @@ TEST(SqliteDialect, ConcatenationFollowsAccessPrecedence)
          "SELECT JET_CAT(UCASE(Mid(s, 1, (2))), (JET_CAT(a, b))) FROM t"},
         {"SELECT IIF(a = 1, b & c, d) FROM t", "SELECT IIF(a = 1, JET_CAT(b, c), d) FROM t"},
         {"SELECT * FROM t WHERE s & 'x' = 'ax' AND NOT a & b LIKE 'x*' OR x BETWEEN a & b AND c",
-         "SELECT * FROM t WHERE JET_CAT(s, 'x') = 'ax' AND NOT JET_CAT(a, b) LIKE 'x*' OR x BETWEEN JET_CAT(a, b) AND c"},
+         "SELECT * FROM t WHERE JET_CAT(s, 'x') = 'ax' COLLATE JETNOCASE AND NOT JET_CAT(a, b) LIKE 'x*' OR x BETWEEN "
+         "JET_CAT(a, b) AND c"},
         {"SELECT 'a & b', [s&x] FROM t", "SELECT 'a & b', [s&x] FROM t", false},
         {"SELECT a -- a & b\n & b FROM t", "SELECT JET_CAT(a, b) FROM t"},
     });
@@ -309,7 +315,7 @@ TEST(SqliteDialect, LeftAndRightCallsButNotJoins)
         {"SELECT LEFT(ProvFacturas.dFactura,4) AS [Año] FROM ProvFacturas GROUP BY LEFT(ProvFacturas.dFactura,4) "
          "ORDER BY  LEFT(ProvFacturas.dFactura,4) DESC",
          "SELECT JET_LEFT(ProvFacturas.dFactura,4) AS [Año] FROM ProvFacturas GROUP BY JET_LEFT(ProvFacturas.dFactura,4) "
-         "ORDER BY  JET_LEFT(ProvFacturas.dFactura,4) DESC"},
+         "COLLATE JETNOCASE ORDER BY  JET_LEFT(ProvFacturas.dFactura,4) COLLATE JETNOCASE DESC"},
     });
 }
 
@@ -319,10 +325,10 @@ TEST(SqliteDialect, TextCallComparedWithNumberIsConverted)
         {"SELECT SUM(nTotal) FROM ProvFacturas WHERE nIdProveedor=3 AND LEFT(dFactura,4)=2024",
          "SELECT SUM(nTotal) FROM ProvFacturas WHERE nIdProveedor=3 AND CAST(JET_LEFT(dFactura,4) AS NUMERIC)=2024"},
         {"SELECT * FROM t WHERE 5 < Mid(s, 2, 1) AND UCASE(s) = 'A' AND Trim(s) >= -1 AND s & a = 12",
-         "SELECT * FROM t WHERE 5 < CAST(Mid(s, 2, 1) AS NUMERIC) AND UCASE(s) = 'A' AND CAST(Trim(s) AS NUMERIC) >= -1 "
-         "AND CAST(JET_CAT(s, a) AS NUMERIC) = 12"},
+         "SELECT * FROM t WHERE 5 < CAST(Mid(s, 2, 1) AS NUMERIC) AND UCASE(s) = 'A' COLLATE JETNOCASE AND "
+         "CAST(Trim(s) AS NUMERIC) >= -1 AND CAST(JET_CAT(s, a) AS NUMERIC) = 12"},
         {"SELECT * FROM t WHERE LEFT(sAcceso,2)<>'ov' AND LEFT(s,1) = a",
-         "SELECT * FROM t WHERE JET_LEFT(sAcceso,2)<>'ov' AND JET_LEFT(s,1) = a"},
+         "SELECT * FROM t WHERE JET_LEFT(sAcceso,2)<>'ov' COLLATE JETNOCASE AND JET_LEFT(s,1) = a"},
     });
 }
 
@@ -357,7 +363,7 @@ TEST(SqliteDialect, ArithmeticOperatorsOfAccess)
         {"SELECT 2 ^ 3 ^ 2, -2^2, 2^-1 FROM t", "SELECT pow(pow(2, 3), 2), -pow(2, 2), pow(2, -1) FROM t"},
         // Jet's + joins texts.
         {"UPDATE Accesos SET sAcceso='ov'+sAcceso WHERE LEFT(sAcceso,2)<>'ov'",
-         "UPDATE Accesos SET sAcceso=('ov'||sAcceso) WHERE JET_LEFT(sAcceso,2)<>'ov'"},
+         "UPDATE Accesos SET sAcceso=('ov'||sAcceso) WHERE JET_LEFT(sAcceso,2)<>'ov' COLLATE JETNOCASE"},
         {"SELECT Trim(s) + ' ' + Trim(sAcceso), a + b + 'x', nA * 2 + 'x', 'x' + 1, a + 1 FROM t",
          "SELECT ((Trim(s) || ' ') || Trim(sAcceso)), ((a + b) || 'x'), nA * 2 + 'x', 'x' + 1, a + 1 FROM t"},
         {"SELECT @@IDENTITY", "SELECT last_insert_rowid()"},
@@ -458,6 +464,55 @@ TEST(SqliteDialect, MakeTableQueryBecomesCreateTableAs)
     });
 }
 
+TEST(SqliteDialect, IsNullCallsTheEngineFunction)
+{
+    expectCases({
+        {"SELECT * FROM u WHERE (a=0 OR ISNULL(a))", "SELECT * FROM u WHERE (a=0 OR \"ISNULL\"(a))"},
+        {"SELECT IsNull (s), NOT isnull(d) FROM u WHERE IsNull(s) = True",
+         "SELECT \"ISNULL\" (s), NOT \"ISNULL\"(d) FROM u WHERE \"ISNULL\"(s) = -1"},
+        // Not a call: a name.
+        {"SELECT u.IsNull(a), [IsNull] FROM u", "SELECT u.IsNull(a), [IsNull] FROM u", false},
+    });
+}
+
+TEST(SqliteDialect, TextsWithoutAColumnCompareWithoutRegardToCase)
+{
+    expectCases({
+        // The collation goes where SQLite takes it from.
+        {"SELECT * FROM t WHERE LEFT(s,1)='a' AND Mid(s, 2, 1) <> \"b\" AND 'abc' = 'ABC' AND ? >= UCASE(s)",
+         "SELECT * FROM t WHERE JET_LEFT(s,1)='a' COLLATE JETNOCASE AND Mid(s, 2, 1) <> 'b' COLLATE JETNOCASE AND "
+         "'abc' = 'ABC' COLLATE JETNOCASE AND ? >= UCASE(s) COLLATE JETNOCASE"},
+        {"SELECT * FROM t WHERE UCASE(s) IN ('A', 'B') AND LEFT(s, 1) NOT IN (SELECT s FROM u) AND ? IN ('x', 'y') "
+         "AND Trim(s) BETWEEN 'a' AND 'm' AND ? NOT BETWEEN 'a' AND s",
+         "SELECT * FROM t WHERE UCASE(s) COLLATE JETNOCASE IN ('A', 'B') AND JET_LEFT(s, 1) COLLATE JETNOCASE NOT IN "
+         "(SELECT s FROM u) AND ? COLLATE JETNOCASE IN ('x', 'y') AND Trim(s) COLLATE JETNOCASE BETWEEN 'a' AND 'm' "
+         "AND ? COLLATE JETNOCASE NOT BETWEEN 'a' AND s"},
+        {"SELECT Trim(s) AS x FROM t GROUP BY Trim(s), a ORDER BY Trim(s) DESC, s & 'x', a",
+         "SELECT Trim(s) AS x FROM t GROUP BY Trim(s) COLLATE JETNOCASE, a ORDER BY Trim(s) COLLATE JETNOCASE DESC, "
+         "JET_CAT(s, 'x') COLLATE JETNOCASE, a"},
+        // A column brings its own collation; beside a number, or where the
+        // statement names one, there is nothing to add.
+        {"SELECT * FROM t WHERE s = 'a' AND 'b' < sAcceso AND LEFT(s, 1) = a AND UCASE(s) = 'a' COLLATE NOCASE AND "
+         "a IN ('1', '2') AND LEFT(s,1) = 2 AND Mid(s, 1, 1) > a + 1 AND ? IN (1, 2) AND Trim(s) BETWEEN 1 AND 'z' "
+         "ORDER BY s, UCASE(s) COLLATE BINARY, 1, Trim(s) + 1",
+         "SELECT * FROM t WHERE s = 'a' AND 'b' < sAcceso AND JET_LEFT(s, 1) = a AND UCASE(s) = 'a' COLLATE NOCASE AND "
+         "a IN ('1', '2') AND CAST(JET_LEFT(s,1) AS NUMERIC) = 2 AND Mid(s, 1, 1) > a + 1 AND ? IN (1, 2) AND "
+         "Trim(s) BETWEEN 1 AND 'z' ORDER BY s, UCASE(s) COLLATE BINARY, 1, Trim(s) + 1"},
+        // An assignment compares nothing.
+        {"UPDATE t SET s = UCASE(s), sAcceso = 'x' WHERE nId = 1", "UPDATE t SET s = UCASE(s), sAcceso = 'x' WHERE nId = 1"},
+    });
+}
+
+TEST(SqliteDialect, YesNoColumnNamedWithItsTable)
+{
+    SqliteDialect d;
+    d.setYesNoColumns({QStringLiteral("clientes.bactivo"), QStringLiteral("[x.y].b")});
+    EXPECT_EQ(d.translate(u"SELECT * FROM Clientes WHERE Clientes.bActivo = True"),
+              "SELECT * FROM Clientes WHERE (Clientes.bActivo <> 0)");
+    EXPECT_EQ(d.translate(u"SELECT * FROM t WHERE t.bActivo = True OR bActivo = 0"),
+              "SELECT * FROM t WHERE t.bActivo = -1 OR bActivo = 0");
+}
+
 // ------------------------------------------------ what the results compute
 
 TEST(SqliteDialectOnSqlite, ResultsAreThoseOfJet)
@@ -525,6 +580,78 @@ TEST(SqliteDialectOnSqlite, DefinitionsBehaveAsJetColumns)
     ASSERT_EQ(db.run(translated("ALTER TABLE Lineas ALTER COLUMN nIdLinea COUNTER(100,1)")), QString());
     ASSERT_EQ(db.run(translated("INSERT INTO Lineas (sTexto) VALUES ('otra')")), QString());
     EXPECT_EQ(db.value(translated("SELECT @@IDENTITY")), "100");
+}
+
+// -------------------------------------------------- through the engine
+
+namespace {
+
+// A file opened as the programs open it, so the statements run with the
+// engine's own functions and collation.
+class SqliteDialectThroughEngine : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        conn.Open(TestDatabases::jetConnectionString(TestDatabases::newSqliteFile()));
+        conn.Execute(QStringLiteral("CREATE TABLE Pedidos (nIdPedido COUNTER PRIMARY KEY, sCliente TEXT(50), "
+                                    "dPedido LONG, nImporte DOUBLE)"));
+        conn.Execute(QStringLiteral("INSERT INTO Pedidos (sCliente, dPedido) VALUES ('Ana', 0)"));
+        conn.Execute(QStringLiteral("INSERT INTO Pedidos (sCliente, dPedido) VALUES ('ana', NULL)"));
+        conn.Execute(QStringLiteral("INSERT INTO Pedidos (sCliente, dPedido) VALUES ('Bea', 20240105)"));
+        conn.Execute(QStringLiteral("INSERT INTO Pedidos (sCliente, dPedido) VALUES ('ALBERTO', NULL)"));
+        conn.Execute(QStringLiteral("INSERT INTO Pedidos (sCliente, dPedido) VALUES ('beatriz', 3)"));
+    }
+
+    // The first field of every row, as text.
+    QStringList column(const char* sql)
+    {
+        QStringList values;
+        const AdoRecordsetPtr rs = conn.Execute(QString::fromUtf8(sql));
+        for (; !rs->Eof(); rs->MoveNext())
+            values.append(rs->Fields(0).Value().toString());
+        return values;
+    }
+
+    AdoConnection conn;
+};
+
+} // namespace
+
+TEST_F(SqliteDialectThroughEngine, IsNullWorksInConditionsAndAnswersAsJet)
+{
+    EXPECT_EQ(column("SELECT nIdPedido FROM Pedidos WHERE (dPedido=0 OR ISNULL(dPedido)) ORDER BY nIdPedido"),
+              QStringList({"1", "2", "4"}));
+    EXPECT_EQ(column("SELECT IsNull(dPedido) FROM Pedidos ORDER BY nIdPedido"),
+              QStringList({"0", "-1", "0", "-1", "0"}));
+    EXPECT_EQ(column("SELECT nIdPedido FROM Pedidos WHERE NOT IsNull(dPedido) AND IsNull(sCliente) = False "
+                     "ORDER BY nIdPedido"),
+              QStringList({"1", "3", "5"}));
+}
+
+TEST_F(SqliteDialectThroughEngine, TextResultsCompareAndSortWithoutRegardToCase)
+{
+    EXPECT_EQ(column("SELECT nIdPedido FROM Pedidos WHERE LEFT(sCliente,1)='a' ORDER BY nIdPedido"),
+              QStringList({"1", "2", "4"}));
+    EXPECT_EQ(column("SELECT nIdPedido FROM Pedidos WHERE MID(sCliente,2,1)='E' ORDER BY nIdPedido"),
+              QStringList({"3", "5"}));
+    EXPECT_EQ(column("SELECT nIdPedido FROM Pedidos WHERE UCASE(sCliente) = 'ana' ORDER BY nIdPedido"),
+              QStringList({"1", "2"}));
+    EXPECT_EQ(column("SELECT nIdPedido FROM Pedidos WHERE sCliente & '!' = 'ANA!' ORDER BY nIdPedido"),
+              QStringList({"1", "2"}));
+    EXPECT_EQ(column("SELECT nIdPedido FROM Pedidos WHERE RIGHT(sCliente, 1) IN ('A', 'Z') ORDER BY nIdPedido"),
+              QStringList({"1", "2", "3", "5"}));
+    EXPECT_EQ(column("SELECT nIdPedido FROM Pedidos WHERE LEFT(sCliente, 1) BETWEEN 'a' AND 'A' ORDER BY nIdPedido"),
+              QStringList({"1", "2", "4"}));
+    EXPECT_EQ(column("SELECT COUNT(*) FROM Pedidos WHERE 'abc' = 'ABC'"), QStringList{"5"});
+    EXPECT_EQ(column("SELECT sCliente FROM Pedidos ORDER BY TRIM(sCliente), nIdPedido"),
+              QStringList({"ALBERTO", "Ana", "ana", "Bea", "beatriz"}));
+    EXPECT_EQ(column("SELECT COUNT(*) FROM (SELECT TRIM(sCliente) AS s FROM Pedidos GROUP BY TRIM(sCliente))"),
+              QStringList{"4"});
+    // A text compared with a number still compares as a number.
+    EXPECT_EQ(column("SELECT nIdPedido FROM Pedidos WHERE LEFT(dPedido, 4) = 2024"), QStringList{"3"});
+    EXPECT_EQ(column("SELECT nIdPedido FROM Pedidos WHERE MID(dPedido, 1, 1) > 2 ORDER BY nIdPedido"),
+              QStringList{"5"});
 }
 
 // --------------------------------------------------------------- robustness

@@ -1,0 +1,402 @@
+#include "SmtpSession.h"
+
+#include "CMail.h"
+#include "MailAddress.h"
+#include "MailComposer.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QTimer>
+
+#include <cmath>
+
+namespace {
+
+const QString crlf = QStringLiteral("\r\n");
+
+QString removeCrLfPairs(QString text)
+{
+    return text.remove(crlf);
+}
+
+} // namespace
+
+SmtpSession::SmtpSession(const CMail& mail, QObject* parent)
+    : QObject(parent), m_mail(mail), m_socket(new MailSocket(this))
+{
+    connect(m_socket, &MailSocket::connected, this, [this] {
+        flags.connected = true;
+        emit changed();
+    });
+    connect(m_socket, &MailSocket::closed, this, [this] {
+        flags.connected = false;
+        m_peerClosed = true;
+        emit changed();
+    });
+    connect(m_socket, &MailSocket::dataArrival, this, &SmtpSession::onDataArrival);
+    connect(m_socket, &MailSocket::sendProgress, this, &SmtpSession::onSendProgress);
+    connect(m_socket, &MailSocket::error, this, [this](const QString& description) {
+        emit failure(description);
+        emit changed();
+    });
+}
+
+void SmtpSession::processPendingEvents()
+{
+    QCoreApplication::processEvents();
+}
+
+bool SmtpSession::WaitForFlag(const bool& flag, qint32 seconds, bool failOnTimeout)
+{
+    if (seconds <= 0)
+        return false;
+    const QDeadlineTimer deadline(qint64(seconds) * 1000);
+    QEventLoop loop;
+    QTimer timer;
+    timer.setSingleShot(true);
+    connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
+    connect(this, &SmtpSession::changed, &loop, &QEventLoop::quit);
+    for (;;) {
+        if (flag)
+            return true;
+        // A server that hung up will not answer any more: the wait ends as
+        // if its time had run out.
+        if (deadline.hasExpired() || m_peerClosed) {
+            if (failOnTimeout)
+                FailOnTimeout();
+            return false;
+        }
+        if (flags.failure)
+            return false;
+        timer.start(int(qMax<qint64>(1, deadline.remainingTime())));
+        loop.exec();
+    }
+}
+
+void SmtpSession::FailOnTimeout()
+{
+    emit failure(timeoutText());
+}
+
+void SmtpSession::SendText(const QString& text)
+{
+    m_socket->SendData(MailComposer::toEightBit(text));
+}
+
+// --- Reply handling ---
+
+void SmtpSession::onDataArrival(const QByteArray& data)
+{
+    if (isConnected())
+        handleReply(MailComposer::fromEightBit(data));
+    emit changed();
+}
+
+void SmtpSession::handleReply(const QString& text)
+{
+    const QString code = text.left(3).toUpper();
+    if (m_quitting) {
+        // What a server says to QUIT cannot undo a message it accepted, nor
+        // start a sign-in again.
+        if (code == QLatin1String("220") || code == QLatin1String("221") || code == QLatin1String("250")
+            || code == QLatin1String("251") || code == QLatin1String("+OK"))
+            flags.reply = true;
+        return;
+    }
+    if (code == QLatin1String("220") || code == QLatin1String("221") || code == QLatin1String("251")) {
+        flags.reply = true;
+    } else if (code == QLatin1String("250")) {
+        flags.reply = true;
+        if (text.contains(QLatin1String("auth"), Qt::CaseInsensitive)
+            && text.contains(QLatin1String("login"), Qt::CaseInsensitive))
+            flags.loginOffered = true;
+    } else if (code == QLatin1String("235")) {
+        flags.loginAccepted = true;
+    } else if (code == QLatin1String("334")) {
+        answerLoginPrompt(text);
+    } else if (code == QLatin1String("354")) {
+        flags.dataReady = true;
+    } else if (code == QLatin1String("211") || code == QLatin1String("214")) {
+        // Help and status texts ask for nothing.
+    } else if (code == QLatin1String("+OK")) {
+        answerPop3();
+    } else if (code == QLatin1String("-ER")) {
+        flags.pop3Done = false;
+        flags.pop3Step = 0;
+        flags.failure = true;
+        emit failure(text);
+    } else {
+        emit failure(text);
+    }
+}
+
+void SmtpSession::answerLoginPrompt(const QString& text)
+{
+    const QString prompt =
+        MailComposer::DecodeBase64String(removeCrLfPairs(MailAddress::TrimBlanks(text.mid(3))));
+    if (prompt.contains(QLatin1String("username"), Qt::CaseInsensitive))
+        SendText(MailComposer::Base64EncodeText(m_mail.Username()));
+    else if (prompt.contains(QLatin1String("password"), Qt::CaseInsensitive))
+        SendText(MailComposer::Base64EncodeText(m_mail.Password()));
+    else
+        SendText(QStringLiteral("\r\n*\r\n"));
+}
+
+void SmtpSession::answerPop3()
+{
+    switch (flags.pop3Step) {
+    case 0:
+        SendText(QStringLiteral("USER ") + m_mail.Username() + crlf);
+        flags.pop3Step = 1;
+        break;
+    case 1:
+        SendText(QStringLiteral("PASS ") + m_mail.Password() + crlf);
+        flags.pop3Step = 2;
+        break;
+    case 2:
+        SendText(QStringLiteral("QUIT") + crlf);
+        flags.pop3Step = 3;
+        break;
+    default:
+        flags.pop3Done = true;
+        flags.pop3Step = 0;
+        break;
+    }
+}
+
+void SmtpSession::onSendProgress(qint64 bytesSent, qint64 bytesRemaining)
+{
+    m_bytesSent += bytesSent;
+    flags.progressSeen = true;
+    m_bytesPending = bytesRemaining;
+    qint32 percent = 0;
+    if (m_sizeEstimate > 0)
+        percent = qint32(qMin(100.0, std::nearbyint(double(m_bytesSent) / double(m_sizeEstimate) * 100.0)));
+    if (percent != m_lastPercent) {
+        m_lastPercent = percent;
+        if (isConnected())
+            emit Progress(percent);
+    }
+    emit changed();
+}
+
+void SmtpSession::startCounting(qint32 sizeEstimate)
+{
+    m_sizeEstimate = sizeEstimate;
+}
+
+// --- Opening and closing ---
+
+void SmtpSession::startConnecting()
+{
+    m_peerClosed = false;
+    m_socket->Connect();
+}
+
+void SmtpSession::closeSocket()
+{
+    m_socket->Close();
+    processPendingEvents();
+}
+
+// Up to ConnectRetry attempts; false when a failure was reported meanwhile.
+bool SmtpSession::tryToConnect(bool clearConnectedEachTime)
+{
+    for (qint32 attempt = 0; attempt < m_mail.ConnectRetry(); ++attempt) {
+        if (state() == MailSocket::sckConnected) {
+            flags.connected = true;
+            break;
+        }
+        if (clearConnectedEachTime)
+            flags.connected = false;
+        if (state() == MailSocket::sckClosed)
+            startConnecting();
+        if (WaitForFlag(flags.connected, m_mail.ConnectTimeout(), false))
+            break;
+        if (flags.failure)
+            return false;
+        if (state() == MailSocket::sckError)
+            m_socket->Close();
+        if (clearConnectedEachTime)
+            processPendingEvents();
+    }
+    return true;
+}
+
+bool SmtpSession::signInToPop3()
+{
+    emit Status(QStringLiteral("Connecting to POP3 Server (") + m_mail.POP3Host() + QStringLiteral(")..."));
+    flags.failure = false;
+    flags.connected = false;
+    flags.pop3Done = false;
+    flags.pop3Step = 0;
+    if (m_mail.POP3Host().isEmpty()) {
+        emit failure(QStringLiteral("Invalid or Missing POP3 Host Name"));
+        return false;
+    }
+    // USER and PASS go out as plain lines: a line break in either would
+    // start a command of its own.
+    if (m_mail.Username().contains(QLatin1Char('\r')) || m_mail.Username().contains(QLatin1Char('\n'))
+        || m_mail.Password().contains(QLatin1Char('\r')) || m_mail.Password().contains(QLatin1Char('\n'))) {
+        emit failure(QStringLiteral("Invalid POP3 user name or password: it holds a line break"));
+        return false;
+    }
+    m_socket->setRemoteHost(m_mail.POP3Host());
+    m_socket->setRemotePort(quint16(m_mail.POP3Port()));
+    if (!tryToConnect(false))
+        return false;
+    // A POP3 server that does not finish in time does not stop the SMTP part.
+    WaitForFlag(flags.pop3Done, m_mail.ConnectTimeout(), false);
+    flags.pop3Step = 0;
+    closeSocket();
+    if (flags.failure)
+        return false;
+    emit Status(QStringLiteral("POP3 Authentication Successful..."));
+    return true;
+}
+
+bool SmtpSession::connectSmtp()
+{
+    flags.reply = false;
+    flags.dataReady = false;
+    flags.loginOffered = false;
+    flags.loginAccepted = false;
+    flags.failure = false;
+    flags.connected = false;
+    if (!isClosed())
+        closeSocket();
+    m_socket->setRemoteHost(m_mail.SMTPHost());
+    m_socket->setRemotePort(quint16(m_mail.SMTPPort()));
+    processPendingEvents();
+    emit Status(QStringLiteral("Connecting to SMTP Server (") + m_mail.SMTPHost() + QStringLiteral(")..."));
+    if (!tryToConnect(true))
+        return false;
+
+    processPendingEvents();
+    const bool greeted = WaitForFlag(flags.reply, m_mail.ConnectTimeout(), false);
+    if (!(isConnected() && flags.connected && greeted && !flags.failure)) {
+        FailOnTimeout();
+        return false;
+    }
+
+    emit Status(QStringLiteral("Initializing Communications..."));
+    flags.reply = false;
+    const QString from = m_mail.From();
+    const qsizetype at = from.indexOf(QLatin1Char('@'));
+    const QString domain = at >= 0 ? from.mid(at + 1) : from;
+    SendText((m_mail.UseAuthentication() ? QStringLiteral("EHLO ") : QStringLiteral("HELO ")) + domain + crlf);
+    if (!WaitForFlag(flags.reply, m_mail.ConnectTimeout(), true))
+        return false;
+
+    if (m_mail.UseAuthentication()) {
+        WaitForFlag(flags.loginOffered, 5, false);
+        if (flags.loginOffered) {
+            emit Status(QStringLiteral("Sending Login Authentication..."));
+            SendText(QStringLiteral("AUTH Login") + crlf);
+            WaitForFlag(flags.loginAccepted, 5, false);
+            if (!flags.loginAccepted) {
+                emit Status(QStringLiteral("Host Login Failed!"));
+                // A server that goes silent during the sign-in must not
+                // leave the message looking sent: report it as the
+                // silence it is.
+                if (!flags.failure)
+                    FailOnTimeout();
+                flags.failure = true;
+                return false;
+            }
+            emit Status(QStringLiteral("Host Login OK!"));
+            if (flags.failure)
+                return false;
+        } else {
+            emit Status(QStringLiteral("Login Not Supported by Host, Continuing..."));
+        }
+    }
+    return true;
+}
+
+bool SmtpSession::OpenSession()
+{
+    if (isConnected())
+        return true;
+    if (!isClosed())
+        closeSocket();
+    if (m_mail.UsePopAuthentication() && !signInToPop3())
+        return false;
+    return connectSmtp();
+}
+
+void SmtpSession::CloseSession()
+{
+    if (!isClosed())
+        emit Status(QStringLiteral("Closing Connection..."));
+    if (isConnected() && !m_quitting) {
+        flags.reply = false;
+        m_quitting = true;
+        SendText(QStringLiteral("QUIT") + crlf);
+        WaitForFlag(flags.reply, 2, false);
+        m_quitting = false;
+    }
+    closeSocket();
+}
+
+// --- Attachment data ---
+
+bool SmtpSession::SendFile(const QString& path, bool uuEncode)
+{
+    auto fail = [this](const QString& description) {
+        emit failure(description);
+        flags.failure = true;
+        return false;
+    };
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return fail(file.errorString());
+    qint64 remaining = file.size();
+    qint64 lines = 0;
+    while (remaining > 0) {
+        const qint64 wanted = qMin(remaining, uuEncode ? uuChunk : base64Chunk);
+        if (!uuEncode)
+            flags.progressSeen = false;
+        const QByteArray bytes = file.read(wanted);
+        if (bytes.size() != wanted)
+            return fail(file.error() != QFileDevice::NoError ? file.errorString() : QStringLiteral("Input past end of file"));
+        if (!isConnected())
+            return fail(QStringLiteral("Socket not Open"));
+        if (uuEncode)
+            m_socket->SendData(MailComposer::UUEncodeLine(bytes) + "\r\n");
+        else
+            m_socket->SendData(MailComposer::Base64Encode(bytes));
+        remaining -= wanted;
+        if (uuEncode) {
+            if (++lines % 50 == 0)
+                processPendingEvents();
+        } else {
+            WaitForFlag(flags.progressSeen, 2, false);
+        }
+    }
+    return true;
+}
+
+bool SmtpSession::PaceAfterAttachment(qint32 seconds)
+{
+    QEventLoop loop;
+    QTimer tick;
+    tick.setSingleShot(true);
+    connect(&tick, &QTimer::timeout, &loop, &QEventLoop::quit);
+    connect(this, &SmtpSession::changed, &loop, &QEventLoop::quit);
+    while (m_bytesPending > pacingThreshold) {
+        const qint64 noted = m_bytesPending;
+        const QDeadlineTimer deadline(qint64(seconds) * 1000);
+        while (m_bytesPending == noted && m_bytesPending >= pacingThreshold) {
+            if (deadline.hasExpired() || m_peerClosed) {
+                FailOnTimeout();
+                return false;
+            }
+            tick.start(10);
+            loop.exec();
+        }
+    }
+    return true;
+}

@@ -1,0 +1,103 @@
+#pragma once
+
+#include "MailSocket.h"
+
+#include <QObject>
+#include <QString>
+
+class CMail;
+
+// The conversation of a mail object with its servers: the optional POP3
+// sign-in, the SMTP greeting, EHLO or HELO, AUTH LOGIN, the waits with their
+// time limits, the reply handling on every arrival of data, the attachment
+// data with its pacing, and QUIT. It reads the connection settings from the
+// mail object it belongs to and reports every failure through failure(),
+// which the mail object turns into its SendFailed event.
+//
+// Every wait runs a local event loop until its flag is set, a failure is
+// reported, the server hangs up or the deadline passes, so the program's
+// windows keep painting while mail goes out. The deadline is a monotonic
+// one: it lasts its full time across midnight and clock changes.
+class SmtpSession : public QObject
+{
+    Q_OBJECT
+
+public:
+    // What the reply handling and the socket's events set, and the commands
+    // of a send clear before they wait.
+    struct Flags
+    {
+        bool failure = false;
+        bool connected = false;
+        bool heldOpen = false;
+        bool reply = false;
+        bool dataReady = false;
+        bool loginOffered = false;
+        bool loginAccepted = false;
+        bool pop3Done = false;
+        int pop3Step = 0;
+        bool progressSeen = false;
+    };
+
+    static constexpr qint64 pacingThreshold = 4096;
+    static constexpr qint64 base64Chunk = 11400;   // 200 lines of 76 characters
+    static constexpr qint64 uuChunk = 45;
+
+    explicit SmtpSession(const CMail& mail, QObject* parent = nullptr);
+
+    Flags flags;
+
+    MailSocket::State state() const { return m_socket->state(); }
+    bool isClosed() const { return state() == MailSocket::sckClosed; }
+    bool isConnected() const { return state() == MailSocket::sckConnected; }
+
+    bool OpenSession();
+    void CloseSession();
+    bool WaitForFlag(const bool& flag, qint32 seconds, bool failOnTimeout);
+    void FailOnTimeout();
+
+    void SendText(const QString& text);
+    // Reports the failure itself and returns false.
+    bool SendFile(const QString& path, bool uuEncode);
+    // Waits, after an attachment, until the socket has drained below the
+    // threshold or goes on draining; false (reported) when it stands still
+    // for the whole time limit.
+    bool PaceAfterAttachment(qint32 seconds);
+
+    // The progress figures of one send.
+    void startCounting(qint32 sizeEstimate);
+    void resetBytesSent() { m_bytesSent = 0; }
+
+    static QString timeoutText() { return QStringLiteral("Timeout occurred: The SMTP Host did not respond to the request"); }
+
+signals:
+    void Status(const QString& text);
+    void Progress(qint32 percentComplete);
+    // A failure to report: the mail object adds the text to its pending
+    // errors and raises them.
+    void failure(const QString& text);
+    // Anything a wait may be waiting for has happened.
+    void changed();
+
+private:
+    void onDataArrival(const QByteArray& data);
+    void onSendProgress(qint64 bytesSent, qint64 bytesRemaining);
+    void handleReply(const QString& text);
+    void answerLoginPrompt(const QString& text);
+    void answerPop3();
+    bool signInToPop3();
+    bool connectSmtp();
+    bool tryToConnect(bool clearConnectedEachTime);
+    void startConnecting();
+    void closeSocket();
+    static void processPendingEvents();
+
+    const CMail& m_mail;
+    MailSocket* m_socket;   // child of this object
+    bool m_peerClosed = false;
+    bool m_quitting = false;
+    qint64 m_bytesSent = 0;
+    qint64 m_bytesPending = 0;
+    qint32 m_sizeEstimate = 0;
+    qint32 m_lastPercent = 0;
+};
