@@ -89,3 +89,16 @@ void DbTool::MsgBox(const QString& text, MsgIcon icon, const QString& title)
     QMessageBox box(boxIcon, title, text, QMessageBox::Ok);
     box.exec();
 }
+
+bool DbTool::Question(const QString& text, const QString& title)
+{
+    messages.append(title + QStringLiteral(": ") + text);
+    if (!BoxesShown()) {
+        std::fprintf(stderr, "%s: %s (No)\n", qPrintable(title), qPrintable(text));
+        return false;
+    }
+    QMessageBox box(QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No);
+    box.setDefaultButton(QMessageBox::No);
+    box.setEscapeButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
+}

@@ -57,6 +57,10 @@ public:
     // standard error output. Every message is remembered in `messages` as
     // "title: text".
     void MsgBox(const QString& text, MsgIcon icon = msgNone, const QString& title = ToolName());
+    // Asks Yes or No, No being the default button. Unattended, as above,
+    // nobody can answer: the answer is No. Remembered in `messages` as
+    // "title: text" like a message.
+    bool Question(const QString& text, const QString& title = ToolName());
     bool unattended = false;
     QStringList messages;
     bool BoxesShown() const;

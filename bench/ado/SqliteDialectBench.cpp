@@ -2,7 +2,7 @@
 // itself spends preparing the rewritten text on a connection with the
 // engine's functions and collation: an ordinary INSERT (about 200
 // characters), a report SELECT of about 2 KB and one of about 20 KB, each
-// with something to rewrite and each with nothing to rewrite.
+// written once with Access operators and once much as SQLite reads it.
 #include "sqlite/JetCollation.h"
 #include "sqlite/JetFunctions.h"
 #include "sqlite/SqliteDialect.h"

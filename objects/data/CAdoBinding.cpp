@@ -66,6 +66,14 @@ QVector<FormControl> taggedControls(QWidget* form, const QStringList& containers
     return out;
 }
 
+// The kinds of control that carry a record's values; option buttons and
+// list boxes do not.
+bool isBoundKind(FormControl::Kind kind)
+{
+    return kind == FormControl::TextBox || kind == FormControl::ComboBox || kind == FormControl::Label
+        || kind == FormControl::CheckBox || kind == FormControl::Slider;
+}
+
 // A combo box whose items carry record ids: an id column by its Tag, or a
 // first item that carries a number.
 bool comboUsesItemData(const FormControl& c)
@@ -542,8 +550,7 @@ bool CAdo::SendData_Frm_To_Db(QWidget* oForm, const QString& sSQL, bool bAsync, 
             const TagField tf = tagField(c.tag(), join);
             fieldName = tf.field;
             contents = c.text();
-            if (c.kind() != FormControl::TextBox && c.kind() != FormControl::ComboBox && c.kind() != FormControl::Label
-                && c.kind() != FormControl::CheckBox && c.kind() != FormControl::Slider)
+            if (!isBoundKind(c.kind()))
                 continue;
             const int index = rs->fieldIndex(tf.field);
             if (index < 0)
@@ -713,8 +720,7 @@ bool CAdo::SendData_Db_To_Frm(QWidget* oForm, const QString& sSQL, bool bAsync, 
         const bool join = sql.toUpper().contains(QLatin1String("JOIN"));
         for (FormControl c : taggedControls(oForm, sInContainer)) {
             const FormControl::Kind kind = c.kind();
-            if (kind != FormControl::TextBox && kind != FormControl::ComboBox && kind != FormControl::Label
-                && kind != FormControl::CheckBox && kind != FormControl::Slider)
+            if (!isBoundKind(kind))
                 continue;
             const TagField tf = tagField(c.tag(), join);
             int index = rs->fieldIndex(tf.field);

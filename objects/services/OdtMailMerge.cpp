@@ -407,20 +407,21 @@ void writeBreakStyle(QXmlStreamWriter& writer, const Tokens& tokens, const PageB
     if (plan.copiedStyle) {
         const Token& style = tokens[*plan.copiedStyle];
         writeStart(writer, style, withAttribute(style.attributes, kStyleNs, QStringLiteral("name"), plan.styleName));
-        bool hasParagraphProperties = false;
-        for (qsizetype i = *plan.copiedStyle + 1; i < style.end; ++i) {
-            const Token& token = tokens[i];
-            if (token.is(kStyleNs, QLatin1String("paragraph-properties")) && !hasParagraphProperties) {
-                hasParagraphProperties = true;
-                writeStart(writer, token,
-                           withAttribute(token.attributes, kFoNs, QStringLiteral("break-before"), QStringLiteral("page")));
-                continue;
-            }
-            writeToken(writer, token);
-        }
-        if (!hasParagraphProperties) {
+        const std::optional<qsizetype> properties =
+            findChild(tokens, *plan.copiedStyle, kStyleNs, QLatin1String("paragraph-properties"));
+        // The paragraph's properties come before its text properties.
+        if (!properties) {
             writer.writeEmptyElement(kStyleNs, QStringLiteral("paragraph-properties"));
             writer.writeAttribute(kFoNs, QStringLiteral("break-before"), QStringLiteral("page"));
+        }
+        for (qsizetype i = *plan.copiedStyle + 1; i < style.end; ++i) {
+            if (properties && i == *properties) {
+                writeStart(writer, tokens[i],
+                           withAttribute(tokens[i].attributes, kFoNs, QStringLiteral("break-before"),
+                                         QStringLiteral("page")));
+                continue;
+            }
+            writeToken(writer, tokens[i]);
         }
         writer.writeEndElement();
         return;

@@ -82,6 +82,7 @@ void SmtpSession::FailOnTimeout()
 
 void SmtpSession::SendText(const QString& text)
 {
+    fprintf(stderr, "DBG >%s<\n", qPrintable(text.left(80)));
     m_socket->SendData(MailComposer::toEightBit(text));
 }
 
@@ -97,6 +98,7 @@ void SmtpSession::onDataArrival(const QByteArray& data)
 void SmtpSession::handleReply(const QString& text)
 {
     const QString code = text.left(3).toUpper();
+    fprintf(stderr, "DBG <%s>\n", qPrintable(text));
     if (m_quitting) {
         // What a server says to QUIT cannot undo a message it accepted, nor
         // start a sign-in again.

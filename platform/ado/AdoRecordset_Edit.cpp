@@ -3,6 +3,7 @@
 #include "AdoRecordset.h"
 
 #include "AdoConnection.h"
+#include "Currency.h"
 #include "Q4Error.h"
 #include "VbVariant.h"
 
@@ -59,7 +60,9 @@ QVariant coerced(const AdoColumn& column, const QVariant& value)
 
 // The condition that a column still holds the value it was read with. A
 // yes/no column is compared by its truth (any non-zero value is Yes), a
-// single-precision number within its own precision.
+// single-precision number within its own precision, money within the
+// ten-thousandth it was read with (a computed amount may be stored with
+// more decimals than a currency value holds).
 void appendCriterion(QStringList& conditions, QVector<QVariant>& params, const AdoColumn& column,
                      const QVariant& original)
 {
@@ -74,6 +77,9 @@ void appendCriterion(QStringList& conditions, QVector<QVariant>& params, const A
         const double v = original.toDouble();
         conditions << QStringLiteral("ABS(") + name + QStringLiteral(" - ?) <= ?");
         params << v << std::fabs(v) * 1e-6;
+    } else if (column.type == adCurrency && original.metaType() == QMetaType::fromType<Currency>()) {
+        conditions << QStringLiteral("ABS(") + name + QStringLiteral(" - ?) < ?");
+        params << original << 0.5 / double(Currency::Scale);
     } else {
         conditions << name + QStringLiteral(" = ?");
         params << original;

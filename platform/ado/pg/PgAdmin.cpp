@@ -46,12 +46,6 @@ QString addressText(const PgAdmin::Address& a)
     return a.port.isEmpty() ? a.host : a.host + QLatin1Char(':') + a.port;
 }
 
-bool isThisComputer(const QString& host)
-{
-    return host.isEmpty() || host == QLatin1String(".")
-        || host.compare(QLatin1String("(local)"), Qt::CaseInsensitive) == 0
-        || host.compare(QSysInfo::machineHostName(), Qt::CaseInsensitive) == 0;
-}
 
 // A value of a libpq connection string, quoted so that no character of it
 // can add another keyword.
@@ -103,28 +97,6 @@ ConnectFailure connectFailure(PGconn* c)
     return f;
 }
 
-bool waitForConnection(PGconn* c)
-{
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(connectTimeoutSeconds);
-    PostgresPollingStatusType status = PGRES_POLLING_WRITING;
-    for (;;) {
-        if (status == PGRES_POLLING_OK)
-            return true;
-        if (status == PGRES_POLLING_FAILED)
-            return false;
-        const auto left =
-            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-        if (left.count() <= 0)
-            return false;
-        pollfd pfd{PQsocket(c), short(status == PGRES_POLLING_READING ? POLLIN : POLLOUT), 0};
-        const int rc = ::poll(&pfd, 1, int(left.count()));
-        if (rc == 0)
-            return false;
-        if (rc < 0 && errno != EINTR)
-            return false;
-        status = PQconnectPoll(c);
-    }
-}
 
 qint32 numberForState(const QByteArray& state)
 {
@@ -268,36 +240,6 @@ struct PgAdmin::ToolRun
 
 // ---------------------------------------------------------------- addresses and tools
 
-PgAdmin::Address PgAdmin::parseServerName(const QString& server)
-{
-    QString s = server.trimmed();
-    if (s.startsWith(QLatin1String("tcp:"), Qt::CaseInsensitive))
-        s = s.mid(4);
-    QString port;
-    const qsizetype comma = s.lastIndexOf(QLatin1Char(','));
-    if (comma >= 0) {
-        port = s.mid(comma + 1).trimmed();
-        s = s.left(comma).trimmed();
-    } else if (s.startsWith(QLatin1Char('['))) {
-        const qsizetype close = s.indexOf(QLatin1Char(']'));
-        if (close > 0) {
-            const QString rest = s.mid(close + 1);
-            if (rest.startsWith(QLatin1Char(':')))
-                port = rest.mid(1);
-            s = s.mid(1, close - 1);
-        }
-    } else if (s.count(QLatin1Char(':')) == 1) {
-        const qsizetype colon = s.indexOf(QLatin1Char(':'));
-        port = s.mid(colon + 1).trimmed();
-        s = s.left(colon).trimmed();
-    }
-    const qsizetype slash = s.indexOf(QLatin1Char('\\'));
-    if (slash >= 0)
-        s = s.left(slash);
-    if (isThisComputer(s))
-        s = QStringLiteral("localhost");
-    return {s, port};
-}
 
 QString PgAdmin::toolPath(const QString& tool)
 {
@@ -469,7 +411,7 @@ PgAdmin::Connection& PgAdmin::connection()
         throw Q4Error(errServerUnreachable, QStringLiteral("No server answers at %1.").arg(addressText(m_address)));
     // Verbose messages carry the SQLSTATE of a refused login.
     PQsetErrorVerbosity(c->conn, PQERRORS_VERBOSE);
-    if (PQstatus(c->conn) == CONNECTION_BAD || !waitForConnection(c->conn) || PQstatus(c->conn) != CONNECTION_OK) {
+    if (PQstatus(c->conn) == CONNECTION_BAD || !pgWaitForConnection(c->conn, connectTimeoutSeconds) || PQstatus(c->conn) != CONNECTION_OK) {
         const ConnectFailure f = connectFailure(c->conn);
         const qint32 number = f.sqlState.isEmpty() ? errServerUnreachable : numberForState(f.sqlState.toLatin1());
         throw Q4Error(number, f.message);

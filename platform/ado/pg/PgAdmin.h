@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PgConnect.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -41,17 +43,9 @@ public:
         errLoginFailed = 18456,          // wrong login or password
     };
 
-    struct Address
-    {
-        QString host;
-        QString port;  // empty: the default port
-    };
-
-    // Server names as the suite writes them: "host", "host,port",
-    // "host:port", "[v6]:port"; an instance name after "\" is dropped. An
-    // empty name, ".", "(local)" and this computer's own name are localhost,
-    // over TCP, where the server's password login applies.
-    static Address parseServerName(const QString& server);
+    // Server names as the suite writes them (see PgServerAddress).
+    using Address = PgServerAddress;
+    static Address parseServerName(const QString& server) { return PgServerAddress::parse(server); }
 
     PgAdmin(const QString& server, const QString& user, const QString& password);
     ~PgAdmin();

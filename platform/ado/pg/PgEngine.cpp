@@ -1,6 +1,7 @@
 #include "PgEngine.h"
 
 #include "PgCatalog.h"
+#include "PgConnect.h"
 #include "PgDialect.h"
 #include "PgSupport.h"
 #include "PgTypeMap.h"
@@ -47,67 +48,6 @@ const char* const noTransaction = "The COMMIT TRANSACTION request has no corresp
 constexpr auto connectTimeout = std::chrono::seconds(15);
 const char* const statementSavepoint = "orvela_statement";
 
-struct ServerAddress
-{
-    QByteArray host;
-    QByteArray port;
-};
-
-// "host", "host,port", "host:port", "[v6]:port"; an instance name after "\"
-// and the "tcp:" prefix of SQL Server's server names are not PostgreSQL's.
-ServerAddress parseServer(const QString& server)
-{
-    QString s = server.trimmed();
-    if (s.startsWith(QLatin1String("tcp:"), Qt::CaseInsensitive))
-        s = s.mid(4);
-    QString port;
-    const qsizetype comma = s.lastIndexOf(QLatin1Char(','));
-    if (comma >= 0) {
-        port = s.mid(comma + 1).trimmed();
-        s = s.left(comma).trimmed();
-    } else if (s.startsWith(QLatin1Char('['))) {
-        const qsizetype close = s.indexOf(QLatin1Char(']'));
-        if (close > 0) {
-            const QString rest = s.mid(close + 1);
-            if (rest.startsWith(QLatin1Char(':')))
-                port = rest.mid(1);
-            s = s.mid(1, close - 1);
-        }
-    } else if (s.count(QLatin1Char(':')) == 1) {
-        const qsizetype colon = s.indexOf(QLatin1Char(':'));
-        port = s.mid(colon + 1).trimmed();
-        s = s.left(colon).trimmed();
-    }
-    const qsizetype slash = s.indexOf(QLatin1Char('\\'));
-    if (slash >= 0)
-        s = s.left(slash);
-    if (s.isEmpty() || s == QLatin1String(".") || s.compare(QLatin1String("(local)"), Qt::CaseInsensitive) == 0)
-        s = QStringLiteral("localhost");
-    return {s.toUtf8(), port.toUtf8()};
-}
-
-bool waitForConnection(PGconn* c)
-{
-    const auto deadline = std::chrono::steady_clock::now() + connectTimeout;
-    PostgresPollingStatusType status = PGRES_POLLING_WRITING;
-    for (;;) {
-        if (status == PGRES_POLLING_OK)
-            return true;
-        if (status == PGRES_POLLING_FAILED)
-            return false;
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-            deadline - std::chrono::steady_clock::now());
-        if (left.count() <= 0)
-            return false;
-        pollfd pfd{PQsocket(c), short(status == PGRES_POLLING_READING ? POLLIN : POLLOUT), 0};
-        const int rc = ::poll(&pfd, 1, int(left.count()));
-        if (rc == 0)
-            return false;
-        if (rc < 0 && errno != EINTR)
-            return false;
-        status = PQconnectPoll(c);
-    }
-}
 
 // The SQLSTATE and primary text of the server's error in libpq's verbose
 // message of a failed connection (libpq keeps no result for it).
@@ -644,7 +584,8 @@ void PgEngine::open(const AdoConnectParams& params)
 {
     if (d->open)
         close();
-    const ServerAddress server = parseServer(params.dataSource);
+    const PgServerAddress address = PgServerAddress::parse(params.dataSource);
+    const QByteArray host = address.host.toUtf8(), port = address.port.toUtf8();
     const QByteArray database = params.initialCatalog.toUtf8(), user = params.user.toUtf8(),
                      password = params.password.toUtf8();
     // Keyword arrays, never a conninfo text: no value can add a property.
@@ -656,8 +597,8 @@ void PgEngine::open(const AdoConnectParams& params)
         }
     };
     static const QByteArray applicationName("Orvela"), encoding("UTF8");
-    add("host", server.host);
-    add("port", server.port);
+    add("host", host);
+    add("port", port);
     add("dbname", database);
     add("user", user);
     add("password", password);
@@ -671,7 +612,7 @@ void PgEngine::open(const AdoConnectParams& params)
         throw Q4Error(errUnspecified, QLatin1String(serverMissing));
     // Verbose messages carry the SQLSTATE of a refused login.
     PQsetErrorVerbosity(c, PQERRORS_VERBOSE);
-    if (PQstatus(c) == CONNECTION_BAD || !waitForConnection(c) || PQstatus(c) != CONNECTION_OK) {
+    if (PQstatus(c) == CONNECTION_BAD || !pgWaitForConnection(c, int(connectTimeout.count())) || PQstatus(c) != CONNECTION_OK) {
         const Q4Error e = connectError(c, params);
         PQfinish(c);
         throw e;
@@ -762,8 +703,10 @@ AdoResult PgEngine::executeTraced(const QString& sql, const QVector<QVariant>* p
     }
 }
 
+namespace {
+
 // The translation with what parameters and a row lock add to it.
-static PgTranslation withParamsAndLock(PgTranslation t, qsizetype paramCount, bool lockRows)
+PgTranslation withParamsAndLock(PgTranslation t, qsizetype paramCount, bool lockRows)
 {
     if (lockRows) {
         qsizetype end = t.sql.size();
@@ -782,6 +725,8 @@ static PgTranslation withParamsAndLock(PgTranslation t, qsizetype paramCount, bo
     }
     return t;
 }
+
+} // namespace
 
 AdoResult PgEngine::executeTranslated(const QString& sql, QString* ran, const QVector<QVariant>* params,
                                       bool lockRows)

@@ -837,9 +837,11 @@ AdoResult SqliteEngine::Private::runText(const QString& sql, const QString& nati
     return combined;
 }
 
+namespace {
+
 // One value as the engine stores it: dates as ISO text, money and numbers as
 // numbers, Yes as Jet's -1.
-static void bindValue(sqlite3_stmt* st, int index, const QVariant& v)
+void bindValue(sqlite3_stmt* st, int index, const QVariant& v)
 {
     if (!v.isValid() || v.isNull()) {
         sqlite3_bind_null(st, index);
@@ -897,6 +899,8 @@ static void bindValue(sqlite3_stmt* st, int index, const QVariant& v)
     }
     }
 }
+
+} // namespace
 
 void SqliteEngine::Private::bind(sqlite3_stmt* st, const QVector<QVariant>& params)
 {

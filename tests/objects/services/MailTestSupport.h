@@ -278,7 +278,7 @@ class Handler:
         n = state["messages"]
         with open(os.path.join(outdir, "msg%d.eml" % n), "wb") as f:
             f.write(envelope.original_content)
-        login = session.login_data.decode("latin-1") if session.login_data else ""
+        login = session.auth_data.login.decode("latin-1") if session.auth_data else ""
         with open(os.path.join(outdir, "msg%d.json" % n), "w") as f:
             json.dump({"from": envelope.mail_from, "to": envelope.rcpt_tos, "login": login,
                        "helo": session.host_name, "esmtp": bool(session.extended_smtp),
@@ -288,7 +288,8 @@ class Handler:
 def authenticator(server, session, envelope, mechanism, auth_data):
     ok = (isinstance(auth_data, LoginPassword) and auth_data.login.decode("latin-1") == user
           and auth_data.password.decode("latin-1") == password)
-    return AuthResult(success=ok)
+    # handled=False: the server itself answers a refusal with 535.
+    return AuthResult(success=ok, handled=False, auth_data=auth_data)
 
 class Server(SMTP):
     # The prompts most servers send; aiosmtpd's own ("User Name") names no

@@ -241,19 +241,21 @@ TEST_P(RecordsetEditTest, AChangeByAnotherConnectionIsAConcurrencyViolation)
     }
 }
 
-TEST_P(RecordsetEditTest, YesNoAndNullOriginalsAreFoundWhateverWroteThem)
+TEST_P(RecordsetEditTest, OriginalsAreFoundWhateverWroteThem)
 {
     // Another program wrote Yes as 1 where Jet writes -1: the criterion
     // compares the truth of the value.
-    conn->Execute(QStringLiteral("UPDATE Clientes SET bActivo = 1 WHERE nIdCliente = 3"));
+    conn->Execute(QStringLiteral("UPDATE Clientes SET bActivo = 1, nImporte = 10.0 / 3 WHERE nIdCliente = 3"));
     AdoRecordsetPtr rs = open(QStringLiteral("SELECT * FROM Clientes WHERE nIdCliente = 3"));
     EXPECT_EQ(rs->Fields(QStringLiteral("bActivo")).Value(), QVariant(true));
     rs->Fields(QStringLiteral("bActivo")).setValue(false);
     rs->Fields(QStringLiteral("sCliente")).setValue(QStringLiteral("antes Null"));
     rs->Fields(QStringLiteral("nSaldo")).setValue(2.5);
+    // A computed amount may hold more decimals than the currency value read.
+    rs->Fields(QStringLiteral("nImporte")).setValue(QVariant::fromValue(Currency::fromInt(3)));
     rs->Update();
     EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM Clientes WHERE nIdCliente = 3 AND bActivo = 0 AND "
-                                   "sCliente = 'antes Null' AND nSaldo = 2.5"))
+                                   "sCliente = 'antes Null' AND nSaldo = 2.5 AND nImporte = 3"))
                   .toInt(),
               1);
 }
