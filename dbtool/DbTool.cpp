@@ -35,6 +35,23 @@ void DbTool::ReadEngine()
     engine = value == 1 ? engSqlServer : engAccess;
 }
 
+void DbTool::ServerLogin(QString& user, QString& password) const
+{
+    const QString section = QStringLiteral("Database");
+    const QString notSet = QStringLiteral("0");
+    password = U_PartialCopy::File_IniRead(iniFile, section, QStringLiteral("sMdfPwd"));
+    if (password == notSet)
+        password.clear();
+    user = U_PartialCopy::File_IniRead(iniFile, section, QStringLiteral("sMdfUsr"));
+    // The installation names its administrator login, standing in for a
+    // missing login of the tool; the server's own administrator otherwise.
+    if (user == notSet) {
+        user = U_PartialCopy::File_IniRead(iniFile, section, QStringLiteral("MdfAdminUsr"));
+        if (user == notSet)
+            user = QStringLiteral("postgres");
+    }
+}
+
 AdoConnection* DbTool::Connection()
 {
     if (!m_connection)

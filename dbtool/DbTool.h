@@ -45,6 +45,12 @@ public:
     // server, any other value the embedded engine.
     void ReadEngine();
 
+    // The server login of the settings: key sMdfUsr of section Database,
+    // else the installation's administrator login (key MdfAdminUsr), else
+    // the server's own administrator; the password of key sMdfPwd, empty
+    // when missing.
+    void ServerLogin(QString& user, QString& password) const;
+
     // The one connection of the tool, created on first use, and the
     // tool-wide record set.
     AdoConnection* Connection();

@@ -140,16 +140,10 @@ void L::openServer(DbTool& tool)
     AdoConnection* conn = tool.Connection();
     if (conn->State() != adStateClosed)
         conn->Close();
-    const QString password = iniRead(tool, kDatabase, QStringLiteral("sMdfPwd"));
-    QString user = iniRead(tool, kDatabase, QStringLiteral("sMdfUsr"));
+    QString user;
+    QString password;
+    tool.ServerLogin(user, password);
     const QString server = iniRead(tool, kDatabase, QStringLiteral("MdfServer"));
-    // The installation names its administrator login, standing in for a
-    // missing login of the tool; the server's own administrator otherwise.
-    if (user == QLatin1String("0")) {
-        user = iniRead(tool, kDatabase, QStringLiteral("MdfAdminUsr"));
-        if (user == QLatin1String("0"))
-            user = QStringLiteral("postgres");
-    }
     // The suite's database is "Orvela"; an installation may name another.
     QString catalog = iniRead(tool, kDatabase, QStringLiteral("MdfCatalog"));
     if (catalog == QLatin1String("0"))
@@ -158,7 +152,7 @@ void L::openServer(DbTool& tool)
     conn->setConnectionString(QStringLiteral("Provider=SQLOLEDB.1;Persist Security Info=false;Initial Catalog=")
                               + catalog + QStringLiteral(";Data Source=") + server
                               + QStringLiteral(";Network Library="));
-    conn->Open(QString(), user, password == QLatin1String("0") ? QString() : password);
+    conn->Open(QString(), user, password);
 }
 
 void L::AbrirBaseDatos(DbTool& tool)

@@ -10,7 +10,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     python3-pyftpdlib python3-openssl openssl curl
     poppler-utils
-    libquazip1-qt6-dev
+    libquazip1-qt6-dev python3-aiosmtpd
 )
 
 missing=()

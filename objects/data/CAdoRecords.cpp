@@ -256,9 +256,11 @@ bool CAdo::RecLock(const QString& sTable, qint32& nId, bool bLock, bool bShowMes
                          translateText(QString::fromUtf8(noLockColumn)) + sTable);
             return false;
         }
-        // The record is held by another connection.
-        if (e.Number() == errUnspecified || e.Number() == errConcurrencyViolation)
+        // The record is held by another connection (or changed under it).
+        if (e.Number() == errUnspecified || e.Number() == errConcurrencyViolation) {
+            qWarning().noquote() << "CAdo::RecLock: record" << nId << "of" << sTable << "not locked:" << e.Description();
             return false;
+        }
         RaiseWithContext(QStringLiteral("CAdo::RecLock"),
                          e.Description() + crlf + QStringLiteral("bLock: ")
                              + (bLock ? QStringLiteral("True") : QStringLiteral("False")),

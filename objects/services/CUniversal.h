@@ -197,8 +197,8 @@ public:
         Celeste = -32645,
         RojoOscuro = 192
     };
-    // Where File_BrowseForFolder starts, by the old special-folder numbers;
-    // those without a counterpart here start on the desktop.
+    // Where File_BrowseForFolder starts, by the special-folder numbers the
+    // programs use; those without a counterpart here start on the desktop.
     enum ShellVirtualFolders : qint32 {
         CSIDL__NA = -1,
         CSIDL_DESKTOP = 0,
@@ -263,8 +263,8 @@ public:
     // main page (a ".chm" name stands for the page of the same name with
     // ".html" or ".htm", or for index.html in the folder of that name).
     // A topic is a page beside the main page, an anchor of it, or both
-    // ("pagina.html#anchor"); the caller's topic gets "::" in front, as the
-    // old help viewer wanted it. The page opens in the desktop's browser,
+    // ("pagina.html#anchor"); the caller's topic gets "::" in front, as
+    // help topics are written. The page opens in the desktop's browser,
     // not over oForm. A missing help shows "Archivo no disponible
     // actualmente.".
     void App_HtmlHelp(class QWidget* oForm, const QString& sFilePath, QString& sPathTopic);

@@ -42,8 +42,8 @@ QString localPath(QString path)
     return path;
 }
 
-// The screen of the old library is the widget application: without one
-// there is nothing to own a window.
+// The library's screen is the widget application: without one there is
+// nothing to own a window.
 void requireScreen()
 {
     if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
@@ -89,8 +89,8 @@ QString firstExisting(const QStringList& candidates)
     return QString();
 }
 
-// The compiled help of old became a folder of HTML pages: a ".chm" name
-// stands for its main page.
+// The suite's help is a folder of HTML pages: a ".chm" name, as the
+// programs still write it, stands for its main page.
 QString helpMainPage(const QString& helpFile)
 {
     if (!helpFile.endsWith(QLatin1String(".chm"), Qt::CaseInsensitive))
@@ -101,7 +101,7 @@ QString helpMainPage(const QString& helpFile)
     return page.isEmpty() ? helpFile : page;
 }
 
-// A topic as the old help viewer took it ("::/page.htm#anchor") names a
+// A topic as the programs write it ("::/page.htm#anchor") names a
 // page beside the main page and an anchor in it; a topic that names no
 // page is an anchor of the main page.
 QUrl helpTopicUrl(const QString& mainPage, const QString& topic)
@@ -220,8 +220,8 @@ QString mailtoPart(const QString& text, const QByteArray& keep = QByteArray())
 
 // ------------------------------------------------------------ folders
 
-// The counterparts of the old special folders on this desktop; empty for
-// those that have none.
+// The desktop's counterparts of the special folders; empty for those
+// that have none.
 QString specialFolder(qint32 folder)
 {
     const auto location = [](QStandardPaths::StandardLocation where) {

@@ -59,6 +59,10 @@ bool SmtpSession::WaitForFlag(const bool& flag, qint32 seconds, bool failOnTimeo
     connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
     connect(this, &SmtpSession::changed, &loop, &QEventLoop::quit);
     for (;;) {
+        // A failure ends every wait, also one whose flag the closing of the
+        // connection after that failure has set (QUIT is answered too).
+        if (flags.failure)
+            return false;
         if (flag)
             return true;
         // A server that hung up will not answer any more: the wait ends as
@@ -68,8 +72,6 @@ bool SmtpSession::WaitForFlag(const bool& flag, qint32 seconds, bool failOnTimeo
                 FailOnTimeout();
             return false;
         }
-        if (flags.failure)
-            return false;
         timer.start(int(qMax<qint64>(1, deadline.remainingTime())));
         loop.exec();
     }
@@ -82,7 +84,6 @@ void SmtpSession::FailOnTimeout()
 
 void SmtpSession::SendText(const QString& text)
 {
-    fprintf(stderr, "DBG >%s<\n", qPrintable(text.left(80)));
     m_socket->SendData(MailComposer::toEightBit(text));
 }
 
@@ -98,7 +99,6 @@ void SmtpSession::onDataArrival(const QByteArray& data)
 void SmtpSession::handleReply(const QString& text)
 {
     const QString code = text.left(3).toUpper();
-    fprintf(stderr, "DBG <%s>\n", qPrintable(text));
     if (m_quitting) {
         // What a server says to QUIT cannot undo a message it accepted, nor
         // start a sign-in again.
@@ -377,6 +377,9 @@ bool SmtpSession::SendFile(const QString& path, bool uuEncode)
         } else {
             WaitForFlag(flags.progressSeen, 2, false);
         }
+        // A failure reported meanwhile has closed the connection already.
+        if (flags.failure)
+            return false;
     }
     return true;
 }

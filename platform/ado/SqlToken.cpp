@@ -9,7 +9,11 @@ bool isWordStart(QChar c)
 
 bool isWordChar(QChar c)
 {
-    return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$');
+    const char16_t u = c.unicode();
+    if (u < 0x80)
+        return (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9') || u == u'_'
+            || u == u'$';
+    return c.isLetterOrNumber();
 }
 
 // Length of a quoted piece starting at i, closed by `close`;
@@ -93,77 +97,92 @@ QString SqlToken::stringValue() const
     return inner.replace(QLatin1String("''"), QLatin1String("'"));
 }
 
+bool SqlLexer::next(SqlLexeme& out)
+{
+    const QStringView s = m_sql;
+    const qsizetype i = m_pos;
+    if (i >= s.size())
+        return false;
+    out = SqlLexeme();
+    out.start = i;
+    const QChar c = s[i];
+    qsizetype len = 1;
+    if (c.isSpace()) {
+        out.kind = SqlToken::Space;
+        while (i + len < s.size() && s[i + len].isSpace())
+            ++len;
+    } else if (c == QLatin1Char('-') && i + 1 < s.size() && s[i + 1] == QLatin1Char('-')) {
+        out.kind = SqlToken::Space;
+        while (i + len < s.size() && s[i + len] != QLatin1Char('\n'))
+            ++len;
+    } else if (c == QLatin1Char('/') && i + 1 < s.size() && s[i + 1] == QLatin1Char('*')) {
+        out.kind = SqlToken::Space;
+        const qsizetype end = s.indexOf(u"*/", i + 2);
+        len = end < 0 ? s.size() - i : end + 2 - i;
+        out.unterminated = end < 0;
+    } else if (c == QLatin1Char('\'')) {
+        out.kind = SqlToken::String;
+        len = quotedLength(s, i, QLatin1Char('\''), out.unterminated);
+    } else if (c == QLatin1Char('"')) {
+        out.kind = SqlToken::QuotedName;
+        len = quotedLength(s, i, QLatin1Char('"'), out.unterminated);
+    } else if (c == QLatin1Char('[')) {
+        out.kind = SqlToken::BracketName;
+        len = quotedLength(s, i, QLatin1Char(']'), out.unterminated);
+    } else if (c.isDigit() || (c == QLatin1Char('.') && i + 1 < s.size() && s[i + 1].isDigit())) {
+        out.kind = SqlToken::Number;
+        len = numberLength(s, i);
+        if (len == 0)
+            len = 1;
+        // A number glued to letters (1abc) is part of a name.
+        if (i + len < s.size() && isWordChar(s[i + len]) && !s[i + len].isDigit()) {
+            out.kind = SqlToken::Word;
+            while (i + len < s.size() && isWordChar(s[i + len]))
+                ++len;
+        }
+    } else if (isWordStart(c)) {
+        out.kind = SqlToken::Word;
+        while (i + len < s.size() && isWordChar(s[i + len]))
+            ++len;
+    } else if (c == QLatin1Char('@')) {
+        out.kind = SqlToken::Variable;
+        while (i + len < s.size() && (s[i + len] == QLatin1Char('@') || isWordChar(s[i + len])))
+            ++len;
+    } else if (c == QLatin1Char('#') && (len = dateLiteralLength(s, i)) > 0) {
+        out.kind = SqlToken::DateLiteral;
+    } else if (c == QLatin1Char('?')) {
+        out.kind = SqlToken::Parameter;
+        len = 1;
+    } else {
+        out.kind = SqlToken::Symbol;
+        len = 1;
+        if (i + 1 < s.size()) {
+            const QStringView two = s.mid(i, 2);
+            for (QStringView sym : twoCharSymbols) {
+                if (two == sym) {
+                    len = 2;
+                    break;
+                }
+            }
+        }
+    }
+    out.length = len;
+    m_pos = i + len;
+    return true;
+}
+
 SqlTokens tokenizeSql(QStringView s)
 {
     SqlTokens out;
     out.reserve(s.size() / 3 + 1);
-    qsizetype i = 0;
-    while (i < s.size()) {
+    SqlLexer lexer(s);
+    SqlLexeme l;
+    while (lexer.next(l)) {
         SqlToken t;
-        const QChar c = s[i];
-        qsizetype len = 1;
-        if (c.isSpace()) {
-            t.kind = SqlToken::Space;
-            while (i + len < s.size() && s[i + len].isSpace())
-                ++len;
-        } else if (c == QLatin1Char('-') && i + 1 < s.size() && s[i + 1] == QLatin1Char('-')) {
-            t.kind = SqlToken::Space;
-            while (i + len < s.size() && s[i + len] != QLatin1Char('\n'))
-                ++len;
-        } else if (c == QLatin1Char('/') && i + 1 < s.size() && s[i + 1] == QLatin1Char('*')) {
-            t.kind = SqlToken::Space;
-            const qsizetype end = s.indexOf(u"*/", i + 2);
-            len = end < 0 ? s.size() - i : end + 2 - i;
-            t.unterminated = end < 0;
-        } else if (c == QLatin1Char('\'')) {
-            t.kind = SqlToken::String;
-            len = quotedLength(s, i, QLatin1Char('\''), t.unterminated);
-        } else if (c == QLatin1Char('"')) {
-            t.kind = SqlToken::QuotedName;
-            len = quotedLength(s, i, QLatin1Char('"'), t.unterminated);
-        } else if (c == QLatin1Char('[')) {
-            t.kind = SqlToken::BracketName;
-            len = quotedLength(s, i, QLatin1Char(']'), t.unterminated);
-        } else if (c.isDigit() || (c == QLatin1Char('.') && i + 1 < s.size() && s[i + 1].isDigit())) {
-            t.kind = SqlToken::Number;
-            len = numberLength(s, i);
-            if (len == 0)
-                len = 1;
-            // A number glued to letters (1abc) is part of a name.
-            if (i + len < s.size() && isWordChar(s[i + len]) && !s[i + len].isDigit()) {
-                t.kind = SqlToken::Word;
-                while (i + len < s.size() && isWordChar(s[i + len]))
-                    ++len;
-            }
-        } else if (isWordStart(c)) {
-            t.kind = SqlToken::Word;
-            while (i + len < s.size() && isWordChar(s[i + len]))
-                ++len;
-        } else if (c == QLatin1Char('@')) {
-            t.kind = SqlToken::Variable;
-            while (i + len < s.size() && (s[i + len] == QLatin1Char('@') || isWordChar(s[i + len])))
-                ++len;
-        } else if (c == QLatin1Char('#') && (len = dateLiteralLength(s, i)) > 0) {
-            t.kind = SqlToken::DateLiteral;
-        } else if (c == QLatin1Char('?')) {
-            t.kind = SqlToken::Parameter;
-            len = 1;
-        } else {
-            t.kind = SqlToken::Symbol;
-            len = 1;
-            if (i + 1 < s.size()) {
-                const QStringView two = s.mid(i, 2);
-                for (QStringView sym : twoCharSymbols) {
-                    if (two == sym) {
-                        len = 2;
-                        break;
-                    }
-                }
-            }
-        }
-        t.text = s.mid(i, len).toString();
+        t.kind = l.kind;
+        t.unterminated = l.unterminated;
+        t.text = s.mid(l.start, l.length).toString();
         out.append(std::move(t));
-        i += len;
     }
     return out;
 }

@@ -39,6 +39,29 @@ struct SqlToken
 
 using SqlTokens = QVector<SqlToken>;
 
+// One lexical piece as a place in the statement.
+struct SqlLexeme
+{
+    SqlToken::Kind kind = SqlToken::Space;
+    qsizetype start = 0;
+    qsizetype length = 0;
+    bool unterminated = false;
+};
+
+// Reads a statement piece by piece in place, with the lexical rules every
+// reader of the suite's SQL shares; the pieces cover the text exactly.
+class SqlLexer
+{
+public:
+    explicit SqlLexer(QStringView sql) : m_sql(sql) {}
+    // The next piece; false at the end of the text.
+    bool next(SqlLexeme& lexeme);
+
+private:
+    QStringView m_sql;
+    qsizetype m_pos = 0;
+};
+
 // Splits a statement into tokens; the concatenated texts give back the input
 // exactly. Never fails: an unterminated literal runs to the end.
 SqlTokens tokenizeSql(QStringView sql);

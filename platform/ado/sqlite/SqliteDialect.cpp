@@ -23,11 +23,6 @@ namespace {
 // recurses once per level and must not exhaust the stack on hostile text.
 constexpr int kMaxNesting = 128;
 
-bool isWordStart(QChar c)
-{
-    return c.isLetter() || c == QLatin1Char('_');
-}
-
 bool isWordChar(QChar c)
 {
     const char16_t u = c.unicode();
@@ -163,9 +158,9 @@ const WordEntry* lookUpWord(QStringView text)
 
 // ----------------------------------------------------------------- tokens
 
-// One lexical piece of the statement, read in place: the rules are those of
-// tokenizeSql (SqlToken.h), but the text is a view into the statement, so a
-// statement costs one allocation for its tokens instead of one per token.
+// One lexical piece of the statement, read in place by SqlLexer: the text
+// is a view into the statement, so a statement costs one allocation for its
+// tokens instead of one per token.
 struct Token
 {
     const QChar* data = nullptr;
@@ -188,138 +183,18 @@ struct Token
 };
 static_assert(sizeof(Token) <= 24, "a token is read for every character run of a statement");
 
-// Length of a quoted piece starting at i, closed by `close`;
-// a doubled closing mark stands for itself.
-qsizetype quotedLength(QStringView s, qsizetype i, QChar close, bool& unterminated)
-{
-    qsizetype j = i + 1;
-    while (j < s.size()) {
-        if (s[j] == close) {
-            if (j + 1 < s.size() && s[j + 1] == close) {
-                j += 2;
-                continue;
-            }
-            unterminated = false;
-            return j + 1 - i;
-        }
-        ++j;
-    }
-    unterminated = true;
-    return s.size() - i;
-}
-
-qsizetype numberLength(QStringView s, qsizetype i)
-{
-    qsizetype j = i;
-    while (j < s.size() && s[j].isDigit())
-        ++j;
-    if (j < s.size() && s[j] == QLatin1Char('.')) {
-        ++j;
-        while (j < s.size() && s[j].isDigit())
-            ++j;
-    }
-    if (j < s.size() && (s[j] == QLatin1Char('e') || s[j] == QLatin1Char('E'))) {
-        qsizetype k = j + 1;
-        if (k < s.size() && (s[k] == QLatin1Char('+') || s[k] == QLatin1Char('-')))
-            ++k;
-        if (k < s.size() && s[k].isDigit()) {
-            while (k < s.size() && s[k].isDigit())
-                ++k;
-            j = k;
-        }
-    }
-    return j - i;
-}
-
-// An Access date literal: #...# holding digits, separators, blanks, colons
-// and AM/PM letters, on one line.
-qsizetype dateLiteralLength(QStringView s, qsizetype i)
-{
-    for (qsizetype j = i + 1; j < s.size() && j - i < 40; ++j) {
-        const QChar c = s[j];
-        if (c == QLatin1Char('#'))
-            return j > i + 1 ? j + 1 - i : 0;
-        if (!(c.isDigit() || c == QLatin1Char('/') || c == QLatin1Char('-') || c == QLatin1Char(':')
-              || c == QLatin1Char(' ') || c == QLatin1Char('.') || c.isLetter()))
-            return 0;
-    }
-    return 0;
-}
-
-bool isTwoCharSymbol(QChar a, QChar b)
-{
-    static constexpr char16_t pairs[][2] = {{'<', '>'}, {'<', '='}, {'>', '='}, {'!', '='}, {'|', '|'},
-                                            {':', ':'}, {'=', '='}, {'!', '<'}, {'!', '>'}};
-    for (const auto& p : pairs) {
-        if (a.unicode() == p[0] && b.unicode() == p[1])
-            return true;
-    }
-    return false;
-}
-
 std::vector<Token> tokenize(QStringView s)
 {
     std::vector<Token> out;
     out.reserve(s.size() / 3 + 1);
-    qsizetype i = 0;
-    while (i < s.size()) {
+    SqlLexer lexer(s);
+    SqlLexeme l;
+    while (lexer.next(l)) {
         Token t;
-        const QChar c = s[i];
-        qsizetype len = 1;
-        bool unterminated = false;
-        if (c.isSpace()) {
-            t.kind = SqlToken::Space;
-            while (i + len < s.size() && s[i + len].isSpace())
-                ++len;
-        } else if (c == QLatin1Char('-') && i + 1 < s.size() && s[i + 1] == QLatin1Char('-')) {
-            t.kind = SqlToken::Space;
-            while (i + len < s.size() && s[i + len] != QLatin1Char('\n'))
-                ++len;
-        } else if (c == QLatin1Char('/') && i + 1 < s.size() && s[i + 1] == QLatin1Char('*')) {
-            t.kind = SqlToken::Space;
-            const qsizetype end = s.indexOf(u"*/", i + 2);
-            len = end < 0 ? s.size() - i : end + 2 - i;
-            unterminated = end < 0;
-        } else if (c == QLatin1Char('\'')) {
-            t.kind = SqlToken::String;
-            len = quotedLength(s, i, QLatin1Char('\''), unterminated);
-        } else if (c == QLatin1Char('"')) {
-            t.kind = SqlToken::QuotedName;
-            len = quotedLength(s, i, QLatin1Char('"'), unterminated);
-        } else if (c == QLatin1Char('[')) {
-            t.kind = SqlToken::BracketName;
-            len = quotedLength(s, i, QLatin1Char(']'), unterminated);
-        } else if (c.isDigit() || (c == QLatin1Char('.') && i + 1 < s.size() && s[i + 1].isDigit())) {
-            t.kind = SqlToken::Number;
-            len = numberLength(s, i);
-            if (len == 0)
-                len = 1;
-            // A number glued to letters (1abc) is part of a name.
-            if (i + len < s.size() && isWordChar(s[i + len]) && !s[i + len].isDigit()) {
-                t.kind = SqlToken::Word;
-                while (i + len < s.size() && isWordChar(s[i + len]))
-                    ++len;
-            }
-        } else if (isWordStart(c)) {
-            t.kind = SqlToken::Word;
-            while (i + len < s.size() && isWordChar(s[i + len]))
-                ++len;
-        } else if (c == QLatin1Char('@')) {
-            t.kind = SqlToken::Variable;
-            while (i + len < s.size() && (s[i + len] == QLatin1Char('@') || isWordChar(s[i + len])))
-                ++len;
-        } else if (c == QLatin1Char('#') && (len = dateLiteralLength(s, i)) > 0) {
-            t.kind = SqlToken::DateLiteral;
-        } else if (c == QLatin1Char('?')) {
-            t.kind = SqlToken::Parameter;
-            len = 1;
-        } else {
-            t.kind = SqlToken::Symbol;
-            len = i + 1 < s.size() && isTwoCharSymbol(c, s[i + 1]) ? 2 : 1;
-        }
-        t.unterminated = unterminated;
-        t.data = s.data() + i;
-        t.size = int(len);
+        t.kind = l.kind;
+        t.unterminated = l.unterminated;
+        t.data = s.data() + l.start;
+        t.size = int(l.length);
         if (t.kind == SqlToken::Word) {
             if (const WordEntry* entry = lookUpWord(t.text())) {
                 t.word = entry->word;
@@ -327,7 +202,6 @@ std::vector<Token> tokenize(QStringView s)
             }
         }
         out.push_back(t);
-        i += len;
     }
     return out;
 }

@@ -1,6 +1,7 @@
 #include "CAdo.h"
 #include "CUniversal.h"
 #include "LibraryState.h"
+#include "MailTestSupport.h"
 #include "OdtMailMerge.h"
 #include "ServicesFixture.h"
 #include "TestDatabases.h"
@@ -15,9 +16,9 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonObject>
 #include <QLineEdit>
 #include <QPrinterInfo>
-#include <QProcess>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -622,71 +623,10 @@ TEST_F(DocumentsTest, AComposedMailIsOneMailtoAddressWithItsTextsEncoded)
 
 // ------------------------------------------------------------ mail
 
-// A local SMTP server (Debian's aiosmtpd) that takes mail only after an
-// AUTH LOGIN with the clinic's account and writes each message it accepts,
-// with its envelope, into a file.
-class SmtpServer
-{
-public:
-    explicit SmtpServer(const QString& folder) : m_output(folder + QStringLiteral("/message.eml"))
-    {
-        static const char* script = R"PY(
-import asyncio, os, sys
-from aiosmtpd.smtp import SMTP, AuthResult, LoginPassword
-out = sys.argv[1]
-class Handler:
-    async def handle_DATA(self, server, session, envelope):
-        head = 'FROM ' + envelope.mail_from + '\nTO ' + ' '.join(envelope.rcpt_tos) + '\n'
-        with open(out + '.part', 'wb') as f:
-            f.write(head.encode() + envelope.original_content)
-        os.replace(out + '.part', out)
-        return '250 OK'
-# Like the usual mail servers, this one takes a mechanism name in any case
-# and asks for "Username:" and "Password:".
-class Server(SMTP):
-    AuthLoginUsernameChallenge = 'Username:'
-    AuthLoginPasswordChallenge = 'Password:'
-    async def smtp_AUTH(self, arg):
-        parts = arg.split(' ', 1) if arg else ['']
-        parts[0] = parts[0].upper()
-        return await super().smtp_AUTH(' '.join(parts))
-def check(server, session, envelope, mechanism, auth_data):
-    ok = isinstance(auth_data, LoginPassword) and auth_data.login == b'clinica' and auth_data.password == b'secreto'
-    return AuthResult(success=ok)
-async def main():
-    loop = asyncio.get_running_loop()
-    srv = await loop.create_server(lambda: Server(Handler(), authenticator=check, auth_required=True,
-                                                  auth_require_tls=False, hostname='localhost'),
-                                   '127.0.0.1', 0)
-    print(srv.sockets[0].getsockname()[1], flush=True)
-    await srv.serve_forever()
-asyncio.run(main())
-)PY";
-        m_process.setProgram(QStringLiteral("/usr/bin/python3"));
-        m_process.setArguments({QStringLiteral("-c"), QString::fromUtf8(script), m_output});
-        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_process.start();
-        if (m_process.waitForStarted(10000) && m_process.waitForReadyRead(20000))
-            m_port = m_process.readLine().trimmed().toInt();
-    }
-    ~SmtpServer()
-    {
-        m_process.kill();
-        m_process.waitForFinished(5000);
-    }
-    int port() const { return m_port; }
-    QString message() const { return QString::fromUtf8(fileContent(m_output)); }
-
-private:
-    QString m_output;
-    QProcess m_process;
-    int m_port = 0;
-};
-
 TEST_F(DocumentsTest, AppMailSendsAnHtmlMailWithAttachmentsToSeveralRecipients)
 {
-    SmtpServer server(m_dir.path());
-    ASSERT_GT(server.port(), 0) << "the local SMTP server (python3-aiosmtpd) did not start";
+    AioSmtpServer server; // Debian's aiosmtpd on 127.0.0.1, with AUTH LOGIN
+    ASSERT_TRUE(server.start(QStringLiteral("clinica"), QStringLiteral("secreto"))) << str(server.errors());
     const QString attachment = path(QStringLiteral("Factura 7.pdf"));
     writeFile(attachment, "%PDF-1.4 factura");
     LibraryState::instance().mailDefaults = {QStringLiteral("127.0.0.1:") + QString::number(server.port()),
@@ -695,18 +635,20 @@ TEST_F(DocumentsTest, AppMailSendsAnHtmlMailWithAttachmentsToSeveralRecipients)
     CUniversal u;
     ASSERT_TRUE(u.App_Mail(QStringLiteral("recepcion@vet.es"), QStringLiteral("ana@cliente.es;luis@cliente.es"),
                            QStringLiteral("Recordatorio"), QStringLiteral("<p>Su mascota tiene cita</p>"), attachment));
-    ASSERT_TRUE(waitFor([&] { return !server.message().isEmpty(); }));
-    const QString message = server.message();
-    EXPECT_TRUE(message.startsWith(QStringLiteral("FROM recepcion@vet.es\nTO ana@cliente.es luis@cliente.es\n")))
-        << str(message.left(200));
+    const QJsonObject envelope = server.envelope(1);
+    EXPECT_EQ(envelope.value(QStringLiteral("login")).toString(), QStringLiteral("clinica"));
+    EXPECT_EQ(envelope.value(QStringLiteral("from")).toString(), QStringLiteral("recepcion@vet.es"));
+    EXPECT_EQ(envelope.value(QStringLiteral("to")).toVariant().toStringList(),
+              (QStringList{QStringLiteral("ana@cliente.es"), QStringLiteral("luis@cliente.es")}));
+    const QString message = QString::fromUtf8(server.message(1));
     EXPECT_TRUE(message.contains(QStringLiteral("Subject: Recordatorio"))) << str(message);
     EXPECT_TRUE(message.contains(QStringLiteral("text/html"), Qt::CaseInsensitive)) << str(message);
     EXPECT_TRUE(message.contains(QStringLiteral("Factura 7.pdf"))) << str(message);
 
-    // The server takes mail only after the sign-in, so the mail above was
-    // signed in; a recipient that is no address fails before anything is sent.
+    // A recipient that is no address fails before anything is sent.
     EXPECT_FALSE(u.App_Mail(QStringLiteral("recepcion@vet.es"), QStringLiteral("ana en cliente.es"),
                             QStringLiteral("Otra"), QStringLiteral("<p>x</p>")));
+    EXPECT_TRUE(server.message(2).isEmpty());
 }
 
 // ------------------------------------------------------------ printers, downloads, helpers
@@ -750,10 +692,13 @@ public:
 private:
     void answer(QTcpSocket* socket)
     {
-        QByteArray& request = m_requests[socket];
-        request += socket->readAll();
-        if (!request.contains("\r\n\r\n"))
+        QByteArray& received = m_requests[socket];
+        received += socket->readAll();
+        const qsizetype end = received.indexOf("\r\n\r\n");
+        if (end < 0)
             return;
+        const QByteArray request = received.left(end);
+        received.remove(0, end + 4);
         const bool ok = request.startsWith("GET /ok ");
         const QByteArray body = ok ? m_body : QByteArray("not here");
         socket->write((ok ? QByteArray("HTTP/1.1 200 OK\r\n") : QByteArray("HTTP/1.1 404 Not Found\r\n"))

@@ -171,6 +171,13 @@ TEST_P(RecordsetEditTest, AddNewInsertsTheSetColumnsAndReadsTheIdentityBack)
     rs->Update();
     EXPECT_EQ(value(QStringLiteral("SELECT dAlta FROM Clientes WHERE nIdCliente = 4")).toInt(), 20250101);
 
+    // A record with no value set takes the table's defaults.
+    AdoRecordsetPtr bare = open(QStringLiteral("SELECT nIdMascota, sMascota FROM Mascotas WHERE 1 = 0"));
+    bare->AddNew();
+    bare->Update();
+    EXPECT_EQ(bare->Fields(0).Value().toInt(), 2);
+    EXPECT_TRUE(vbIsNull(bare->Fields(1).Value()));
+
     // A cancelled addition adds nothing and gives the former record back.
     rs->AddNew();
     rs->Fields(QStringLiteral("sCliente")).setValue(QStringLiteral("cancelado"));
