@@ -23,7 +23,9 @@
 
 #include <cerrno>
 #include <cmath>
+#include <limits>
 #include <chrono>
+#include <limits>
 #include <mutex>
 #include <optional>
 
@@ -395,6 +397,30 @@ void PgEngine::Private::loadCatalog()
     dialect.setTableColumns(catalog.tableColumns());
 }
 
+// PostgreSQL's COUNT and SUM over whole numbers give 64-bit results where
+// SQL Server gives int: an expression column of 64-bit numbers whose values
+// all fit in 32 bits is given as int, as the suite's callers read it.
+static void narrowCounts(const pg_result* r, QVector<AdoColumn>& columns, QVector<PgValueKind>& kinds)
+{
+    const int count = PQntuples(r);
+    for (int f = 0; f < columns.size(); ++f) {
+        if (kinds[f] != PgValueKind::Int64 || PQftable(r, f) != 0)
+            continue;
+        bool fits = true;
+        for (int row = 0; row < count && fits; ++row) {
+            if (PQgetisnull(r, row, f))
+                continue;
+            const qlonglong v = QByteArray::fromRawData(PQgetvalue(r, row, f), PQgetlength(r, row, f)).toLongLong();
+            fits = v >= std::numeric_limits<qint32>::min() && v <= std::numeric_limits<qint32>::max();
+        }
+        if (fits) {
+            kinds[f] = PgValueKind::Int32;
+            columns[f].type = adInteger;
+            columns[f].definedSize = 4;
+        }
+    }
+}
+
 // Runs a translated statement. Inside a transaction a savepoint keeps a
 // failed statement from ending the transaction, as on SQL Server.
 AdoResult PgEngine::Private::run(const PgTranslation& t, const PgParams* params)
@@ -556,6 +582,7 @@ AdoResult PgEngine::Private::rows(const PGresult* r)
         res.columns.append(c);
     }
     const int count = PQntuples(r);
+    narrowCounts(r, res.columns, kinds);
     res.rows.reserve(count);
     for (int row = 0; row < count; ++row) {
         AdoRow values(fields);

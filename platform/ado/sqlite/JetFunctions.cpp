@@ -366,8 +366,14 @@ void nz(sqlite3_context* ctx, int argc, Args argv)
         sqlite3_result_text(ctx, "", 0, SQLITE_STATIC);  // a query's Nz gives the empty text
 }
 
-void isNullFunction(sqlite3_context* ctx, int, Args argv)
+// IsNull(x) of Access answers True or False; the two-argument form that the
+// server's SQL knows gives the first value that is not Null.
+void isNullFunction(sqlite3_context* ctx, int argc, Args argv)
 {
+    if (argc == 2) {
+        sqlite3_result_value(ctx, isNull(argv[0]) ? argv[1] : argv[0]);
+        return;
+    }
     sqlite3_result_int(ctx, isNull(argv[0]) ? -1 : 0);
 }
 
@@ -659,6 +665,7 @@ const Entry entries[] = {
     {"CCUR", 1, cCur},
     {"CBOOL", 1, cBool},
     {"ISNULL", 1, isNullFunction},
+    {"ISNULL", 2, isNullFunction},
     {"ABS", 1, numberFunction<NumberOp::Abs>},
     {"INT", 1, numberFunction<NumberOp::Int>},
     {"FIX", 1, numberFunction<NumberOp::Fix>},
