@@ -5,16 +5,6 @@
 #include "MTasks.h"
 #include "VbConvert.h"
 
-namespace {
-
-
-QString defaultLanguageCode()
-{
-    return LocaleInfoGet(LOCALE_SABBREVLANGNAME).left(2).toLower();
-}
-
-} // namespace
-
 QString CAdo::Lang() const
 {
     return LanguageCodeInUse();
@@ -22,7 +12,10 @@ QString CAdo::Lang() const
 
 void CAdo::setLang(const QString& code)
 {
-    LibraryState::instance().languageCode = code.isEmpty() ? LocaleInfoGet(LOCALE_SABBREVLANGNAME).left(2).toLower() : code;
+    // The empty text restores the default: the user locale's language.
+    LibraryState::instance().languageCode = code;
+    if (code.isEmpty())
+        LibraryState::instance().languageCode = LanguageCodeInUse();
 }
 
 void CAdo::ensureTranslatorTable()

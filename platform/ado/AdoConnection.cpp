@@ -85,6 +85,10 @@ AdoConnection::~AdoConnection()
         if (m_engine)
             m_engine->interrupt();
         m_pending->done.wait();
+        // The record set of the interrupted statement ends closed, with no
+        // completion event from a connection that is going.
+        m_pending->completed = true;
+        m_pending->recordset->attachResult(AdoResult(), nullptr, m_pending->sql);
     }
     m_pending.reset();
     if (m_engine && m_engine->isOpen())

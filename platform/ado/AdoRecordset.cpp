@@ -15,7 +15,22 @@ const char* const itemNotFound =
 } // namespace
 
 AdoRecordset::AdoRecordset() = default;
-AdoRecordset::~AdoRecordset() = default;
+AdoConnection* AdoRecordset::connection() const
+{
+    return static_cast<AdoConnection*>(m_connection.data());
+}
+
+AdoConnection* AdoRecordset::ActiveConnection() const
+{
+    return connection();
+}
+
+AdoRecordset::~AdoRecordset()
+{
+    // An asynchronous open still running would fill a record set that is gone.
+    if ((m_state & (adStateExecuting | adStateFetching)) && m_connection)
+        connection()->waitForIdle();
+}
 
 void AdoRecordset::Open(const QString& source, AdoConnection* activeConnection, CursorTypeEnum cursorType,
                         LockTypeEnum lockType, qint32 options)
@@ -27,15 +42,15 @@ void AdoRecordset::Open(const QString& source, AdoConnection* activeConnection, 
     if (!m_connection)
         throw Q4Error(3709,
                       QStringLiteral("The connection cannot be used to perform this operation. It is either closed or invalid in this context."));
-    m_connection->openRecordset(*this, source, cursorType, lockType, options);
+    connection()->openRecordset(*this, source, cursorType, lockType, options);
 }
 
 void AdoRecordset::Close()
 {
     if (m_state == adStateClosed)
         throw Q4Error(errObjectClosed, QLatin1String(objectClosed));
-    if (m_state & (adStateExecuting | adStateFetching))
-        m_connection->waitForIdle();
+    if ((m_state & (adStateExecuting | adStateFetching)) && m_connection)
+        connection()->waitForIdle();
     // A pending edit is dropped: closing never writes.
     resetEdit();
     m_currentDeleted = false;

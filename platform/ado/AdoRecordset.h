@@ -4,6 +4,7 @@
 #include "AdoField.h"
 
 #include <QHash>
+#include <QPointer>
 #include <QVariantMap>
 
 #include <memory>
@@ -29,7 +30,7 @@ public:
     void Close();
     qint32 State() const { return m_state; }
 
-    AdoConnection* ActiveConnection() const { return m_connection; }
+    AdoConnection* ActiveConnection() const;
     void setActiveConnection(AdoConnection* connection);
     CursorLocationEnum CursorLocation() const { return m_cursorLocation; }
     void setCursorLocation(CursorLocationEnum location) { m_cursorLocation = location; }
@@ -107,7 +108,9 @@ private:
     qint64 updateChangedRecord();
     qint64 insertNewRecord();
 
-    AdoConnection* m_connection = nullptr;
+    // The connection may go first: the pointer then reads null.
+    QPointer<QObject> m_connection;
+    AdoConnection* connection() const;
     qint32 m_state = adStateClosed;
     CursorLocationEnum m_cursorLocation = adUseServer;
     CursorTypeEnum m_cursorType = adOpenForwardOnly;

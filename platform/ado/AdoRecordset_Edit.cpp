@@ -178,11 +178,11 @@ void AdoRecordset::Update()
         affected = m_editMode == adEditAdd ? insertNewRecord() : updateChangedRecord();
     } catch (const Q4Error& e) {
         // The edit stays pending: the caller may correct it, retry or cancel.
-        m_connection->finishEdit(this, 0, &e);
+        connection()->finishEdit(this, 0, &e);
         throw;
     }
     resetEdit();
-    m_connection->finishEdit(this, affected, nullptr);
+    connection()->finishEdit(this, affected, nullptr);
 }
 
 void AdoRecordset::Delete()
@@ -213,16 +213,16 @@ void AdoRecordset::Delete()
             appendCriterion(conditions, params, m_columns[k], m_rows[m_position][k]);
         const QString sql = QStringLiteral("DELETE FROM ") + bracketed(table) + QStringLiteral(" WHERE ")
             + conditions.join(QStringLiteral(" AND "));
-        affected = m_connection->runEditStatement(sql, params).recordsAffected;
+        affected = connection()->runEditStatement(sql, params).recordsAffected;
         if (affected <= 0)
             throw Q4Error(errConcurrencyViolation, QLatin1String(rowNotFoundForDelete));
     } catch (const Q4Error& e) {
-        m_connection->finishEdit(this, 0, &e);
+        connection()->finishEdit(this, 0, &e);
         throw;
     }
     m_rows.removeAt(m_position);
     m_currentDeleted = true;
-    m_connection->finishEdit(this, affected, nullptr);
+    connection()->finishEdit(this, affected, nullptr);
 }
 
 // The key of a table among the record set's columns: its primary key as the
@@ -238,7 +238,7 @@ QVector<int> AdoRecordset::keyColumns(const QString& table) const
     if (!keys.isEmpty())
         return keys;
     AdoRecordsetPtr schema =
-        m_connection->OpenSchema(adSchemaColumns, {QVariant(), QVariant(), table});
+        connection()->OpenSchema(adSchemaColumns, {QVariant(), QVariant(), table});
     if (!schema->Eof()) {
         const QString first = schema->Fields(QStringLiteral("COLUMN_NAME")).Value().toString();
         for (int i = 0; i < m_columns.size(); ++i) {
@@ -292,7 +292,7 @@ qint64 AdoRecordset::updateChangedRecord()
         const QString sql = QStringLiteral("UPDATE ") + bracketed(table) + QStringLiteral(" SET ")
             + assignments.join(QStringLiteral(", ")) + QStringLiteral(" WHERE ")
             + conditions.join(QStringLiteral(" AND "));
-        const qint64 n = m_connection->runEditStatement(sql, params).recordsAffected;
+        const qint64 n = connection()->runEditStatement(sql, params).recordsAffected;
         if (n <= 0)
             throw Q4Error(errConcurrencyViolation, QLatin1String(rowNotFoundForUpdate));
         affected += n;
@@ -333,13 +333,13 @@ qint64 AdoRecordset::insertNewRecord()
         ? QStringLiteral("INSERT INTO ") + bracketed(table) + QStringLiteral(" DEFAULT VALUES")
         : QStringLiteral("INSERT INTO ") + bracketed(table) + QStringLiteral(" (") + names.join(QStringLiteral(", "))
             + QStringLiteral(") VALUES (") + marks.join(QStringLiteral(", ")) + QLatin1Char(')');
-    const qint64 affected = m_connection->runEditStatement(sql, params).recordsAffected;
+    const qint64 affected = connection()->runEditStatement(sql, params).recordsAffected;
 
     for (int i = 0; i < m_columns.size(); ++i) {
         const AdoColumn& c = m_columns[i];
         if (!c.autoIncrement || m_changed[i] || !sameName(c.baseTable, table))
             continue;
-        const AdoResult identity = m_connection->runEditStatement(QStringLiteral("SELECT @@IDENTITY"), {});
+        const AdoResult identity = connection()->runEditStatement(QStringLiteral("SELECT @@IDENTITY"), {});
         if (!identity.rows.isEmpty() && !identity.rows.first().isEmpty()) {
             const QVariant key = identity.rows.first().first();
             if (isAbsent(key))
