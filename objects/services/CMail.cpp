@@ -463,7 +463,12 @@ bool CMail::Ping(QString& Address, QString* RoundTripTime, QString* DataSize, bo
 bool CMail::Connect()
 {
     m_session->flags.heldOpen = true;
-    return m_session->OpenSession();
+    if (m_sending)
+        return m_session->isConnected();
+    m_sending = true;
+    const bool opened = m_session->OpenSession();
+    m_sending = false;
+    return opened;
 }
 
 void CMail::Disconnect()
@@ -606,6 +611,21 @@ bool CMail::sendContent(const QString& toList, const QString& ccList)
 }
 
 void CMail::Send()
+{
+    // A window that calls back into the program while this object waits
+    // must not start a second conversation inside the first.
+    if (m_sending)
+        return;
+    m_sending = true;
+    try {
+        sendMessage();
+    } catch (const std::exception& e) {
+        reportFailure(QString::fromLocal8Bit(e.what()));
+    }
+    m_sending = false;
+}
+
+void CMail::sendMessage()
 {
     bSendFail = false;
     if (m_from.isEmpty())

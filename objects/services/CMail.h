@@ -148,10 +148,12 @@ public:
     QString GetIPAddress(QString& sHostName);
     QString GetIPHost();
     QVariant IsValidEmailAddress(const QString& AddressString);
-    // An echo to the host (see MailPing for how it is sent on Linux). The
-    // answering address is written into Address, "0.0.0.0" when none.
+    // An echo to the host (see MailPing for how it is sent on Linux; a TCP
+    // probe goes to SMTPPort). The answering address is written into
+    // Address, "0.0.0.0" when none answered.
     bool Ping(QString& Address, QString* RoundTripTime = nullptr, QString* DataSize = nullptr,
               bool* DataMatch = nullptr);
+    // Does nothing when called again while this object is sending.
     void Send();
     void Shutdown() {}
     QString DecodeBase64String(const QString& str2Decode);
@@ -182,6 +184,7 @@ private:
     void checkStoredAddresses();
     void fitDisplayNames();
     MailComposer::SizeInputs sizeInputs() const;
+    void sendMessage();
     bool sendCommand(const QString& command, bool& flag);
     bool sendRecipients(QString& toList, QString& ccList);
     bool sendContent(const QString& toList, const QString& ccList);
@@ -228,4 +231,5 @@ private:
     MailComposer::Clock m_clock;
     QString m_timeZone;     // of the Date header, fixed when the object is made
     SmtpSession* m_session; // child of this object
+    bool m_sending = false; // a Send or Connect is under way
 };

@@ -89,10 +89,37 @@ void SmtpSession::SendText(const QString& text)
 
 // --- Reply handling ---
 
+// The replies an arrival holds: a reply ends with a line whose fourth
+// character is not "-", so a server's last line of one reply and the first
+// of the next, read together, are still two replies. Text after the last
+// complete reply is the start of one more, judged as it is.
+QStringList SmtpSession::repliesOf(const QString& text)
+{
+    QStringList replies;
+    qsizetype start = 0;
+    qsizetype lineStart = 0;
+    while (lineStart < text.size()) {
+        const qsizetype end = text.indexOf(crlf, lineStart);
+        if (end < 0)
+            break;
+        const bool continued = end - lineStart > 3 && text.at(lineStart + 3) == QLatin1Char('-');
+        lineStart = end + 2;
+        if (!continued) {
+            replies << text.mid(start, lineStart - start);
+            start = lineStart;
+        }
+    }
+    if (start < text.size())
+        replies << text.mid(start);
+    return replies;
+}
+
 void SmtpSession::onDataArrival(const QByteArray& data)
 {
-    if (isConnected())
-        handleReply(MailComposer::fromEightBit(data));
+    for (const QString& reply : repliesOf(MailComposer::fromEightBit(data))) {
+        if (isConnected())
+            handleReply(reply);
+    }
     emit changed();
 }
 

@@ -68,6 +68,7 @@ public:
     void startCounting(qint32 sizeEstimate);
     void resetBytesSent() { m_bytesSent = 0; }
 
+    static QStringList repliesOf(const QString& text);
     static QString timeoutText() { return QStringLiteral("Timeout occurred: The SMTP Host did not respond to the request"); }
 
 signals:

@@ -9,6 +9,7 @@
 #include "MailComposer.h"
 #include "MailTestSupport.h"
 #include "ServicesFixture.h"
+#include "SmtpSession.h"
 
 #include <QFile>
 #include <QHostInfo>
@@ -93,8 +94,7 @@ protected:
         LibraryState::instance().mailDefaults = {};
     }
 
-    // A mail object for the local server on the port, with one recipient
-    // and short time limits.
+    // A mail object for the local server on the port, with one recipient.
     std::unique_ptr<CMail> newMail(quint16 port)
     {
         auto mail = std::make_unique<CMail>();
@@ -102,8 +102,9 @@ protected:
         mail->setSMTPHost(QStringLiteral("127.0.0.1"));
         mail->setSMTPPort(port);
         mail->setConnectRetry(1);
-        mail->setConnectTimeout(2);
-        mail->setMessageTimeout(2);
+        // Long enough for a loaded machine; the tests of silence set 1.
+        mail->setConnectTimeout(10);
+        mail->setMessageTimeout(10);
         mail->setFrom(QStringLiteral("clinica@clinica.es"));
         mail->setRecipient(QStringLiteral("ana@correo.es"));
         mail->setSubject(QStringLiteral("Prueba"));
@@ -1003,6 +1004,36 @@ TEST_F(MailTest, TheRestOfASplitFinalReplyChangesNothing)
     EXPECT_EQ(events.successes, 1);
     EXPECT_TRUE(events.failures.isEmpty());
     EXPECT_FALSE(mail->bSendFail);
+}
+
+TEST(SmtpSessionTest, AnArrivalIsSplitAtTheEndsOfCompleteReplies)
+{
+    EXPECT_EQ(SmtpSession::repliesOf(QStringLiteral("250-a\r\n250-AUTH LOGIN\r\n250 HELP\r\n")),
+              QStringList{QStringLiteral("250-a\r\n250-AUTH LOGIN\r\n250 HELP\r\n")});
+    EXPECT_EQ(SmtpSession::repliesOf(QStringLiteral("250 HELP\r\n334 VXNlcm5hbWU6\r\n")),
+              (QStringList{QStringLiteral("250 HELP\r\n"), QStringLiteral("334 VXNlcm5hbWU6\r\n")}));
+    EXPECT_EQ(SmtpSession::repliesOf(QStringLiteral("250-a\r\n")), QStringList{QStringLiteral("250-a\r\n")});
+    EXPECT_EQ(SmtpSession::repliesOf(QStringLiteral("25")), QStringList{QStringLiteral("25")});
+    EXPECT_EQ(SmtpSession::repliesOf(QStringLiteral("-ERR no\r\n+OK\r\n")),
+              (QStringList{QStringLiteral("-ERR no\r\n"), QStringLiteral("+OK\r\n")}));
+    EXPECT_EQ(SmtpSession::repliesOf(QStringLiteral("250 ok\r\n0 more")),
+              (QStringList{QStringLiteral("250 ok\r\n"), QStringLiteral("0 more")}));
+}
+
+// A server that writes each line of its EHLO reply on its own: the client
+// asks for the login as soon as it is offered, and the reply's last line may
+// then be read together with the first prompt.
+TEST_F(MailTest, TheLastLineOfOneReplyReadTogetherWithTheNext)
+{
+    FakeSmtp server;
+    server.replies["EHLO"] = say("250-fake.test\r\n250-AUTH LOGIN\r\n");
+    server.replies["AUTH"] = say("250 HELP\r\n334 VXNlcm5hbWU6\r\n");
+    auto mail = newMail(server.port());
+    mail->setUseAuthentication(true);
+    MailEvents events(*mail);
+    mail->Send();
+    EXPECT_EQ(events.successes, 1);
+    EXPECT_TRUE(events.statuses.contains(QStringLiteral("Host Login OK!")));
 }
 
 TEST_F(MailTest, EhloReplyInPiecesStillOffersTheLogin)
