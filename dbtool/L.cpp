@@ -267,17 +267,30 @@ int L::RellenarBaseDatos(DbTool& tool)
     try {
         openEmbedded(tool);
         EsquemaCrearSiNueva(tool, ado);
-        const QString language = U_PartialCopy::OS_LocaleInfoGet(3).left(2).toLower();
-        if (!InitialData::Available()) {
-            tool.MsgBox(QStringLiteral("La base de datos tiene el esquema completo. El conjunto de datos iniciales "
-                                       "llegará en una versión posterior."),
-                        DbTool::msgInformation);
-            return exitDone;
-        }
-        InitialData::Fill(ado, language);
+        if (!RellenarConfirmado(tool, ado))
+            return exitFailed;
+        InitialData::Fill(tool, ado, U_PartialCopy::OS_LocaleInfoGet(3).left(2).toLower());
     } catch (const Q4Error& e) {
         tool.MsgBox(e.Description(), DbTool::msgExclamation, DbTool::ToolName());
         return exitFailed;
     }
     return exitDone;
+}
+
+bool L::RellenarConfirmado(DbTool& tool, Ado& ado)
+{
+    const InitialData::ClinicData found = InitialData::Find(tool, ado);
+    if (!found.any())
+        return true;
+    const QString held = QStringLiteral("La base de datos %1 contiene datos de la clínica: %2 clientes y %3 facturas.")
+                             .arg(tool.databaseFile)
+                             .arg(found.clients)
+                             .arg(found.invoices);
+    if (tool.Question(held + QStringLiteral("\nCargar los datos iniciales borra todos los datos de la base de datos."
+                                            "\n¿Desea vaciarla y cargar los datos iniciales?"),
+                      DbTool::ToolName() + QStringLiteral(" F:")))
+        return true;
+    tool.MsgBox(held + QStringLiteral("\nNo se han cargado los datos iniciales: la base de datos no se ha modificado."),
+                DbTool::msgExclamation, DbTool::ToolName() + QStringLiteral(" F:"));
+    return false;
 }

@@ -31,7 +31,13 @@ public:
 
     // Fills the installation's embedded database: a new one gets the whole
     // schema, then the initial data set of the user's language.
+    // A database that holds the clinic's own clients or invoices is
+    // emptied only when the user confirms it.
     static int RellenarBaseDatos(DbTool& tool);
+    // True when the database holds no clinic data, or the user agreed to
+    // lose it; otherwise says why nothing was loaded. Unattended, nobody
+    // can agree.
+    static bool RellenarConfirmado(DbTool& tool, Ado& ado);
 
     // Rewrites an ini file of the older Spanish layout to the current names.
     static void ActualizacionIni(DbTool& tool);

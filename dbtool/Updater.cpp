@@ -144,7 +144,14 @@ void Updater::taxBands(const QString& table)
 void Updater::translationRefill()
 {
     ConsultaAgregar(QStringLiteral("DELETE * FROM Translator"));
-    for (const TranslationRow& row : TranslationRows::All()) {
+    QVector<TranslationRow> rows;
+    try {
+        rows = TranslationRows::All();
+    } catch (const Q4Error& e) {
+        // Like a refused statement: logged, and the upgrade goes on.
+        log(e.Description());
+    }
+    for (const TranslationRow& row : rows) {
         ConsultaAgregar(QStringLiteral("INSERT INTO Translator (sEspanol,sEnglish,sPortugues) VALUES (")
                         + sqlQuote(row.sEspanol) + QLatin1Char(',') + sqlQuote(row.sEnglish) + QLatin1Char(',')
                         + sqlQuote(row.sPortugues) + QLatin1Char(')'));

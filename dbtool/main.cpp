@@ -5,12 +5,13 @@
 
 namespace {
 
-// The unattended upgrade shows no window: on a machine without a display
-// it runs on the offscreen platform instead of failing to start.
+// The unattended upgrade and the fill mode of installers need no window:
+// on a machine without a display they run on the offscreen platform instead
+// of failing to start (and a question there is answered No).
 void preferOffscreenWithoutDisplay(int argc, char** argv)
 {
-    const bool upgrade = argc > 1 && QByteArray(argv[1]).startsWith("U:");
-    if (upgrade && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY")
+    const bool unattended = argc > 1 && (QByteArray(argv[1]).startsWith("U:") || QByteArray(argv[1]).startsWith("F:"));
+    if (unattended && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY")
         && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
 }

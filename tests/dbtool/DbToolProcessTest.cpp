@@ -305,7 +305,7 @@ TEST_P(ToolProcess, OlderLayoutReachesTheCurrentSchemaWithItsValues)
                                QStringLiteral("0|sNombreSucursal|Centro"), QStringLiteral("2|sEmailPwd|") + kPassword,
                                QStringLiteral("2|sEmailSvr|smtp.orvela.net"), QStringLiteral("2|sEmailUsr|orvela"),
                                QStringLiteral("2|sMonedaPorDefecto|euro"), QStringLiteral("2|sNombreSucursal|Norte")}));
-        EXPECT_EQ(column(*tool, QStringLiteral("SELECT COUNT(*) FROM Translator")), QStringList{QStringLiteral("0")});
+        EXPECT_EQ(column(*tool, QStringLiteral("SELECT COUNT(*) FROM Translator")), QStringList{QStringLiteral("1253")});
         afterFirst = DbToolTest::databaseContent(*tool);
     }
 
@@ -396,7 +396,6 @@ TEST(ToolModes, FillModeCreatesTheEmbeddedSchemaWhateverTheEngine)
     root.writeIni("[Database]\r\nEngine=1\r\nMdfServer=127.0.0.1,1\r\n");
     const Outcome o = root.run(QStringLiteral("F:"));
     EXPECT_EQ(o.exitCode, 0) << o.errors.toStdString();
-    EXPECT_TRUE(o.errors.contains(QStringLiteral("datos iniciales"))) << o.errors.toStdString();
     ASSERT_TRUE(QFileInfo::exists(root.databaseFile()));
     auto tool = root.inspector();
     const QStringList diff = DbToolTest::differences(DbToolTest::databaseShape(*tool),

@@ -46,7 +46,6 @@ QString addressText(const PgAdmin::Address& a)
     return a.port.isEmpty() ? a.host : a.host + QLatin1Char(':') + a.port;
 }
 
-
 // A value of a libpq connection string, quoted so that no character of it
 // can add another keyword.
 QString conninfoValue(const QString& value)
@@ -73,30 +72,6 @@ QString toolMessage(const QString& tool, int exitCode, const QString& errors)
         return text;
     return QStringLiteral("%1 ended with exit code %2.").arg(tool).arg(exitCode);
 }
-
-// The SQLSTATE and text of the server's error in libpq's verbose message of
-// a failed connection: libpq keeps no result for it.
-struct ConnectFailure
-{
-    QString sqlState;
-    QString message;
-};
-
-ConnectFailure connectFailure(PGconn* c)
-{
-    static const QRegularExpression re(QStringLiteral("(?:FATAL|ERROR|PANIC):\\s+([0-9A-Z]{5}):\\s+([^\\n]*)"));
-    ConnectFailure f;
-    auto it = re.globalMatch(QString::fromUtf8(PQerrorMessage(c)));
-    while (it.hasNext()) {
-        const QRegularExpressionMatch m = it.next();
-        f.sqlState = m.captured(1);
-        f.message = m.captured(2).trimmed();
-    }
-    if (f.message.isEmpty())
-        f.message = QString::fromUtf8(PQerrorMessage(c)).trimmed();
-    return f;
-}
-
 
 qint32 numberForState(const QByteArray& state)
 {
@@ -239,7 +214,6 @@ struct PgAdmin::ToolRun
 };
 
 // ---------------------------------------------------------------- addresses and tools
-
 
 QString PgAdmin::toolPath(const QString& tool)
 {
@@ -412,7 +386,7 @@ PgAdmin::Connection& PgAdmin::connection()
     // Verbose messages carry the SQLSTATE of a refused login.
     PQsetErrorVerbosity(c->conn, PQERRORS_VERBOSE);
     if (PQstatus(c->conn) == CONNECTION_BAD || !pgWaitForConnection(c->conn, connectTimeoutSeconds) || PQstatus(c->conn) != CONNECTION_OK) {
-        const ConnectFailure f = connectFailure(c->conn);
+        const PgConnectFailure f = pgConnectFailure(c->conn);
         const qint32 number = f.sqlState.isEmpty() ? errServerUnreachable : numberForState(f.sqlState.toLatin1());
         throw Q4Error(number, f.message);
     }

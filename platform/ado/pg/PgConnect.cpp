@@ -1,5 +1,6 @@
 #include "PgConnect.h"
 
+#include <QRegularExpression>
 #include <QSysInfo>
 
 #include <libpq-fe.h>
@@ -71,4 +72,19 @@ bool pgWaitForConnection(pg_conn* c, int timeoutSeconds)
             return false;
         status = PQconnectPoll(c);
     }
+}
+
+PgConnectFailure pgConnectFailure(pg_conn* c)
+{
+    static const QRegularExpression re(QStringLiteral("(?:FATAL|ERROR|PANIC):\\s+([0-9A-Z]{5}):\\s+([^\\n]*)"));
+    PgConnectFailure f;
+    auto it = re.globalMatch(QString::fromUtf8(PQerrorMessage(c)));
+    while (it.hasNext()) {
+        const QRegularExpressionMatch m = it.next();
+        f.sqlState = m.captured(1);
+        f.message = m.captured(2).trimmed();
+    }
+    if (f.message.isEmpty())
+        f.message = QString::fromUtf8(PQerrorMessage(c)).trimmed();
+    return f;
 }

@@ -19,3 +19,13 @@ struct PgServerAddress
 // Drives a connection started with PQconnectStartParams to its end; false
 // when it failed or took longer than the time-out.
 bool pgWaitForConnection(pg_conn* connection, int timeoutSeconds = 15);
+
+// The SQLSTATE and primary text of the server's error in libpq's verbose
+// message of a failed connection (libpq keeps no result for it); without a
+// server error the text is libpq's own message.
+struct PgConnectFailure
+{
+    QString sqlState;
+    QString message;
+};
+PgConnectFailure pgConnectFailure(pg_conn* connection);

@@ -50,31 +50,9 @@ const char* const noTransaction = "The COMMIT TRANSACTION request has no corresp
 constexpr auto connectTimeout = std::chrono::seconds(15);
 const char* const statementSavepoint = "orvela_statement";
 
-
-// The SQLSTATE and primary text of the server's error in libpq's verbose
-// message of a failed connection (libpq keeps no result for it).
-struct ConnectFailure
-{
-    QString sqlState;
-    QString message;
-};
-
-ConnectFailure connectFailure(PGconn* c)
-{
-    static const QRegularExpression re(QStringLiteral("(?:FATAL|ERROR|PANIC):\\s+([0-9A-Z]{5}):\\s+([^\\n]*)"));
-    ConnectFailure f;
-    auto it = re.globalMatch(QString::fromUtf8(PQerrorMessage(c)));
-    while (it.hasNext()) {
-        const QRegularExpressionMatch m = it.next();
-        f.sqlState = m.captured(1);
-        f.message = m.captured(2).trimmed();
-    }
-    return f;
-}
-
 Q4Error connectError(PGconn* c, const AdoConnectParams& params)
 {
-    const ConnectFailure f = connectFailure(c);
+    const PgConnectFailure f = pgConnectFailure(c);
     if (f.sqlState.startsWith(QLatin1String("28")) || (f.sqlState.isEmpty() && PQconnectionNeedsPassword(c)))
         return Q4Error(errUnspecified, QStringLiteral("Login failed for user '%1'.").arg(params.user));
     if (f.sqlState == QLatin1String("3D000") || f.sqlState == QLatin1String("42501"))
@@ -117,7 +95,6 @@ QByteArray intArray(const QList<int>& values)
     }
     return a + '}';
 }
-
 
 // Values bound to a statement's $1..$n, in PostgreSQL's text input forms
 // (bytea in binary); the server infers each type from where it stands.
