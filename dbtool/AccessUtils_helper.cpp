@@ -286,13 +286,8 @@ bool AccessUtils_helper::UsarDataArchivo(const QString& dataFile)
     // The installation's mail account in place of its placeholders, as a
     // built-in set gets it.
     const MailDefaults mail = MailDefaults::Read(m_tool.iniFile);
-    const std::pair<const char*, QString> settings[] = {{"${DefaultMail.Server}", mail.server},
-                                                        {"${DefaultMail.User}", mail.user},
-                                                        {"${DefaultMail.Password}", mail.password}};
-    for (QString& statement : statements) {
-        for (const auto& [placeholder, value] : settings)
-            statement.replace(QLatin1String(placeholder), QString(value).replace(QLatin1Char('\''), QLatin1String("''")));
-    }
+    for (QString& statement : statements)
+        statement = InitialData::WithSettings(statement, mail);
     return runStatements(statements, procedure);
 }
 

@@ -51,21 +51,6 @@ bool isTranslatorRow(const QString& statement)
         && t[2].name().compare(QLatin1String("Translator"), Qt::CaseInsensitive) == 0;
 }
 
-// The installation's mail account in place of the placeholders of the
-// data files, quotes doubled, since the values stand inside quoted texts.
-QString withSettings(QString statement, const MailDefaults& mail)
-{
-    const std::pair<QLatin1String, const QString*> settings[] = {
-        {QLatin1String("${DefaultMail.Server}"), &mail.server},
-        {QLatin1String("${DefaultMail.User}"), &mail.user},
-        {QLatin1String("${DefaultMail.Password}"), &mail.password},
-    };
-    for (const auto& [placeholder, value] : settings) {
-        if (statement.contains(placeholder))
-            statement.replace(placeholder, QString(*value).replace(QLatin1Char('\''), QLatin1String("''")));
-    }
-    return statement;
-}
 
 QString masked(QString text, const QString& secret)
 {
@@ -165,6 +150,20 @@ QStringList serverKeyResets(const QStringList& presentTables)
 }
 
 } // namespace
+
+QString InitialData::WithSettings(QString statement, const MailDefaults& mail)
+{
+    const std::pair<QLatin1String, const QString*> settings[] = {
+        {QLatin1String("${DefaultMail.Server}"), &mail.server},
+        {QLatin1String("${DefaultMail.User}"), &mail.user},
+        {QLatin1String("${DefaultMail.Password}"), &mail.password},
+    };
+    for (const auto& [placeholder, value] : settings) {
+        if (statement.contains(placeholder))
+            statement.replace(placeholder, QString(*value).replace(QLatin1Char('\''), QLatin1String("''")));
+    }
+    return statement;
+}
 
 QString InitialData::DataSetCode(const QString& languageCode)
 {
@@ -291,7 +290,7 @@ QStringList InitialData::Load(const QString& languageCode, const MailDefaults& m
     const QString file = FileName(DataSetCode(languageCode));
     QStringList statements = Parse(ReadDataFile(file), file);
     for (QString& statement : statements)
-        statement = withSettings(statement, mail);
+        statement = InitialData::WithSettings(statement, mail);
     if (std::none_of(statements.cbegin(), statements.cend(), isTranslatorRow))
         statements += Parse(ReadDataFile(TranslationsFileName()), TranslationsFileName());
     return statements;

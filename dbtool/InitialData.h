@@ -44,6 +44,10 @@ public:
     // False when the statement is not an INSERT of that shape.
     static bool ParseInsert(const QString& statement, Row& row);
 
+    // A statement of a data file with the installation's mail account in
+    // place of its placeholders (quotes doubled: they stand inside texts).
+    static QString WithSettings(QString statement, const MailDefaults& mail);
+
     // The statements of the set chosen by the language code, the
     // installation's mail account put in place of its placeholders; when
     // the set has no row of Translator, the translation rows follow.

@@ -6,6 +6,7 @@
 #include "InitialData.h"
 #include "U_PartialCopy.h"
 #include "Updater.h"
+#include "WaitCursor.h"
 
 #include "SchemaDefinition.h"
 
@@ -30,27 +31,6 @@ QString iniRead(const DbTool& tool, const QString& section, const QString& key)
     return U_PartialCopy::File_IniRead(tool.iniFile, section, key);
 }
 
-// The wait cursor for as long as a mode works, when there is a screen.
-class WaitCursor
-{
-public:
-    WaitCursor()
-    {
-        m_shown = qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
-        if (m_shown)
-            QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
-    }
-    ~WaitCursor()
-    {
-        if (m_shown)
-            QGuiApplication::restoreOverrideCursor();
-    }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-
-private:
-    bool m_shown = false;
-};
 
 QVariant firstValue(AdoConnection* conn, const QString& sql)
 {
