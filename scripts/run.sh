@@ -20,9 +20,16 @@ Engine=0
 DataPath=$data
 INI
 fi
-# The database tool creates the embedded database with the whole schema.
+# The database tool creates the embedded database with the whole schema and
+# the initial data: the Spanish set unless the user's language is English.
 if [ ! -f "$data/Orvela.mdb" ]; then
-    QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen} ORVELA_DBUPGRADE_NOBOX=1 "$demo/Exe/DbUpgrade" F:
+    user_locale=${LC_ALL:-${LC_MESSAGES:-${LANG:-C}}}
+    case "$user_locale" in
+        en*) data_locale=$user_locale ;;
+        *) data_locale=es_ES.UTF-8 ;;
+    esac
+    LC_ALL=$data_locale QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen} ORVELA_DBUPGRADE_NOBOX=1 \
+        "$demo/Exe/DbUpgrade" F:
 fi
 echo "Orvela is installed in $demo"
 echo "  ini file: $data/Orvela.ini"
