@@ -313,9 +313,15 @@ bool CFtp::failTransfer(const QString& operation, quint32 code)
 bool CFtp::progressed(qint64 current, qint64 total)
 {
     QPointer<CFtp> self(this);
-    QCoreApplication::processEvents();
-    if (!self)
-        return false;
+    // The window keeps painting between chunks; turning the event loop a few
+    // hundred times a second is enough for that, and a pass per 255-byte
+    // chunk would cost more than the transfer.
+    if (!m_eventsClock.isValid() || m_eventsClock.elapsed() >= eventsIntervalMs) {
+        QCoreApplication::processEvents();
+        if (!self)
+            return false;
+        m_eventsClock.restart();
+    }
     emit FileTransferProgress(qint32(current), qint32(total));
     return !self.isNull();
 }

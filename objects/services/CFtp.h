@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QString>
 #include <QVariant>
@@ -56,6 +57,7 @@ private:
         INTERNET_FLAG_PASSIVE = 0x08000000,
     };
     static constexpr qint64 chunkSize = 255;
+    static constexpr qint64 eventsIntervalMs = 5;
 
     void CloseConnection();
     void SetLastErrorMessage(const QString& operation, quint32 code);
@@ -68,4 +70,5 @@ private:
     quint32 m_connectionFlags = 0;
     qint32 m_timeoutMs;
     QString m_lastErrorMessage;
+    QElapsedTimer m_eventsClock;  // since the event loop last turned during a transfer
 };
