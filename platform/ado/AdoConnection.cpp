@@ -8,6 +8,7 @@
 
 #include <QMetaObject>
 
+#include <functional>
 #include <future>
 
 struct AdoConnection::AsyncJob
@@ -164,11 +165,18 @@ AdoRecordsetPtr AdoConnection::Execute(const QString& commandText, const QVector
                                        qint64& recordsAffected)
 {
     requireOpen();
+    return runToRecordset(commandText, recordsAffected,
+                          [&] { return runLocked(commandText, parameters, false); });
+}
+
+AdoRecordsetPtr AdoConnection::runToRecordset(const QString& sql, qint64& recordsAffected,
+                                              const std::function<AdoResult()>& run)
+{
     auto rs = std::make_shared<AdoRecordset>();
     rs->setCursorLocation(m_cursorLocation);
     AdoResult result;
     try {
-        result = runLocked(commandText, parameters, false);
+        result = run();
     } catch (const Q4Error& e) {
         const AdoError err = toAdoError(e, m_params.provider);
         m_errors = {err};
@@ -178,7 +186,7 @@ AdoRecordsetPtr AdoConnection::Execute(const QString& commandText, const QVector
     m_errors.clear();
     recordsAffected = result.recordsAffected < 0 ? -1 : result.recordsAffected;
     const qint32 affected = qint32(result.recordsAffected);
-    rs->attachResult(std::move(result), this, commandText);
+    rs->attachResult(std::move(result), this, sql);
     Q_EMIT ExecuteComplete(affected, AdoError(), adStatusOK, rs.get());
     return rs;
 }
@@ -215,32 +223,18 @@ AdoRecordsetPtr AdoConnection::Execute(const QString& commandText, qint32 option
 AdoRecordsetPtr AdoConnection::Execute(const QString& commandText, qint64& recordsAffected, qint32 options)
 {
     requireOpen();
-    auto rs = std::make_shared<AdoRecordset>();
-    rs->setCursorLocation(m_cursorLocation);
     QString sql = commandText;
     if (options != adOptionUnspecified && (options & adCmdTable) && !(options & adCmdText))
         sql = QStringLiteral("SELECT * FROM ") + commandText;
     if (options != adOptionUnspecified && (options & adAsyncExecute)) {
+        auto rs = std::make_shared<AdoRecordset>();
+        rs->setCursorLocation(m_cursorLocation);
         rs->setExecuting(this, sql, adOpenForwardOnly, adLockReadOnly);
         startAsync(rs, sql);
         recordsAffected = -1;
         return rs;
     }
-    AdoResult result;
-    try {
-        result = runLocked(sql);
-    } catch (const Q4Error& e) {
-        const AdoError err = toAdoError(e, m_params.provider);
-        m_errors = {err};
-        Q_EMIT ExecuteComplete(0, err, adStatusErrorsOccurred, rs.get());
-        throw;
-    }
-    m_errors.clear();
-    recordsAffected = result.recordsAffected < 0 ? -1 : result.recordsAffected;
-    const qint32 affected = qint32(result.recordsAffected);
-    rs->attachResult(std::move(result), this, sql);
-    Q_EMIT ExecuteComplete(affected, AdoError(), adStatusOK, rs.get());
-    return rs;
+    return runToRecordset(sql, recordsAffected, [&] { return runLocked(sql); });
 }
 
 void AdoConnection::openRecordset(AdoRecordset& recordset, const QString& source, CursorTypeEnum cursorType,

@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QVariantList>
 
+#include <functional>
 #include <memory>
 #include <mutex>
 
@@ -86,6 +87,10 @@ signals:
 private:
     void requireOpen() const;
     AdoResult runLocked(const QString& sql);
+    // Runs a statement and completes it: a record set with its rows, and
+    // the completion event, also for a failure.
+    AdoRecordsetPtr runToRecordset(const QString& sql, qint64& recordsAffected,
+                                   const std::function<AdoResult()>& run);
     AdoResult runLocked(const QString& sql, const QVector<QVariant>& parameters, bool lockRows);
     void startAsync(const AdoRecordsetPtr& recordset, const QString& sql);
     void completeAsync(quint64 job, AdoResult result, AdoError error);
