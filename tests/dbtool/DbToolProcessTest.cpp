@@ -35,11 +35,7 @@ struct LogEntry
     QString statement;  // the note itself for a note
 };
 
-struct Outcome
-{
-    int exitCode = -1;
-    QString errors;
-};
+using Outcome = DbToolTest::ToolRun;
 
 class InstallRoot
 {
@@ -81,24 +77,9 @@ public:
 
     Outcome run(const QString& commandLine) const
     {
-        QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        env.insert(QStringLiteral("ORVELA_DBUPGRADE_NOBOX"), QStringLiteral("1"));
-        env.insert(QStringLiteral("LD_LIBRARY_PATH"), QFileInfo(QStringLiteral(DBUPGRADE_PROGRAM)).absolutePath());
-        p.setProcessEnvironment(env);
-        p.setWorkingDirectory(m_dir.filePath(QStringLiteral("work")));
-        p.start(program(), commandLine.isEmpty() ? QStringList() : QStringList{commandLine});
-        Outcome o;
-        if (!p.waitForFinished(180000)) {
-            p.kill();
-            p.waitForFinished();
-            ADD_FAILURE() << "DbUpgrade did not finish";
-            return o;
-        }
-        o.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-        o.errors = QString::fromUtf8(p.readAllStandardError());
-        return o;
+        return DbToolTest::runTool(program(), commandLine.isEmpty() ? QStringList() : QStringList{commandLine},
+                                   m_dir.filePath(QStringLiteral("work")),
+                                   QFileInfo(QStringLiteral(DBUPGRADE_PROGRAM)).absolutePath());
     }
 
     // A tool of the test's own on the root's database, to prepare and inspect it.

@@ -5,6 +5,8 @@
 #include "AdoConnection.h"
 #include "VbVariant.h"
 
+#include <QProcess>
+
 #include <gtest/gtest.h>
 
 namespace DbToolTest {
@@ -314,6 +316,28 @@ void createOlderLayout(DbTool& tool, Ado& ado)
                           .arg(QLatin1String(table));
     }
     run(ado, statements);
+}
+
+ToolRun runTool(const QString& program, const QStringList& arguments, const QString& workingFolder,
+                const QString& libraryFolder, QProcessEnvironment environment)
+{
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("ORVELA_DBUPGRADE_NOBOX"), QStringLiteral("1"));
+    environment.insert(QStringLiteral("LD_LIBRARY_PATH"), libraryFolder);
+    QProcess p;
+    p.setProcessEnvironment(environment);
+    p.setWorkingDirectory(workingFolder);
+    p.start(program, arguments);
+    ToolRun run;
+    if (!p.waitForFinished(180000)) {
+        p.kill();
+        p.waitForFinished();
+        ADD_FAILURE() << "DbUpgrade did not finish";
+        return run;
+    }
+    run.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    run.errors = QString::fromUtf8(p.readAllStandardError());
+    return run;
 }
 
 } // namespace DbToolTest

@@ -6,6 +6,7 @@
 #include "SchemaDefinition.h"
 
 #include <QMap>
+#include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 
@@ -47,5 +48,16 @@ QStringList differences(const Shape& actual, const Shape& expected);
 // Creates the tables of an older version of the schema (the layout the
 // upgrade starts from) and fills them with a few rows.
 void createOlderLayout(DbTool& tool, Ado& ado);
+
+struct ToolRun
+{
+    int exitCode = -1;  // -1 when the tool crashed or never ended
+    QString errors;     // what it wrote to its error output
+};
+
+// Runs an installed copy of the tool as an installer does: no message boxes,
+// the offscreen platform, its libraries in `libraryFolder`.
+ToolRun runTool(const QString& program, const QStringList& arguments, const QString& workingFolder,
+                const QString& libraryFolder, QProcessEnvironment environment = QProcessEnvironment::systemEnvironment());
 
 } // namespace DbToolTest

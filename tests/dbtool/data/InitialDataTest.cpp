@@ -128,37 +128,18 @@ public:
     QString databaseFile() const { return dataFolder() + QStringLiteral("/Orvela.mdb"); }
     QString installedDataFolder() const { return m_dir.filePath(QStringLiteral("Orvela/Exe/schema")); }
 
-    struct Outcome
-    {
-        int exitCode = -1;
-        QString errors;
-    };
+    using Outcome = DbToolTest::ToolRun;
 
     // "F:" with the user locale given by LANG.
     Outcome fill(const QString& locale) const
     {
-        QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.remove(QStringLiteral("LC_ALL"));
         env.remove(QStringLiteral("LC_MESSAGES"));
         env.remove(QStringLiteral("LANGUAGE"));
         env.insert(QStringLiteral("LANG"), locale);
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        env.insert(QStringLiteral("ORVELA_DBUPGRADE_NOBOX"), QStringLiteral("1"));
-        env.insert(QStringLiteral("LD_LIBRARY_PATH"), QFileInfo(QStringLiteral(DBUPGRADE_PROGRAM)).absolutePath());
-        p.setProcessEnvironment(env);
-        p.setWorkingDirectory(m_dir.path());
-        p.start(program(), {QStringLiteral("F:")});
-        Outcome o;
-        if (!p.waitForFinished(180000)) {
-            p.kill();
-            p.waitForFinished();
-            ADD_FAILURE() << "DbUpgrade did not finish";
-            return o;
-        }
-        o.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-        o.errors = QString::fromUtf8(p.readAllStandardError());
-        return o;
+        return DbToolTest::runTool(program(), {QStringLiteral("F:")}, m_dir.path(),
+                                   QFileInfo(QStringLiteral(DBUPGRADE_PROGRAM)).absolutePath(), env);
     }
 
     std::unique_ptr<DbTool> inspector() const
