@@ -5,6 +5,7 @@
 #include "OdtMailMerge.h"
 #include "ServicesFixture.h"
 #include "TestDatabases.h"
+#include "TestWaits.h"
 
 #include <quazip.h>
 #include <quazipfile.h>
@@ -41,24 +42,8 @@ const QString kStyleNs = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:s
 const QString kFoNs = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0");
 const QString kTableNs = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:table:1.0");
 
-bool waitFor(const std::function<bool()>& condition, int timeoutMs = 15000)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!condition()) {
-        if (clock.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(10);
-    }
-    return true;
-}
-
-QByteArray fileContent(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
+using TestWaits::fileContent;
+using TestWaits::waitFor;
 
 void writeFile(const QString& path, const QByteArray& bytes)
 {

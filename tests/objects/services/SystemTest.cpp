@@ -4,6 +4,7 @@
 #include "ServicesFixture.h"
 #include "SuiteProgram.h"
 #include "SuiteWindows.h"
+#include "TestWaits.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -39,25 +40,8 @@ QString childProgram()
     return QStringLiteral(ORVELA_TEST_CHILD);
 }
 
-// Processes events until the condition holds or the time is up.
-bool waitFor(const std::function<bool()>& condition, int timeoutMs = 15000)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!condition()) {
-        if (clock.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(10);
-    }
-    return true;
-}
-
-QByteArray fileContent(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
+using TestWaits::fileContent;
+using TestWaits::waitFor;
 
 bool isProcessGone(qint64 pid)
 {
