@@ -93,25 +93,6 @@ bool isDateType(DataTypeEnum type)
     return type == adDate || qint32(type) == 133 || qint32(type) == 134;
 }
 
-bool holdsWholeNumber(const QVariant& v)
-{
-    switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Char:
-    case QMetaType::SChar:
-    case QMetaType::UChar:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-        return true;
-    default:
-        return false;
-    }
-}
 
 bool holdsDecimal(const QVariant& v)
 {
@@ -399,7 +380,7 @@ QString AccessUtils_helper::Fmt_Value(const QVariant& value, DataTypeEnum type)
         return Fmt_Bytes(value.toByteArray());
 
     if (isWholeNumberType(type) || isDecimalType(type)) {
-        if (holdsWholeNumber(value))
+        if (vbIsWholeNumberType(value))
             return isWholeNumberType(type) ? wholeNumberLiteral(value) : decimalLiteral(value.toDouble());
         if (value.typeId() == QMetaType::Bool)
             return value.toBool() ? QStringLiteral("1") : QStringLiteral("0");
@@ -427,14 +408,14 @@ QString AccessUtils_helper::Fmt_Value(const QVariant& value, DataTypeEnum type)
                 return d.toString(QStringLiteral("yyyyMMddHHmmss"));
             return QLatin1Char('\'') + d.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) + QLatin1Char('\'');
         }
-        if (holdsWholeNumber(value))
+        if (vbIsWholeNumberType(value))
             return wholeNumberLiteral(value);
         if (holdsDecimal(value))
             return decimalLiteral(value);
         return quotedText(value.toString());
     }
     if (isTextType(type)) {
-        if (holdsWholeNumber(value))
+        if (vbIsWholeNumberType(value))
             return wholeNumberLiteral(value);
         if (holdsDecimal(value))
             return decimalLiteral(value);

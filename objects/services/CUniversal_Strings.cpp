@@ -69,25 +69,7 @@ bool isCurrencyValue(const QVariant& value)
 
 bool isNumberValue(const QVariant& value)
 {
-    switch (value.metaType().id()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Char:
-    case QMetaType::SChar:
-    case QMetaType::UChar:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Bool:
-        return true;
-    default:
-        return isCurrencyValue(value);
-    }
+    return vbIsNumberType(value) || value.metaType().id() == QMetaType::Bool || isCurrencyValue(value);
 }
 
 // A value as the double that a conversion under the suite's number settings
