@@ -11,6 +11,8 @@ packages=(
     python3-pyftpdlib python3-openssl openssl curl
     poppler-utils
     libquazip1-qt6-dev python3-aiosmtpd
+    qt6-svg-dev qt6-charts-dev libsodium-dev fonts-liberation sqlite3
+    xvfb xauth
 )
 
 missing=()

@@ -7,6 +7,7 @@
 #include "DbTool.h"
 
 #include "SchemaDefinition.h"
+#include "TranslationRows.h"
 #include "TestDatabases.h"
 
 #include "AdoConnection.h"
@@ -286,7 +287,7 @@ TEST_P(ToolProcess, OlderLayoutReachesTheCurrentSchemaWithItsValues)
                                QStringLiteral("0|sNombreSucursal|Centro"), QStringLiteral("2|sEmailPwd|") + kPassword,
                                QStringLiteral("2|sEmailSvr|smtp.orvela.net"), QStringLiteral("2|sEmailUsr|orvela"),
                                QStringLiteral("2|sMonedaPorDefecto|euro"), QStringLiteral("2|sNombreSucursal|Norte")}));
-        EXPECT_EQ(column(*tool, QStringLiteral("SELECT COUNT(*) FROM Translator")), QStringList{QStringLiteral("1253")});
+        EXPECT_EQ(column(*tool, QStringLiteral("SELECT COUNT(*) FROM Translator")), QStringList{QString::number(TranslationRows::All().size())});
         afterFirst = DbToolTest::databaseContent(*tool);
     }
 

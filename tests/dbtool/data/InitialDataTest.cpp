@@ -34,7 +34,17 @@ const QString kPassword = QStringLiteral("pw'of;the\"clinic");
 
 using Counts = QMap<QString, int>;
 
-// Rows per table of the two sets; Translator's are the same in both.
+// The key list of the translations holds 1253 rows; the screens add their
+// own keys after it.
+constexpr int kKeyListRows = 1253;
+
+int translatorRows()
+{
+    return TranslationRows::All().size();
+}
+
+// Rows per table of the two sets; Translator's are the same in both, those of
+// the translation file (see counted()).
 const Counts kSpanish = {
     {"Accesos", 22},          {"AccesosGrupos", 110},       {"Clientes", 3},        {"ClinicasRef", 2},
     {"CnsAnalisis", 107},     {"ConfiguracionEmpresa", 1},  {"ConfiguracionSucursales", 25},
@@ -42,7 +52,7 @@ const Counts kSpanish = {
     {"ProductosServicios", 19}, {"Proveedores", 8},         {"TipoAnalisis", 15},   {"TipoAsunto", 4},
     {"TipoCaja", 4},          {"TipoCaracter", 4},          {"TipoCliente", 2},     {"TipoCobro", 4},
     {"TipoEspecie", 9},       {"TipoEstadoSalaEspera", 2},  {"TipoImagen", 3},      {"TipoMovimiento", 8},
-    {"TipoProdServ", 10},     {"TipoRaza", 51},             {"Translator", 1253},   {"Usuarios", 1},
+    {"TipoProdServ", 10},     {"TipoRaza", 51},             {"Translator", 0},   {"Usuarios", 1},
     {"UsuariosGrupos", 5},
 };
 // The English set grants no rights to a group it does not create: 22 rows
@@ -54,9 +64,15 @@ const Counts kEnglish = {
     {"MascotasPesos", 3},     {"ProductosServicios", 17},   {"Proveedores", 4},     {"TipoAnalisis", 15},
     {"TipoAsunto", 3},        {"TipoCaja", 4},              {"TipoCaracter", 4},    {"TipoCliente", 2},
     {"TipoCobro", 4},         {"TipoEspecie", 9},           {"TipoEstadoSalaEspera", 2}, {"TipoImagen", 3},
-    {"TipoMovimiento", 8},    {"TipoProdServ", 10},         {"TipoRaza", 51},       {"Translator", 1253},
+    {"TipoMovimiento", 8},    {"TipoProdServ", 10},         {"TipoRaza", 51},       {"Translator", 0},
     {"Usuarios", 2},          {"UsuariosGrupos", 4},
 };
+
+Counts counted(Counts counts)
+{
+    counts[QStringLiteral("Translator")] = translatorRows();
+    return counts;
+}
 
 Counts countsOf(const QStringList& statements)
 {
@@ -176,8 +192,8 @@ TEST(DataFiles, LanguageCodesChooseTheSet)
 
 TEST(DataFiles, EachSetHoldsTheRowsOfEveryTable)
 {
-    EXPECT_EQ(countsOf(InitialData::Load(QStringLiteral("es"))), kSpanish);
-    EXPECT_EQ(countsOf(InitialData::Load(QStringLiteral("en"))), kEnglish);
+    EXPECT_EQ(countsOf(InitialData::Load(QStringLiteral("es"))), counted(kSpanish));
+    EXPECT_EQ(countsOf(InitialData::Load(QStringLiteral("en"))), counted(kEnglish));
 }
 
 TEST(DataFiles, NoPasswordInClearAndTheMailAccountFromTheSettings)
@@ -211,15 +227,24 @@ TEST(DataFiles, NoPasswordInClearAndTheMailAccountFromTheSettings)
 TEST(DataFiles, TranslationRowsFollowTheKeyList)
 {
     const QVector<TranslationRow> all = TranslationRows::All();
-    ASSERT_EQ(all.size(), 1253);
+    ASSERT_GE(all.size(), kKeyListRows);
     QMap<QString, int> keys;
-    for (const TranslationRow& r : all)
-        ++keys[r.sEspanol];
+    for (int i = 0; i < kKeyListRows; ++i)
+        ++keys[all[i].sEspanol];
     EXPECT_EQ(keys.size(), 1222);
     int repeated = 0;
     for (int n : keys)
         repeated += n > 1 ? 1 : 0;
     EXPECT_EQ(repeated, 27);
+    // A key added after the list is one the list lacks, and it is added once.
+    QSet<QString> lowered;
+    for (auto k = keys.keyBegin(); k != keys.keyEnd(); ++k)
+        lowered.insert(k->toLower());
+    for (int i = kKeyListRows; i < all.size(); ++i) {
+        const QString key = all[i].sEspanol.toLower();
+        EXPECT_FALSE(lowered.contains(key)) << all[i].sEspanol.toStdString();
+        lowered.insert(key);
+    }
 
     for (const TranslationRow& r : all) {
         const std::string where = r.sEspanol.toStdString();
@@ -309,7 +334,7 @@ TEST(FillMode, NewRootInSpanish)
     ASSERT_EQ(o.exitCode, 0) << o.errors.toStdString();
     EXPECT_FALSE(o.errors.contains(kPassword));
     auto tool = root.inspector();
-    EXPECT_EQ(databaseCounts(*tool), lowerCase(kSpanish));
+    EXPECT_EQ(databaseCounts(*tool), lowerCase(counted(kSpanish)));
 
     EXPECT_EQ(rows(*tool, QStringLiteral("SELECT nIdAcceso, sLock, sAcceso FROM Accesos WHERE nIdAcceso IN (1, 22)")),
               (QStringList{QStringLiteral("1|NULL|ovClientesMascotas"), QStringLiteral("22|NULL|ovConsultas")}));
@@ -358,7 +383,7 @@ TEST(FillMode, EveryLocaleButSpanishAndPortugueseGetsTheEnglishSet)
         const InstallRoot::Outcome o = root.fill(QLatin1String(locale));
         ASSERT_EQ(o.exitCode, 0) << locale << ": " << o.errors.toStdString();
         auto tool = root.inspector();
-        EXPECT_EQ(databaseCounts(*tool), lowerCase(kEnglish)) << locale;
+        EXPECT_EQ(databaseCounts(*tool), lowerCase(counted(kEnglish))) << locale;
         EXPECT_EQ(rows(*tool, QStringLiteral("SELECT nIdUsuario, sUsuario, nIdUsuarioGrupo, sClave, bClave, "
                                              "bAccesoInterUsr FROM Usuarios ORDER BY 1")),
                   (QStringList{QStringLiteral("1|Admin|1||false|false"), QStringLiteral("2|miller|9|NULL|false|true")}))
@@ -379,7 +404,7 @@ TEST(FillMode, EveryLocaleButSpanishAndPortugueseGetsTheEnglishSet)
     }
     InstallRoot portuguese;
     ASSERT_EQ(portuguese.fill(QStringLiteral("pt_BR.UTF-8")).exitCode, 0);
-    EXPECT_EQ(databaseCounts(*portuguese.inspector()), lowerCase(kSpanish));
+    EXPECT_EQ(databaseCounts(*portuguese.inspector()), lowerCase(counted(kSpanish)));
 }
 
 TEST(FillMode, RefusesADatabaseWithClinicData)
@@ -390,7 +415,7 @@ TEST(FillMode, RefusesADatabaseWithClinicData)
         ASSERT_EQ(root.fill(QStringLiteral("es_ES.UTF-8")).exitCode, 0);
         const InstallRoot::Outcome again = root.fill(QStringLiteral("es_ES.UTF-8"));
         EXPECT_EQ(again.exitCode, 0) << again.errors.toStdString();
-        EXPECT_EQ(databaseCounts(*root.inspector()), lowerCase(kSpanish));
+        EXPECT_EQ(databaseCounts(*root.inspector()), lowerCase(counted(kSpanish)));
     }
     const struct
     {
@@ -449,7 +474,7 @@ TEST(FillMode, ARefusedStatementUndoesTheWholeLoad)
         << o.errors.toStdString();
     // Nothing was emptied and nothing added.
     auto tool = root.inspector();
-    EXPECT_EQ(databaseCounts(*tool), lowerCase(kSpanish));
+    EXPECT_EQ(databaseCounts(*tool), lowerCase(counted(kSpanish)));
     EXPECT_EQ(rows(*tool, QStringLiteral("SELECT sTipoEspecie FROM TipoEspecie WHERE nIdTipoEspecie = 7")),
               QStringList{QStringLiteral("Aves")});
 }
@@ -482,6 +507,6 @@ TEST(BothEngines, TheSameSetGivesTheSameRows)
         EXPECT_EQ(content[0].keys(), content[1].keys()) << language;
         for (const QString& table : content[0].keys())
             EXPECT_EQ(content[0][table], content[1][table]) << language << " " << table.toStdString();
-        EXPECT_EQ(content[1].value(QStringLiteral("translator")).size(), 1253);
+        EXPECT_EQ(content[1].value(QStringLiteral("translator")).size(), translatorRows());
     }
 }
