@@ -2,10 +2,12 @@
 
 #include <QApplication>
 #include <QDebug>
+#include <QInputDialog>
 
 namespace {
 
 QMessageBox::StandardButton g_unattendedAnswer = QMessageBox::No;
+QStringList g_unattendedInputs;
 
 } // namespace
 
@@ -46,4 +48,35 @@ QMessageBox::StandardButton Notice::unattendedAnswer()
 void Notice::setUnattendedAnswer(QMessageBox::StandardButton answer)
 {
     g_unattendedAnswer = answer;
+}
+
+std::optional<QString> Notice::input(const QString& title, const QString& prompt, const QString& defaultText)
+{
+    if (canShowBoxes()) {
+        QInputDialog box;
+        box.setWindowTitle(title);
+        box.setLabelText(prompt);
+        box.setTextValue(defaultText);
+        box.setInputMode(QInputDialog::TextInput);
+        if (box.exec() != QDialog::Accepted)
+            return std::nullopt;
+        return box.textValue();
+    }
+    if (g_unattendedInputs.isEmpty()) {
+        qWarning().noquote() << title << "-" << prompt << "- cancelled unattended";
+        return std::nullopt;
+    }
+    const QString answer = g_unattendedInputs.takeFirst();
+    qWarning().noquote() << title << "-" << prompt << "- answered unattended:" << answer;
+    return answer;
+}
+
+QStringList Notice::unattendedInputs()
+{
+    return g_unattendedInputs;
+}
+
+void Notice::setUnattendedInputs(const QStringList& answers)
+{
+    g_unattendedInputs = answers;
 }

@@ -2,6 +2,9 @@
 
 #include <QMessageBox>
 #include <QString>
+#include <QStringList>
+
+#include <optional>
 
 // The library's message boxes. A box is shown only where someone can answer
 // it: a widget application on a real display. Elsewhere (a console program,
@@ -26,4 +29,17 @@ public:
     // that a program without a display never sends anything on its own.
     static QMessageBox::StandardButton unattendedAnswer();
     static void setUnattendedAnswer(QMessageBox::StandardButton answer);
+
+    // An input box: the prompt, one line of text proposed with the default
+    // text, OK and Cancel. Returns the text typed, or nothing when the box
+    // was cancelled (an emptied line is an empty text, not a cancel). Without
+    // a user the box takes the next unattended input; with none left it is
+    // cancelled, so that nothing is changed on a made-up answer.
+    static std::optional<QString> input(const QString& title, const QString& prompt,
+                                        const QString& defaultText = QString());
+
+    // The answers that input boxes take, one each, in turn, when no box can
+    // be shown. Setting them replaces those not used yet.
+    static QStringList unattendedInputs();
+    static void setUnattendedInputs(const QStringList& answers);
 };
