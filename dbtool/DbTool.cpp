@@ -2,6 +2,9 @@
 
 #include "U_PartialCopy.h"
 
+#include "Q4Error.h"
+#include "SuiteRoot.h"
+
 #include <QApplication>
 #include <QGuiApplication>
 #include <QMessageBox>
@@ -10,7 +13,12 @@
 
 DbTool::DbTool(const QString& programOwnFolder)
 {
-    installRoot = U_PartialCopy::File_DirUp(programOwnFolder, ProductName());
+    try {
+        installRoot = SuiteRoot::FromProgramFolder(programOwnFolder);
+    } catch (const Q4Error& e) {
+        rootProblem = e.Description();
+        return;
+    }
     dataFolder = installRoot + QStringLiteral("/Data");
     iniFile = dataFolder + QStringLiteral("/Orvela.ini");
     programFolder = installRoot + QStringLiteral("/Exe");

@@ -25,12 +25,15 @@ public:
 
     // Derives the install root and the paths below it from the folder of
     // the program. The engine is read later, after the ini migration.
+    // A program outside an Exe folder has no root: the paths stay empty and
+    // rootProblem says why, for the start to stop before it writes.
     explicit DbTool(const QString& programOwnFolder);
     ~DbTool();
     DbTool(const DbTool&) = delete;
     DbTool& operator=(const DbTool&) = delete;
 
     QString installRoot;
+    QString rootProblem;   // empty when the install root was found
     QString dataFolder;    // install root and "/Data"
     QString iniFile;       // Orvela.ini in the data folder
     QString programFolder; // install root and "/Exe"

@@ -50,6 +50,10 @@ int L::Main(const QString& commandLine, const QString& programOwnFolder)
     DbTool tool(programOwnFolder);
     const bool upgrade = commandLine.startsWith(QLatin1String("U:"));
     tool.unattended = upgrade;
+    if (!tool.rootProblem.isEmpty()) {
+        tool.MsgBox(tool.rootProblem, DbTool::msgCritical);
+        return exitFailed;
+    }
     try {
         ActualizacionIni(tool);
     } catch (const Q4Error& e) {

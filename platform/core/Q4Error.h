@@ -39,6 +39,7 @@ enum Q4ErrorNumber : qint32 {
     errTypeMismatch = 13,
     errObjectNotSet = 91,
     errFileNotFound = 53,
+    errPathNotFound = 76,
     errUnspecified = -2147467259,          // 0x80004005
     errSyntax = -2147217900,               // 0x80040E14
     errNoTable = -2147217865,              // 0x80040E37
