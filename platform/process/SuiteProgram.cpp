@@ -12,9 +12,10 @@
 #include <QTimer>
 #include <QWidget>
 
-namespace {
+#include <sys/socket.h>
+#include <unistd.h>
 
-constexpr qint64 kMaxRequestLength = 64;
+namespace {
 
 // The registration of this process; there is one process, so one of these.
 QPointer<SuiteProgram> s_thisProgram;
@@ -35,6 +36,22 @@ int takeRequestedShowState()
     const int state = qEnvironmentVariable(name).toInt(&ok);
     qunsetenv(name);
     return ok ? state : -1;
+}
+
+// A message is taken only from a process of this user that is a program of
+// the suite: the kernel's credentials of the connecting socket name the
+// process, and its entry must be live. The folder's rights alone would let
+// any process of the user put a text into a listening screen.
+bool peerIsRegisteredProgramOfThisUser(const QLocalSocket* socket)
+{
+    struct ucred credentials {};
+    socklen_t length = sizeof(credentials);
+    if (getsockopt(int(socket->socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &credentials, &length) != 0
+        || length != sizeof(credentials))
+        return false;
+    if (credentials.uid != geteuid())
+        return false;
+    return SuiteWindows::runningProgram(credentials.pid).has_value();
 }
 
 } // namespace
@@ -120,16 +137,97 @@ void SuiteProgram::takeConnection()
 {
     while (QLocalSocket* socket = m_server->nextPendingConnection()) {
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
-            if (socket->canReadLine()) {
-                const QByteArray request = socket->readLine(kMaxRequestLength).trimmed();
-                socket->disconnectFromServer();
-                handleRequest(request);
-            } else if (socket->bytesAvailable() > kMaxRequestLength) {
-                socket->abort();
-            }
-        });
+        connect(socket, &QLocalSocket::readyRead, this, [this, socket] { takeRequest(socket); });
     }
+}
+
+void SuiteProgram::takeRequest(QLocalSocket* socket)
+{
+    if (!socket->canReadLine()) {
+        if (socket->bytesAvailable() > kMaxRequestLength)
+            socket->abort();
+        return;
+    }
+    const QByteArray request = socket->readLine(kMaxRequestLength + 1).trimmed();
+    if (request.startsWith(kRequestMessage)) {
+        const bool stored = takeMessageRequest(socket, request);
+        socket->write((stored ? kReplyStored : kReplyRefused) + '\n');
+        socket->flush();
+        socket->disconnectFromServer();
+        return;
+    }
+    socket->disconnectFromServer();
+    handleRequest(request);
+}
+
+bool SuiteProgram::takeMessageRequest(QLocalSocket* socket, const QByteArray& request)
+{
+    if (!peerIsRegisteredProgramOfThisUser(socket)) {
+        qWarning("SuiteProgram: a message from a process that is no program of the suite is refused");
+        return false;
+    }
+    const auto decoded = QByteArray::fromBase64Encoding(request.mid(kRequestMessage.size()),
+                                                        QByteArray::AbortOnBase64DecodingErrors);
+    return decoded && storeMessage(*decoded);
+}
+
+bool SuiteProgram::storeMessage(const QByteArray& utf8)
+{
+    if (utf8.size() > SuiteWindows::maxMessageBytes()) {
+        qWarning().noquote() << "SuiteProgram: a message of" << utf8.size() << "bytes is dropped";
+        return false;
+    }
+    m_receivedMessage = QString::fromUtf8(utf8);
+    emit messageReceived(m_receivedMessage);
+    return true;
+}
+
+void SuiteProgram::listenForMessages(QWidget* window)
+{
+    if (!window || isListeningForMessages(window))
+        return;
+    m_listeningWindows << window;
+    connect(window, &QWidget::windowTitleChanged, this, &SuiteProgram::listeningChanged);
+    connect(window, &QObject::destroyed, this, &SuiteProgram::forgetListeningWindow);
+    listeningChanged();
+}
+
+void SuiteProgram::stopListeningForMessages(QWidget* window)
+{
+    if (!window || !isListeningForMessages(window))
+        return;
+    disconnect(window, &QWidget::windowTitleChanged, this, &SuiteProgram::listeningChanged);
+    disconnect(window, &QObject::destroyed, this, &SuiteProgram::forgetListeningWindow);
+    m_listeningWindows.removeAll(window);
+    listeningChanged();
+}
+
+bool SuiteProgram::isListeningForMessages(const QWidget* window) const
+{
+    for (const QPointer<QWidget>& listening : m_listeningWindows) {
+        if (listening == window)
+            return true;
+    }
+    return false;
+}
+
+// A widget tells of its end before the pointers to it are cleared.
+void SuiteProgram::forgetListeningWindow(QObject* gone)
+{
+    m_listeningWindows.removeIf([gone](const QPointer<QWidget>& window) { return window.data() == gone; });
+    listeningChanged();
+}
+
+void SuiteProgram::listeningChanged()
+{
+    m_listeningWindows.removeAll(QPointer<QWidget>());
+    QStringList captions;
+    for (const QPointer<QWidget>& window : m_listeningWindows)
+        captions << window->windowTitle();
+    if (captions == m_record->entry.listening)
+        return;
+    m_record->entry.listening = captions;
+    rewriteEntry();
 }
 
 void SuiteProgram::setMainWindow(QWidget* window)

@@ -9,6 +9,7 @@
 #include <memory>
 
 class QLocalServer;
+class QLocalSocket;
 struct SuiteRegistryRecord;
 
 // This program's entry in the window list of the suite (SuiteWindows): it
@@ -41,9 +42,27 @@ public:
     // request, which it may refuse; without one the application quits.
     void handleRequest(const QByteArray& request);
 
+    // Windows that take messages from other programs, each by its caption,
+    // which the entry lists for the senders. Each window listens on its own:
+    // a second one neither replaces nor ends the first. A window that is
+    // destroyed stops listening.
+    void listenForMessages(QWidget* window);
+    void stopListeningForMessages(QWidget* window);
+    bool isListeningForMessages(const QWidget* window) const;
+
+    // The one received text of the program, the latest replacing one not yet
+    // taken; empty when none waits.
+    QString receivedMessage() const { return m_receivedMessage; }
+    void clearReceivedMessage() { m_receivedMessage.clear(); }
+
+    // Stores a text in UTF-8 as received; False (and nothing stored) for a
+    // text longer than SuiteWindows::maxMessageBytes().
+    bool storeMessage(const QByteArray& utf8);
+
 signals:
     void activationRequested();
     void closeRequested();
+    void messageReceived(const QString& text);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -52,6 +71,10 @@ private:
     explicit SuiteProgram(const QString& title);
     bool listen();
     void takeConnection();
+    void takeRequest(QLocalSocket* socket);
+    bool takeMessageRequest(QLocalSocket* socket, const QByteArray& request);
+    void listeningChanged();
+    void forgetListeningWindow(QObject* gone);
     void rewriteEntry();
     void markActive();
     void applyShowState(QWidget* window);
@@ -62,4 +85,6 @@ private:
     QLocalServer* m_server = nullptr;
     QPointer<QWidget> m_mainWindow;
     int m_pendingShowState = -1;
+    QList<QPointer<QWidget>> m_listeningWindows;
+    QString m_receivedMessage;
 };

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLocalSocket>
@@ -70,6 +71,29 @@ bool sendRequest(qint64 pid, const QByteArray& request)
     return written;
 }
 
+// The receiver answers once it has stored the text or refused it, so the
+// sender knows the text is there when this returns, as a message sent to a
+// window is.
+bool sendMessageRequest(qint64 pid, const QByteArray& text)
+{
+    QLocalSocket socket;
+    socket.connectToServer(SuiteRegistryRecord::socketPath(pid));
+    if (!socket.waitForConnected(kSocketWaitMs)) {
+        qWarning().noquote() << "SuiteWindows: program" << pid << "does not answer:" << socket.errorString();
+        return false;
+    }
+    socket.write(kRequestMessage + text.toBase64() + '\n');
+    while (!socket.canReadLine()) {
+        if (!socket.waitForReadyRead(kSocketWaitMs)) {
+            qWarning().noquote() << "SuiteWindows: program" << pid << "did not take the message:" << socket.errorString();
+            return false;
+        }
+    }
+    const QByteArray reply = socket.readLine(kMaxRequestLength).trimmed();
+    socket.disconnectFromServer();
+    return reply == kReplyStored;
+}
+
 } // namespace
 
 // ------------------------------------------------------------ the records
@@ -109,6 +133,8 @@ std::optional<SuiteRegistryRecord> SuiteRegistryRecord::read(const QString& path
     record.entry.title = json.value(QLatin1String("title")).toString();
     record.entry.lastActivated = json.value(QLatin1String("activated")).toInteger();
     record.startTime = json.value(QLatin1String("start")).toInteger(-1);
+    for (const QJsonValue& caption : json.value(QLatin1String("listening")).toArray())
+        record.entry.listening << caption.toString();
     if (record.entry.pid <= 0)
         return std::nullopt;
     return record;
@@ -122,6 +148,8 @@ bool SuiteRegistryRecord::write() const
     json.insert(QLatin1String("title"), entry.title);
     json.insert(QLatin1String("activated"), entry.lastActivated);
     json.insert(QLatin1String("start"), startTime);
+    if (!entry.listening.isEmpty())
+        json.insert(QLatin1String("listening"), QJsonArray::fromStringList(entry.listening));
 
     QSaveFile file(entryPath(entry.pid));
     if (!file.open(QIODevice::WriteOnly)) {
@@ -201,6 +229,26 @@ bool SuiteWindows::requestActivation(qint64 pid)
 bool SuiteWindows::requestClose(qint64 pid)
 {
     return sendRequest(pid, kRequestClose);
+}
+
+bool SuiteWindows::sendMessage(const QString& caption, const QString& text)
+{
+    const QByteArray bytes = text.toUtf8();
+    if (bytes.size() > maxMessageBytes()) {
+        qWarning().noquote() << "SuiteWindows: a message of" << bytes.size() << "bytes is longer than"
+                             << maxMessageBytes() << "and is not sent";
+        return false;
+    }
+    for (const SuiteWindowEntry& program : runningPrograms()) {
+        if (!program.listening.contains(caption, Qt::CaseSensitive))
+            continue;
+        if (program.pid == QCoreApplication::applicationPid()) {
+            SuiteProgram* self = SuiteProgram::instance();
+            return self && self->storeMessage(bytes);
+        }
+        return sendMessageRequest(program.pid, bytes);
+    }
+    return false;
 }
 
 QProcessEnvironment SuiteWindows::environmentWithShowState(int showState)

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QProcessEnvironment>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -15,6 +16,7 @@ struct SuiteWindowEntry
     QString program;          // file name of its executable
     QString title;            // its main window's title
     qint64 lastActivated = 0; // ms since the epoch when it was last the active program
+    QStringList listening;    // captions of its windows that take messages
 };
 
 // The window list of the suite's own programs. The desktop has no list of
@@ -41,6 +43,16 @@ public:
     // they came from outside.
     static bool requestActivation(qint64 pid);
     static bool requestClose(qint64 pid);
+
+    // Short texts between programs of the suite. The text goes to the
+    // program one of whose listening windows has exactly this caption (the
+    // most recently active one when several have); True when that program
+    // stored it. A text of more than maxMessageBytes() in UTF-8 is refused
+    // here, and the receiver drops one; a receiver takes a text only from a
+    // process of the same user with a live entry of its own. A text for a
+    // window of this very process is stored at once.
+    static bool sendMessage(const QString& caption, const QString& text);
+    static constexpr int maxMessageBytes() { return 254; }
 
     // The environment for a program about to be started, asking it to show
     // its main window in that show state (0 hidden, 1 normal, 2 minimized,

@@ -35,3 +35,9 @@ struct SuiteRegistryRecord
 // The one-line requests a program takes on its socket.
 inline const QByteArray kRequestActivate = QByteArrayLiteral("activate");
 inline const QByteArray kRequestClose = QByteArrayLiteral("close");
+// "message " and the text in UTF-8 as base64; the receiver answers one line.
+inline const QByteArray kRequestMessage = QByteArrayLiteral("message ");
+inline const QByteArray kReplyStored = QByteArrayLiteral("stored");
+inline const QByteArray kReplyRefused = QByteArrayLiteral("refused");
+// Long enough for the longest message request.
+constexpr qint64 kMaxRequestLength = 512;
