@@ -20,29 +20,58 @@ bool isWordChar(QChar c)
     return c.isLetterOrNumber() || c == QLatin1Char('_');
 }
 
-// Literals and quoted names are set aside while the text rules run, so that
-// nothing a user typed inside quotes is ever rewritten.
+// Literals, quoted names and comments are set aside while the text rules
+// run, so that nothing a user typed inside quotes is ever rewritten. Each
+// becomes an opener, its index and a closer. The two marks are characters of
+// the private-use area; where the statement itself holds one outside a
+// literal it is set aside as a piece of its own, so the masked text holds
+// the marks only as the masking wrote them and nothing typed can pass for a
+// piece.
 struct MaskedSql
 {
     QString text;
     QStringList pieces;
+
+    void setAside(const QString& piece)
+    {
+        text += maskOpen + QString::number(pieces.size()) + maskClose;
+        pieces << piece;
+    }
 
     QString restore(const QString& masked) const
     {
         QString out;
         out.reserve(masked.size() + 16);
         for (qsizetype i = 0; i < masked.size(); ++i) {
-            if (masked[i] != maskOpen) {
+            const qsizetype end = masked[i] == maskOpen ? masked.indexOf(maskClose, i) : -1;
+            bool isIndex = false;
+            const qsizetype index = end < 0 ? -1 : QStringView(masked).mid(i + 1, end - i - 1).toLongLong(&isIndex);
+            if (!isIndex || index < 0 || index >= pieces.size()) {
                 out += masked[i];
                 continue;
             }
-            const qsizetype end = masked.indexOf(maskClose, i);
-            out += pieces.value(masked.mid(i + 1, end - i - 1).toInt());
+            const QString& piece = pieces[index];
+            out += piece;
             i = end;
+            // A line comment ends at its line break; a rule that trimmed the
+            // break away must not let the comment swallow what follows.
+            if (piece.startsWith(QLatin1String("--")) && i + 1 < masked.size() && masked[i + 1] != QLatin1Char('\n'))
+                out += QLatin1Char('\n');
         }
         return out;
     }
 };
+
+bool isComment(const SqlToken& t)
+{
+    return t.kind == SqlToken::Space
+        && (t.text.startsWith(QLatin1String("--")) || t.text.startsWith(QLatin1String("/*")));
+}
+
+bool holdsMark(const SqlToken& t)
+{
+    return t.text.contains(maskOpen) || t.text.contains(maskClose);
+}
 
 MaskedSql maskLiterals(const QString& sql)
 {
@@ -55,8 +84,9 @@ MaskedSql maskLiterals(const QString& sql)
             // The patterns of LIKE use "%" where Access SQL writes "*".
             if (afterLike && t.kind == SqlToken::String)
                 t.text.replace(QLatin1Char('*'), QLatin1Char('%'));
-            m.text += maskOpen + QString::number(m.pieces.size()) + maskClose;
-            m.pieces << t.text;
+            m.setAside(t.text);
+        } else if (isComment(t) || holdsMark(t)) {
+            m.setAside(t.text);
         } else {
             m.text += t.text;
         }
@@ -295,11 +325,15 @@ QStringList CAdo::SplitLocal(const QString& text)
 {
     QStringList parts;
     QString current;
-    bool inQuotes = false;
+    // Access SQL writes texts in single or double quotes; inside one kind
+    // the other is an ordinary character.
+    QChar openQuote;
     for (QChar c : text) {
-        if (c == QLatin1Char('\''))
-            inQuotes = !inQuotes;
-        if (c == QLatin1Char(',') && !inQuotes) {
+        if (openQuote.isNull() && (c == QLatin1Char('\'') || c == QLatin1Char('"')))
+            openQuote = c;
+        else if (c == openQuote)
+            openQuote = QChar();
+        if (c == QLatin1Char(',') && openQuote.isNull()) {
             parts << current.trimmed();
             current.clear();
             continue;

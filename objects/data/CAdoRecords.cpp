@@ -35,6 +35,16 @@ bool isOwnStamp(const QString& stamp)
     return stamp.section(QLatin1Char('|'), 0, 0) == ComputerNameRead();
 }
 
+// A value written as a double-quoted Access text, as one single-quoted
+// literal: the server takes "..." for a column name.
+QString singleQuotedText(const QString& value)
+{
+    const SqlTokens tokens = tokenizeSql(value);
+    if (tokens.size() == 1 && tokens[0].kind == SqlToken::QuotedName && !tokens[0].unterminated)
+        return sqlQuote(tokens[0].name());
+    return value;
+}
+
 bool allDigits(const QString& s, qsizetype length)
 {
     if (s.size() != length)
@@ -295,11 +305,15 @@ qint32 CAdo::RecUpdate(const QString& sTables, const QString& sFlds, const QStri
         m_lastStatement.clear();
         const QStringList fields = SplitLocal(sFlds);
         const QStringList values = SplitLocal(sVals);
-        if (values.size() < fields.size())
-            throw Q4Error(errSubscriptOutOfRange, QStringLiteral("Subscript out of range"));
+        // A count that differs means a comma cut a value or a value is
+        // missing: writing the pairs that do match would store wrong data.
+        if (values.size() != fields.size())
+            throw Q4Error(errSubscriptOutOfRange, QStringLiteral("Subscript out of range: %1 values for %2 fields")
+                                                      .arg(values.size())
+                                                      .arg(fields.size()));
         QStringList pairs;
         for (qsizetype i = 0; i < fields.size(); ++i)
-            pairs << fields[i] + QLatin1Char('=') + values[i];
+            pairs << fields[i] + QLatin1Char('=') + singleQuotedText(values[i]);
         QString sql = QStringLiteral("UPDATE ") + sTables + QStringLiteral(" SET ") + pairs.join(QLatin1Char(','));
         if (!sWhere.isEmpty())
             sql += QStringLiteral(" WHERE ") + sWhere;

@@ -5,6 +5,7 @@
 #include "PgDialect.h"
 #include "PgSupport.h"
 #include "PgTypeMap.h"
+#include "AdoStatementText.h"
 #include "Currency.h"
 #include "Q4Error.h"
 #include "VbVariant.h"
@@ -146,6 +147,11 @@ PgParams pgParams(const QVector<QVariant>& params)
         const bool binary = !null && v.metaType().id() == QMetaType::QByteArray;
         p.isNull.append(null);
         p.values.append(null ? QByteArray() : binary ? v.toByteArray() : textOf(v));
+        // libpq reads a text value up to its first NUL, and the server's
+        // texts cannot hold one: refuse it rather than store it cut.
+        if (!binary && p.values.last().contains('\0'))
+            throw Q4Error(errCantConvert,
+                          QStringLiteral("A text holding a NUL character cannot be stored on the server."));
         p.formats.append(binary ? 1 : 0);
         p.types.append(binary ? byteaOid : 0);
     }
@@ -690,6 +696,7 @@ AdoResult PgEngine::executeTraced(const QString& sql, const QVector<QVariant>* p
 {
     if (!d->open)
         throw Q4Error(errObjectClosed, QLatin1String(objectClosed));
+    requireNoNulInStatement(sql);
     if (!lcPg().isDebugEnabled())
         return executeTranslated(sql, nullptr, params, lockRows);
     // QT_LOGGING_RULES="orvela.ado.pg.debug=true" traces every statement as it ran, with its time.

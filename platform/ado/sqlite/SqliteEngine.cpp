@@ -1,5 +1,6 @@
 #include "SqliteEngine.h"
 
+#include "AdoStatementText.h"
 #include "Currency.h"
 #include "JetCollation.h"
 #include "JetConvert.h"
@@ -811,6 +812,8 @@ AdoResult SqliteEngine::Private::runText(const QString& sql, const QString& nati
         if (rc != SQLITE_OK)
             throw error(rc, true, QString::fromUtf8(p, int(end - p)));
         if (!raw) {  // blanks, comments or a lone ";"
+            if (tail <= p)  // nothing read: the loop would never advance
+                throw Q4Error(errSyntax, QStringLiteral("Invalid SQL statement."));
             p = tail;
             continue;
         }
@@ -921,6 +924,7 @@ AdoResult SqliteEngine::Private::runWithParams(const QString& sql, const QVector
     SqliteStatement* statement = cache.find(sql);
     std::unique_ptr<SqliteStatement> uncached;
     if (!statement) {
+        requireNoNulInStatement(sql);
         refreshIfSchemaChangedElsewhere();
         const QByteArray utf8 = dialect.translate(sql).toUtf8();
         sqlite3_stmt* raw = nullptr;
@@ -1045,6 +1049,7 @@ AdoResult SqliteEngine::execute(const QString& sql)
     d->requireOpen();
     if (SqliteStatement* cached = d->cache.find(sql))
         return d->run(*cached);
+    requireNoNulInStatement(sql);
     d->refreshIfSchemaChangedElsewhere();
     return d->runText(sql, d->dialect.translate(sql));
 }

@@ -274,8 +274,12 @@ TEST_P(CAdoRecordsTest, RecUpdateAndRecDelete)
     EXPECT_EQ(ado.GetValue(QStringLiteral("Clientes"), QStringLiteral("nIdCliente = 1"), QStringLiteral("sCliente")).toString(),
               QStringLiteral("Pérez, Juan"));
     EXPECT_EQ(ado.GetCount(QStringLiteral("Clientes"), QStringLiteral("bActivo = 0")), 2);
-    // Values beyond the fields are ignored; no condition means every record.
-    EXPECT_EQ(ado.RecUpdate(QStringLiteral("Mascotas"), QStringLiteral("bActivo"), QStringLiteral("false, 7")), 3);
+    // More values than fields run nothing (a comma cut a value); no
+    // condition means every record.
+    EXPECT_THROW(ado.RecUpdate(QStringLiteral("Mascotas"), QStringLiteral("bActivo"), QStringLiteral("false, 7")),
+                 Q4Error);
+    EXPECT_EQ(ado.GetCount(QStringLiteral("Mascotas"), QStringLiteral("bActivo = 0")), 0);
+    EXPECT_EQ(ado.RecUpdate(QStringLiteral("Mascotas"), QStringLiteral("bActivo"), QStringLiteral("false")), 3);
     EXPECT_EQ(ado.GetCount(QStringLiteral("Mascotas"), QStringLiteral("bActivo = 0")), 3);
     // Fewer values than fields run nothing.
     try {
