@@ -19,6 +19,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
+#include <QSet>
 #include <QCursor>
 #include <QGuiApplication>
 
@@ -147,6 +149,40 @@ void L::AbrirBaseDatos(DbTool& tool)
         openEmbedded(tool);
 }
 
+void L::EsquemaUnicoComprobar(DbTool& tool)
+{
+    if (tool.engine != DbTool::engSqlServer)
+        return;
+    AdoConnection* conn = tool.Connection();
+    const QString own = firstValue(conn, QStringLiteral("SELECT pg_catalog.current_schema()")).toString();
+    QSet<QString> suiteTables;
+    for (const QString& t : SchemaDefinition::load().tableNames())
+        suiteTables.insert(t.toLower());
+    // Every schema but the connection's own that holds a table of the suite.
+    QMap<QString, QStringList> elsewhere;
+    AdoRecordsetPtr rs = conn->Execute(QStringLiteral("SELECT table_schema, table_name FROM information_schema.tables"
+                                                      " WHERE table_type = 'BASE TABLE'"
+                                                      " AND table_schema NOT IN ('pg_catalog', 'information_schema')"),
+                                       adCmdText);
+    for (; !rs->Eof(); rs->MoveNext()) {
+        const QString schema = rs->Fields(0).Value().toString();
+        const QString table = rs->Fields(1).Value().toString();
+        if (schema != own && suiteTables.contains(table.toLower()))
+            elsewhere[schema].append(table);
+    }
+    rs->Close();
+    if (elsewhere.isEmpty())
+        return;
+    QStringList found;
+    for (auto it = elsewhere.cbegin(); it != elsewhere.cend(); ++it)
+        found << QStringLiteral("%1 (%2 tablas)").arg(it.key()).arg(it.value().size());
+    throw Q4Error(errUnspecified,
+                  QStringLiteral("La base de datos tiene tablas del programa fuera del esquema \"%1\", el único que usa: %2. "
+                                 "No se ha cambiado nada. Un administrador debe dejar todas las tablas en el esquema "
+                                 "\"%1\" (ALTER TABLE ... SET SCHEMA) antes de actualizar.")
+                      .arg(own, found.join(QStringLiteral(", "))));
+}
+
 bool L::EsquemaCrearSiNueva(DbTool& tool, Ado& ado)
 {
     AdoRecordsetPtr tables = tool.Connection()->OpenSchema(
@@ -224,6 +260,7 @@ int L::ActualizacionDesdeU(DbTool& tool, const QString& commandLine)
     Ado ado(tool);
     try {
         AbrirBaseDatos(tool);
+        EsquemaUnicoComprobar(tool);
         EsquemaCrearSiNueva(tool, ado);
     } catch (const Q4Error& e) {
         tool.MsgBox(e.Description(), DbTool::msgExclamation, QStringLiteral("L::ActualizacionDesdeU"));

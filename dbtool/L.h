@@ -45,6 +45,11 @@ public:
     // Opens the tool's connection on the engine of the ini file; a database
     // file that does not exist yet is created empty. Raises on failure.
     static void AbrirBaseDatos(DbTool& tool);
+    // On the server, stops (raising, before anything is written) when tables
+    // of the suite lie in a schema other than the one the connection uses:
+    // an earlier build placed them by the login's name, and upgrading would
+    // build a second, empty set beside them.
+    static void EsquemaUnicoComprobar(DbTool& tool);
     // A database without any table is new: it receives the whole schema,
     // so that the upgrade finds what it expects. True when it was new.
     static bool EsquemaCrearSiNueva(DbTool& tool, Ado& ado);

@@ -78,6 +78,7 @@ AdoConnectParams parseConnectionString(const QString& connectionString)
     if (providerKind(p.provider) == AdoProviderKind::SqlServer) {
         p.dataSource = firstOf(pairs, {"server", "data source", "address", "addr"});
         p.initialCatalog = firstOf(pairs, {"initial catalog", "database"});
+        p.schema = firstOf(pairs, {"schema"});
     } else {
         p.dataSource = firstOf(pairs, {"data source"});
     }

@@ -16,6 +16,7 @@ struct AdoConnectParams
     QString provider;
     QString dataSource;      // Jet: the database file; SQL Server: the server
     QString initialCatalog;  // SQL Server: the database
+    QString schema;          // SQL Server: the schema of the suite's tables, empty for the default
     QString user;
     QString password;
     QString extendedProperties;

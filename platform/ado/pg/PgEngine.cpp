@@ -308,7 +308,9 @@ struct PgEngine::Private
         return dialect.translate(sql);
     }
 
-    void setUpSession();
+    void setUpSession(const AdoConnectParams& params);
+    static QString tableSchemaOf(const AdoConnectParams& params);
+    void requireTableSchema(const QString& tableSchema, const QString& database);
     void ensureSupport();
     void installSupport();
     void loadCatalog();
@@ -319,7 +321,7 @@ struct PgEngine::Private
     void learnRelations(const PGresult* r);
 };
 
-void PgEngine::Private::setUpSession()
+void PgEngine::Private::setUpSession(const AdoConnectParams& params)
 {
     // The text forms the value conversions read, and literals without escapes.
     exec(QStringLiteral("SET DateStyle = ISO, YMD; SET IntervalStyle = postgres; SET bytea_output = hex;"
@@ -327,16 +329,38 @@ void PgEngine::Private::setUpSession()
     ensureSupport();
     const QString schema = PgDialect::supportSchema();
     const QString citextSchema = firstValue(PgSupport::citextSchemaQuery());
-    QString path = QStringLiteral("\"$user\", public, ") + PgDialect::quoteName(schema);
+    // The suite's tables live in one schema whatever the login is called:
+    // no "$user" entry, which would send the tables of a login named like
+    // the support schema into it and hide them from every other login.
+    QString path = PgDialect::quoteName(tableSchemaOf(params)) + QStringLiteral(", ") + PgDialect::quoteName(schema);
     if (!citextSchema.isEmpty() && citextSchema != schema && citextSchema != QLatin1String("public"))
         path += QStringLiteral(", ") + PgDialect::quoteName(citextSchema);
     execParams(QStringLiteral("SELECT pg_catalog.set_config('search_path', $1, false)"), {path.toUtf8()});
+    requireTableSchema(tableSchemaOf(params), params.initialCatalog);
     const PgResultPtr oid = execParams(QStringLiteral("SELECT t.oid FROM pg_catalog.pg_type t"
                                                       " JOIN pg_catalog.pg_namespace n ON n.oid = t.typnamespace"
                                                       " WHERE t.typname = 'citext' AND n.nspname = $1"),
                                        {citextSchema.toUtf8()});
     citextOid = PQntuples(oid.get()) ? quint32(QByteArray(PQgetvalue(oid.get(), 0, 0)).toUInt()) : 0;
     loadCatalog();
+}
+
+QString PgEngine::Private::tableSchemaOf(const AdoConnectParams& params)
+{
+    return params.schema.trimmed().isEmpty() ? QStringLiteral("public") : params.schema.trimmed();
+}
+
+// A missing table schema would let the server create tables in the next
+// schema of the path, the support schema, where other sessions do not look.
+void PgEngine::Private::requireTableSchema(const QString& tableSchema, const QString& database)
+{
+    if (tableSchema == PgDialect::supportSchema())
+        throw Q4Error(errUnspecified, QStringLiteral("The schema \"%1\" holds the server's support functions; "
+                                                     "the tables must be in another schema.")
+                                          .arg(tableSchema));
+    if (firstValue(QStringLiteral("SELECT pg_catalog.current_schema()")) != tableSchema)
+        throw Q4Error(errUnspecified, QStringLiteral("The schema \"%1\" of the tables does not exist in database \"%2\".")
+                                          .arg(tableSchema, database));
 }
 
 void PgEngine::Private::ensureSupport()
@@ -633,7 +657,7 @@ void PgEngine::open(const AdoConnectParams& params)
     d->inTransaction = false;
     d->transactionLost = false;
     try {
-        d->setUpSession();
+        d->setUpSession(params);
     } catch (const Q4Error&) {
         PQfinish(c);
         d->conn = nullptr;

@@ -702,6 +702,34 @@ TEST_F(PgEngineTest, TablesMadeByAnotherConnectionAreFoundInAnyCase)
               QStringLiteral("SELECT \"sMascota\" FROM \"Mascotas\""));
 }
 
+TEST_F(PgEngineTest, TablesGoToTheSchemaTheConnectionNamesOrPublic)
+{
+    createClientes();
+    exec(QStringLiteral("CREATE SCHEMA sucursal"));
+    AdoConnection named;
+    named.Open(TestDatabases::sqlServerConnectionString(database) + QStringLiteral(";Schema=sucursal"), server.user,
+               server.password);
+    EXPECT_TRUE(named.engine()->tableNames().isEmpty());
+    named.Execute(QStringLiteral("CREATE TABLE Mascotas (nIdMascota int IDENTITY(1,1), sMascota nvarchar(50))"));
+    EXPECT_EQ(named.engine()->tableNames(), QStringList{QStringLiteral("Mascotas")});
+    EXPECT_EQ(column(QStringLiteral("SELECT table_schema FROM information_schema.tables WHERE table_name = 'Mascotas'")),
+              QStringList{QStringLiteral("sucursal")});
+    EXPECT_EQ(conn.engine()->tableNames(), QStringList{QStringLiteral("Clientes")});
+
+    for (const char* schema : {"ninguno", "orvela"}) {
+        AdoConnection refused;
+        try {
+            refused.Open(TestDatabases::sqlServerConnectionString(database) + QStringLiteral(";Schema=")
+                             + QLatin1String(schema),
+                         server.user, server.password);
+            ADD_FAILURE() << "opened on schema " << schema;
+        } catch (const Q4Error& e) {
+            EXPECT_TRUE(e.Description().contains(QStringLiteral("\"%1\"").arg(QLatin1String(schema))))
+                << e.Description().toStdString();
+        }
+    }
+}
+
 TEST_F(PgEngineTest, InterruptStopsARunningStatementFromAnotherThread)
 {
     PgEngine engine;
