@@ -11,7 +11,7 @@ packages=(
     python3-pyftpdlib python3-openssl openssl curl
     poppler-utils
     libquazip1-qt6-dev python3-aiosmtpd
-    qt6-svg-dev qt6-charts-dev libsodium-dev fonts-liberation sqlite3
+    qt6-svg-dev qt6-charts-dev libqt6opengl6-dev libsodium-dev fonts-liberation sqlite3
     xvfb xauth
 )
 
