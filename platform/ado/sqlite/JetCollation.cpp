@@ -4,7 +4,7 @@
 #include <QStringDecoder>
 #include <QVarLengthArray>
 
-#include <sqlite3.h>
+#include "SqliteApi.h"
 
 #include <cstring>
 
@@ -72,5 +72,20 @@ int JetCollation::registerOn(sqlite3* db)
     int rc = sqlite3_create_collation_v2(db, name, SQLITE_UTF8, this, compareUtf8, nullptr);
     if (rc == SQLITE_OK)
         rc = sqlite3_create_collation_v2(db, name, SQLITE_UTF16, this, compareUtf16, nullptr);
+    return rc;
+}
+
+int JetCollation::registerOwnedOn(sqlite3* db)
+{
+    auto* collation = new JetCollation;
+    int rc = sqlite3_create_collation_v2(db, name, SQLITE_UTF8, collation, compareUtf8, nullptr);
+    if (rc != SQLITE_OK) {
+        delete collation;
+        return rc;
+    }
+    // The second registration owns the object: the connection deletes it
+    // when it drops the collation, after the first can no longer be used.
+    rc = sqlite3_create_collation_v2(db, name, SQLITE_UTF16, collation, compareUtf16,
+                                     [](void* p) { delete static_cast<JetCollation*>(p); });
     return rc;
 }

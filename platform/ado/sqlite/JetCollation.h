@@ -24,6 +24,9 @@ public:
 
     // Registers the collation on a connection; this object must outlive it.
     int registerOn(sqlite3* db);
+    // Registers a collation object that the connection owns and deletes
+    // when it closes (for connections the suite did not open).
+    static int registerOwnedOn(sqlite3* db);
 
 private:
     QCollator m_collator;

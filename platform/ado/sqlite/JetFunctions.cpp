@@ -7,7 +7,7 @@
 #include <QDateTime>
 #include <QString>
 
-#include <sqlite3.h>
+#include "SqliteApi.h"
 
 #include <cmath>
 #include <limits>

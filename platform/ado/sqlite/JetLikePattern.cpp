@@ -5,7 +5,7 @@
 #include <QString>
 #include <QVarLengthArray>
 
-#include <sqlite3.h>
+#include "SqliteApi.h"
 
 #include <memory>
 
