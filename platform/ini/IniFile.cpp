@@ -1,12 +1,19 @@
 #include "IniFile.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLockFile>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 #include <algorithm>
+
+#include <cerrno>
+#include <cstdlib>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -69,18 +76,98 @@ QString unquoted(const QString& value)
     return value;
 }
 
+// The new text of a file is written into a temporary file beside it that
+// then replaces it; a writer killed on the way leaves one of these behind.
+QString temporaryPrefix(const QString& path)
+{
+    return QFileInfo(path).fileName() + QStringLiteral(".new-");
+}
+
 // Two programs of the suite may write the same ini file at once: each
-// read-change-replace runs under a lock file beside it, so neither replaces
-// the file with a copy that lacks the other's key.
-constexpr int kLockWaitMs = 5000;
+// read-change-replace holds an exclusive lock on the ini's folder (the file
+// itself is replaced, so its own lock would not outlast the write). The
+// kernel drops the lock with the process that holds it, so a writer killed
+// mid-write blocks nobody; waiters sleep in the kernel until the lock is
+// free, so every writer lands however many write at once.
+class FolderLock
+{
+public:
+    explicit FolderLock(const QString& path)
+        : m_fd(::open(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
+    {
+        if (m_fd < 0)
+            return;
+        int rc;
+        while ((rc = ::flock(m_fd, LOCK_EX)) != 0 && errno == EINTR) {
+        }
+        m_locked = rc == 0;
+    }
+    ~FolderLock()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);  // releases the lock
+    }
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+
+    bool isLocked() const { return m_locked; }
+
+private:
+    int m_fd = -1;
+    bool m_locked = false;
+};
+
+// Under the lock no other writer is half way, so every temporary file of
+// this ini is one that a killed writer left.
+void removeLeftoverTemporaries(const QString& path)
+{
+    const QFileInfo info(path);
+    QDir folder = info.absoluteDir();
+    const QStringList leftovers =
+        folder.entryList({temporaryPrefix(path) + QStringLiteral("??????")}, QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& name : leftovers)
+        folder.remove(name);
+}
 
 template <typename Change>
 bool changeLocked(const QString& path, Change change)
 {
-    QLockFile lock(path + QStringLiteral(".lock"));
-    if (!lock.tryLock(kLockWaitMs))
+    const FolderLock lock(path);
+    if (!lock.isLocked())
         return false;
+    removeLeftoverTemporaries(path);
     return change();
+}
+
+// Writes the bytes into a new file beside `path` and renames it over the
+// old one, with the old file's permissions.
+bool replaceFile(const QString& path, const QByteArray& bytes)
+{
+    const QFileInfo info(path);
+    if (info.isDir())
+        return false;
+    QByteArray temporary =
+        QFile::encodeName(info.absoluteDir().filePath(temporaryPrefix(path) + QStringLiteral("XXXXXX")));
+    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat old = {};
+    const QByteArray target = QFile::encodeName(info.absoluteFilePath());
+    const mode_t mode = ::stat(target.constData(), &old) == 0 ? (old.st_mode & 07777) : 0644;
+    bool ok = ::fchmod(fd, mode) == 0;
+    for (qsizetype done = 0; ok && done < bytes.size();) {
+        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        ok = n > 0;
+        done += n > 0 ? n : 0;
+    }
+    ok = ok && ::fsync(fd) == 0;
+    ok = ::close(fd) == 0 && ok;
+    ok = ok && ::rename(temporary.constData(), target.constData()) == 0;
+    if (!ok)
+        ::unlink(temporary.constData());
+    return ok;
 }
 
 bool sameName(const QString& a, const QString& b)
@@ -313,14 +400,7 @@ bool IniFile::save()
     if (m_bom)
         bytes.prepend("\xEF\xBB\xBF");
 
-    QSaveFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit())
+    if (!replaceFile(m_path, bytes))
         return false;
     m_modified = false;
     m_read = true;

@@ -18,8 +18,10 @@
 // (files written on Windows). They are written as UTF-8 into a new file of
 // the same folder that then replaces the old one, so a failed write (full
 // disk, a crash) leaves the previous file whole. The static writers hold a
-// lock file ("<name>.lock") while they change the file, so that programs
-// writing the same file at once never drop each other's keys.
+// lock on the file's folder while they change the file, so that programs
+// writing the same file at once never drop each other's keys; the lock dies
+// with its process, and the next writer removes the temporary file that a
+// killed writer left.
 class IniFile
 {
 public:

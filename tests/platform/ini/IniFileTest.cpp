@@ -3,8 +3,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
 
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -12,6 +15,7 @@
 
 #include <string>
 
+#include <signal.h>
 #include <unistd.h>
 
 namespace {
@@ -258,4 +262,62 @@ TEST_F(IniFileTest, WritersAtTheSameTimeKeepEachOthersKeys)
     EXPECT_EQ(ini.keys("Grid").size(), writers * keysEach);
     EXPECT_EQ(ini.value("Console", "User").value_or("-"), "admin");
     EXPECT_FALSE(QFileInfo::exists(path + ".lock"));
+}
+
+namespace {
+
+QStringList leftoverFiles(const QString& folder)
+{
+    QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+    names.removeAll(QStringLiteral("Orvela.ini"));
+    return names;
+}
+
+} // namespace
+
+TEST_F(IniFileTest, AWriterKilledMidWriteBlocksNobodyAndLeavesNothing)
+{
+    const QString path = fixture("Orvela.ini", QByteArray::fromStdString(kSuiteIni));
+    for (int round = 0; round < 30; ++round) {
+        QProcess writer;
+        writer.start(QStringLiteral(ORVELA_INI_WRITER), {QStringLiteral("loop"), path, QStringLiteral("K")});
+        ASSERT_TRUE(writer.waitForReadyRead(10000));
+        // Kill it somewhere in its loop of writes, a little later each round.
+        QThread::usleep(300 * (round % 10));
+        ::kill(pid_t(writer.processId()), SIGKILL);
+        writer.waitForFinished();
+
+        const QString value = QStringLiteral("round %1").arg(round);
+        ASSERT_TRUE(IniFile::writeString(path, "Database", "Engine", value)) << "round " << round;
+        EXPECT_EQ(IniFile::readString(path, "Database", "Engine"), value);
+        EXPECT_EQ(leftoverFiles(m_dir.path()), QStringList()) << "round " << round;
+    }
+    EXPECT_EQ(IniFile::readString(path, "Console", "User"), "admin");
+}
+
+TEST_F(IniFileTest, SixteenProgramsWritingOneFileAllLand)
+{
+    const QString path = fixture("Orvela.ini", QByteArray::fromStdString(kSuiteIni));
+    constexpr int programs = 16;
+    constexpr int keysEach = 20;
+    std::vector<std::unique_ptr<QProcess>> writers;
+    for (int p = 0; p < programs; ++p) {
+        auto writer = std::make_unique<QProcess>();
+        writer->start(QStringLiteral(ORVELA_INI_WRITER),
+                      {QStringLiteral("keys"), path, QStringLiteral("P%1K").arg(p), QString::number(keysEach)});
+        writers.push_back(std::move(writer));
+    }
+    for (auto& writer : writers) {
+        ASSERT_TRUE(writer->waitForFinished(60000));
+        EXPECT_EQ(writer->exitCode(), 0) << "a write of one program was refused";
+    }
+    const IniFile ini(path);
+    for (int p = 0; p < programs; ++p) {
+        for (int k = 0; k < keysEach; ++k) {
+            const QString key = QStringLiteral("P%1K%2").arg(p).arg(k);
+            EXPECT_EQ(ini.value("Keys", key).value_or("<missing>"), key);
+        }
+    }
+    EXPECT_EQ(ini.value("Console", "User").value_or("-"), "admin");
+    EXPECT_EQ(leftoverFiles(m_dir.path()), QStringList());
 }
