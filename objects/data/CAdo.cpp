@@ -4,6 +4,7 @@
 #include "LibraryState.h"
 #include "MTasks.h"
 #include "Q4Error.h"
+#include "SecretRegistry.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -75,6 +76,7 @@ bool CAdo::Setup(qint16 nNewEngine, const QString& sDataSource, const QString& s
                  const QString& sExtProp)
 {
     try {
+        SecretRegistry::Add(sPassword);
         m_engine = nNewEngine;
         LibraryState::instance().currentDataObject = this;
         requireConnection();

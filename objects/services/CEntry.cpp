@@ -5,6 +5,7 @@
 #include "LocaleSettings.h"
 #include "MTasks.h"
 #include "Q4Error.h"
+#include "SecretRegistry.h"
 #include "VbConvert.h"
 
 #include <QCoreApplication>
@@ -49,4 +50,5 @@ void CEntry::Settings_Ftp(const QString& sFtpForErrors)
 void CEntry::Settings_Email(const QString& SmptServer, const QString& Username, const QString& Password)
 {
     LibraryState::instance().mailDefaults = {SmptServer, Username, Password};
+    SecretRegistry::Add(Password);
 }

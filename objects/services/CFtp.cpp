@@ -1,6 +1,7 @@
 #include "CFtp.h"
 
 #include "FtpSession.h"
+#include "SecretRegistry.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -50,6 +51,7 @@ void CFtp::setTimeoutMs(qint32 ms)
 
 bool CFtp::OpenConnection(const QString& sServer, const QString& sUser, const QString& sPassword)
 {
+    SecretRegistry::Add(sPassword);
     // Called from a window while a transfer of this object is under way, a
     // new connection would pull the old one from under it.
     if (m_session && (m_session->isBusy() || m_session->hasOpenFile())) {
@@ -283,7 +285,7 @@ void CFtp::CloseConnection()
 void CFtp::SetLastErrorMessage(const QString& operation, quint32 code)
 {
     if (code == FtpSession::ERROR_INTERNET_EXTENDED_ERROR && m_session) {
-        m_lastErrorMessage = m_session->lastResponseInfo().left(responseInfoLength);
+        m_lastErrorMessage = SecretRegistry::Mask(m_session->lastResponseInfo().left(responseInfoLength));
         return;
     }
     m_lastErrorMessage = operation + QStringLiteral(" error code: ") + QString::number(code)

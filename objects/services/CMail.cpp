@@ -3,6 +3,7 @@
 #include "LibraryState.h"
 #include "MailAddress.h"
 #include "MailPing.h"
+#include "SecretRegistry.h"
 #include "SmtpSession.h"
 
 #include <QFileInfo>
@@ -62,7 +63,7 @@ CMail::CMail(QObject* parent) : QObject(parent), m_clock(MailComposer::Clock::sy
     const LibraryState::MailDefaults& defaults = LibraryState::instance().mailDefaults;
     m_smtpHost = defaults.server;
     m_username = defaults.user;
-    m_password = defaults.password;
+    setPassword(defaults.password);
     m_timeZone = MailComposer::TimeZoneText(m_clock.now().offsetFromUtc());
 
     connect(m_session, &SmtpSession::Status, this, &CMail::Status);
@@ -121,17 +122,23 @@ void CMail::reportFailure(const QString& text)
     RaiseFailure();
 }
 
+void CMail::setPassword(const QString& value)
+{
+    m_password = value;
+    SecretRegistry::Add(value);
+}
+
 // A server may echo what it was sent; the password goes into no report.
 QString CMail::scrubbed(QString text) const
 {
     if (m_password.isEmpty())
-        return text;
+        return SecretRegistry::Mask(text);
     const QString hidden = QStringLiteral("********");
     text.replace(m_password, hidden);
     const QString encoded = MailComposer::Base64EncodeText(m_password).remove(crlf);
     if (!encoded.isEmpty())
         text.replace(encoded, hidden);
-    return text;
+    return SecretRegistry::Mask(text);
 }
 
 // --- Lists ---

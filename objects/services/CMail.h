@@ -104,7 +104,7 @@ public:
     qint32 MessageTimeout() const { return m_messageTimeout; }
     void setMessageTimeout(qint32 value);
     QString Password() const { return m_password; }
-    void setPassword(const QString& value) { m_password = value; }
+    void setPassword(const QString& value);
     MAIL_PRIORITY Priority() const { return m_priority; }
     void setPriority(MAIL_PRIORITY value);
     bool Receipt() const { return m_receipt; }

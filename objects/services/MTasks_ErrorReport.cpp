@@ -7,6 +7,7 @@
 #include "IniFile.h"
 #include "LibraryState.h"
 #include "Notice.h"
+#include "SecretRegistry.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -163,7 +164,8 @@ QString remoteReportName(const QString& companyName)
 // passwd, sClave.
 const QString& passwordName()
 {
-    static const QString name = QStringLiteral("\\w*(?:pwd|passwd|password|clave)\\w*");
+    static const QString name =
+        QStringLiteral("\\w*(?:pwd|passwd|password|clave|contrase(?:ñ|n)a|senha)\\w*(?: de acceso)?");
     return name;
 }
 
@@ -190,6 +192,37 @@ QString maskAssignments(QString text)
     text.replace(singleQuoted, QStringLiteral("\\1'") + kMask + QLatin1Char('\''));
     text.replace(doubleQuoted, QStringLiteral("\\1\"") + kMask + QLatin1Char('"'));
     text.replace(plain, QStringLiteral("\\1") + kMask);
+    return text;
+}
+
+// "password: X", "Clave de acceso: 'X'" (messages, headers) and
+// {"password":"X"} (JSON); the value of the plain form ends at a blank.
+QString maskColonForms(QString text)
+{
+    static const QRegularExpression json(
+        QStringLiteral("(\"") + passwordName() + QStringLiteral("\"\\s*:\\s*)\"(?:[^\"\\\\]|\\\\.)*\""),
+        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression quoted(
+        QStringLiteral("(\\b") + passwordName() + QStringLiteral("\\s*:\\s*)(['\"])(?:(?!\\2).)*\\2"),
+        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression plain(
+        QStringLiteral("(\\b") + passwordName() + QStringLiteral("\\s*:[ \\t]*)(?!['\"\\s])\\S+"),
+        QRegularExpression::CaseInsensitiveOption);
+    text.replace(json, QStringLiteral("\\1\"") + kMask + QLatin1Char('"'));
+    text.replace(quoted, QStringLiteral("\\1\\2") + kMask + QStringLiteral("\\2"));
+    text.replace(plain, QStringLiteral("\\1") + kMask);
+    return text;
+}
+
+// What a server echoes of the login it was sent: "530 PASS X",
+// "AUTH PLAIN X".
+QString maskProtocolEchoes(QString text)
+{
+    static const QRegularExpression pass(QStringLiteral("(\\bPASS[ \\t]+)\\S+"));
+    static const QRegularExpression auth(QStringLiteral("(\\bAUTH[ \\t]+(?:PLAIN|LOGIN)[ \\t]+)\\S+"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    text.replace(pass, QStringLiteral("\\1") + kMask);
+    text.replace(auth, QStringLiteral("\\1") + kMask);
     return text;
 }
 
@@ -308,18 +341,14 @@ QString maskKeyValueRows(const QString& text)
     return lines.join(QLatin1Char('\n'));
 }
 
-// The passwords the library itself holds, wherever a text quotes them.
-// Very short ones would blank out ordinary letters; the rules above catch
-// them where they stand as values.
-QString maskKnownPasswords(QString text)
+// The passwords the library itself and the session's objects hold,
+// wherever a text quotes them.
+QString maskKnownPasswords(const QString& text)
 {
     const LibraryState& state = LibraryState::instance();
-    const QString secrets[] = {splitAccount(state.ftpForErrors).password, state.mailDefaults.password};
-    for (const QString& secret : secrets) {
-        if (secret.size() >= 4)
-            text.replace(secret, kMask);
-    }
-    return text;
+    SecretRegistry::Add(splitAccount(state.ftpForErrors).password);
+    SecretRegistry::Add(state.mailDefaults.password);
+    return SecretRegistry::Mask(text);
 }
 
 // ------------------------------------------------------------ the block
@@ -572,9 +601,13 @@ QString ErrorReportFilePath()
 
 QString MaskPasswords(const QString& text)
 {
-    QString masked = maskInsertedPasswords(text);
+    // By value first: a form that ends its value at a blank would leave
+    // the rest of a password with blanks unmatched.
+    QString masked = maskKnownPasswords(text);
+    masked = maskInsertedPasswords(masked);
     masked = maskKeyValueRows(masked);
     masked = maskAssignments(masked);
-    masked = maskUrlPasswords(masked);
-    return maskKnownPasswords(masked);
+    masked = maskColonForms(masked);
+    masked = maskProtocolEchoes(masked);
+    return maskUrlPasswords(masked);
 }

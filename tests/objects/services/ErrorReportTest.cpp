@@ -5,6 +5,8 @@
 // the library logs them, and the tests read that log.
 #include "CAdo.h"
 #include "CEntry.h"
+#include "CFtp.h"
+#include "CMail.h"
 #include "CUniversal.h"
 
 #include "ServicesFixture.h"
@@ -375,6 +377,47 @@ TEST_F(ReportTest, NoPasswordReachesTheFile)
     EXPECT_TRUE(report.contains(QStringLiteral("Origen: uid=sa;pwd=****\r\n")));
     EXPECT_TRUE(report.contains(QStringLiteral("|G|Init|Conectando con Password=****;Server=srv\r\n")));
     EXPECT_FALSE(LogCapture::has(QStringLiteral("S3creto")));
+}
+
+TEST_F(ReportTest, PasswordsTheSessionsObjectsHoldAreHiddenInEveryForm)
+{
+    startProgram(QStringLiteral("0"));
+    CMail mail;
+    mail.setPassword(QStringLiteral("Smtp-Zx81"));
+    CFtp ftp;
+    ftp.OpenConnection(QStringLiteral("127.0.0.1:1"), QStringLiteral("informes"), QStringLiteral("Ftp Qw77"));
+    CAdo ado;
+    ado.Setup(0, TestDatabases::newSqliteFile(), QStringLiteral("sa"), QStringLiteral("Db-Kp42"));
+
+    const QString smtpBase64 = QString::fromLatin1(QByteArrayLiteral("Smtp-Zx81").toBase64());
+    const QString detail = QStringLiteral(
+                               "password: Smtp-Zx81\r\n"
+                               "{\"user\":\"ana\",\"password\":\"Json-Vb11\"}\r\n"
+                               "Clave de acceso: Clave-Mn33\r\n"
+                               "Contraseña: 'Quoted-Ty55'\r\n"
+                               "530 PASS Echo-Gh66 rejected\r\n"
+                               "AUTH PLAIN AGFuYQBTbXRwLVp4ODE=\r\n"
+                               "334 ")
+        + smtpBase64
+        + QStringLiteral("\r\n"
+                         "the server said Ftp Qw77 twice: Ftp Qw77\r\n"
+                         "Data Source=srv;Db-Kp42 in a chain");
+    m_u.App_ErrorReport(Q4Error(errSyntax, QStringLiteral("Login failed: Smtp-Zx81")), QStringLiteral("Mail::Send"),
+                        detail);
+
+    const QString report = reportText();
+    ASSERT_FALSE(report.isEmpty());
+    for (const QString& secret : {QStringLiteral("Smtp-Zx81"), QStringLiteral("Json-Vb11"), QStringLiteral("Clave-Mn33"),
+                                  QStringLiteral("Quoted-Ty55"), QStringLiteral("Echo-Gh66"),
+                                  QStringLiteral("AGFuYQBTbXRwLVp4ODE="), smtpBase64, QStringLiteral("Qw77"),
+                                  QStringLiteral("Db-Kp42")})
+        EXPECT_FALSE(report.contains(secret)) << secret.toStdString() << "\n" << report.toStdString();
+    // What is not a password stays readable.
+    EXPECT_TRUE(report.contains(QStringLiteral("\"user\":\"ana\",\"password\":\"****\""))) << report.toStdString();
+    EXPECT_TRUE(report.contains(QStringLiteral("530 PASS **** rejected")));
+    EXPECT_TRUE(report.contains(QStringLiteral("Contraseña: '****'")));
+    EXPECT_TRUE(report.contains(QStringLiteral("Data Source=srv;**** in a chain")));
+    EXPECT_FALSE(ftp.GetLastErrorMessage().contains(QStringLiteral("Qw77")));
 }
 
 // ------------------------------------------------------------ the chain
