@@ -2,13 +2,20 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFrame>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
+#include <QTabWidget>
+#include <QTableView>
 #include <QTextEdit>
+#include <QToolButton>
+#include <QTreeWidget>
 #include <QVariant>
 #include <QWidget>
 
@@ -29,7 +36,7 @@ void collect(QWidget* parent, QVector<QWidget*>& out)
         if (!w || w->isWindow())
             continue;
         out.append(w);
-        if (FormControl::kindOf(w) == FormControl::Other)
+        if (FormControl::isContainerKind(FormControl::kindOf(w)))
             collect(w, out);
     }
 }
@@ -48,6 +55,8 @@ FormControl::Kind FormControl::kindOf(const QWidget* w)
         return Other;
     if (qobject_cast<const QLineEdit*>(w) || qobject_cast<const QPlainTextEdit*>(w) || qobject_cast<const QTextEdit*>(w))
         return TextBox;
+    if (w->inherits("ImageBox"))
+        return Image;
     if (qobject_cast<const QLabel*>(w))
         return Label;
     if (qobject_cast<const QCheckBox*>(w))
@@ -60,7 +69,24 @@ FormControl::Kind FormControl::kindOf(const QWidget* w)
         return ListBox;
     if (qobject_cast<const QSlider*>(w))
         return Slider;
+    if (qobject_cast<const QPushButton*>(w) || qobject_cast<const QToolButton*>(w))
+        return CommandButton;
+    if (w->inherits("PictureBox"))
+        return PictureBox;
+    if (qobject_cast<const QGroupBox*>(w) || w->metaObject() == &QFrame::staticMetaObject)
+        return Frame;
+    if (qobject_cast<const QTabWidget*>(w))
+        return Tab;
+    if (qobject_cast<const QTreeWidget*>(w))
+        return Tree;
+    if (w->inherits("CGrid") || qobject_cast<const QTableView*>(w))
+        return Grid;
     return Other;
+}
+
+bool FormControl::isContainerKind(Kind kind)
+{
+    return kind == Other || kind == PictureBox || kind == Frame || kind == Tab;
 }
 
 QVector<QWidget*> FormControl::controlsOf(QWidget* form)

@@ -19,7 +19,16 @@ class QWidget;
 //                 not editable is the drop-down list style)
 //   list box      QListWidget
 //   rating slider QSlider
-// Every other widget is of no kind the data object binds.
+//   command button QPushButton or QToolButton
+//   picture box   the control library's PictureBox
+//   image         the control library's ImageBox (a picture, no text)
+//   frame         QGroupBox, or a plain QFrame
+//   tabbed dialog QTabWidget
+//   tree          QTreeWidget
+//   grid          the control library's CGrid, or a QTableView
+// The data object binds text boxes, combos, labels, check boxes and
+// sliders; the other kinds are the screens' own. Classes of the control
+// library are known here by their class names only.
 //
 // Control arrays: the elements share one objectName and carry their index in
 // the dynamic property "Index" (an int), so the name keeps the two-letter
@@ -43,11 +52,20 @@ public:
         ComboBox,
         ListBox,
         Slider,
+        CommandButton,
+        PictureBox,
+        Image,
+        Frame,
+        Tab,
+        Tree,
+        Grid,
     };
 
     explicit FormControl(QWidget* widget);
 
     static Kind kindOf(const QWidget* widget);
+    // Kinds whose children are controls of the form too.
+    static bool isContainerKind(Kind kind);
     // The controls of a form in collection order: every widget below it, a
     // container before its contents, in the order they were made. The
     // inside of a control (a combo's line edit, a list's viewport) is not

@@ -451,7 +451,12 @@ QVariant Fmt_Nu(const QVariant& value, float decimals, bool sqlForm)
 
 QVariant Fmt_DateTime(eFmtDate operation, const QVariant& value)
 {
-    const bool monthFirst = LanguageCodeInUse() == QLatin1String("en");
+    return Fmt_DateTime(operation, value, LanguageCodeInUse());
+}
+
+QVariant Fmt_DateTime(eFmtDate operation, const QVariant& value, const QString& languageCode)
+{
+    const bool monthFirst = languageCode == QLatin1String("en");
     QVariant result;
     try {
         switch (operation) {

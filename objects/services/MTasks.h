@@ -87,6 +87,9 @@ QVariant Fmt_Nu(const QVariant& value, float decimals = 0, bool sqlForm = false)
 // The conversions between stored dates and times (yyyymmdd, yyyymm, hhmm) and
 // their texts ("dd/mm/yyyy", month first when the language is "en").
 QVariant Fmt_DateTime(eFmtDate operation, const QVariant& value);
+// The same with the language that decides the day and month order given
+// ("en" puts the month first), for callers that keep their own language.
+QVariant Fmt_DateTime(eFmtDate operation, const QVariant& value, const QString& languageCode);
 
 // True when a directory search with those attribute bits (16 folders, 2
 // hidden entries; wildcards allowed) finds the path. The root of a mounted

@@ -1,0 +1,74 @@
+#include "PictureBox.h"
+
+#include <QPainter>
+#include <QResizeEvent>
+
+PictureBox::PictureBox(QWidget* parent)
+    : QWidget(parent)
+    , m_backColor(palette().color(QPalette::Window))
+{
+}
+
+void PictureBox::setPicture(const QPixmap& picture)
+{
+    m_picture = picture;
+    if (m_autoSize && !picture.isNull())
+        resize(picture.deviceIndependentSize().toSize());
+    update();
+}
+
+QImage& PictureBox::image()
+{
+    growImage();
+    return m_image;
+}
+
+void PictureBox::Cls()
+{
+    growImage();
+    m_image.fill(Qt::transparent);
+    update();
+}
+
+void PictureBox::setBackColor(const QColor& color)
+{
+    m_backColor = color;
+    update();
+}
+
+void PictureBox::setAutoSize(bool value)
+{
+    m_autoSize = value;
+    if (value && !m_picture.isNull())
+        resize(m_picture.deviceIndependentSize().toSize());
+}
+
+void PictureBox::growImage()
+{
+    const QSize wanted = size().expandedTo(m_image.size()).expandedTo(QSize(1, 1));
+    if (m_image.size() == wanted)
+        return;
+    QImage grown(wanted, QImage::Format_ARGB32_Premultiplied);
+    grown.fill(Qt::transparent);
+    if (!m_image.isNull()) {
+        QPainter painter(&grown);
+        painter.drawImage(0, 0, m_image);
+    }
+    m_image = grown;
+}
+
+void PictureBox::paintEvent(QPaintEvent* event)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), m_backColor);
+    if (!m_picture.isNull())
+        painter.drawPixmap(0, 0, m_picture);
+    if (!m_image.isNull())
+        painter.drawImage(0, 0, m_image);
+}
+
+void PictureBox::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    growImage();
+}
