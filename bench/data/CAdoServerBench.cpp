@@ -1,6 +1,7 @@
 // The server engine: the rewriting of the programs' SQL (SQL_Mutate and the
 // PostgreSQL layer beneath it) on a 2 KB and a 20 KB statement, and a
-// 10,000-row GetRs beside the same query sent straight through libpq.
+// 10,000-row GetRs beside the same query sent straight through libpq, and
+// 100,000 inserts in one transaction beside bare PQexec.
 // Needs the test cluster: run it through scripts/pg-cluster.sh's variables
 // (ORVELA_TEST_PG_HOST, _PORT, _USER, _PASSWORD).
 #include "CAdo.h"
@@ -108,6 +109,48 @@ void GetRs10000_RawLibpq(benchmark::State& state)
     PQfinish(c);
 }
 BENCHMARK(GetRs10000_RawLibpq)->Unit(benchmark::kMillisecond);
+
+// 100,000 inserts in one transaction, each a statement of its own with its
+// own literals: through CAdo.Execute (which keeps a failed statement from
+// ending the transaction), and sent bare through libpq without savepoints.
+constexpr int kInserts = 100000;
+
+void Inserts100000_CAdoExecute(benchmark::State& state)
+{
+    auto ado = openAdo();
+    ado->Execute(QStringLiteral("CREATE TABLE Movimientos (nIdMovimiento INT IDENTITY(1,1) PRIMARY KEY, "
+                                "nIdCliente INT, sConcepto NVARCHAR(50), nImporte FLOAT)"));
+    for (auto _ : state) {
+        ado->Transaction(db_BeginTrans);
+        for (int i = 0; i < kInserts; ++i)
+            ado->Execute(QStringLiteral("INSERT INTO Movimientos (nIdCliente, sConcepto, nImporte) VALUES (%1, 'Cuota %1', %2)")
+                             .arg(i)
+                             .arg(i * 0.5));
+        ado->Transaction(db_CommitTrans);
+    }
+    ado->Execute(QStringLiteral("DROP TABLE Movimientos"));
+}
+BENCHMARK(Inserts100000_CAdoExecute)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void Inserts100000_RawLibpq(benchmark::State& state)
+{
+    PGconn* c = server().connect(server().database);
+    PQclear(PQexec(c, "CREATE TABLE movimientos_raw (id serial PRIMARY KEY, cliente int, concepto text, importe float8)"));
+    for (auto _ : state) {
+        PQclear(PQexec(c, "BEGIN"));
+        for (int i = 0; i < kInserts; ++i) {
+            const QByteArray sql = QStringLiteral("INSERT INTO movimientos_raw (cliente, concepto, importe) VALUES (%1, 'Cuota %1', %2)")
+                                       .arg(i)
+                                       .arg(i * 0.5)
+                                       .toUtf8();
+            PQclear(PQexec(c, sql.constData()));
+        }
+        PQclear(PQexec(c, "COMMIT"));
+    }
+    PQclear(PQexec(c, "DROP TABLE movimientos_raw"));
+    PQfinish(c);
+}
+BENCHMARK(Inserts100000_RawLibpq)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 bool prepareDatabase()
 {

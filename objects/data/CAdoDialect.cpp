@@ -96,19 +96,44 @@ MaskedSql maskLiterals(const QString& sql)
     return m;
 }
 
+// Where `from` (ASCII) next occurs without regard to case, as
+// QString::indexOf finds it. An ASCII text, the usual statement once its
+// literals are set aside, is searched by comparing letters folded by hand
+// instead of through Unicode case folding for every character.
+qsizetype indexOfCaseBlind(const QString& s, QStringView from, qsizetype i, bool textIsAscii)
+{
+    if (!textIsAscii)
+        return s.indexOf(from, i, Qt::CaseInsensitive);
+    const auto fold = [](char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c; };
+    const char16_t* text = reinterpret_cast<const char16_t*>(s.constData());
+    const qsizetype last = s.size() - from.size();
+    const char16_t first = fold(from.front().unicode());
+    for (qsizetype p = i; p <= last; ++p) {
+        if (fold(text[p]) != first)
+            continue;
+        qsizetype k = 1;
+        while (k < from.size() && fold(text[p + k]) == fold(from[k].unicode()))
+            ++k;
+        if (k == from.size())
+            return p;
+    }
+    return -1;
+}
+
 // Replaces every case-insensitive occurrence of `from` whose word parts are
 // not glued to other letters.
 void replaceWords(QString& s, QStringView from, QStringView to)
 {
+    const bool textIsAscii = QtPrivate::isAscii(QStringView(s));
+    qsizetype p = indexOfCaseBlind(s, from, 0, textIsAscii);
+    if (p < 0)
+        return;
     QString out;
     out.reserve(s.size());
     qsizetype i = 0;
     const bool wordStart = isWordChar(from.front());
     const bool wordEnd = isWordChar(from.back());
-    while (true) {
-        const qsizetype p = s.indexOf(from, i, Qt::CaseInsensitive);
-        if (p < 0)
-            break;
+    for (; p >= 0; p = indexOfCaseBlind(s, from, i, textIsAscii)) {
         const bool startOk = !wordStart || p == 0 || !isWordChar(s[p - 1]);
         const qsizetype e = p + from.size();
         const bool endOk = !wordEnd || e >= s.size() || !isWordChar(s[e]);
@@ -135,8 +160,9 @@ qsizetype closingParenthesis(const QString& s, qsizetype from)
 
 qsizetype findFunction(const QString& s, QStringView name, qsizetype from)
 {
-    for (qsizetype p = s.indexOf(name, from, Qt::CaseInsensitive); p >= 0;
-         p = s.indexOf(name, p + 1, Qt::CaseInsensitive)) {
+    const bool textIsAscii = QtPrivate::isAscii(QStringView(s));
+    for (qsizetype p = indexOfCaseBlind(s, name, from, textIsAscii); p >= 0;
+         p = indexOfCaseBlind(s, name, p + 1, textIsAscii)) {
         if (p == 0 || !isWordChar(s[p - 1]))
             return p;
     }

@@ -158,6 +158,58 @@ PgParams pgParams(const QVector<QVariant>& params)
     return p;
 }
 
+bool isWordChar(QChar c)
+{
+    return c.isLetterOrNumber() || c == QLatin1Char('_');
+}
+
+// Where a literal, quoted name, dollar-quoted body or comment that starts at
+// `i` ends (one past it); `i` itself when none starts there.
+qsizetype endOfQuotedPart(const QString& sql, qsizetype i)
+{
+    const qsizetype n = sql.size();
+    const QChar c = sql[i];
+    if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+        const bool escapes = c == QLatin1Char('\'') && i > 0 && (sql[i - 1] == QLatin1Char('E') || sql[i - 1] == QLatin1Char('e'))
+            && (i < 2 || !isWordChar(sql[i - 2]));
+        qsizetype j = i + 1;
+        while (j < n) {
+            if (escapes && sql[j] == QLatin1Char('\\')) {
+                j += 2;
+                continue;
+            }
+            if (sql[j] == c) {
+                if (j + 1 < n && sql[j + 1] == c) {
+                    j += 2;
+                    continue;
+                }
+                break;
+            }
+            ++j;
+        }
+        return qMin(n, j + 1);
+    }
+    if (c == QLatin1Char('-') && i + 1 < n && sql[i + 1] == QLatin1Char('-')) {
+        const qsizetype e = sql.indexOf(QLatin1Char('\n'), i);
+        return e < 0 ? n : e;
+    }
+    if (c == QLatin1Char('/') && i + 1 < n && sql[i + 1] == QLatin1Char('*')) {
+        const qsizetype e = sql.indexOf(QLatin1String("*/"), i + 2);
+        return e < 0 ? n : e + 2;
+    }
+    if (c == QLatin1Char('$') && (i == 0 || !isWordChar(sql[i - 1]))) {
+        qsizetype j = i + 1;
+        while (j < n && isWordChar(sql[j]) && !sql[j].isDigit())
+            ++j;
+        if (j < n && sql[j] == QLatin1Char('$')) {
+            const QString tag = sql.mid(i, j - i + 1);
+            const qsizetype e = sql.indexOf(tag, j + 1);
+            return e < 0 ? n : e + tag.size();
+        }
+    }
+    return i;
+}
+
 // The `?` placeholders of a translated statement become $1..$n; literals,
 // quoted names, dollar-quoted bodies and comments are passed over.
 QString numberPlaceholders(const QString& sql, int& count)
@@ -167,57 +219,46 @@ QString numberPlaceholders(const QString& sql, int& count)
     count = 0;
     const qsizetype n = sql.size();
     qsizetype i = 0;
-    const auto copyUntil = [&](qsizetype end) {
-        out += QStringView(sql).mid(i, end - i);
-        i = end;
-    };
     while (i < n) {
-        const QChar c = sql[i];
-        if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
-            const bool escapes = c == QLatin1Char('\'') && i > 0 && (sql[i - 1] == QLatin1Char('E') || sql[i - 1] == QLatin1Char('e'))
-                && (i < 2 || !(sql[i - 2].isLetterOrNumber() || sql[i - 2] == QLatin1Char('_')));
-            qsizetype j = i + 1;
-            while (j < n) {
-                if (escapes && sql[j] == QLatin1Char('\\')) {
-                    j += 2;
-                    continue;
-                }
-                if (sql[j] == c) {
-                    if (j + 1 < n && sql[j + 1] == c) {
-                        j += 2;
-                        continue;
-                    }
-                    break;
-                }
-                ++j;
-            }
-            copyUntil(qMin(n, j + 1));
-        } else if (c == QLatin1Char('-') && i + 1 < n && sql[i + 1] == QLatin1Char('-')) {
-            const qsizetype e = sql.indexOf(QLatin1Char('\n'), i);
-            copyUntil(e < 0 ? n : e);
-        } else if (c == QLatin1Char('/') && i + 1 < n && sql[i + 1] == QLatin1Char('*')) {
-            const qsizetype e = sql.indexOf(QLatin1String("*/"), i + 2);
-            copyUntil(e < 0 ? n : e + 2);
-        } else if (c == QLatin1Char('$') && (i == 0 || !(sql[i - 1].isLetterOrNumber() || sql[i - 1] == QLatin1Char('_')))) {
-            qsizetype j = i + 1;
-            while (j < n && (sql[j].isLetterOrNumber() || sql[j] == QLatin1Char('_')) && !sql[j].isDigit())
-                ++j;
-            if (j < n && sql[j] == QLatin1Char('$')) {
-                const QString tag = sql.mid(i, j - i + 1);
-                const qsizetype e = sql.indexOf(tag, j + 1);
-                copyUntil(e < 0 ? n : e + tag.size());
-            } else {
-                copyUntil(i + 1);
-            }
-        } else if (c == QLatin1Char('?')) {
+        const qsizetype end = endOfQuotedPart(sql, i);
+        if (end > i) {
+            out += QStringView(sql).mid(i, end - i);
+            i = end;
+        } else if (sql[i] == QLatin1Char('?')) {
             out += QLatin1Char('$') + QString::number(++count);
             ++i;
         } else {
-            out += c;
+            out += sql[i];
             ++i;
         }
     }
     return out;
+}
+
+// True when a ";" outside quoted parts is followed by more than blanks,
+// comments and further ";": a batch of statements.
+bool holdsSeveralStatements(const QString& sql)
+{
+    const qsizetype n = sql.size();
+    bool ended = false;
+    qsizetype i = 0;
+    while (i < n) {
+        const qsizetype end = endOfQuotedPart(sql, i);
+        const QChar c = sql[i];
+        const bool comment = end > i && (c == QLatin1Char('-') || c == QLatin1Char('/'));
+        if (end > i) {
+            if (ended && !comment)
+                return true;
+            i = end;
+            continue;
+        }
+        if (c == QLatin1Char(';'))
+            ended = true;
+        else if (ended && !c.isSpace())
+            return true;
+        ++i;
+    }
+    return false;
 }
 
 } // namespace
@@ -317,6 +358,9 @@ struct PgEngine::Private
 
     AdoResult run(const PgTranslation& t, const PgParams* params = nullptr);
     AdoResult sendAndCollect(const QString& sql, const PgParams* params);
+    AdoResult sendInSavepoint(const QString& sql, const PgParams* params);
+    bool send(const QByteArray& sql, const PgParams* params, bool extended);
+    void collect(AdoResult& out, bool& haveRows, std::optional<Q4Error>& error);
     AdoResult rows(const PGresult* r);
     void learnRelations(const PGresult* r);
 };
@@ -436,19 +480,22 @@ AdoResult PgEngine::Private::run(const PgTranslation& t, const PgParams* params)
     const bool savepoint = inTransaction;
     const bool hasSteps = !t.textLengths.isEmpty() || !t.binaryLengths.isEmpty() || !t.bitTables.isEmpty();
     const bool ownTransaction = !inTransaction && hasSteps;
-    if (savepoint)
+    // One statement alone goes with its savepoint in one round trip; a
+    // batch of statements cannot travel in a pipeline.
+    const bool pipelined = savepoint && !hasSteps && !holdsSeveralStatements(t.sql);
+    if (savepoint && !pipelined)
         exec(QStringLiteral("SAVEPOINT ") + QLatin1String(statementSavepoint));
     try {
         if (ownTransaction)
             exec(QStringLiteral("BEGIN"));
         if (!t.textLengths.isEmpty() || !t.binaryLengths.isEmpty())
             execParams(PgSupport::ensureLengthDomainsSql(), {intArray(t.textLengths), intArray(t.binaryLengths)});
-        AdoResult result = sendAndCollect(t.sql, params);
+        AdoResult result = pipelined ? sendInSavepoint(t.sql, params) : sendAndCollect(t.sql, params);
         for (const QString& table : t.bitTables)
             execParams(PgSupport::syncBitTriggerSql(), {table.toUtf8()});
         if (ownTransaction)
             exec(QStringLiteral("COMMIT"));
-        if (savepoint)
+        if (savepoint && !pipelined)
             exec(QStringLiteral("RELEASE SAVEPOINT ") + QLatin1String(statementSavepoint));
         if (t.changesSchema) {
             schemaChangedInTransaction |= inTransaction;
@@ -473,7 +520,7 @@ AdoResult PgEngine::Private::run(const PgTranslation& t, const PgParams* params)
     }
 }
 
-AdoResult PgEngine::Private::sendAndCollect(const QString& sql, const PgParams* params)
+bool PgEngine::Private::send(const QByteArray& sql, const PgParams* params, bool extended)
 {
     if (params) {
         QVector<const char*> values;
@@ -482,15 +529,18 @@ AdoResult PgEngine::Private::sendAndCollect(const QString& sql, const PgParams* 
             values.append(params->isNull[k] ? nullptr : params->values[k].constData());
             lengths.append(int(params->values[k].size()));
         }
-        if (!PQsendQueryParams(conn, sql.toUtf8().constData(), int(values.size()), params->types.constData(),
-                               values.constData(), lengths.constData(), params->formats.constData(), 0))
-            raise(nullptr);
-    } else if (!PQsendQuery(conn, sql.toUtf8().constData())) {
-        raise(nullptr);
+        return PQsendQueryParams(conn, sql.constData(), int(values.size()), params->types.constData(),
+                                 values.constData(), lengths.constData(), params->formats.constData(), 0);
     }
-    AdoResult out;
-    bool haveRows = false;
-    std::optional<Q4Error> error;
+    if (extended)
+        return PQsendQueryParams(conn, sql.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0);
+    return PQsendQuery(conn, sql.constData());
+}
+
+// The results of one sent statement, up to libpq's end marker: the first
+// row set (or the first count of rows affected) and the first error.
+void PgEngine::Private::collect(AdoResult& out, bool& haveRows, std::optional<Q4Error>& error)
+{
     while (PGresult* raw = PQgetResult(conn)) {
         const PgResultPtr r(raw);
         switch (PQresultStatus(r.get())) {
@@ -531,7 +581,58 @@ AdoResult PgEngine::Private::sendAndCollect(const QString& sql, const PgParams* 
             break;
         }
     }
+}
+
+AdoResult PgEngine::Private::sendAndCollect(const QString& sql, const PgParams* params)
+{
+    if (!send(sql.toUtf8(), params, false))
+        raise(nullptr);
+    AdoResult out;
+    bool haveRows = false;
+    std::optional<Q4Error> error;
+    collect(out, haveRows, error);
     if (!error && PQstatus(conn) == CONNECTION_BAD)
+        error = Q4Error(errUnspecified, QLatin1String(connectionBroken));
+    if (error)
+        throw *error;
+    return out;
+}
+
+// A statement inside a transaction with its savepoint before and its
+// release after, sent together in one round trip through libpq's pipeline.
+// When the statement fails the release is skipped by the server, and the
+// caller rolls back to the savepoint as after a statement sent alone.
+AdoResult PgEngine::Private::sendInSavepoint(const QString& sql, const PgParams* params)
+{
+    static const QByteArray savepoint = QByteArrayLiteral("SAVEPOINT ") + statementSavepoint;
+    static const QByteArray release = QByteArrayLiteral("RELEASE SAVEPOINT ") + statementSavepoint;
+    if (!PQenterPipelineMode(conn))
+        raise(nullptr);
+    const bool sent = send(savepoint, nullptr, true) && send(sql.toUtf8(), params, true)
+        && send(release, nullptr, true) && PQpipelineSync(conn);
+    AdoResult out;
+    AdoResult ignored;
+    bool haveRows = false;
+    bool ignoredRows = false;
+    std::optional<Q4Error> error;
+    if (sent) {
+        collect(ignored, ignoredRows, error);
+        collect(out, haveRows, error);
+        collect(ignored, ignoredRows, error);
+        // The end of the pipeline: its sync point.
+        while (PGresult* raw = PQgetResult(conn)) {
+            const PgResultPtr r(raw);
+            if (PQresultStatus(r.get()) == PGRES_PIPELINE_SYNC)
+                break;
+        }
+    } else {
+        error = Q4Error(errUnspecified, QString::fromUtf8(PQerrorMessage(conn)).trimmed());
+    }
+    if (!PQexitPipelineMode(conn) && !error)
+        error = Q4Error(errUnspecified, QString::fromUtf8(PQerrorMessage(conn)).trimmed());
+    if (!error && PQstatus(conn) == CONNECTION_BAD)
+        error = Q4Error(errUnspecified, QLatin1String(connectionBroken));
+    if (PQstatus(conn) == CONNECTION_BAD)
         error = Q4Error(errUnspecified, QLatin1String(connectionBroken));
     if (error)
         throw *error;

@@ -522,6 +522,42 @@ TEST_F(PgEngineTest, FailedStatementInsideATransactionThenRollbackLeavesNothing)
               (QStringList{"uno", "dos"}));
 }
 
+TEST_F(PgEngineTest, InsideATransactionEveryKindOfStatementGivesItsOwnResultAndFailsAlone)
+{
+    createClientes();
+    AdoEngine* engine = conn.engine();
+    conn.BeginTrans();
+    EXPECT_EQ(exec(QStringLiteral("INSERT INTO Clientes (sCliente, dAlta) SELECT 'a', 1 UNION ALL SELECT 'b', 2")), 2);
+    EXPECT_EQ(exec(QStringLiteral("UPDATE Clientes SET nSaldo = 1 WHERE dAlta = 2;")), 1);
+    EXPECT_EQ(exec(QStringLiteral("UPDATE Clientes SET nSaldo = 2 -- the whole table")), 2);
+    EXPECT_EQ(engine->execute(QStringLiteral("INSERT INTO Clientes (sCliente, dAlta) VALUES (?, ?)"),
+                              {QStringLiteral("c'; --"), 3})
+                  .recordsAffected,
+              1);
+    const AdoResult rows = engine->execute(QStringLiteral("SELECT sCliente FROM Clientes WHERE dAlta >= ? ORDER BY dAlta"), {2});
+    ASSERT_EQ(rows.rows.size(), 2);
+    EXPECT_EQ(rows.rows[1][0].toString(), QStringLiteral("c'; --"));
+    // A batch of statements runs whole, each part in the same savepoint.
+    exec(QStringLiteral("INSERT INTO Clientes (sCliente, dAlta) VALUES ('d', 4); INSERT INTO Clientes (sCliente, dAlta) VALUES ('e', 5)"));
+
+    const char* failing[] = {
+        "SELEC * FROM Clientes",
+        "INSERT INTO NoExiste (x) VALUES (1)",
+        "INSERT INTO Clientes (nIdCliente) VALUES (NULL)",
+        "INSERT INTO Clientes (sCliente) VALUES ('f'); INSERT INTO NoExiste (x) VALUES (1)",
+    };
+    for (const char* sql : failing)
+        EXPECT_FALSE(messageOf([&] { exec(QString::fromLatin1(sql)); }).isEmpty()) << sql;
+    EXPECT_FALSE(messageOf([&] {
+                     engine->execute(QStringLiteral("INSERT INTO Clientes (sCliente, dAlta) VALUES (?, ?)"),
+                                     {QStringLiteral("g"), QStringLiteral("no es un número")});
+                 }).isEmpty());
+    EXPECT_EQ(exec(QStringLiteral("DELETE FROM Clientes WHERE dAlta = 1")), 1);
+    conn.CommitTrans();
+    EXPECT_EQ(column(QStringLiteral("SELECT sCliente FROM Clientes ORDER BY dAlta")),
+              (QStringList{"b", "c'; --", "d", "e"}));
+}
+
 TEST_F(PgEngineTest, RecordsAffectedAndErrorClasses)
 {
     createClientes();
