@@ -1,0 +1,78 @@
+#include "G.h"
+
+#include "CAdo.h"
+#include "CEntry.h"
+#include "CUniversal.h"
+#include "SuiteProgram.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+G::EndHandler& endHandler()
+{
+    static G::EndHandler handler;
+    return handler;
+}
+
+} // namespace
+
+namespace G {
+
+CUniversal& Universal()
+{
+    static CUniversal universal;
+    return universal;
+}
+
+CAdo& Ado()
+{
+    static CAdo* ado = new CAdo(QCoreApplication::instance());
+    return *ado;
+}
+
+CEntry& Entry()
+{
+    static CEntry entry;
+    return entry;
+}
+
+QString ProgramName()
+{
+    return QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+}
+
+QString CommandField(qint16 n)
+{
+    return Universal().Str_SplitAndGet(gsCommandLine, QStringLiteral("|"), n);
+}
+
+void setEndHandler(EndHandler handler)
+{
+    endHandler() = std::move(handler);
+}
+
+void EndProgram(int nExitCode)
+{
+    if (endHandler())
+        endHandler()(nExitCode);
+    // The database is closed before the process goes, so the embedded file
+    // is left checkpointed and the server session ends at once.
+    if (AdoConnection* connection = Ado().GetConnection()) {
+        try {
+            if (connection->State() != 0)
+                connection->Close();
+        } catch (const std::exception&) {
+            // The process ends anyway; the engine recovers an unclosed file.
+        }
+    }
+    SuiteProgram::unregisterThisProgram();
+    std::fflush(nullptr);
+    std::exit(nExitCode);
+}
+
+} // namespace G

@@ -1,0 +1,104 @@
+#include "G.h"
+
+#include "CAdo.h"
+#include "ProgramStart.h"
+#include "Q4Error.h"
+#include "SuiteWindows.h"
+#include "VbConvert.h"
+#include "VbVariant.h"
+
+#include <QFileInfo>
+
+namespace {
+
+constexpr qint32 errInvalidCall = 5;
+constexpr int kShowNormal = 1;
+
+QVariant firstBoundValue(const QString& sql, const QVector<QVariant>& parameters)
+{
+    qint64 affected = 0;
+    AdoRecordsetPtr rs = G::Ado().GetConnection()->Execute(sql, parameters, affected);
+    QVariant value;
+    if (!rs->Eof())
+        value = rs->Fields(0).Value();
+    rs->Close();
+    return value;
+}
+
+// The started program splits its command line at "|" and its first field
+// at ":": a user name holding either would be read as another user, or
+// would shift every field after it.
+bool userNameFitsCommandLine(const QString& user)
+{
+    return !user.contains(QLatin1Char(':')) && !user.contains(QLatin1Char('|'));
+}
+
+// A module is a program file of the Exe folder, named alone: a name that
+// reaches another folder is no module of the suite.
+bool isPlainProgramName(const QString& name)
+{
+    return !name.isEmpty() && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'))
+           && name != QLatin1String(".") && name != QLatin1String("..");
+}
+
+} // namespace
+
+namespace G {
+
+bool Permiso(const QString& sAcceso)
+{
+    try {
+        const QVariant group = firstBoundValue(
+            QStringLiteral("SELECT nIdUsuarioGrupo FROM Usuarios WHERE nIdUsuario = ?"), {gnIdUsuario});
+        const qint32 nIdUsuarioGrupo = vbIsNull(group) ? 0 : group.toInt();
+        const QVariant access =
+            firstBoundValue(QStringLiteral("SELECT nIdAcceso FROM Accesos WHERE sAcceso = ?"), {sAcceso});
+        const qint32 nIdAcceso = vbIsNull(access) ? 0 : access.toInt();
+        if (nIdAcceso == 0)
+            return true;
+        const QVariant allowed = firstBoundValue(
+            QStringLiteral("SELECT bAcceso FROM AccesosGrupos WHERE nIdAcceso = ? AND nIdUsuarioGrupo = ?"),
+            {nIdAcceso, nIdUsuarioGrupo});
+        return allowed.isValid() && !vbIsNull(allowed) && vbToBool(allowed);
+    } catch (const Q4Error&) {
+        ErrorLog(QStringLiteral("G::Permiso"));
+        EndProgram(1);
+    }
+}
+
+QString ShellCommandLine(const QString& sArgumentos)
+{
+    return gsUser + QStringLiteral(":|") + QString::number(gnWorkDate) + QStringLiteral("||") + sArgumentos;
+}
+
+void ShellMod(const QString& sModulo, const QString& sArgumentos)
+{
+    try {
+        // The rights are those of the program that starts: a name padded
+        // with blanks is the same program and gets the same check.
+        const QString name = sModulo.trimmed();
+        if (!Permiso(name)) {
+            Msg(msg_Info, QStringLiteral("No tiene permiso para realizar esta operación."));
+            return;
+        }
+        if (!userNameFitsCommandLine(gsUser)) {
+            Msg(msg_Error, QStringLiteral("El nombre de usuario no puede contener los caracteres : ni |."));
+            return;
+        }
+        const QString program = gsExePath + QLatin1Char('/') + name;
+        if (!isPlainProgramName(name) || !QFileInfo(program).isFile()) {
+            Msg(msg_Info, QStringLiteral("No se ha podido encontrar el módulo solicitado."));
+            return;
+        }
+        const ProgramStart::Result started =
+            ProgramStart::startDetached(program, {ShellCommandLine(sArgumentos)},
+                                        SuiteWindows::environmentWithShowState(kShowNormal), gsPassword.toUtf8());
+        if (!started.started())
+            throw Q4Error(errInvalidCall, QStringLiteral("G::ShellMod ") + started.errorText);
+    } catch (const Q4Error&) {
+        ErrorLog(QStringLiteral("G::ShellMod"));
+        EndProgram(1);
+    }
+}
+
+} // namespace G

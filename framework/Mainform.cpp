@@ -1,0 +1,110 @@
+#include "Mainform.h"
+
+#include "G.h"
+
+#include "CAdo.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+namespace {
+
+struct HostEntry
+{
+    const char* program;
+    const char* caption;
+    const char* mainScreen;
+};
+
+// The host caption and main screen of every program of the suite.
+constexpr HostEntry kHosts[] = {
+    {"ovConfiguracion", "Configuración", "Configuracion"},
+    {"ovConsultas", "Consultas", "Consultas"},
+    {"ovCompras", "Compras", "Compras"},
+    {"ovClientesMascotas", "Clientes y Mascotas", "ClientesMascotas"},
+    {"ovImagenes", "Imágenes", "Listado"},
+    {"ovProveedores", "Proveedores", "Proveedores"},
+    {"ovFacturacion", "Facturación", "Facturacion"},
+    {"ovFax", "Fax", "Fax"},
+    {"ovEmail", "E-Mail", "Email"},
+    {"ovCorreo", "Correo", "Correo"},
+    {"ovProductosServicios", "Productos Servicios", "ProductosServicios"},
+    {"ovCajaDiaria", "Caja Diaria", "Caja"},
+    {"ovSms", "Sms", "Sms"},
+    {"ovEmpleados", "Empleados", "Empleados"},
+    {"ovClinicasRef", "Clínicas Referencia", "ClinicasRef"},
+    {"ovDietario", "Dietario", "Dietario"},
+    {"ovSalaEspera", "Sala de Espera", "SalaEspera"},
+    {"ovAlmacen", "Almacén", "Almacen"},
+    {"ovEstadisticas", "Estadísticas", "Estadisticas"},
+    {"ovProvPagos", "Pagos", "ProvPagos"},
+    {"ovHistorial", "Historial", "Historial"},
+    {"ovVideos", "Videos", "Videos"},
+    {"ovRecordatorios", "Recordatorios", "Recordatorios"},
+    {"Orvela", "Orvela Windows", "Menu"},
+    {"ovInternet", "Internet", "Internet"},
+    {"ovTraspasoDatos", "Traspaso de Datos", "TraspasoDatos"},
+};
+
+const HostEntry* hostOf(const QString& program)
+{
+    for (const HostEntry& entry : kHosts) {
+        if (program == QLatin1String(entry.program))
+            return &entry;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+Mainform::Mainform(ScreenFactory mainScreen, QWidget* parent)
+    : QMainWindow(parent)
+    , m_mdi(new QMdiArea(this))
+    , m_mainScreenFactory(std::move(mainScreen))
+{
+    setObjectName(QStringLiteral("Mainform"));
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    setCentralWidget(m_mdi);
+    setWindowTitle(G::Ado().Translate(HostCaption(G::ProgramName())));
+}
+
+QString Mainform::HostCaption(const QString& program)
+{
+    const HostEntry* entry = hostOf(program);
+    return entry ? QString::fromUtf8(entry->caption) : program;
+}
+
+QString Mainform::MainScreenName(const QString& program)
+{
+    const HostEntry* entry = hostOf(program);
+    return entry ? QString::fromUtf8(entry->mainScreen) : QString();
+}
+
+QMdiSubWindow* Mainform::ShowScreen(QWidget* screen)
+{
+    QMdiSubWindow* window = m_mdi->addSubWindow(screen);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    if (G::gbExpandedForms)
+        window->showMaximized();
+    else
+        window->show();
+    return window;
+}
+
+void Mainform::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (!m_loaded) {
+        m_loaded = true;
+        Form_Load();
+    }
+}
+
+void Mainform::Form_Load()
+{
+    if (!m_mainScreenFactory)
+        return;
+    m_mainScreen = m_mainScreenFactory();
+    if (m_mainScreen)
+        ShowScreen(m_mainScreen);
+}

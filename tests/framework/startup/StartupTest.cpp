@@ -1,0 +1,262 @@
+#include "FrameworkTestSupport.h"
+
+#include "TestWaits.h"
+
+#include "IniFile.h"
+#include "ProtectedValue.h"
+
+#include <QDate>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kProgram = QStringLiteral("ovPruebaMarco");
+const char* kRefused = "Este modulo sólo puede ser iniciado desde el menú.";
+
+QString today()
+{
+    return QDate::currentDate().toString(QStringLiteral("yyyyMMdd"));
+}
+
+class StartupTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_root.install(kProgram);
+        m_root.createDatabase(0);
+    }
+
+    FrameworkRoot m_root;
+};
+
+// ---- the command line ---------------------------------------------------------
+
+struct CommandLineCase
+{
+    const char* name;
+    std::optional<QString> commandLine;
+    int workDate;     // -1: today
+    const char* field3;
+};
+
+class CommandLineForms : public StartupTest, public ::testing::WithParamInterface<CommandLineCase>
+{
+};
+
+TEST_P(CommandLineForms, TakeUserDateAndArgumentsAndTheDefaultIni)
+{
+    const CommandLineCase& c = GetParam();
+    const FrameworkRoot::Run run = m_root.run(kProgram, c.commandLine);
+    ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    ASSERT_TRUE(run.report);
+    const QJsonObject& r = *run.report;
+    EXPECT_EQ(r[QStringLiteral("gsUser")].toString(), QStringLiteral("Admin"));
+    EXPECT_EQ(r[QStringLiteral("gsIniPath")].toString(), m_root.iniPath());
+    const int expectedDate = c.workDate < 0 ? today().toInt() : c.workDate;
+    EXPECT_EQ(r[QStringLiteral("gnWorkDate")].toInt(), expectedDate);
+    EXPECT_EQ(r[QStringLiteral("field3")].toString(), QString::fromUtf8(c.field3));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Forms, CommandLineForms,
+    ::testing::Values(CommandLineCase{"FourFields", QStringLiteral("Admin:|20240115||5"), 20240115, "5"},
+                      CommandLineCase{"TwoFields", QStringLiteral("Admin:|20240115"), 20240115, "0"},
+                      CommandLineCase{"EmptyDateIsToday", QStringLiteral("Admin:||"), -1, "0"},
+                      CommandLineCase{"DateZero", QStringLiteral("Admin:|0||7|8"), 0, "7"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(StartupTest, SessionComesFromTheUserRowTheCompanyAndTheBranch)
+{
+    const FrameworkRoot::Run run =
+        m_root.run(kProgram, QStringLiteral("Hashed:|20240115||"), QByteArray(kHashedPassword));
+    ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    const QJsonObject& r = *run.report;
+    EXPECT_EQ(r[QStringLiteral("gsRootPath")].toString(), m_root.root());
+    EXPECT_EQ(r[QStringLiteral("gsDataPath")].toString(), m_root.data());
+    EXPECT_EQ(r[QStringLiteral("gsMdbPath")].toString(), m_root.data() + QStringLiteral("/Orvela.mdb"));
+    EXPECT_EQ(r[QStringLiteral("gsFaxRecPath")].toString(), m_root.data() + QStringLiteral("/FaxRec"));
+    EXPECT_EQ(r[QStringLiteral("gsExePath")].toString(), m_root.exe());
+    EXPECT_EQ(r[QStringLiteral("gsExportPath")].toString(), m_root.root() + QStringLiteral("/Export"));
+    EXPECT_EQ(r[QStringLiteral("gsCompany")].toString(), QStringLiteral("Clínica Ñandú"));
+    EXPECT_EQ(r[QStringLiteral("gnIdUsuario")].toInt(), 2);
+    EXPECT_EQ(r[QStringLiteral("gnIdSucursal")].toInt(), 2);
+    EXPECT_EQ(r[QStringLiteral("gsSucursal")].toString(), QStringLiteral("Norte"));
+    EXPECT_EQ(r[QStringLiteral("gnIdUsuarioGrupo")].toInt(), 1);
+    EXPECT_FALSE(r[QStringLiteral("gbAccesoInterSuc")].toBool());
+    EXPECT_TRUE(r[QStringLiteral("gbAccesoInterUsr")].toBool());
+    EXPECT_EQ(r[QStringLiteral("gsPassword")].toString(), QString::fromLatin1(kHashedPassword));
+    // The hand-over is read once: the variable is gone before the program goes on.
+    EXPECT_FALSE(r[QStringLiteral("secretVariable")].toBool());
+}
+
+TEST_F(StartupTest, AMissingIniFileStopsWithItsMessage)
+{
+    QFile::remove(m_root.iniPath());
+    const FrameworkRoot::Run run = m_root.run(kProgram, QStringLiteral("Admin:|20240115||"));
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.errors.contains(QStringLiteral("Init - No se encuentra Orvela.ini - Orvela.ini Not Found")))
+        << run.errors.toStdString();
+    EXPECT_FALSE(run.report);
+}
+
+TEST_F(StartupTest, ACommandLineWithoutBarsIsTheIniPath)
+{
+    // The launcher takes its user from the ini file and checks no password
+    // at start, so the other ini file alone decides whether it starts.
+    m_root.install(QStringLiteral("Orvela"));
+    const QString other = m_root.root() + QStringLiteral("/Otro.ini");
+    ASSERT_TRUE(QFile::copy(m_root.iniPath(), other));
+    IniFile::writeString(other, QStringLiteral("Console"), QStringLiteral("User"), QStringLiteral("Clear"));
+    QFile::remove(m_root.iniPath());
+
+    const FrameworkRoot::Run run = m_root.run(QStringLiteral("Orvela"), other);
+    ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    EXPECT_EQ((*run.report)[QStringLiteral("gsIniPath")].toString(), other);
+    EXPECT_EQ((*run.report)[QStringLiteral("gsUser")].toString(), QStringLiteral("Clear"));
+    EXPECT_EQ((*run.report)[QStringLiteral("gnIdUsuario")].toInt(), 3);
+
+    const FrameworkRoot::Run missing = m_root.run(QStringLiteral("Orvela"), m_root.root() + QStringLiteral("/Nada.ini"));
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_TRUE(missing.errors.contains(QStringLiteral("Orvela.ini Not Found")));
+}
+
+TEST_F(StartupTest, FieldTwoNamesTheIniFile)
+{
+    const QString other = m_root.root() + QStringLiteral("/Otro.ini");
+    ASSERT_TRUE(QFile::copy(m_root.iniPath(), other));
+    QFile::remove(m_root.iniPath());
+    const FrameworkRoot::Run run = m_root.run(kProgram, QStringLiteral("Admin:|20240115|") + other + QStringLiteral("|9"));
+    ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    EXPECT_EQ((*run.report)[QStringLiteral("gsIniPath")].toString(), other);
+    EXPECT_EQ((*run.report)[QStringLiteral("field3")].toString(), QStringLiteral("9"));
+}
+
+// ---- who may start ---------------------------------------------------------------
+
+struct UserCase
+{
+    const char* name;
+    std::optional<QString> commandLine;
+    std::optional<QByteArray> password;
+    bool starts;
+};
+
+class UserCheck : public StartupTest, public ::testing::WithParamInterface<UserCase>
+{
+};
+
+TEST_P(UserCheck, StartsOrIsRefused)
+{
+    const UserCase& c = GetParam();
+    const FrameworkRoot::Run run = m_root.run(kProgram, c.commandLine, c.password);
+    if (c.starts) {
+        EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
+        EXPECT_TRUE(run.report);
+    } else {
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_FALSE(run.report);
+        EXPECT_TRUE(run.errors.contains(QStringLiteral("Aviso - ") + QString::fromUtf8(kRefused)))
+            << run.errors.toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Users, UserCheck,
+    ::testing::Values(
+        UserCase{"NoPasswordAsked", QStringLiteral("Admin:|20240115||"), std::nullopt, true},
+        UserCase{"NoPasswordAskedAnyGiven", QStringLiteral("Admin:|20240115||"), QByteArray("cualquiera"), true},
+        UserCase{"HashedRight", QStringLiteral("Hashed:|20240115||"), QByteArray(kHashedPassword), true},
+        UserCase{"HashedOtherCase", QStringLiteral("Hashed:|20240115||"), QByteArray("secreto1"), false},
+        UserCase{"HashedWrong", QStringLiteral("Hashed:|20240115||"), QByteArray("Secreto2"), false},
+        UserCase{"HashedNoneHandedOver", QStringLiteral("Hashed:|20240115||"), std::nullopt, false},
+        UserCase{"OldClearRight", QStringLiteral("Clear:|20240115||"), QByteArray("ViejaClave"), true},
+        UserCase{"OldClearOtherCase", QStringLiteral("Clear:|20240115||"), QByteArray("viejaclave"), false},
+        UserCase{"NoRow", QStringLiteral("Nadie:|20240115||"), QByteArray(), false},
+        UserCase{"UserZero", QStringLiteral("0:|20240115||"), QByteArray(), false},
+        UserCase{"NoCommandLine", std::nullopt, std::nullopt, false},
+        UserCase{"NameWithColonReadsAsAnother", QStringLiteral("Ana:Maria:|20240115||"), QByteArray(), false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---- the ini file -------------------------------------------------------------------
+
+TEST_F(StartupTest, IniOptionsAreReadAsBooleans)
+{
+    m_root.writeIni(QStringLiteral("Console"), QStringLiteral("ExpandedForms"), QStringLiteral("1"));
+    m_root.writeIni(QStringLiteral("Console"), QStringLiteral("ReturnIsTab"), QStringLiteral("True"));
+    m_root.writeIni(QStringLiteral("Console"), QStringLiteral("ColsToGdSize"), QStringLiteral("0"));
+    const FrameworkRoot::Run run = m_root.run(kProgram, QStringLiteral("Admin:|20240115||"));
+    ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    EXPECT_TRUE((*run.report)[QStringLiteral("gbExpandedForms")].toBool());
+    EXPECT_FALSE((*run.report)[QStringLiteral("gbGridDblClickForEdit")].toBool());
+    EXPECT_TRUE((*run.report)[QStringLiteral("gbReturnIsTab")].toBool());
+    EXPECT_FALSE((*run.report)[QStringLiteral("gbColsToGdSize")].toBool());
+}
+
+TEST_F(StartupTest, ABadBooleanFailsStartUpWithItsReport)
+{
+    m_root.writeIni(QStringLiteral("Console"), QStringLiteral("GridDblClickForEdit"), QStringLiteral("quizás"));
+    const FrameworkRoot::Run run = m_root.run(kProgram, QStringLiteral("Admin:|20240115||"));
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_FALSE(run.report);
+    const QString report = QString::fromUtf8(TestWaits::fileContent(m_root.data() + QStringLiteral("/ErrorReport.txt")));
+    EXPECT_TRUE(report.contains(QStringLiteral("G::Load_Gi"))) << report.toStdString();
+    EXPECT_TRUE(report.contains(QStringLiteral("El ini no está en el path adecuado")));
+}
+
+// ---- the server engine -------------------------------------------------------------
+
+TEST(StartupServer, ConnectsWithTheProtectedLogin)
+{
+    FrameworkRoot root;
+    root.install(kProgram);
+    root.createDatabase(1);
+    const FrameworkRoot::Run run = root.run(kProgram, QStringLiteral("Hashed:|20240115||"), QByteArray(kHashedPassword));
+    ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    EXPECT_EQ((*run.report)[QStringLiteral("gsCompany")].toString(), QStringLiteral("Clínica Ñandú"));
+    EXPECT_EQ((*run.report)[QStringLiteral("gsSucursal")].toString(), QStringLiteral("Norte"));
+}
+
+TEST(StartupServer, AScrambledLoginIsReadAndWrittenBackProtected)
+{
+    FrameworkRoot root;
+    root.install(kProgram);
+    root.createDatabase(1);
+    const QString keyFile = root.keyFile();
+    for (const char* key : {"MdfUsr", "MdfPwd"}) {
+        const QString stored = IniFile::readString(root.iniPath(), QStringLiteral("Database"), QString::fromLatin1(key));
+        QString clear = *ProtectedValue::unprotect(stored, keyFile);
+        for (QChar& c : clear)
+            c = QChar(char16_t(c.unicode() ^ 0x80));
+        root.writeIni(QStringLiteral("Database"), QString::fromLatin1(key), clear);
+    }
+    const FrameworkRoot::Run run = root.run(kProgram, QStringLiteral("Admin:|20240115||"));
+    ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    for (const char* key : {"MdfUsr", "MdfPwd"}) {
+        EXPECT_TRUE(ProtectedValue::isProtected(
+            IniFile::readString(root.iniPath(), QStringLiteral("Database"), QString::fromLatin1(key))))
+            << key;
+    }
+}
+
+TEST(StartupServer, NoPasswordAndNoProtectedAdministratorPasswordFailsTheStart)
+{
+    FrameworkRoot root;
+    root.install(kProgram);
+    root.createDatabase(1);
+    root.writeIni(QStringLiteral("Database"), QStringLiteral("MdfPwd"), QStringLiteral("0"));
+    FrameworkRoot::Run run = root.run(kProgram, QStringLiteral("Admin:|20240115||"));
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_FALSE(run.report);
+    // An administrator password in clear is no protected setting either.
+    root.writeIni(QStringLiteral("Database"), QStringLiteral("MdfAdminPwd"), QStringLiteral("ClaveAdminClara"));
+    run = root.run(kProgram, QStringLiteral("Admin:|20240115||"));
+    EXPECT_EQ(run.exitCode, 1);
+    const QString report = QString::fromUtf8(TestWaits::fileContent(root.data() + QStringLiteral("/ErrorReport.txt")));
+    EXPECT_TRUE(report.contains(QStringLiteral("G::Init"))) << report.toStdString();
+    EXPECT_FALSE(report.contains(QStringLiteral("ClaveAdminClara")));
+}
+
+} // namespace
