@@ -48,9 +48,12 @@ void CSearch::Setup(QWidget* oForm, QComboBox* cboMascota, QComboBox* cboCliente
                         false);
         connect(m_cboCliente, &QComboBox::activated, this, [this] { emit ClienteElegido(true); });
         connect(m_cboMascota, &QComboBox::activated, this, [this] { RedefinirClientes(); });
-        m_cboMascota->installEventFilter(this);
+        // A key released in the text of an editable combo reaches the combo
+        // as well: one of the two is watched, so one key is one event.
         if (QLineEdit* edit = m_cboMascota->lineEdit())
             edit->installEventFilter(this);
+        else
+            m_cboMascota->installEventFilter(this);
     } catch (const Q4Error&) {
         G::ErrorLog(QStringLiteral("CSearch::Setup"));
         G::EndProgram(1);
