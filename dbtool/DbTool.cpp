@@ -2,6 +2,7 @@
 
 #include "U_PartialCopy.h"
 
+#include "ProtectedValue.h"
 #include "Q4Error.h"
 #include "SuiteRoot.h"
 
@@ -47,17 +48,33 @@ void DbTool::ServerLogin(QString& user, QString& password) const
 {
     const QString section = QStringLiteral("Database");
     const QString notSet = QStringLiteral("0");
-    password = U_PartialCopy::File_IniRead(iniFile, section, QStringLiteral("sMdfPwd"));
-    if (password == notSet)
-        password.clear();
+    password = secretSetting(QStringLiteral("sMdfPwd"));
     user = U_PartialCopy::File_IniRead(iniFile, section, QStringLiteral("sMdfUsr"));
     // The installation names its administrator login, standing in for a
     // missing login of the tool; the server's own administrator otherwise.
     if (user == notSet) {
-        user = U_PartialCopy::File_IniRead(iniFile, section, QStringLiteral("MdfAdminUsr"));
+        user = secretSetting(QStringLiteral("MdfAdminUsr"));
         if (user == notSet)
             user = QStringLiteral("postgres");
+        // The administrator's password, when the installation keeps one.
+        if (password == notSet)
+            password = secretSetting(QStringLiteral("MdfAdminPwd"));
     }
+    if (password == notSet)
+        password.clear();
+}
+
+QString DbTool::secretSetting(const QString& key) const
+{
+    const QString stored = U_PartialCopy::File_IniRead(iniFile, QStringLiteral("Database"), key);
+    if (!ProtectedValue::isProtected(stored))
+        return stored;
+    QString reason;
+    const std::optional<QString> clear =
+        ProtectedValue::unprotect(stored, ProtectedValue::keyFilePath(installRoot), &reason);
+    if (!clear)
+        throw Q4Error(75, QStringLiteral("[Database] ") + key + QStringLiteral(": ") + reason);
+    return *clear;
 }
 
 AdoConnection* DbTool::Connection()

@@ -50,9 +50,14 @@ public:
 
     // The server login of the settings: key sMdfUsr of section Database,
     // else the installation's administrator login (key MdfAdminUsr), else
-    // the server's own administrator; the password of key sMdfPwd, empty
-    // when missing.
+    // the server's own administrator; the password of key sMdfPwd (stored
+    // protected, or in clear by an older installation), with the
+    // administrator's login the installation's protected MdfAdminPwd, empty
+    // when neither is set.
     void ServerLogin(QString& user, QString& password) const;
+    // A key of section Database that may be stored protected with the
+    // installation key; one stored in clear reads as it stands.
+    QString secretSetting(const QString& key) const;
 
     // The one connection of the tool, created on first use, and the
     // tool-wide record set.

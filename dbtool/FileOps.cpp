@@ -114,6 +114,17 @@ void FileOps::ReemplazarEnArchivo(const QString& file, const QString& find, cons
     writeLines(file, lines);
 }
 
+void FileOps::ReescribirLineas(const QString& file,
+                               const std::function<std::optional<QString>(const QString& line)>& rewrite)
+{
+    QStringList kept;
+    for (const QString& line : readLines(file)) {
+        if (const std::optional<QString> written = rewrite(line))
+            kept.append(*written);
+    }
+    writeLines(file, kept);
+}
+
 void FileOps::BorrarLineasConPalabras(const QString& file, const QString& words, bool stopAtAttribute)
 {
     QStringList wanted;

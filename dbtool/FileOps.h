@@ -3,6 +3,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+#include <optional>
+
 // The tool's file services: a recursive search for files of a pattern (the
 // console looks for database files with it) and two line-by-line rewrites
 // of a text file (the ini migration at start uses them).
@@ -32,6 +35,11 @@ public:
     // With `stopAtAttribute` the line holding ATTRIBUTE (in any case) and
     // all after it are dropped too. Raises like ReemplazarEnArchivo.
     static void BorrarLineasConPalabras(const QString& file, const QString& words, bool stopAtAttribute);
+
+    // Gives every line to `rewrite` and writes what it returns in its place;
+    // nothing drops the line. Raises like ReemplazarEnArchivo.
+    static void ReescribirLineas(const QString& file,
+                                 const std::function<std::optional<QString>(const QString& line)>& rewrite);
 
     // Called for each entry of a search, so that a window stays responsive.
     void setProgress(void (*callback)()) { m_progress = callback; }

@@ -81,21 +81,61 @@ void L::ActualizacionIni(DbTool& tool)
 {
     if (iniRead(tool, QStringLiteral("Base Datos"), QStringLiteral("Ubicacion")) == QLatin1String("0"))
         return;
-    FileOps::BorrarLineasConPalabras(tool.iniFile, QStringLiteral("MdfDbName"), false);
-    static const char* const renames[][2] = {
-        {"[Base Datos]", "[Database]"},
-        {"[Aplicaciones]", "[Applications]"},
-        {"[Consola]", "[Console]"},
-        {"Ubicacion", "DataPath"},
-        {"\\Orvela.mdb", ""},
-        // The same file written on this system names the database with "/".
-        {"/Orvela.mdb", ""},
-        {"ID Usuario", "User"},
-        {"FormsExpandidos", "ExpandedForms"},
-        {"WebInicio", "WebHome"},
+    // Only names change: section headers and the keys of the older layout,
+    // each in its own section. Values stay as they are, except that the
+    // data path loses the database file's name, so that it names the
+    // folder alone.
+    static const char* const sections[][2] = {
+        {"Base Datos", "Database"},
+        {"Aplicaciones", "Applications"},
+        {"Consola", "Console"},
     };
-    for (const auto& row : renames)
-        FileOps::ReemplazarEnArchivo(tool.iniFile, QString::fromUtf8(row[0]), QString::fromUtf8(row[1]));
+    struct KeyRename
+    {
+        const char* section;  // the older section's name
+        const char* from;
+        const char* to;
+    };
+    static const KeyRename keys[] = {
+        {"Base Datos", "Ubicacion", "DataPath"},
+        {"Consola", "ID Usuario", "User"},
+        {"Consola", "FormsExpandidos", "ExpandedForms"},
+        {"Consola", "WebInicio", "WebHome"},
+    };
+    QString section;
+    FileOps::ReescribirLineas(tool.iniFile, [&](const QString& line) -> std::optional<QString> {
+        const QString trimmed = line.trimmed();
+        if (trimmed.startsWith(QLatin1Char('[')) && trimmed.contains(QLatin1Char(']'))) {
+            section = trimmed.mid(1, trimmed.indexOf(QLatin1Char(']')) - 1).trimmed();
+            for (const auto& rename : sections) {
+                if (section.compare(QLatin1String(rename[0]), Qt::CaseInsensitive) == 0)
+                    return QLatin1Char('[') + QLatin1String(rename[1]) + QLatin1Char(']');
+            }
+            return line;
+        }
+        const qsizetype equals = line.indexOf(QLatin1Char('='));
+        if (equals < 0 || trimmed.startsWith(QLatin1Char(';')))
+            return line;
+        const QString key = line.left(equals).trimmed();
+        if (key.compare(QLatin1String("MdfDbName"), Qt::CaseInsensitive) == 0)
+            return std::nullopt;
+        for (const KeyRename& rename : keys) {
+            if (section.compare(QLatin1String(rename.section), Qt::CaseInsensitive) != 0
+                || key.compare(QLatin1String(rename.from), Qt::CaseInsensitive) != 0)
+                continue;
+            QString value = line.mid(equals + 1);
+            if (qstrcmp(rename.to, "DataPath") == 0) {
+                value = value.trimmed();
+                // Written on either system, the file name follows "\" or "/".
+                for (const QLatin1String file : {QLatin1String("\\Orvela.mdb"), QLatin1String("/Orvela.mdb")}) {
+                    if (value.endsWith(file, Qt::CaseInsensitive))
+                        value.chop(file.size());
+                }
+            }
+            return QLatin1String(rename.to) + QLatin1Char('=') + value;
+        }
+        return line;
+    });
     if (iniRead(tool, QStringLiteral("Console"), QStringLiteral("Lang")).size() < 2)
         U_PartialCopy::File_IniWrite(tool.iniFile, QStringLiteral("Console"), QStringLiteral("Lang"),
                                      QStringLiteral("es"));

@@ -9,6 +9,7 @@
 #include "PasswordHash.h"
 #include "ProgramStart.h"
 #include "ProtectedValue.h"
+#include "SuiteRoot.h"
 #include "Q4Error.h"
 #include "VbConvert.h"
 #include "VbVariant.h"
@@ -185,6 +186,18 @@ void takeUserFromCommandLine()
     gsPassword = secret ? QString::fromUtf8(*secret) : QString();
 }
 
+// A program outside the Exe folder of an installation has no root: it says
+// so and ends before it reads or writes anything.
+QString installRoot()
+{
+    try {
+        return SuiteRoot::OfRunningProgram();
+    } catch (const Q4Error& e) {
+        Notice::show(QMessageBox::Critical, QStringLiteral("Init"), e.Description());
+        G::EndProgram(1);
+    }
+}
+
 } // namespace
 
 namespace G {
@@ -197,7 +210,7 @@ QString KeyFilePath()
 bool Init()
 {
     try {
-        gsRootPath = Universal().File_DirUp(QCoreApplication::applicationDirPath(), kLauncher);
+        gsRootPath = installRoot();
         gsIniPath = iniPathFromCommandLine(gsCommandLine);
         if (!QFileInfo(gsIniPath).isFile()) {
             Notice::show(QMessageBox::Critical, QStringLiteral("Init"),

@@ -4,6 +4,8 @@
 #include "U_PartialCopy.h"
 
 #include "IniFile.h"
+#include "ProtectedValue.h"
+#include "Q4Error.h"
 
 #include <QDir>
 #include <QFile>
@@ -174,6 +176,55 @@ TEST_F(IniMigration, OlderLayoutGetsCurrentNames)
               QByteArray("[Database]\r\nDataPath=\\\\SERVIDOR\\Orvela\\Data\r\n"
                          "[Console]\r\nUser=Ana\r\nExpandedForms=1\r\nWebHome=http://a\r\nLang=es\r\n"
                          "[Applications]\r\nWord=w.exe\r\n"));
+}
+
+TEST_F(IniMigration, ValuesThatHoldTheOldNamesStayAsTheyAre)
+{
+    // A macro text or a path that holds the old words is a value: only
+    // section headers and key names are renamed, and only the data path
+    // loses the database file's name.
+    writeFile(ini(),
+              "[Base Datos]\r\nUbicacion=/srv/Ubicacion/Orvela.mdb/Data/Orvela.mdb\r\n"
+              "MdfServer=Ubicacion\\Orvela.mdb\r\n"
+              "[Consola]\r\nID Usuario=Ana\r\nWebInicio=http://a/Ubicacion?FormsExpandidos\r\n"
+              "[MACROS]\r\nMacro00=Ver [Consola] y Ubicacion en C:\\Orvela.mdb; WebInicio\r\nUbicacion=macro\r\n");
+    DbTool tool(dir.filePath(QStringLiteral("Orvela/Exe")));
+    L::ActualizacionIni(tool);
+    EXPECT_EQ(readFile(ini()),
+              QByteArray("[Database]\r\nDataPath=/srv/Ubicacion/Orvela.mdb/Data\r\nMdfServer=Ubicacion\\Orvela.mdb\r\n"
+                         "[Console]\r\nUser=Ana\r\nWebHome=http://a/Ubicacion?FormsExpandidos\r\nLang=es\r\n"
+                         "[MACROS]\r\nMacro00=Ver [Consola] y Ubicacion en C:\\Orvela.mdb; WebInicio\r\n"
+                         "Ubicacion=macro\r\n"));
+}
+
+TEST_F(IniMigration, TheToolPasswordIsReadProtectedOrInClear)
+{
+    const QString root = dir.filePath(QStringLiteral("Orvela"));
+    const QString keyFile = ProtectedValue::keyFilePath(root);
+    ASSERT_TRUE(ProtectedValue::ensureKeyFile(keyFile));
+    writeFile(ini(), "[Database]\r\nsMdfUsr=clinica\r\nsMdfPwd=" + ProtectedValue::protect(QStringLiteral("s3creta"), keyFile).toUtf8()
+                         + "\r\n");
+    DbTool tool(dir.filePath(QStringLiteral("Orvela/Exe")));
+    QString user;
+    QString password;
+    tool.ServerLogin(user, password);
+    EXPECT_EQ(user, QStringLiteral("clinica"));
+    EXPECT_EQ(password, QStringLiteral("s3creta"));
+
+    // No login of its own: the installation's administrator with its password.
+    writeFile(ini(), "[Database]\r\nMdfAdminUsr=admin\r\nMdfAdminPwd="
+                         + ProtectedValue::protect(QStringLiteral("adm1n"), keyFile).toUtf8() + "\r\n");
+    tool.ServerLogin(user, password);
+    EXPECT_EQ(user, QStringLiteral("admin"));
+    EXPECT_EQ(password, QStringLiteral("adm1n"));
+
+    writeFile(ini(), "[Database]\r\nsMdfUsr=clinica\r\nsMdfPwd=enclaro\r\n");
+    tool.ServerLogin(user, password);
+    EXPECT_EQ(password, QStringLiteral("enclaro"));
+
+    // A protected value that does not open is an error, never an empty password.
+    writeFile(ini(), "[Database]\r\nsMdfUsr=clinica\r\nsMdfPwd=$sb1$AAAA\r\n");
+    EXPECT_THROW(tool.ServerLogin(user, password), Q4Error);
 }
 
 TEST_F(IniMigration, CurrentLayoutIsLeftAlone)

@@ -6,7 +6,9 @@
 #include "ProtectedValue.h"
 
 #include <QDate>
+#include <QDir>
 #include <QFile>
+#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -132,6 +134,36 @@ TEST_F(StartupTest, FieldTwoNamesTheIniFile)
     ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
     EXPECT_EQ((*run.report)[QStringLiteral("gsIniPath")].toString(), other);
     EXPECT_EQ((*run.report)[QStringLiteral("field3")].toString(), QStringLiteral("9"));
+}
+
+TEST(StartupRoot, TheRootIsTheFolderThatHoldsExeWhateverItsName)
+{
+    for (const QString& name : {QStringLiteral("clinica"), QStringLiteral("ORVELA")}) {
+        FrameworkRoot root(name);
+        root.install(kProgram);
+        root.createDatabase(0);
+        const FrameworkRoot::Run run = root.run(kProgram, QStringLiteral("Admin:|20240115||"));
+        ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+        EXPECT_EQ((*run.report)[QStringLiteral("gsRootPath")].toString(), root.root());
+        EXPECT_EQ((*run.report)[QStringLiteral("gsIniPath")].toString(), root.iniPath());
+    }
+}
+
+TEST(StartupRoot, AProgramOutsideAnExeFolderStopsBeforeWriting)
+{
+    FrameworkRoot root;
+    root.install(kProgram);
+    root.createDatabase(0);
+    QDir(root.root()).rename(QStringLiteral("Exe"), QStringLiteral("Programas"));
+    QProcess process;
+    QProcessEnvironment env = root.environment();
+    process.setProcessEnvironment(env);
+    process.start(root.root() + QStringLiteral("/Programas/") + kProgram, {QStringLiteral("Admin:|20240115||")});
+    ASSERT_TRUE(process.waitForFinished(30000));
+    EXPECT_EQ(process.exitCode(), 1);
+    EXPECT_TRUE(QString::fromUtf8(process.readAllStandardError()).contains(QStringLiteral("Init - ")));
+    EXPECT_TRUE(root.reportsOf(kProgram).isEmpty());
+    EXPECT_FALSE(QFile::exists(root.data() + QStringLiteral("/ErrorReport.txt")));
 }
 
 // ---- who may start ---------------------------------------------------------------
