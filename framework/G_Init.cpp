@@ -9,6 +9,7 @@
 #include "PasswordHash.h"
 #include "ProgramStart.h"
 #include "ProtectedValue.h"
+#include "SecretRegistry.h"
 #include "SuiteRoot.h"
 #include "Q4Error.h"
 #include "VbConvert.h"
@@ -107,6 +108,7 @@ bool openDatabase()
     QString user;
     QString password;
     serverLogin(user, password);
+    SecretRegistry::Add(password);
     QString catalog = SuiteIni::Read(Universal(), gsIniPath, SuiteIni::kDatabase, SuiteIni::kMdfCatalog);
     if (catalog == SuiteIni::kNotSet)
         catalog = SuiteIni::kDefaultCatalog;
@@ -184,6 +186,7 @@ void takeUserFromCommandLine()
     gnWorkDate = date.isEmpty() ? qint32(vbVal(Universal().Time_Today(true))) : qint32(vbVal(date));
     const std::optional<QByteArray> secret = ProgramStart::takeHandedSecret();
     gsPassword = secret ? QString::fromUtf8(*secret) : QString();
+    SecretRegistry::Add(gsPassword);
 }
 
 // A program outside the Exe folder of an installation has no root: it says
