@@ -608,7 +608,7 @@ bool CMail::sendContent(const QString& toList, const QString& ccList)
     content.eightBit = m_eightBitBody;
     content.contentBase = m_contentBase;
     content.message = m_message;
-    m_session->SendText(MailComposer::HeaderAndBody(content));
+    m_session->SendBytes(MailComposer::HeaderAndBody(content));
 
     if (!m_attachments.isEmpty() && !sendAttachments(content.mime, content.boundary))
         return false;

@@ -3,6 +3,7 @@
 #include <QMimeDatabase>
 #include <QRandomGenerator>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -30,13 +31,67 @@ bool needsEncodedWords(const QString& text)
 {
     for (const QChar c : text) {
         const ushort code = c.unicode();
-        // Outside the code page a character becomes "?", which is plain.
-        if (code > 255)
-            continue;
         if (code > 126 || (code < 32 && code != '\t'))
             return true;
     }
     return false;
+}
+
+// The length in QChars of the character at the position: two for a
+// surrogate pair, so that no cut falls inside one.
+qsizetype characterLength(const QString& text, qsizetype at)
+{
+    return at + 1 < text.size() && text.at(at).isHighSurrogate() && text.at(at + 1).isLowSurrogate() ? 2 : 1;
+}
+
+qsizetype utf8Length(const QString& text, qsizetype at, qsizetype length)
+{
+    if (length == 2)
+        return 4;
+    const ushort code = text.at(at).unicode();
+    return code < 0x80 ? 1 : code < 0x800 ? 2 : 3;
+}
+
+// The pieces of a text for its UTF-8 header words.
+QStringList utf8Pieces(const QString& text, qsizetype maxChars, qsizetype maxBytes)
+{
+    QStringList pieces;
+    qsizetype start = 0;
+    while (start < text.size()) {
+        qsizetype end = start;
+        qsizetype chars = 0;
+        qsizetype bytes = 0;
+        while (end < text.size() && chars < maxChars) {
+            const qsizetype length = characterLength(text, end);
+            const qsizetype size = utf8Length(text, end, length);
+            if (bytes + size > maxBytes)
+                break;
+            bytes += size;
+            end += length;
+            ++chars;
+        }
+        pieces << text.mid(start, end - start);
+        start = end;
+    }
+    return pieces;
+}
+
+// How many QChars of the text fit on one line of the wire.
+qsizetype fittingLength(const QString& text, bool utf8)
+{
+    if (!utf8)
+        return qMin(text.size(), MailComposer::maxLineLength);
+    qsizetype at = 0;
+    qsizetype bytes = 0;
+    while (at < text.size()) {
+        const qsizetype length = characterLength(text, at);
+        const qsizetype size = utf8Length(text, at, length);
+        if (bytes + size > MailComposer::maxLineLength)
+            break;
+        bytes += size;
+        at += length;
+    }
+    return at;
 }
 
 // The UU character of a 6-bit value.
@@ -61,12 +116,15 @@ QString doubleDotsAfterBareLineEnds(const QString& line)
     return out;
 }
 
-QString cutLongLine(QString rest, const QString& joiner)
+QString cutLongLine(QString rest, const QString& joiner, bool utf8)
 {
     QString out;
-    while (rest.size() > MailComposer::maxLineLength) {
-        const qsizetype blank = rest.lastIndexOf(QLatin1Char(' '), MailComposer::maxLineLength - 1);
-        const qsizetype length = blank >= 0 ? blank + 1 : MailComposer::maxLineLength;
+    for (;;) {
+        const qsizetype fitting = fittingLength(rest, utf8);
+        if (fitting >= rest.size())
+            break;
+        const qsizetype blank = rest.lastIndexOf(QLatin1Char(' '), fitting - 1);
+        const qsizetype length = blank >= 0 ? blank + 1 : fitting;
         out += rest.left(length) + joiner;
         rest = rest.mid(length);
         if (rest.startsWith(QLatin1Char('.')))
@@ -83,9 +141,14 @@ MailComposer::Clock MailComposer::Clock::system()
             [](quint32 bound) { return QRandomGenerator::global()->bounded(bound); }};
 }
 
+bool MailComposer::fitsLatin1(const QString& text)
+{
+    return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() <= 255; });
+}
+
 QByteArray MailComposer::toEightBit(const QString& text)
 {
-    return text.toLatin1();
+    return fitsLatin1(text) ? text.toLatin1() : text.toUtf8();
 }
 
 QString MailComposer::fromEightBit(const QByteArray& bytes)
@@ -116,9 +179,14 @@ QString MailComposer::EncodeHeaderText(const QString& text, bool quoted)
     if (!needsEncodedWords(text))
         return quoted ? Quoted(text) : text;
     QStringList words;
-    for (qsizetype at = 0; at < text.size(); at += headerWordChars) {
-        const QByteArray piece = toEightBit(text.mid(at, headerWordChars));
-        words << QStringLiteral("=?ISO-8859-1?B?") + QString::fromLatin1(piece.toBase64()) + QStringLiteral("?=");
+    if (fitsLatin1(text)) {
+        for (qsizetype at = 0; at < text.size(); at += headerWordChars) {
+            const QByteArray piece = text.mid(at, headerWordChars).toLatin1();
+            words << QStringLiteral("=?ISO-8859-1?B?") + QString::fromLatin1(piece.toBase64()) + QStringLiteral("?=");
+        }
+    } else {
+        for (const QString& piece : utf8Pieces(text, headerWordChars, headerWordUtf8Bytes))
+            words << QStringLiteral("=?UTF-8?B?") + QString::fromLatin1(piece.toUtf8().toBase64()) + QStringLiteral("?=");
     }
     return words.join(QStringLiteral("\r\n\t"));
 }
@@ -212,11 +280,12 @@ QString MailComposer::NormaliseMessage(const QString& text)
     else if (text.contains(QLatin1Char('\r')))
         separator = QStringLiteral("\r");
     const QString joiner = separator.isEmpty() ? crlf : separator;
+    const bool utf8 = !fitsLatin1(text);
     QStringList lines = separator.isEmpty() ? QStringList{text} : text.split(separator);
     for (QString& line : lines) {
         if (line.startsWith(QLatin1Char('.')))
             line.prepend(QLatin1Char('.'));
-        line = cutLongLine(doubleDotsAfterBareLineEnds(line), joiner);
+        line = cutLongLine(doubleDotsAfterBareLineEnds(line), joiner, utf8);
     }
     return lines.join(separator);
 }
@@ -307,7 +376,7 @@ QString MailComposer::DateHeaderText(const QDateTime& now, const QString& timeZo
            + twoDigits(t.minute()) + QLatin1Char(':') + twoDigits(t.second()) + QLatin1Char(' ') + timeZone;
 }
 
-QString MailComposer::HeaderAndBody(const Content& c)
+QByteArray MailComposer::HeaderAndBody(const Content& c)
 {
     const QString fromName = c.fromDisplayName.isEmpty() ? Quoted(c.from) : EncodeHeaderText(c.fromDisplayName, true);
     const QString fromValue = fromName + QStringLiteral(" <") + c.from + QLatin1Char('>');
@@ -339,14 +408,13 @@ QString MailComposer::HeaderAndBody(const Content& c)
             lines << QStringLiteral("--") + c.boundary;
         }
         lines << (c.html ? QStringLiteral("Content-Type: text/html;") : QStringLiteral("Content-Type: text/plain;"));
-        lines << QStringLiteral("\tcharset=\"iso-8859-1\"");
+        lines << (fitsLatin1(c.message) ? QStringLiteral("\tcharset=\"iso-8859-1\"") : QStringLiteral("\tcharset=\"utf-8\""));
         lines << QStringLiteral("Content-Transfer-Encoding: ") + (c.eightBit ? QStringLiteral("8bit") : QStringLiteral("7bit"));
         if (c.html && !c.contentBase.isEmpty())
             lines << QStringLiteral("Content-Base: \"") + c.contentBase + QLatin1Char('"');
     }
     lines << QString();
-    lines << c.message;
-    return lines.join(crlf) + crlf;
+    return toEightBit(lines.join(crlf) + crlf) + toEightBit(c.message + crlf);
 }
 
 QString MailComposer::HeaderFileName(const QString& fileName)
@@ -359,19 +427,34 @@ QString MailComposer::HeaderFileName(const QString& fileName)
     return name;
 }
 
+QString MailComposer::ExtendedParameterValue(const QString& text)
+{
+    // What RFC 2231 lets stand unescaped in a value.
+    return QStringLiteral("UTF-8''") + QString::fromLatin1(text.toUtf8().toPercentEncoding("!#$&+^`|"));
+}
+
 QString MailComposer::AttachmentHeader(bool mime, const QString& boundary, const Attachment& attachment)
 {
     const QString name = HeaderFileName(attachment.fileName);
     if (!mime)
         return QStringLiteral("begin 600 ") + name + crlf;
+    // A name that is not plain ASCII goes in both forms readers know: encoded
+    // words in the quoted value, and the UTF-8 form of RFC 2231 beside it.
+    const bool plain = !needsEncodedWords(name);
+    auto parameter = [&](const QString& key) {
+        if (plain)
+            return QStringList{QLatin1Char('\t') + key + QStringLiteral("=\"") + name + QLatin1Char('"')};
+        return QStringList{QLatin1Char('\t') + key + QStringLiteral("=\"") + EncodeHeaderText(name, false) + QStringLiteral("\";"),
+                           QLatin1Char('\t') + key + QStringLiteral("*=") + ExtendedParameterValue(name)};
+    };
     QStringList lines;
     lines << QStringLiteral("--") + boundary;
     lines << QStringLiteral("Content-Type: ") + GetContentType(name, QStringLiteral("application/octet-stream"))
                  + QLatin1Char(';');
-    lines << QStringLiteral("\tname=\"") + name + QLatin1Char('"');
+    lines << parameter(QStringLiteral("name"));
     lines << QStringLiteral("Content-Transfer-Encoding: base64");
     lines << QStringLiteral("Content-Disposition: attachment;");
-    lines << QStringLiteral("\tfilename=\"") + name + QLatin1Char('"');
+    lines << parameter(QStringLiteral("filename"));
     if (attachment.embedded)
         lines << QStringLiteral("Content-ID: <") + name + QLatin1Char('>');
     lines << QString();

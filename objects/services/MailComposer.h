@@ -13,8 +13,10 @@
 // is pure: the mail object hands in its properties and the moment, and puts
 // what comes back on the wire.
 //
-// Texts travel in the 8-bit code page that the message declares,
-// ISO-8859-1; a character outside it goes out as "?".
+// Texts travel in ISO-8859-1, the 8-bit code page the message declares,
+// byte for byte as ever; a text that holds a character outside it travels
+// in UTF-8 instead (encoded header words and a body declared as such), so
+// that nothing is lost.
 class MailComposer
 {
 public:
@@ -72,17 +74,23 @@ public:
 
     static constexpr qsizetype maxLineLength = 998;
     static constexpr qsizetype headerWordChars = 42;
+    static constexpr qsizetype headerWordUtf8Bytes = 45;
 
+    // The bytes of a text: ISO-8859-1 when every character fits, else UTF-8.
     static QByteArray toEightBit(const QString& text);
     static QString fromEightBit(const QByteArray& bytes);
-    // Whether any character, in the 8-bit code page, has a code above 126.
+    static bool fitsLatin1(const QString& text);
+    // Whether any byte of the text, as toEightBit makes it, is above 126.
     static bool hasEightBitCharacters(const QString& text);
 
     // The text as it may stand in a header: unchanged (or in double quotes
     // when quoted is asked for) when it is plain ASCII; otherwise encoded
     // words "=?ISO-8859-1?B?...?=" of at most 42 characters each, folded with
-    // CR LF and a tab. A line break or another control character is encoded
-    // as well, so it can never start a header line of its own.
+    // CR LF and a tab. A text with a character outside ISO-8859-1 becomes
+    // "=?UTF-8?B?...?=" words of at most 42 characters and 45 bytes, so that
+    // no word passes the 75 characters a reader must take; a character is
+    // never split between words. A line break or another control character
+    // is encoded as well, so it can never start a header line of its own.
     static QString EncodeHeaderText(const QString& text, bool quoted);
     // The text in double quotes, with a quote or a backslash inside escaped.
     static QString Quoted(const QString& text);
@@ -105,7 +113,8 @@ public:
 
     // The body as it goes on the wire: lines kept with their separator (CR LF,
     // else CR; a text with neither is one line), a leading "." doubled, lines
-    // longer than 998 characters cut at the last blank. A "." that would
+    // longer than 998 characters cut at the last blank (998 bytes for a text
+    // that goes in UTF-8, where a character may take several). A "." that would
     // begin a line for the server after a cut or after a lone CR or LF is
     // doubled too, so that no text can end the data early.
     static QString NormaliseMessage(const QString& text);
@@ -127,9 +136,12 @@ public:
     // "+hhmm" or "-hhmm" of an offset from UTC in seconds.
     static QString TimeZoneText(qint32 offsetSeconds);
 
-    // The header and the body, every line ended with CR LF.
-    static QString HeaderAndBody(const Content& content);
-    // The lines in front of one attachment's data.
+    // The header and the body, every line ended with CR LF, as bytes: the
+    // body in the character set its Content-Type line declares.
+    static QByteArray HeaderAndBody(const Content& content);
+    // The lines in front of one attachment's data. A file name that is not
+    // plain ASCII goes as encoded words in name= and filename=, and as the
+    // UTF-8 parameters name*= and filename*= beside them.
     static QString AttachmentHeader(bool mime, const QString& boundary, const Attachment& attachment);
     // The lines after one attachment's data.
     static QString AttachmentTrailer(bool mime);
@@ -137,6 +149,8 @@ public:
     // The file name as it may stand in a header: a control character or a
     // double quote becomes "_".
     static QString HeaderFileName(const QString& fileName);
+    // A parameter value in the extended form "UTF-8''" + percent-escapes.
+    static QString ExtendedParameterValue(const QString& text);
 
     static qint32 EstimateMessageSize(const SizeInputs& in);
 };

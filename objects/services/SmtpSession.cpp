@@ -21,6 +21,35 @@ QString removeCrLfPairs(QString text)
     return text.remove(crlf);
 }
 
+// Whether the last line of a reply has come: it ends with CR LF and its
+// fourth character is not "-".
+bool isWholeReply(const QString& text)
+{
+    if (!text.endsWith(crlf))
+        return false;
+    const qsizetype previous = text.lastIndexOf(crlf, text.size() - 3);
+    const qsizetype lineStart = previous < 0 ? 0 : previous + 2;
+    return !(text.size() - 2 - lineStart > 3 && text.at(lineStart + 3) == QLatin1Char('-'));
+}
+
+// Whether a line of the text names the keyword as its first word, after a
+// reply code ("250-STARTTLS") or alone ("STLS").
+bool namesKeyword(const QString& text, qsizetype skip, const QString& keyword)
+{
+    for (const QString& line : text.split(crlf)) {
+        const QString word = line.mid(skip).trimmed().section(QLatin1Char(' '), 0, 0);
+        if (word.compare(keyword, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+// Whether the text may still grow into the start of the reply.
+bool couldBecome(const QString& text, const QString& start)
+{
+    return text.size() < start.size() && start.startsWith(text, Qt::CaseInsensitive);
+}
+
 } // namespace
 
 SmtpSession::SmtpSession(const CMail& mail, QObject* parent)
@@ -33,6 +62,14 @@ SmtpSession::SmtpSession(const CMail& mail, QObject* parent)
     connect(m_socket, &MailSocket::closed, this, [this] {
         flags.connected = false;
         m_peerClosed = true;
+        emit changed();
+    });
+    connect(m_socket, &MailSocket::encrypted, this, [this] {
+        flags.encrypted = true;
+        if (m_pop3Tls == Pop3Tls::Handshake) {
+            m_pop3Tls = Pop3Tls::None;
+            sendPop3User();
+        }
         emit changed();
     });
     connect(m_socket, &MailSocket::dataArrival, this, &SmtpSession::onDataArrival);
@@ -87,6 +124,11 @@ void SmtpSession::SendText(const QString& text)
     m_socket->SendData(MailComposer::toEightBit(text));
 }
 
+void SmtpSession::SendBytes(const QByteArray& bytes)
+{
+    m_socket->SendData(bytes);
+}
+
 // --- Reply handling ---
 
 // The replies an arrival holds: a reply ends with a line whose fourth
@@ -116,7 +158,16 @@ QStringList SmtpSession::repliesOf(const QString& text)
 
 void SmtpSession::onDataArrival(const QByteArray& data)
 {
-    for (const QString& reply : repliesOf(MailComposer::fromEightBit(data))) {
+    ++m_arrivals;
+    const QString text = MailComposer::fromEightBit(data);
+    // A CAPA reply is a list of lines ended by "."; it is gathered whole.
+    if (m_pop3Tls == Pop3Tls::Capabilities) {
+        if (isConnected())
+            takePop3Capabilities(text);
+        emit changed();
+        return;
+    }
+    for (const QString& reply : repliesOf(text)) {
         if (isConnected())
             handleReply(reply);
     }
@@ -134,6 +185,13 @@ void SmtpSession::handleReply(const QString& text)
             flags.reply = true;
         return;
     }
+    // A session without sign-in asks EHLO only to learn whether the server
+    // offers TLS; a server that refuses it gets the HELO it would have had.
+    if (m_ehloProbe && code.startsWith(QLatin1Char('5'))) {
+        flags.ehloRefused = true;
+        flags.reply = true;
+        return;
+    }
     if (code == QLatin1String("220") || code == QLatin1String("221") || code == QLatin1String("251")) {
         flags.reply = true;
     } else if (code == QLatin1String("250")) {
@@ -141,6 +199,10 @@ void SmtpSession::handleReply(const QString& text)
         if (text.contains(QLatin1String("auth"), Qt::CaseInsensitive)
             && text.contains(QLatin1String("login"), Qt::CaseInsensitive))
             flags.loginOffered = true;
+        if (namesKeyword(text, 4, QStringLiteral("STARTTLS")))
+            flags.tlsOffered = true;
+        if (isWholeReply(text))
+            flags.replyComplete = true;
     } else if (code == QLatin1String("235")) {
         flags.loginAccepted = true;
     } else if (code == QLatin1String("334")) {
@@ -173,12 +235,68 @@ void SmtpSession::answerLoginPrompt(const QString& text)
         SendText(QStringLiteral("\r\n*\r\n"));
 }
 
+bool SmtpSession::tlsPossible() const
+{
+    return MailSocket::tlsAvailable() && !m_socket->isEncrypted();
+}
+
+void SmtpSession::sendPop3User()
+{
+    SendText(QStringLiteral("USER ") + m_mail.Username() + crlf);
+    flags.pop3Step = 1;
+}
+
+void SmtpSession::askPop3Capabilities()
+{
+    m_pop3Tls = Pop3Tls::Capabilities;
+    m_pop3Capabilities.clear();
+    SendText(QStringLiteral("CAPA") + crlf);
+}
+
+void SmtpSession::takePop3Capabilities(const QString& text)
+{
+    m_pop3Capabilities += text;
+    const QString& reply = m_pop3Capabilities;
+    if (couldBecome(reply, QStringLiteral("+OK")) || couldBecome(reply, QStringLiteral("-ER")))
+        return;
+    if (reply.startsWith(QLatin1String("-ER"), Qt::CaseInsensitive)) {
+        // A server without CAPA is signed in to as before.
+        if (reply.contains(crlf)) {
+            m_pop3Tls = Pop3Tls::None;
+            sendPop3User();
+        }
+        return;
+    }
+    if (!reply.startsWith(QLatin1String("+OK"), Qt::CaseInsensitive)) {
+        m_pop3Tls = Pop3Tls::None;
+        emit failure(reply);
+        return;
+    }
+    if (!reply.endsWith(QStringLiteral("\r\n.\r\n")))
+        return;
+    if (namesKeyword(reply.section(crlf, 1), 0, QStringLiteral("STLS"))) {
+        m_pop3Tls = Pop3Tls::Starting;
+        SendText(QStringLiteral("STLS") + crlf);
+    } else {
+        m_pop3Tls = Pop3Tls::None;
+        sendPop3User();
+    }
+}
+
 void SmtpSession::answerPop3()
 {
+    if (m_pop3Tls == Pop3Tls::Starting) {
+        // The server waits for the handshake; USER follows it.
+        m_pop3Tls = Pop3Tls::Handshake;
+        m_socket->StartTls();
+        return;
+    }
     switch (flags.pop3Step) {
     case 0:
-        SendText(QStringLiteral("USER ") + m_mail.Username() + crlf);
-        flags.pop3Step = 1;
+        if (tlsPossible())
+            askPop3Capabilities();
+        else
+            sendPop3User();
         break;
     case 1:
         SendText(QStringLiteral("PASS ") + m_mail.Password() + crlf);
@@ -261,6 +379,8 @@ bool SmtpSession::signInToPop3()
     flags.connected = false;
     flags.pop3Done = false;
     flags.pop3Step = 0;
+    flags.encrypted = false;
+    m_pop3Tls = Pop3Tls::None;
     if (m_mail.POP3Host().isEmpty()) {
         emit failure(QStringLiteral("Invalid or Missing POP3 Host Name"));
         return false;
@@ -274,11 +394,13 @@ bool SmtpSession::signInToPop3()
     }
     m_socket->setRemoteHost(m_mail.POP3Host());
     m_socket->setRemotePort(quint16(m_mail.POP3Port()));
+    m_socket->setEncryptFromStart(m_mail.POP3Port() == implicitTlsPop3Port);
     if (!tryToConnect(false))
         return false;
     // A POP3 server that does not finish in time does not stop the SMTP part.
     WaitForFlag(flags.pop3Done, m_mail.ConnectTimeout(), false);
     flags.pop3Step = 0;
+    m_pop3Tls = Pop3Tls::None;
     closeSocket();
     if (flags.failure)
         return false;
@@ -294,10 +416,12 @@ bool SmtpSession::connectSmtp()
     flags.loginAccepted = false;
     flags.failure = false;
     flags.connected = false;
+    flags.encrypted = false;
     if (!isClosed())
         closeSocket();
     m_socket->setRemoteHost(m_mail.SMTPHost());
     m_socket->setRemotePort(quint16(m_mail.SMTPPort()));
+    m_socket->setEncryptFromStart(m_mail.SMTPPort() == implicitTlsSmtpPort);
     processPendingEvents();
     emit Status(QStringLiteral("Connecting to SMTP Server (") + m_mail.SMTPHost() + QStringLiteral(")..."));
     if (!tryToConnect(true))
@@ -311,12 +435,7 @@ bool SmtpSession::connectSmtp()
     }
 
     emit Status(QStringLiteral("Initializing Communications..."));
-    flags.reply = false;
-    const QString from = m_mail.From();
-    const qsizetype at = from.indexOf(QLatin1Char('@'));
-    const QString domain = at >= 0 ? from.mid(at + 1) : from;
-    SendText((m_mail.UseAuthentication() ? QStringLiteral("EHLO ") : QStringLiteral("HELO ")) + domain + crlf);
-    if (!WaitForFlag(flags.reply, m_mail.ConnectTimeout(), true))
+    if (!greet())
         return false;
 
     if (m_mail.UseAuthentication()) {
@@ -343,6 +462,74 @@ bool SmtpSession::connectSmtp()
         }
     }
     return true;
+}
+
+bool SmtpSession::sayHello(bool ehlo, bool probe)
+{
+    flags.reply = false;
+    flags.replyComplete = false;
+    flags.tlsOffered = false;
+    flags.ehloRefused = false;
+    const QString from = m_mail.From();
+    const qsizetype at = from.indexOf(QLatin1Char('@'));
+    const QString domain = at >= 0 ? from.mid(at + 1) : from;
+    m_ehloProbe = probe;
+    SendText((ehlo ? QStringLiteral("EHLO ") : QStringLiteral("HELO ")) + domain + crlf);
+    const bool answered = WaitForFlag(flags.reply, m_mail.ConnectTimeout(), true);
+    m_ehloProbe = false;
+    return answered;
+}
+
+// STARTTLS may be named on any line of the EHLO reply, and must not be sent
+// before the reply's last line: a reply that comes in pieces is waited for
+// as long as its pieces keep coming.
+bool SmtpSession::waitForEndOfReply()
+{
+    const QDeadlineTimer deadline(qint64(m_mail.ConnectTimeout()) * 1000);
+    while (!flags.replyComplete && !flags.failure && !deadline.hasExpired()) {
+        const quint64 seen = m_arrivals;
+        WaitForFlag(flags.replyComplete, 1, false);
+        if (m_arrivals == seen)
+            break;
+    }
+    return !flags.failure;
+}
+
+bool SmtpSession::startTls()
+{
+    flags.reply = false;
+    SendText(QStringLiteral("STARTTLS") + crlf);
+    if (!WaitForFlag(flags.reply, m_mail.ConnectTimeout(), true))
+        return false;
+    flags.encrypted = false;
+    m_socket->StartTls();
+    if (!WaitForFlag(flags.encrypted, m_mail.ConnectTimeout(), true))
+        return false;
+    // What the server offered in plain text no longer counts.
+    flags.loginOffered = false;
+    return true;
+}
+
+// EHLO or HELO, and TLS when the server offers it. With the sign-in the
+// greeting is EHLO, as ever; without it, EHLO is asked too, so that TLS is
+// seen, and HELO follows where the server refuses EHLO.
+bool SmtpSession::greet()
+{
+    const bool tls = tlsPossible();
+    const bool signIn = m_mail.UseAuthentication();
+    if (!signIn && !tls)
+        return sayHello(false, false);
+    if (!sayHello(true, !signIn))
+        return false;
+    if (flags.ehloRefused)
+        return sayHello(false, false);
+    if (!tls)
+        return true;
+    if (!waitForEndOfReply())
+        return false;
+    if (!flags.tlsOffered)
+        return true;
+    return startTls() && sayHello(true, false);
 }
 
 bool SmtpSession::OpenSession()

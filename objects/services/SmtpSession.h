@@ -8,9 +8,15 @@
 class CMail;
 
 // The conversation of a mail object with its servers: the optional POP3
-// sign-in, the SMTP greeting, EHLO or HELO, AUTH LOGIN, the waits with their
-// time limits, the reply handling on every arrival of data, the attachment
-// data with its pacing, and QUIT. It reads the connection settings from the
+// sign-in, the SMTP greeting, EHLO or HELO, TLS, AUTH LOGIN, the waits with
+// their time limits, the reply handling on every arrival of data, the
+// attachment data with its pacing, and QUIT.
+//
+// The connection goes under TLS before any sign-in wherever the server
+// allows it: STARTTLS after EHLO, STLS after CAPA, or from the first byte on
+// the standard ports of implicit TLS (SMTP 465, POP3 995). A server that
+// offers no TLS on a plain port is spoken to in plain text; one whose
+// handshake fails ends the session with the reason, never in plain text. It reads the connection settings from the
 // mail object it belongs to and reports every failure through failure(),
 // which the mail object turns into its SendFailed event.
 //
@@ -37,7 +43,17 @@ public:
         bool pop3Done = false;
         int pop3Step = 0;
         bool progressSeen = false;
+        // The last 250 reply has come whole (its final line arrived).
+        bool replyComplete = false;
+        bool tlsOffered = false;
+        bool encrypted = false;
+        // A server refused the EHLO that a session without sign-in sends
+        // only to learn whether it offers TLS.
+        bool ehloRefused = false;
     };
+
+    static constexpr quint16 implicitTlsSmtpPort = 465;
+    static constexpr quint16 implicitTlsPop3Port = 995;
 
     static constexpr qint64 pacingThreshold = 4096;
     static constexpr qint64 base64Chunk = 11400;   // 200 lines of 76 characters
@@ -57,6 +73,7 @@ public:
     void FailOnTimeout();
 
     void SendText(const QString& text);
+    void SendBytes(const QByteArray& bytes);
     // Reports the failure itself and returns false.
     bool SendFile(const QString& path, bool uuEncode);
     // Waits, after an attachment, until the socket has drained below the
@@ -87,7 +104,15 @@ private:
     void answerLoginPrompt(const QString& text);
     void answerPop3();
     bool signInToPop3();
+    void askPop3Capabilities();
+    void takePop3Capabilities(const QString& text);
+    void sendPop3User();
     bool connectSmtp();
+    bool greet();
+    bool sayHello(bool ehlo, bool probe);
+    bool waitForEndOfReply();
+    bool startTls();
+    bool tlsPossible() const;
     bool tryToConnect(bool clearConnectedEachTime);
     void startConnecting();
     void closeSocket();
@@ -97,6 +122,12 @@ private:
     MailSocket* m_socket;   // child of this object
     bool m_peerClosed = false;
     bool m_quitting = false;
+    bool m_ehloProbe = false;
+    quint64 m_arrivals = 0;
+    // Where the POP3 dialogue stands on its way to TLS.
+    enum class Pop3Tls { None, Capabilities, Starting, Handshake };
+    Pop3Tls m_pop3Tls = Pop3Tls::None;
+    QString m_pop3Capabilities;   // the CAPA reply as far as it came
     qint64 m_bytesSent = 0;
     qint64 m_bytesPending = 0;
     qint32 m_sizeEstimate = 0;

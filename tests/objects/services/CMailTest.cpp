@@ -13,6 +13,8 @@
 
 #include <QFile>
 #include <QHostInfo>
+#include <QJsonArray>
+#include <QSslConfiguration>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -253,6 +255,63 @@ TEST(MailComposerTest, HeaderWords)
               QStringLiteral("\"Ana \\\"la vet\\\"\""));
 }
 
+const QChar euro(0x20AC);
+
+QString smiles(int n)
+{
+    return QString::fromUtf8("\xF0\x9F\x98\x80").repeated(n);
+}
+
+// Outside ISO-8859-1 a text goes as UTF-8 words: never more than 42
+// characters nor 45 bytes each (75 characters of word at most), never a
+// character split between two, and together the text as it was.
+TEST(MailComposerTest, HeaderWordsOutsideLatin1)
+{
+    for (const QString& text :
+         {QStringLiteral("25 \u20AC"), QStringLiteral("Factura 25 \u20AC \u2014 \u0153uvre"),
+          QString::fromUtf8("\xE8\xA8\xBA\xE5\xAF\x9F").repeated(20) + smiles(7),
+          QStringLiteral("Recordatorio de la vacuna antirr\u00E1bica anual para su mascota: cita el lunes \u2014 gracias")}) {
+        const QString encoded = MailComposer::EncodeHeaderText(text, true);
+        QString decoded;
+        for (const QString& word : encoded.split(QStringLiteral("\r\n\t"))) {
+            ASSERT_TRUE(word.startsWith(QStringLiteral("=?UTF-8?B?")) && word.endsWith(QStringLiteral("?="))) << word.toStdString();
+            EXPECT_LE(word.size(), 75);
+            const QByteArray bytes = QByteArray::fromBase64(word.mid(10, word.size() - 12).toLatin1());
+            const QString piece = QString::fromUtf8(bytes);
+            EXPECT_EQ(piece.toUtf8(), bytes) << "a character split in " << word.toStdString();
+            EXPECT_LE(piece.toUcs4().size(), 42);
+            decoded += piece;
+        }
+        EXPECT_EQ(decoded, text);
+    }
+    // The bytes of a text: ISO-8859-1 when it fits, else UTF-8.
+    EXPECT_EQ(MailComposer::toEightBit(QStringLiteral("Adi\u00F3s")), QByteArray("Adi\xF3s"));
+    EXPECT_EQ(MailComposer::toEightBit(QStringLiteral("Adi\u00F3s 25 \u20AC")), QByteArray("Adi\xC3\xB3s 25 \xE2\x82\xAC"));
+    EXPECT_TRUE(MailComposer::hasEightBitCharacters(QStringLiteral("25 \u20AC")));
+    EXPECT_FALSE(MailComposer::hasEightBitCharacters(QStringLiteral("25 EUR")));
+}
+
+// A file name that is not plain ASCII goes as encoded words in the quoted
+// values and as RFC 2231 parameters beside them; a plain one as ever.
+TEST(MailComposerTest, AttachmentFileNames)
+{
+    const auto header = [](const QString& name) {
+        return MailComposer::AttachmentHeader(true, QStringLiteral("B"), {QStringLiteral("/x/") + name, name, false});
+    };
+    EXPECT_EQ(header(QStringLiteral("informe.txt")),
+              QStringLiteral("--B\r\nContent-Type: text/plain;\r\n\tname=\"informe.txt\"\r\nContent-Transfer-Encoding: base64\r\n"
+                             "Content-Disposition: attachment;\r\n\tfilename=\"informe.txt\"\r\n\r\n"));
+    EXPECT_EQ(header(QStringLiteral("vacunaci\u00F3n N\u00FA\u00F1ez.pdf")),
+              QStringLiteral("--B\r\nContent-Type: application/pdf;\r\n"
+                             "\tname=\"=?ISO-8859-1?B?dmFjdW5hY2nzbiBO+vFlei5wZGY=?=\";\r\n"
+                             "\tname*=UTF-8''vacunaci%C3%B3n%20N%C3%BA%C3%B1ez.pdf\r\n"
+                             "Content-Transfer-Encoding: base64\r\nContent-Disposition: attachment;\r\n"
+                             "\tfilename=\"=?ISO-8859-1?B?dmFjdW5hY2nzbiBO+vFlei5wZGY=?=\";\r\n"
+                             "\tfilename*=UTF-8''vacunaci%C3%B3n%20N%C3%BA%C3%B1ez.pdf\r\n\r\n"));
+    EXPECT_EQ(MailComposer::ExtendedParameterValue(QStringLiteral("a b;c\"d'e(1)\u20AC.txt")),
+              QStringLiteral("UTF-8''a%20b%3Bc%22d%27e%281%29%E2%82%AC.txt"));
+}
+
 TEST(MailComposerTest, HeaderWordsNeverCarryALineBreak)
 {
     for (const QString& text : {QStringLiteral("Hola\r\nBcc: intruso@malo.es"), QStringLiteral("Hola\nBcc: x@y.es"),
@@ -293,6 +352,13 @@ TEST(MailComposerTest, NormaliseMessage)
          line998 + QStringLiteral("\r\n..\r\nMAIL FROM:<x@y.es>")},
         {"a dot after a bare LF", QStringLiteral("uno\n.\nRCPT TO:<x@y.es>"), QStringLiteral("uno\n..\nRCPT TO:<x@y.es>")},
         {"a dot after a bare LF in a CR LF text", QStringLiteral("uno\n.\r\ndos"), QStringLiteral("uno\n..\r\ndos")},
+        // A text that goes in UTF-8 is cut by its bytes, never inside a
+        // character.
+        {"998 bytes of UTF-8 stay whole", QString(332, euro) + QStringLiteral("ab"), QString(332, euro) + QStringLiteral("ab")},
+        {"999 bytes of UTF-8 are cut", QString(333, euro), QString(332, euro) + QStringLiteral("\r\n") + euro},
+        {"UTF-8 cut at the last blank within 998 bytes", QString(300, euro) + QLatin1Char(' ') + QString(100, euro),
+         QString(300, euro) + QStringLiteral(" \r\n") + QString(100, euro)},
+        {"a surrogate pair is not split", smiles(250), smiles(249) + QStringLiteral("\r\n") + smiles(1)},
     };
     for (const Case& c : cases)
         EXPECT_EQ(MailComposer::NormaliseMessage(c.in), c.out) << c.what;
@@ -650,7 +716,8 @@ TEST_F(MailTest, TheReferenceMessageByteForByte)
     }
     EXPECT_EQ(rcpts, (QList<QByteArray>{"RCPT TO: <ana@correo.es>", "RCPT TO: <luis@correo.es>",
                                          "RCPT TO: <vet@clinica.es>", "RCPT TO: <copia@clinica.es>"}));
-    EXPECT_EQ(server.server.lines().value(0), QByteArray("HELO clinica.es"));
+    // Without a sign-in EHLO is asked only to learn about TLS.
+    EXPECT_EQ(server.server.lines().value(0), QByteArray("EHLO clinica.es"));
     EXPECT_EQ(server.server.lines().value(1), QByteArray("MAIL FROM: <clinica@clinica.es>"));
 }
 
@@ -850,7 +917,8 @@ TEST_F(MailTest, Pop3SignInBeforeSmtp)
     MailEvents events(*mail);
     mail->Send();
     EXPECT_EQ(events.successes, 1);
-    EXPECT_EQ(pop3.server.lines(), (QList<QByteArray>{"USER clinica", "PASS " + password.toLatin1(), "QUIT"}));
+    // CAPA asks for STLS; a server without CAPA is signed in to as before.
+    EXPECT_EQ(pop3.server.lines(), (QList<QByteArray>{"CAPA", "USER clinica", "PASS " + password.toLatin1(), "QUIT"}));
     EXPECT_EQ(events.statuses.mid(0, 3), (QStringList{QStringLiteral("Connecting to POP3 Server (127.0.0.1)..."),
                                                       QStringLiteral("POP3 Authentication Successful..."),
                                                       QStringLiteral("Connecting to SMTP Server (127.0.0.1)...")}));
@@ -899,6 +967,241 @@ TEST_F(MailTest, SilentPop3ServerDoesNotStopTheSmtpPart)
     mail->Send();
     EXPECT_EQ(events.successes, 1);
 }
+
+// --- TLS ---
+
+class MailTlsTest : public MailTest
+{
+protected:
+    void SetUp() override
+    {
+        MailTest::SetUp();
+        ASSERT_TRUE(certificates().error.isEmpty()) << certificates().error.toStdString();
+        m_savedTls = QSslConfiguration::defaultConfiguration();
+    }
+
+    void TearDown() override
+    {
+        QSslConfiguration::setDefaultConfiguration(m_savedTls);
+        MailTest::TearDown();
+    }
+
+    static const TestCertificates& certificates() { return TestCertificates::instance(); }
+
+    // The start of the report of a handshake that failed, naming the host.
+    static QString tlsFailure(const QString& host)
+    {
+        return QStringLiteral("TLS handshake with ") + host + QStringLiteral(" failed: ");
+    }
+
+private:
+    QSslConfiguration m_savedTls;
+};
+
+struct SmtpTlsCase
+{
+    const char* what;
+    ServerTls::Mode mode;
+    quint16 port;        // 0: any free port
+    bool trusted;        // the test's authority is trusted
+    bool otherHost;      // the certificate names another host
+    bool signIn;
+    QStringList log;     // the commands the server saw, and whether under TLS
+    const char* reason;  // a piece of the report's reason; null: delivered
+};
+
+void PrintTo(const SmtpTlsCase& c, std::ostream* os) { *os << c.what; }
+
+class MailSmtpTlsTest : public MailTlsTest, public ::testing::WithParamInterface<SmtpTlsCase>
+{
+};
+
+TEST_P(MailSmtpTlsTest, SignInOnlyUnderTlsWhereverTheServerOffersIt)
+{
+    const SmtpTlsCase& c = GetParam();
+    if (c.trusted)
+        certificates().trust();
+    AioSmtpServer server;
+    ASSERT_TRUE(server.start(user, password, certificates().server(c.mode, c.port, c.otherHost)))
+        << server.errors().toStdString();
+    auto mail = newMail(server.port());
+    mail->setSMTPHost(server.host());
+    mail->setUseAuthentication(c.signIn);
+    MailEvents events(*mail);
+    mail->Send();
+    EXPECT_EQ(server.log(), c.log);
+    for (const QString& text : events.statuses + events.failures)
+        EXPECT_FALSE(text.contains(password)) << text.toStdString();
+    if (!c.reason) {
+        EXPECT_TRUE(events.failures.isEmpty()) << events.failures.join(QString()).toStdString();
+        EXPECT_EQ(events.successes, 1);
+        EXPECT_EQ(server.envelope(1).value(QStringLiteral("tls")).toBool(), c.mode != ServerTls::Plain);
+        EXPECT_EQ(server.envelope(1).value(QStringLiteral("login")).toString(), c.signIn ? user : QString());
+        return;
+    }
+    ASSERT_EQ(events.failures.size(), 1);
+    EXPECT_TRUE(events.failures.at(0).startsWith(tlsFailure(server.host()))) << events.failures.at(0).toStdString();
+    EXPECT_TRUE(events.failures.at(0).contains(QString::fromLatin1(c.reason), Qt::CaseInsensitive))
+        << events.failures.at(0).toStdString();
+    EXPECT_TRUE(mail->bSendFail);
+    EXPECT_EQ(events.successes, 0);
+    EXPECT_FALSE(events.statuses.contains(QStringLiteral("Sending Login Authentication...")));
+    EXPECT_TRUE(server.message(1).isEmpty());
+}
+
+const QStringList throughStartTls{QStringLiteral("EHLO plain"), QStringLiteral("STARTTLS plain"),
+                                  QStringLiteral("EHLO tls"), QStringLiteral("AUTH tls"), QStringLiteral("MAIL tls")};
+const QStringList refusedAtStartTls{QStringLiteral("EHLO plain"), QStringLiteral("STARTTLS plain")};
+
+INSTANTIATE_TEST_SUITE_P(
+    Smtp, MailSmtpTlsTest,
+    ::testing::Values(
+        SmtpTlsCase{"StartTlsOffered", ServerTls::StartTls, 0, true, false, true, throughStartTls, nullptr},
+        // "530 Must issue a STARTTLS command first" to anything else.
+        SmtpTlsCase{"StartTlsRequired", ServerTls::StartTlsRequired, 0, true, false, true, throughStartTls, nullptr},
+        SmtpTlsCase{"StartTlsWithoutSignIn", ServerTls::StartTlsRequired, 0, true, false, false,
+                    {QStringLiteral("EHLO plain"), QStringLiteral("STARTTLS plain"), QStringLiteral("EHLO tls"),
+                     QStringLiteral("MAIL tls")},
+                    nullptr},
+        SmtpTlsCase{"ImplicitOnPort465", ServerTls::Implicit, 465, true, false, true,
+                    {QStringLiteral("EHLO tls"), QStringLiteral("AUTH tls"), QStringLiteral("MAIL tls")}, nullptr},
+        SmtpTlsCase{"UntrustedCertificate", ServerTls::StartTls, 0, false, false, true, refusedAtStartTls, "issuer"},
+        SmtpTlsCase{"WrongHostName", ServerTls::StartTls, 0, true, true, true, refusedAtStartTls, "host name"},
+        SmtpTlsCase{"UntrustedOnPort465", ServerTls::Implicit, 465, false, false, true, {}, "issuer"},
+        // The one case where the sign-in travels in the clear.
+        SmtpTlsCase{"NoTlsOffered", ServerTls::Plain, 0, true, false, true,
+                    {QStringLiteral("EHLO plain"), QStringLiteral("AUTH plain"), QStringLiteral("MAIL plain")}, nullptr}),
+    [](const ::testing::TestParamInfo<SmtpTlsCase>& info) { return std::string(info.param.what); });
+
+struct Pop3TlsCase
+{
+    const char* what;
+    ServerTls::Mode mode;
+    quint16 port;
+    bool trusted;
+    QStringList log;
+};
+
+void PrintTo(const Pop3TlsCase& c, std::ostream* os) { *os << c.what; }
+
+class MailPop3TlsTest : public MailTlsTest, public ::testing::WithParamInterface<Pop3TlsCase>
+{
+};
+
+TEST_P(MailPop3TlsTest, Pop3SignInUnderTlsWhereverTheServerOffersIt)
+{
+    const Pop3TlsCase& c = GetParam();
+    if (c.trusted)
+        certificates().trust();
+    Pop3TlsServer pop3;
+    ASSERT_TRUE(pop3.start(user, password, certificates().server(c.mode, c.port))) << pop3.errors().toStdString();
+    FakeSmtp smtp;
+    auto mail = newMail(smtp.port());
+    mail->setUsePopAuthentication(true);
+    mail->setPOP3Host(pop3.host());
+    mail->setPOP3Port(pop3.port());
+    MailEvents events(*mail);
+    mail->Send();
+    QStringList commands = pop3.log();
+    commands.removeIf([](const QString& line) { return line.startsWith(QStringLiteral("FAILED")); });
+    EXPECT_EQ(commands, c.log);
+    if (c.trusted) {
+        EXPECT_TRUE(events.failures.isEmpty()) << events.failures.join(QString()).toStdString();
+        EXPECT_EQ(events.successes, 1);
+        EXPECT_TRUE(events.statuses.contains(QStringLiteral("POP3 Authentication Successful...")));
+        return;
+    }
+    ASSERT_EQ(events.failures.size(), 1);
+    EXPECT_TRUE(events.failures.at(0).startsWith(tlsFailure(pop3.host()))) << events.failures.at(0).toStdString();
+    EXPECT_TRUE(mail->bSendFail);
+    EXPECT_EQ(smtp.server.connections(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pop3, MailPop3TlsTest,
+    ::testing::Values(
+        Pop3TlsCase{"Stls", ServerTls::StartTls, 0, true,
+                    {QStringLiteral("CAPA plain"), QStringLiteral("STLS plain"), QStringLiteral("USER tls"),
+                     QStringLiteral("PASS tls"), QStringLiteral("QUIT tls")}},
+        Pop3TlsCase{"ImplicitOnPort995", ServerTls::Implicit, 995, true,
+                    {QStringLiteral("USER tls"), QStringLiteral("PASS tls"), QStringLiteral("QUIT tls")}},
+        Pop3TlsCase{"StlsUntrusted", ServerTls::StartTls, 0, false, {QStringLiteral("CAPA plain"), QStringLiteral("STLS plain")}},
+        Pop3TlsCase{"NoStlsOffered", ServerTls::Plain, 0, true,
+                    {QStringLiteral("CAPA plain"), QStringLiteral("USER plain"), QStringLiteral("PASS plain"),
+                     QStringLiteral("QUIT plain")}}),
+    [](const ::testing::TestParamInfo<Pop3TlsCase>& info) { return std::string(info.param.what); });
+
+// --- Texts in any language, as a reader gets them ---
+
+struct LanguageCase
+{
+    const char* what;
+    bool html;
+    QString fromName;
+    QString recipientNames;   // for two recipients
+    QString subject;
+    QString body;
+    QString fileName;
+    const char* charset;
+};
+
+void PrintTo(const LanguageCase& c, std::ostream* os) { *os << c.what; }
+
+class MailLanguageTest : public MailTest, public ::testing::WithParamInterface<LanguageCase>
+{
+};
+
+TEST_P(MailLanguageTest, AReaderGetsEveryTextAsWritten)
+{
+    const LanguageCase& c = GetParam();
+    AioSmtpServer server;
+    ASSERT_TRUE(server.start(user, password)) << server.errors().toStdString();
+    auto mail = newMail(server.port());
+    const QByteArray data = "vacuna: rabia\n\x00\xFF fin";
+    mail->setAsHTML(c.html);
+    mail->setFromDisplayName(c.fromName);
+    mail->setRecipient(QStringLiteral("ana@correo.es;li@correo.cn"));
+    mail->setRecipientDisplayName(c.recipientNames);
+    mail->setSubject(c.subject);
+    mail->setMessage(c.body);
+    mail->setAttachment(writeFile(m_dir, c.fileName, data));
+    MailEvents events(*mail);
+    mail->Send();
+    ASSERT_EQ(events.successes, 1) << events.failures.join(QString()).toStdString();
+
+    const QJsonObject parsed = parsedByPython(server.message(1));
+    ASSERT_FALSE(parsed.contains(QStringLiteral("error"))) << parsed.value(QStringLiteral("error")).toString().toStdString();
+    EXPECT_EQ(parsed.value(QStringLiteral("subject")).toString(), c.subject);
+    EXPECT_EQ(parsed.value(QStringLiteral("from_name")).toString(), c.fromName);
+    EXPECT_EQ(parsed.value(QStringLiteral("to_names")).toVariant().toStringList(), c.recipientNames.split(QLatin1Char(';')));
+    EXPECT_EQ(parsed.value(QStringLiteral("body")).toString().replace(QStringLiteral("\r\n"), QStringLiteral("\n")),
+              QString(c.body).replace(QStringLiteral("\r\n"), QStringLiteral("\n")) + QLatin1Char('\n'));
+    EXPECT_EQ(parsed.value(QStringLiteral("charset")).toString(), QString::fromLatin1(c.charset));
+    const QJsonArray attachments = parsed.value(QStringLiteral("attachments")).toArray();
+    ASSERT_EQ(attachments.size(), 1);
+    EXPECT_EQ(attachments.at(0).toObject().value(QStringLiteral("name")).toString(), c.fileName);
+    EXPECT_EQ(QByteArray::fromBase64(attachments.at(0).toObject().value(QStringLiteral("data")).toString().toLatin1()), data);
+    EXPECT_EQ(parsed.value(QStringLiteral("defects")).toArray().size(), 0)
+        << QJsonDocument(parsed.value(QStringLiteral("defects")).toArray()).toJson().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, MailLanguageTest,
+    ::testing::Values(
+        LanguageCase{"OutsideLatin1", false, QStringLiteral("Cl\u00EDnica \u0152il \u2014 \u6771\u4EAC\u52D5\u7269\u75C5\u9662"),
+                     QStringLiteral("Ana N\u00FA\u00F1ez;\u674E\u5C0F\u9F99"),
+                     QStringLiteral("Factura 25 \u20AC \u2014 \u0153uvre \u4E88\u7D04\u306E\u78BA\u8A8D"),
+                     QStringLiteral("Total: 25 \u20AC\r\n\u0153uvre \u2014 fin\r\n\u4E88\u7D04"),
+                     QStringLiteral("informe vacunaci\u00F3n N\u00FA\u00F1ez.txt"), "utf-8"},
+        // Within ISO-8859-1 the message goes as ever (compared byte for
+        // byte in the tests above).
+        LanguageCase{"Latin1Only", false, QStringLiteral("Cl\u00EDnica Orvela"), QStringLiteral("Ana P\u00E9rez;Luis"),
+                     QStringLiteral("Recordatorio de vacunaci\u00F3n"), QStringLiteral("Hola,\r\nAdi\u00F3s"),
+                     QStringLiteral("informe.txt"), "iso-8859-1"},
+        LanguageCase{"HtmlWithACjkFileName", true, QStringLiteral("Cl\u00EDnica"), QStringLiteral("Ana;\u674E"),
+                     QStringLiteral("Cita \u2014 \u4E88\u7D04"), QStringLiteral("<p>Cita \u2014 \u4E88\u7D04</p>"),
+                     QStringLiteral("\u8A3A\u5BDF\u306E\u8A18\u9332.txt"), "utf-8"}),
+    [](const ::testing::TestParamInfo<LanguageCase>& info) { return std::string(info.param.what); });
 
 // --- Servers that misbehave ---
 
@@ -1066,14 +1369,23 @@ TEST_F(MailTest, UnreachableServer)
     EXPECT_EQ(events.successes, 0);
 }
 
-TEST_F(MailTest, WithoutAuthenticationTheGreetingIsHelo)
+// Without authentication EHLO is asked only to see whether the server
+// offers TLS; a server that refuses it gets HELO, and no AUTH is tried.
+TEST_F(MailTest, WithoutAuthenticationEhloIsAskedAndHeloFollowsARefusal)
 {
-    FakeSmtp server;
-    auto mail = newMail(server.port());
-    mail->Send();
-    EXPECT_EQ(server.server.count("HELO"), 1);
-    EXPECT_EQ(server.server.count("EHLO"), 0);
-    EXPECT_EQ(server.server.count("AUTH"), 0);
+    for (const bool refused : {false, true}) {
+        FakeSmtp server;
+        if (refused)
+            server.replies["EHLO"] = say("502 5.5.2 Error: command not recognized\r\n");
+        auto mail = newMail(server.port());
+        MailEvents events(*mail);
+        mail->Send();
+        EXPECT_EQ(events.successes, 1) << refused;
+        EXPECT_TRUE(events.failures.isEmpty()) << refused;
+        EXPECT_EQ(server.server.lines().value(0), QByteArray("EHLO clinica.es")) << refused;
+        EXPECT_EQ(server.server.count("HELO"), refused ? 1 : 0);
+        EXPECT_EQ(server.server.count("AUTH"), 0);
+    }
 }
 
 TEST_F(MailTest, LoginNotOfferedGoesOnWithoutIt)
