@@ -51,6 +51,10 @@ QString MailSocket::errorDescription() const
 void MailSocket::watch(QSslSocket* socket)
 {
     connect(socket, &QSslSocket::connected, this, [this] {
+        // Commands are short lines that wait for their answer: held back
+        // until the last segment is acknowledged, each would cost the
+        // server's delayed acknowledgement.
+        m_socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
         // Encrypted from the first byte, the connection counts once the
         // handshake is done.
         if (m_encryptFromStart)
