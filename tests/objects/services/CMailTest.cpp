@@ -1073,6 +1073,31 @@ INSTANTIATE_TEST_SUITE_P(
                     {QStringLiteral("EHLO plain"), QStringLiteral("AUTH plain"), QStringLiteral("MAIL plain")}, nullptr}),
     [](const ::testing::TestParamInfo<SmtpTlsCase>& info) { return std::string(info.param.what); });
 
+// STARTTLS named on any line of the EHLO reply, also in its last piece, is
+// sent before the sign-in; a server that then refuses it is reported, and
+// the session never goes on to sign in in plain text.
+TEST_F(MailTlsTest, ARefusedStartTlsEndsTheSessionBeforeTheSignIn)
+{
+    const QList<QList<QByteArray>> replies{
+        {"250-fake.test\r\n250-STARTTLS\r\n250 AUTH LOGIN\r\n"},
+        {"250-fake.test\r\n", "250-AUTH LOGIN\r\n", "250 STARTTLS\r\n"},
+    };
+    for (const QList<QByteArray>& ehlo : replies) {
+        FakeSmtp server;
+        server.replies["EHLO"] = inPieces(ehlo);
+        server.replies["STARTTLS"] = say("454 4.7.0 TLS not available due to temporary reason\r\n");
+        auto mail = newMail(server.port());
+        mail->setUseAuthentication(true);
+        MailEvents events(*mail);
+        mail->Send();
+        EXPECT_EQ(events.failures, QStringList{reported("454 4.7.0 TLS not available due to temporary reason\r\n")});
+        EXPECT_EQ(server.server.count("STARTTLS"), 1);
+        EXPECT_EQ(server.server.count("AUTH"), 0);
+        EXPECT_EQ(server.server.count("MAIL"), 0);
+        EXPECT_TRUE(mail->bSendFail);
+    }
+}
+
 struct Pop3TlsCase
 {
     const char* what;
