@@ -136,6 +136,68 @@ void GetValueByKey_RawSqlite(benchmark::State& state)
 }
 BENCHMARK(GetValueByKey_RawSqlite);
 
+// The baseline of a program's lookups by key: one statement prepared once
+// and bound again with each key.
+void GetValueByKey_RawSqlitePreparedOnce(benchmark::State& state)
+{
+    sqlite3* db = openRaw(Fixture::instance().file);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, "SELECT sCliente FROM Clientes WHERE nIdCliente = ?", -1, &st, nullptr);
+    QRandomGenerator rng(7);
+    for (auto _ : state) {
+        sqlite3_bind_int(st, 1, int(rng.bounded(tableRows)) + 1);
+        QVariant v;
+        if (sqlite3_step(st) == SQLITE_ROW)
+            v = rawValue(st, 0).toString();
+        sqlite3_reset(st);
+        benchmark::DoNotOptimize(v);
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+}
+BENCHMARK(GetValueByKey_RawSqlitePreparedOnce);
+
+// One row by key read into a record set and walked through its fields.
+void GetRsOneRowWalk_CAdo(benchmark::State& state)
+{
+    auto ado = openAdo(Fixture::instance().file);
+    QRandomGenerator rng(7);
+    for (auto _ : state) {
+        auto rs = std::make_shared<AdoRecordset>();
+        ado->GetRs(QStringLiteral("SELECT * FROM Clientes WHERE nIdCliente = ") + QString::number(int(rng.bounded(tableRows)) + 1),
+                   rs);
+        for (int f = 0; f < rs->FieldCount(); ++f) {
+            QVariant v = rs->Fields(f).Value();
+            benchmark::DoNotOptimize(v);
+        }
+        rs->Close();
+    }
+}
+BENCHMARK(GetRsOneRowWalk_CAdo);
+
+void GetRsOneRowWalk_RawSqlitePreparedOnce(benchmark::State& state)
+{
+    sqlite3* db = openRaw(Fixture::instance().file);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, "SELECT * FROM Clientes WHERE nIdCliente = ?", -1, &st, nullptr);
+    QRandomGenerator rng(7);
+    for (auto _ : state) {
+        sqlite3_bind_int(st, 1, int(rng.bounded(tableRows)) + 1);
+        std::vector<QVariant> row;
+        if (sqlite3_step(st) == SQLITE_ROW) {
+            const int columns = sqlite3_column_count(st);
+            row.reserve(columns);
+            for (int c = 0; c < columns; ++c)
+                row.push_back(rawValue(st, c));
+        }
+        sqlite3_reset(st);
+        benchmark::DoNotOptimize(row.size());
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+}
+BENCHMARK(GetRsOneRowWalk_RawSqlitePreparedOnce);
+
 void GetRsWholeTable_CAdo(benchmark::State& state)
 {
     auto ado = openAdo(Fixture::instance().file);

@@ -10,6 +10,7 @@
 #include "SqlToken.h"
 #include "SqliteColumnType.h"
 #include "SqliteDialect.h"
+#include "SqliteLiteralLift.h"
 #include "SqliteStatement.h"
 #include "SqliteStatementCache.h"
 #include "VbVariant.h"
@@ -26,6 +27,7 @@
 #include <cctype>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace {
 
@@ -321,6 +323,7 @@ struct SqliteEngine::Private
 
     // ---- running ----
     AdoResult runText(const QString& sql, const QString& native);
+    std::optional<AdoResult> runLifted(const QString& native);
     AdoResult run(SqliteStatement& statement);
     AdoResult runWithParams(const QString& sql, const QVector<QVariant>& params);
     void bind(sqlite3_stmt* st, const QVector<QVariant>& params);
@@ -840,6 +843,43 @@ AdoResult SqliteEngine::Private::runText(const QString& sql, const QString& nati
     return combined;
 }
 
+// A query whose literals are plain values runs as the cached statement of
+// its shape, with the literals bound. A shape that does not prepare is left
+// to the text, which then fails with the message it always gave.
+std::optional<AdoResult> SqliteEngine::Private::runLifted(const QString& native)
+{
+    QString shape;
+    QVector<QVariant> values;
+    if (!SqliteLiteralLift::lift(native, shape, values))
+        return std::nullopt;
+    // The key cannot be a caller's text: statements holding NUL are refused.
+    const QString key = QChar(u'\0') + shape;
+    SqliteStatement* statement = cache.find(key);
+    if (!statement) {
+        const QByteArray utf8 = shape.toUtf8();
+        sqlite3_stmt* raw = nullptr;
+        const char* tail = nullptr;
+        if (sqlite3_prepare_v3(handle(), utf8.constData(), int(utf8.size()), preparePersistent, &raw, &tail) != SQLITE_OK
+            || !raw) {
+            sqlite3_finalize(raw);
+            return std::nullopt;
+        }
+        auto prepared = std::make_unique<SqliteStatement>(raw);
+        if (prepared->kind() != SqliteStatement::Query || sqlite3_bind_parameter_count(raw) != values.size())
+            return std::nullopt;
+        statement = &cache.insert(key, std::move(prepared));
+    }
+    bind(statement->handle(), values);
+    try {
+        AdoResult result = run(*statement);
+        sqlite3_clear_bindings(statement->handle());
+        return result;
+    } catch (...) {
+        sqlite3_clear_bindings(statement->handle());
+        throw;
+    }
+}
+
 namespace {
 
 // One value as the engine stores it: dates as ISO text, money and numbers as
@@ -1051,7 +1091,10 @@ AdoResult SqliteEngine::execute(const QString& sql)
         return d->run(*cached);
     requireNoNulInStatement(sql);
     d->refreshIfSchemaChangedElsewhere();
-    return d->runText(sql, d->dialect.translate(sql));
+    const QString native = d->dialect.translate(sql);
+    if (std::optional<AdoResult> result = d->runLifted(native))
+        return std::move(*result);
+    return d->runText(sql, native);
 }
 
 AdoResult SqliteEngine::execute(const QString& sql, const QVector<QVariant>& params)

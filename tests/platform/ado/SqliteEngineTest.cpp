@@ -354,6 +354,36 @@ TEST_F(SqliteEngineTest, CachedStatementsSeeNewRowsAndNewColumns)
     EXPECT_EQ(rs->Fields(3).Value(), QVariant(false));
 }
 
+TEST_F(SqliteEngineTest, LookupsThatDifferOnlyInTheirLiteralsGiveEachItsOwnRowAndColumns)
+{
+    addClients({"Ana", "Luis", "Ñandú", "it''s"});
+    exec(QStringLiteral("UPDATE Clientes SET nSaldo = nIdCliente * 1.5, dAlta = 20240100 + nIdCliente"));
+    for (int round = 0; round < 2; ++round) {
+        for (int key = 1; key <= 4; ++key)
+            EXPECT_EQ(scalar(QStringLiteral("SELECT nSaldo FROM Clientes WHERE nIdCliente = %1").arg(key)),
+                      QVariant(key * 1.5));
+    }
+    EXPECT_EQ(scalar(QStringLiteral("SELECT nIdCliente FROM Clientes WHERE sCliente = 'ñANDÚ'")), QVariant(qint32(3)));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT nIdCliente FROM Clientes WHERE sCliente = 'IT''S'")), QVariant(qint32(4)));
+    // Text against a number column and a number against a text column
+    // compare as the literals did.
+    EXPECT_EQ(scalar(QStringLiteral("SELECT sCliente FROM Clientes WHERE dAlta = '20240102'")), QVariant(QStringLiteral("Luis")));
+    EXPECT_TRUE(query(QStringLiteral("SELECT sCliente FROM Clientes WHERE sCliente = 2"))->Eof());
+
+    // The select list, ORDER BY positions and the errors keep their literals.
+    const AdoRecordsetPtr rs = query(QStringLiteral("SELECT 7, 'x', sCliente FROM Clientes WHERE nIdCliente > 1 ORDER BY 3"));
+    EXPECT_EQ(rs->Fields(0).Name(), QStringLiteral("7"));
+    EXPECT_EQ(rs->Fields(1).Value(), QVariant(QStringLiteral("x")));
+    EXPECT_EQ(rs->Fields(2).Value(), QVariant(QStringLiteral("it's")));
+    EXPECT_EQ(errorNumber(QStringLiteral("SELECT a FROM NoExiste WHERE b = 1")), errNoTable);
+    try {
+        conn.Execute(QStringLiteral("SELECT nSaldo FROM Clientes WHERE nIdCliente = 1 AND Missing = 'marca'"));
+        ADD_FAILURE() << "a missing column passed";
+    } catch (const Q4Error& e) {
+        EXPECT_TRUE(e.Description().contains(QStringLiteral("Missing"))) << e.Description().toStdString();
+    }
+}
+
 // ---------------------------------------------------------------- Jet functions
 
 TEST_F(SqliteEngineTest, JetFunctionsGiveJetResults)
