@@ -81,6 +81,8 @@ TEST_F(FrmKeyboardTest, EscapeNeverReachesTheField)
 // that Ctrl+M types is dropped.
 TEST_F(FrmKeyboardTest, ReturnIsDroppedOnlyWhenCtrlMTypesIt)
 {
+    // Return reaches the field itself, not as a move to the next field.
+    screen.frm()->setReturnIsTab(false);
     QSignalSpy returns(screen.txtNombre, &QLineEdit::returnPressed);
     QTest::keyClicks(screen.txtNombre, QStringLiteral("Gomez"));
     QTest::keyClick(screen.txtNombre, Qt::Key_Return);

@@ -1,0 +1,297 @@
+#include "CBox.h"
+#include "CBoxPopups.h"
+#include "ControlWalkers.h"
+#include "DemoScreen.h"
+#include "EntryClock.h"
+#include "FrameFixture.h"
+#include "Frm.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QTest>
+
+// The data-entry behaviour on a real screen: the demo card with a field of
+// every suffix, typed into with the keyboard, its events raised by the
+// frame's tick.
+class FieldInputTest : public FrameFixture
+{
+protected:
+    void SetUp() override
+    {
+        FrameFixture::SetUp();
+        ado.setLang(QStringLiteral("es"));
+        EntryClock::setFixed(QDateTime(QDate(2024, 6, 15), QTime(10, 20)));
+        screen = std::make_unique<DemoScreen>();
+        screen->resize(420, 720);
+        screen->show();
+        screen->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(screen.get()));
+    }
+    void TearDown() override
+    {
+        CBoxPopups::setMacroOpener({});
+        CBoxPopups::setCalendarOpener({});
+        CBoxPopups::setCalculatorOpener({});
+        screen.reset();
+        EntryClock::setFixed(QDateTime());
+        FrameFixture::TearDown();
+    }
+
+    template <class W = QLineEdit>
+    W* field(const char* name)
+    {
+        W* w = screen->findChild<W*>(QString::fromLatin1(name));
+        EXPECT_NE(w, nullptr) << name;
+        return w;
+    }
+    void focus(QWidget* w)
+    {
+        w->setFocus(Qt::TabFocusReason);
+        QCoreApplication::processEvents();
+    }
+    // Types into the field that has the focus, as the keyboard would.
+    void type(const QString& keys)
+    {
+        QTest::keyClicks(QApplication::focusWidget(), keys);
+    }
+    void key(Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QTest::keyClick(QApplication::focusWidget(), k, modifiers);
+    }
+    void leave()
+    {
+        screen->cmdAceptar->setFocus(Qt::TabFocusReason);
+        QCoreApplication::processEvents();
+    }
+    void tick() { screen->frm()->TimerFrm_Timer(); }
+
+    // The frame's events of the fields, as "event:control" from now on.
+    void recordEvents()
+    {
+        tick();
+        Frm* frm = screen->frm();
+        const auto note = [this](const char* event) {
+            return [this, event](QString& name) { events << QString::fromLatin1(event) + QLatin1Char(':') + name; };
+        };
+        QObject::connect(frm, &Frm::evtClick, frm, note("Click"));
+        QObject::connect(frm, &Frm::evtLostFocus, frm, note("LostFocus"));
+        QObject::connect(frm, &Frm::evtButtonPressed, frm, note("ButtonPressed"));
+        QObject::connect(frm, &Frm::evtComboItemFound, frm, note("ItemFound"));
+        QObject::connect(frm, &Frm::evtDblClick, frm, [this] { events << QStringLiteral("DblClick"); });
+    }
+
+    std::unique_ptr<DemoScreen> screen;
+    QStringList events;
+};
+
+TEST_F(FieldInputTest, EverySuffixFiltersWhileTypingAndCompletesOnLeaving)
+{
+    struct Typing
+    {
+        const char* field;
+        const char* keys;
+        const char* typed;
+        const char* left;
+    };
+    const Typing cases[] = {
+        {"txtAlta_LD", "12032024", "12/03/2024", "12/03/2024"},
+        {"txtAlta_LD", "1203", "12/03/", "12/03/2024"},
+        {"txtAlta_LD", "120324", "12/03/24", "12/03/2024"},
+        {"txtCampo_SD", "032004", "03/2004", "03/2004"},
+        {"txtCampo_HR", "1230", "12:30", "12:30"},
+        {"txtCampo_HR", "25", "23:", "23:00"},
+        {"txtCampo_NU", "12a-3", "-3", "-3"},
+        {"txtCampo_PN", "99.5", "99,5", "99,50"},
+        {"txtCampo_PN", "505", "50", "50,00"},
+        {"txtCampo_PT", "1.2345", "1,234", "1,234"},
+        {"txtCampo_MN", "12.5", "12,5", "12,50"},
+        {"txtCampo_DE", "-7", "-7", "-7,00"},
+        {"txtNombre_TX", "O'Brien", "O`Brien", "O`Brien"},
+        {"txtCampo_HM", "Ana@Clinica.ES", "ana@clinica.es", "ana@clinica.es"},
+        {"txtCampo_SC", "57.1", "57.1", "57000001"},
+    };
+    for (const Typing& t : cases) {
+        SCOPED_TRACE(std::string(t.field) + " typed " + t.keys);
+        QLineEdit* edit = field(t.field);
+        edit->clear();
+        focus(edit);
+        type(QString::fromUtf8(t.keys));
+        EXPECT_EQ(edit->text().toStdString(), std::string(t.typed));
+        EXPECT_TRUE(ControlWalkers::DataChanged(edit));
+        leave();
+        EXPECT_EQ(edit->text().toStdString(), std::string(t.left));
+    }
+}
+
+TEST_F(FieldInputTest, FieldsLookAndHelpByTheirStyle)
+{
+    QLineEdit* money = field("txtCampo_MN");
+    EXPECT_TRUE(money->alignment() & Qt::AlignRight);
+    EXPECT_EQ(money->text(), QStringLiteral("0,00"));
+    QLineEdit* mail = field("txtCampo_HM");
+    EXPECT_TRUE(mail->font().underline());
+
+    CBox* date = screen->frm()->CBox_Get(field("txtAlta_LD"));
+    ASSERT_NE(date, nullptr);
+    EXPECT_EQ(date->style(), S_LD);
+    EXPECT_EQ(date->sControlHelp, QStringLiteral("F12: Calendario"));
+    // A new style keeps the help text when it sets none of its own.
+    date->Style(QStringLiteral("NU"));
+    EXPECT_EQ(date->style(), S_NU);
+    EXPECT_EQ(date->sControlHelp, QStringLiteral("F12: Calendario"));
+
+    // A list-only combo that takes no typing keeps its plain behaviour.
+    auto* plainCombo = field<QComboBox>("cboTipo_SN");
+    const QColor before = plainCombo->palette().color(QPalette::Base);
+    focus(plainCombo);
+    EXPECT_EQ(plainCombo->palette().color(QPalette::Base), before);
+
+    QLineEdit* name = field("txtNombre_TX");
+    focus(name);
+    EXPECT_EQ(name->palette().color(QPalette::Base), QColor(192, 192, 255));
+    leave();
+    EXPECT_NE(name->palette().color(QPalette::Base), QColor(192, 192, 255));
+}
+
+TEST_F(FieldInputTest, ReturnMovesOnAsTabAndShiftReturnBack)
+{
+    QLineEdit* name = field("txtNombre_TX");
+    QLineEdit* date = field("txtAlta_LD");
+    focus(name);
+    key(Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), date);
+    key(Qt::Key_Return, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), name);
+    EXPECT_FALSE(ControlWalkers::DataChanged(name));
+}
+
+TEST_F(FieldInputTest, ArrowsStepValuesAndTheEventsReachTheScreen)
+{
+    QLineEdit* number = field("txtCampo_NU");
+    focus(number);
+    number->selectAll();
+    type(QStringLiteral("5"));
+    key(Qt::Key_Down, Qt::ControlModifier);
+    EXPECT_EQ(number->text(), QStringLiteral("15"));
+    key(Qt::Key_Up);
+    EXPECT_EQ(number->text(), QStringLiteral("14"));
+
+    recordEvents();
+    QTest::mouseClick(number, Qt::LeftButton);
+    tick();
+    EXPECT_EQ(events, QStringList{QStringLiteral("Click:txtCampo_NU")});
+
+    // A click and the loss of the focus within one tick: only the latter.
+    events.clear();
+    QTest::mouseClick(number, Qt::LeftButton);
+    leave();
+    tick();
+    EXPECT_EQ(events, QStringList{QStringLiteral("LostFocus:txtCampo_NU")});
+
+    events.clear();
+    QTest::mouseDClick(field("txtCampo_HM"), Qt::LeftButton);
+    tick();
+    EXPECT_EQ(events, QStringList{QStringLiteral("DblClick")});
+}
+
+TEST_F(FieldInputTest, ProgramWritesAreFormattedAtOnceAndLeaveTheFieldUnchanged)
+{
+    QLineEdit* money = field("txtCampo_MN");
+    recordEvents();
+    money->setText(QStringLiteral("12,5"));
+    EXPECT_EQ(money->text(), QStringLiteral("12,50"));
+    EXPECT_FALSE(ControlWalkers::DataChanged(money));
+    tick();
+    EXPECT_EQ(events, QStringList{QStringLiteral("LostFocus:txtCampo_MN")});
+    money->setText(QString());
+    EXPECT_EQ(money->text(), QStringLiteral("0,00"));
+    money->setText(QStringLiteral("a'b"));
+    EXPECT_EQ(money->text(), QStringLiteral("0,00"));
+    QLineEdit* name = field("txtNombre_TX");
+    name->setText(QStringLiteral("D'Angelo"));
+    EXPECT_EQ(name->text(), QStringLiteral("D`Angelo"));
+}
+
+TEST_F(FieldInputTest, WrongValuesReturnToWhatTheFieldHeldAtFocus)
+{
+    QLineEdit* date = field("txtAlta_LD");
+    date->setText(QStringLiteral("01/02/2003"));
+    focus(date);
+    type(QStringLiteral("31022003"));
+    EXPECT_EQ(date->text(), QStringLiteral("31/02/2003"));
+    leave();
+    EXPECT_EQ(date->text(), QStringLiteral("01/02/2003"));
+
+    QLineEdit* percent = field("txtCampo_PN");
+    percent->setText(QStringLiteral("50"));
+    EXPECT_EQ(percent->text(), QStringLiteral("50,00"));
+    focus(percent);
+    QApplication::clipboard()->setText(QStringLiteral("abc"));
+    key(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(percent->text(), QStringLiteral("abc"));
+    leave();
+    EXPECT_EQ(percent->text(), QStringLiteral("50,00"));
+}
+
+TEST_F(FieldInputTest, KeysThatDoNotChangeTheField)
+{
+    QLineEdit* name = field("txtNombre_TX");
+    focus(name);
+    key(Qt::Key_F5);
+    EXPECT_FALSE(ControlWalkers::DataChanged(name));
+    key(Qt::Key_A, Qt::ControlModifier);
+    EXPECT_FALSE(ControlWalkers::DataChanged(name));
+    key(Qt::Key_F12);
+    EXPECT_TRUE(ControlWalkers::DataChanged(name));
+}
+
+TEST_F(FieldInputTest, F12OpensThePopUpOfTheField)
+{
+    QStringList opened;
+    const auto recorder = [&opened](const char* tool) {
+        return [&opened, tool](QWidget* form, QWidget* field) {
+            opened << QString::fromLatin1(tool) + QLatin1Char(':') + field->objectName() + QLatin1Char(':')
+                          + form->objectName();
+        };
+    };
+    CBoxPopups::setMacroOpener(recorder("macro"));
+    CBoxPopups::setCalendarOpener(recorder("calendar"));
+    CBoxPopups::setCalculatorOpener(recorder("calculator"));
+    for (const char* name : {"txtNombre_TX", "txtAlta_LD", "txtCampo_MN", "txtCampo_NU"}) {
+        focus(field(name));
+        key(Qt::Key_F12);
+    }
+    EXPECT_EQ(opened, (QStringList{QStringLiteral("macro:txtNombre_TX:DemoScreen"),
+                                   QStringLiteral("calendar:txtAlta_LD:DemoScreen"),
+                                   QStringLiteral("calculator:txtCampo_MN:DemoScreen")}));
+}
+
+TEST_F(FieldInputTest, ComboSearchesItsListWhileTyping)
+{
+    auto* breed = field<QComboBox>("cboRaza_SR");
+    breed->addItems({QStringLiteral("Beagle"), QStringLiteral("Caniche"), QStringLiteral("Galgo")});
+    breed->setCurrentIndex(-1);
+    breed->setEditText(QString());
+    focus(breed);
+    recordEvents();
+    type(QStringLiteral("ca"));
+    EXPECT_EQ(breed->currentText(), QStringLiteral("Caniche"));
+    tick();
+    EXPECT_EQ(events, QStringList{QStringLiteral("ItemFound:cboRaza_SR")});
+}
+
+TEST_F(FieldInputTest, DrawnButtonPressedAndReleasedOutsideIsPressed)
+{
+    PictureBox* button = screen->pGuardar;
+    focus(button);
+    recordEvents();
+    QTest::mousePress(button, Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mouseRelease(button, Qt::LeftButton, {}, QPoint(-50, -50));
+    tick();
+    EXPECT_EQ(events, QStringList{QStringLiteral("ButtonPressed:pGuardar_BT")});
+
+    events.clear();
+    key(Qt::Key_Space);
+    tick();
+    EXPECT_EQ(events, QStringList{QStringLiteral("ButtonPressed:pGuardar_BT")});
+}
