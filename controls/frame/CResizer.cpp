@@ -109,7 +109,8 @@ void CResizer::Setup(QWidget* form, const QString& sControlsExcepted)
         m_mdiArea->viewport()->installEventFilter(this);
         return;
     }
-    layoutRoutine(sControlsExcepted);
+    // The form is being loaded: its controls stand at their design places.
+    recordPass(sControlsExcepted);
 }
 
 bool CResizer::eventFilter(QObject* watched, QEvent* event)
