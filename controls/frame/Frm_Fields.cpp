@@ -14,6 +14,8 @@
 
 #include <QPointer>
 
+#include <algorithm>
+
 #include <cmath>
 
 namespace {
@@ -115,6 +117,11 @@ void Frm::releaseFieldObjects()
 // guard.
 void Frm::Events_CBox()
 {
+    // Most ticks find every slot empty: they allocate nothing.
+    const bool anyPending = std::any_of(m_cboxes.cbegin(), m_cboxes.cend(),
+                                        [](const CBox* box) { return !box->Evt.isEmpty(); });
+    if (!anyPending)
+        return;
     QList<QPointer<CBox>> boxes;
     for (CBox* box : m_cboxes)
         boxes.append(box);
