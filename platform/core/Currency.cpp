@@ -1,10 +1,41 @@
 #include "Currency.h"
 
+#include "Q4Error.h"
+
 #include <cmath>
+#include <limits>
+
+namespace {
+
+Q4Error overflow()
+{
+    return Q4Error(errOverflow, QStringLiteral("Overflow"));
+}
+
+constexpr __int128 rawMax = std::numeric_limits<qint64>::max();
+constexpr __int128 rawMin = std::numeric_limits<qint64>::min();
+
+// The magnitude of a raw amount; the minimum has no positive qint64.
+constexpr quint64 magnitudeOf(qint64 raw)
+{
+    return raw < 0 ? quint64(0) - quint64(raw) : quint64(raw);
+}
+
+} // namespace
 
 Currency Currency::fromDouble(double value)
 {
-    return Currency(qint64(std::llround(value * Scale)));
+    Currency c;
+    if (!tryFromDouble(value, c))
+        throw overflow();
+    return c;
+}
+
+Currency Currency::fromInt(qint64 whole)
+{
+    if (whole > MaxWhole || whole < -MaxWhole)
+        throw overflow();
+    return Currency(whole * Scale);
 }
 
 bool Currency::tryParse(const QString& text, QChar decimalSeparator, Currency& out)
@@ -50,10 +81,7 @@ bool Currency::tryParse(const QString& text, QChar decimalSeparator, Currency& o
             normal.remove(thousands);
             normal.replace(decimalSeparator, QLatin1Char('.'));
             const double d = normal.toDouble(&ok);
-            if (!ok || std::fabs(d) > double(MaxWhole))
-                return false;
-            out = fromDouble(d);
-            return true;
+            return ok && tryFromDouble(d, out);
         } else {
             return false;
         }
@@ -64,9 +92,13 @@ bool Currency::tryParse(const QString& text, QChar decimalSeparator, Currency& o
         fraction *= 10;
         ++fractionDigits;
     }
-    // Five fraction digits read: round the fifth half away from zero.
-    qint64 raw = whole * Scale + (fraction + 5) / 10;
-    out = Currency(negative ? -raw : raw);
+    // Five fraction digits read: round the fifth half away from zero. The
+    // range is one unit wider below zero than above.
+    const __int128 magnitude = __int128(whole) * Scale + (fraction + 5) / 10;
+    const __int128 raw = negative ? -magnitude : magnitude;
+    if (raw > rawMax || raw < rawMin)
+        return false;
+    out = Currency(qint64(raw));
     return true;
 }
 
@@ -79,9 +111,11 @@ Currency Currency::rounded(int decimals) const
     qint64 unit = 1;
     for (int i = decimals; i < 4; ++i)
         unit *= 10;
-    const qint64 magnitude = m_raw < 0 ? -m_raw : m_raw;
-    const qint64 r = (magnitude + unit / 2) / unit * unit;
-    return Currency(m_raw < 0 ? -r : r);
+    const __int128 r = (__int128(magnitudeOf(m_raw)) + unit / 2) / unit * unit;
+    const __int128 raw = m_raw < 0 ? -r : r;
+    if (raw > rawMax || raw < rawMin)
+        throw overflow();
+    return Currency(qint64(raw));
 }
 
 QString Currency::toString(int decimals, QChar decimalSeparator) const
@@ -90,15 +124,20 @@ QString Currency::toString(int decimals, QChar decimalSeparator) const
         decimals = 0;
     if (decimals > 4)
         decimals = 4;
-    const Currency r = rounded(decimals);
-    const qint64 magnitude = r.m_raw < 0 ? -r.m_raw : r.m_raw;
-    QString s = QString::number(magnitude / Scale);
+    // Rounded on the magnitude, which may pass the ends of the range: the
+    // text of the largest amount with no decimals is simply one more.
+    qint64 unit = 1;
+    for (int i = decimals; i < 4; ++i)
+        unit *= 10;
+    const quint64 magnitude = magnitudeOf(m_raw);
+    const unsigned __int128 r = (static_cast<unsigned __int128>(magnitude) + unit / 2) / unit * unit;
+    QString s = QString::number(quint64(r / Scale));
     if (decimals > 0) {
-        QString frac = QString::number(magnitude % Scale).rightJustified(4, QLatin1Char('0'));
+        QString frac = QString::number(quint64(r % Scale)).rightJustified(4, QLatin1Char('0'));
         s += decimalSeparator;
         s += frac.left(decimals);
     }
-    if (r.m_raw < 0)
+    if (m_raw < 0 && r != 0)
         s.prepend(QLatin1Char('-'));
     return s;
 }

@@ -3,7 +3,9 @@
 #include <QMetaType>
 #include <QString>
 
+#include <cmath>
 #include <cstdint>
+#include <limits>
 
 // Fixed-point money with four decimals (ten-thousandths), the range and
 // precision of the suite's currency values. Arithmetic never goes through
@@ -19,15 +21,35 @@ public:
     constexpr Currency() = default;
 
     static constexpr Currency fromRaw(qint64 tenThousandths) { return Currency(tenThousandths); }
+    // The amount nearest to the value; an amount outside the range (or not
+    // a number) raises the overflow error (6).
     static Currency fromDouble(double value);
-    static Currency fromInt(qint64 whole) { return Currency(whole * Scale); }
+    // The same without raising: false for a value outside the range.
+    // (Inline: the embedded engine's loadable extension checks amounts
+    // with it and links nothing of ours.)
+    static bool tryFromDouble(double value, Currency& out)
+    {
+        // 2^63 ten-thousandths. The largest amount, 922337203685477.5807,
+        // has no double of its own: its nearest double scales to exactly
+        // this, so that one value stands for the largest amount; anything
+        // beyond it is out of range. The smallest amount is -2^63 exactly.
+        constexpr double limit = 9223372036854775808.0;
+        const double scaled = value * Scale;
+        if (!(scaled >= -limit && scaled <= limit))
+            return false;
+        out = scaled == limit ? Currency(std::numeric_limits<qint64>::max()) : Currency(qint64(std::llround(scaled)));
+        return true;
+    }
+    // A whole amount beyond MaxWhole raises the overflow error (6).
+    static Currency fromInt(qint64 whole);
     // Parses "1234.5", "-0,25", "1e3"; decimalSeparator names the decimal
     // mark, the other of "." and "," is a thousands mark and is skipped.
     static bool tryParse(const QString& text, QChar decimalSeparator, Currency& out);
 
     constexpr qint64 raw() const { return m_raw; }
     double toDouble() const { return double(m_raw) / Scale; }
-    // Rounds to the given number of decimals (0 to 4), half away from zero.
+    // Rounds to the given number of decimals (0 to 4), half away from zero;
+    // an end of the range that rounds outside it raises the overflow error.
     Currency rounded(int decimals) const;
     // Text with exactly `decimals` decimals, no thousands marks.
     QString toString(int decimals, QChar decimalSeparator = QLatin1Char('.')) const;

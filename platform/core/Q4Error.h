@@ -35,6 +35,7 @@ private:
 // Error numbers the data layer raises, as the suite's callers test them.
 enum Q4ErrorNumber : qint32 {
     errInvalidProcedureCall = 5,
+    errOverflow = 6,
     errSubscriptOutOfRange = 9,
     errTypeMismatch = 13,
     errObjectNotSet = 91,
@@ -53,3 +54,10 @@ enum Q4ErrorNumber : qint32 {
     errTransactionExists = -2147168237,    // 0x8004D013
     errNoTransaction = -2147168242,        // 0x8004D00E
 };
+
+// The descriptions that both engines give, with errDataOverflow or
+// errCantConvert, for a value that its column refuses.
+constexpr const char* kFieldTooSmall =
+    "The field is too small to accept the amount of data you attempted to add. Try inserting or pasting less data.";
+constexpr const char* kNumericFieldOverflow = "Numeric field overflow.";
+constexpr const char* kDataTypeMismatch = "Data type mismatch in criteria expression.";

@@ -110,7 +110,10 @@ TEST(SqliteShell, WithTheExtensionTheShellWorksOnTheDatabaseAsTheSuiteDoes)
     }
 
     const ShellRun without = root.shell(root.database(), {QStringLiteral("PRAGMA integrity_check")}, false);
-    EXPECT_TRUE(without.errors.contains(QStringLiteral("no such collation sequence: JETNOCASE")))
+    // Whichever piece of the suite the check meets first: the collation or
+    // the function of the column checks.
+    EXPECT_TRUE(without.errors.contains(QStringLiteral("no such collation sequence: JETNOCASE"))
+                || without.errors.contains(QStringLiteral("unknown function: JET_FITS()")))
         << without.errors.toStdString();
 
     const ShellRun insert = root.shell(

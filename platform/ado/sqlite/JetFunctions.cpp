@@ -1,5 +1,6 @@
 #include "JetFunctions.h"
 
+#include "JetColumnCheck.h"
 #include "JetConvert.h"
 #include "JetFormat.h"
 #include "VbVariant.h"
@@ -702,5 +703,7 @@ int JetFunctions::registerOn(sqlite3* db)
     int rc = sqlite3_create_function_v2(db, "FIRST", 1, flags, nullptr, nullptr, keepStep<false>, keepFinal, nullptr);
     if (rc == SQLITE_OK)
         rc = sqlite3_create_function_v2(db, "LAST", 1, flags, nullptr, nullptr, keepStep<true>, keepFinal, nullptr);
+    if (rc == SQLITE_OK)
+        rc = JetColumnCheck::registerOn(db);
     return rc;
 }

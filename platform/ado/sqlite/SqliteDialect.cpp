@@ -1,5 +1,6 @@
 #include "SqliteDialect.h"
 
+#include "JetColumnCheck.h"
 #include "SqlToken.h"
 
 #include <QDate>
@@ -2113,7 +2114,8 @@ ColumnDef Translation::columnDefinition(int first, int last, bool keyElsewhere) 
             declared += QStringLiteral(" COLLATE JETNOCASE");
         keep << NotNull << Null << Default << PrimaryKey;
     }
-    def.text = textOf(it[0].first, it[0].last) + QLatin1Char(' ') + declared;
+    const QString columnName = textOf(it[0].first, it[0].last);
+    def.text = columnName + QLatin1Char(' ') + declared;
     for (const Clause& c : std::as_const(clauses)) {
         if (!keep.contains(c.kind))
             continue;
@@ -2126,6 +2128,11 @@ ColumnDef Translation::columnDefinition(int first, int last, bool keyElsewhere) 
             def.text += QStringLiteral("UNIQUE");
         else
             def.text += c.text;
+    }
+    if (!def.identity && mapped->family != MappedType::YesNo) {
+        const QString check = JetColumnCheck::clauseFor(columnName, mapped->declared);
+        if (!check.isEmpty())
+            def.text += QLatin1Char(' ') + check;
     }
     return def;
 }

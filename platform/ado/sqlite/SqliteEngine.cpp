@@ -136,10 +136,18 @@ QVariant typedValue(sqlite3_stmt* st, int i, DataTypeEnum type)
             return QVariant(sqlite3_column_double(st, i));
         return textOrNumberAsText(st, i, storage);
     case adCurrency:
-        if (storage == SQLITE_INTEGER)
-            return QVariant::fromValue(Currency::fromInt(sqlite3_column_int64(st, i)));
-        if (storage == SQLITE_FLOAT)
-            return QVariant::fromValue(Currency::fromDouble(sqlite3_column_double(st, i)));
+        if (storage == SQLITE_INTEGER) {
+            const qint64 whole = sqlite3_column_int64(st, i);
+            if (whole < -Currency::MaxWhole || whole > Currency::MaxWhole)
+                return QVariant(whole);
+            return QVariant::fromValue(Currency::fromInt(whole));
+        }
+        if (storage == SQLITE_FLOAT) {
+            Currency c;
+            if (!Currency::tryFromDouble(sqlite3_column_double(st, i), c))
+                return QVariant(sqlite3_column_double(st, i));
+            return QVariant::fromValue(c);
+        }
         if (storage == SQLITE_TEXT) {
             Currency c;
             if (Currency::tryParse(columnText(st, i), QLatin1Char('.'), c))

@@ -1,0 +1,60 @@
+// The ends of the money range: conversions that do not fit raise the
+// overflow error instead of wrapping, and the ends themselves convert and
+// print without undefined arithmetic.
+#include "Currency.h"
+#include "Q4Error.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+namespace {
+
+const Currency largest = Currency::fromRaw(std::numeric_limits<qint64>::max());
+const Currency smallest = Currency::fromRaw(std::numeric_limits<qint64>::min());
+
+TEST(Currency, TheEndsOfTheRangeConvertAndPrint)
+{
+    EXPECT_EQ(largest.toString(4), QStringLiteral("922337203685477.5807"));
+    EXPECT_EQ(smallest.toString(4), QStringLiteral("-922337203685477.5808"));
+    EXPECT_EQ(smallest.toString(2), QStringLiteral("-922337203685477.58"));
+    EXPECT_EQ(smallest.toString(0), QStringLiteral("-922337203685478"));
+    EXPECT_EQ(largest.toShortString(), QStringLiteral("922337203685477.5807"));
+
+    Currency parsed;
+    ASSERT_TRUE(Currency::tryParse(QStringLiteral("922337203685477.5807"), QLatin1Char('.'), parsed));
+    EXPECT_EQ(parsed, largest);
+    ASSERT_TRUE(Currency::tryParse(QStringLiteral("-922337203685477.5808"), QLatin1Char('.'), parsed));
+    EXPECT_EQ(parsed, smallest);
+    // The largest amount has no double of its own; the nearest one stands for it.
+    EXPECT_EQ(Currency::fromDouble(922337203685477.5807), largest);
+    EXPECT_EQ(Currency::fromDouble(-922337203685477.5808), smallest);
+    EXPECT_EQ(Currency::fromInt(Currency::MaxWhole).toString(0), QStringLiteral("922337203685477"));
+}
+
+TEST(Currency, AmountsOutsideTheRangeRaiseTheOverflowError)
+{
+    const double doubles[] = {1e20, -1e20, 922337203685477.75, -922337203685477.75,
+                              std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()};
+    for (double d : doubles) {
+        Currency c;
+        EXPECT_FALSE(Currency::tryFromDouble(d, c)) << d;
+        try {
+            Currency::fromDouble(d);
+            ADD_FAILURE() << d << " converted";
+        } catch (const Q4Error& e) {
+            EXPECT_EQ(e.Number(), errOverflow);
+        }
+    }
+    EXPECT_THROW(Currency::fromInt(Currency::MaxWhole + 1), Q4Error);
+    EXPECT_THROW(Currency::fromInt(std::numeric_limits<qint64>::min()), Q4Error);
+    EXPECT_THROW(largest.rounded(0), Q4Error);
+
+    const char* texts[] = {"922337203685477.5808", "-922337203685477.5809", "922337203685478", "1E20", "-1e20"};
+    for (const char* text : texts) {
+        Currency c;
+        EXPECT_FALSE(Currency::tryParse(QString::fromLatin1(text), QLatin1Char('.'), c)) << text;
+    }
+}
+
+} // namespace
