@@ -65,20 +65,48 @@ Q4Error connectError(PGconn* c, const AdoConnectParams& params)
     return Q4Error(errUnspecified, f.message);
 }
 
+bool isLengthCheck(const QByteArray& state, const QByteArray& constraint)
+{
+    return state == "22001" || (state == "23514" && (constraint == "text_length" || constraint == "binary_length"));
+}
+
+bool isRangeCheck(const QByteArray& state, const QByteArray& constraint)
+{
+    return state == "22003" || (state == "23514" && constraint == "money_range");
+}
+
+// A text where a number or a date belongs, or a date that does not exist.
+bool isTypeMismatch(const QByteArray& state)
+{
+    return state == "22P02" || state == "22007" || state == "22008";
+}
+
 qint32 errorNumber(const QByteArray& state, const QByteArray& constraint)
 {
     if (state == "42P01")
         return errNoTable;
     if (state == "42601")
         return errSyntax;
-    if (state == "22001" || state == "22003")
-        return errDataOverflow;
     // A text or binary longer than its column: the check of the length domain.
-    if (state == "23514" && (constraint == "text_length" || constraint == "binary_length"))
+    if (isLengthCheck(state, constraint) || isRangeCheck(state, constraint))
         return errDataOverflow;
+    if (isTypeMismatch(state))
+        return errCantConvert;
     if (state.startsWith("23"))
         return errIntegrityViolation;
     return errUnspecified;
+}
+
+// A value its column refuses is told in the same words on both engines.
+QString errorDescription(const QByteArray& state, const QByteArray& constraint, const QString& message)
+{
+    if (isLengthCheck(state, constraint))
+        return QString::fromLatin1(kFieldTooSmall);
+    if (isRangeCheck(state, constraint))
+        return QString::fromLatin1(kNumericFieldOverflow);
+    if (isTypeMismatch(state))
+        return QString::fromLatin1(kDataTypeMismatch);
+    return message;
 }
 
 void logNotice(void*, const char* message)
@@ -120,8 +148,9 @@ QByteArray textOf(const QVariant& v)
         const double d = v.toDouble();
         if (std::isnan(d))
             return QByteArrayLiteral("NaN");
+        // The columns take finite numbers only, as the embedded engine's do.
         if (std::isinf(d))
-            return d > 0 ? QByteArrayLiteral("Infinity") : QByteArrayLiteral("-Infinity");
+            throw Q4Error(errDataOverflow, QString::fromLatin1(kNumericFieldOverflow));
         return QByteArray::number(d, 'g', 17);
     }
     case QMetaType::Float:
@@ -296,7 +325,7 @@ struct PgEngine::Private
         const char* primary = PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY);
         const QString message = primary ? QString::fromUtf8(primary)
                                         : QString::fromUtf8(PQresultErrorMessage(r)).trimmed();
-        throw Q4Error(errorNumber(lastSqlState, constraint), message);
+        throw Q4Error(errorNumber(lastSqlState, constraint), errorDescription(lastSqlState, constraint, message));
     }
 
     static bool failed(const PGresult* r)

@@ -33,8 +33,14 @@ QString createOperator(const QString& op, const QString& left, const QString& ri
 
 const char* const domainsAndTriggers = R"SQL(
 GRANT USAGE ON SCHEMA {S} TO PUBLIC;
-DO $d$ BEGIN CREATE DOMAIN {S}.bit AS smallint; EXCEPTION WHEN duplicate_object THEN NULL; END $d$;
+DO $d$ BEGIN CREATE DOMAIN {S}.bit AS integer; EXCEPTION WHEN duplicate_object THEN NULL; END $d$;
 DO $d$ BEGIN CREATE DOMAIN {S}.money AS numeric(19,4); EXCEPTION WHEN duplicate_object THEN NULL; END $d$;
+-- Amounts keep to the range of a currency value, as on the embedded engine.
+DO $d$ BEGIN
+  ALTER DOMAIN {S}.money ADD CONSTRAINT money_range
+    CHECK (VALUE BETWEEN -922337203685477.5808 AND 922337203685477.5807);
+EXCEPTION WHEN duplicate_object OR check_violation THEN NULL;
+END $d$;
 DO $d$ BEGIN CREATE DOMAIN {S}.ntext AS {C} {COLL}; EXCEPTION WHEN duplicate_object THEN NULL; END $d$;
 
 -- Text and binary types with a length are domains named after it, made on
@@ -244,7 +250,7 @@ QString comparisonOperators()
 
 int PgSupport::version()
 {
-    return 1;
+    return 2;
 }
 
 QString PgSupport::prepareSql()

@@ -2,13 +2,19 @@
 // each runs as written or fails with a clear error, and nothing is stored
 // cut or changed without a word.
 #include "CAdo.h"
+#include "Currency.h"
 #include "Q4Error.h"
 #include "TestDatabases.h"
 #include "VbVariant.h"
 
+#include <QDateTime>
+
 #include <gtest/gtest.h>
 
 #include <array>
+#include <functional>
+#include <limits>
+#include <ostream>
 #include <memory>
 
 namespace {
@@ -161,6 +167,185 @@ TEST_F(HostileInput, ValueListsKeepQuotedCommasAndRefuseOtherCounts)
         EXPECT_EQ(ado->GetValue(QStringLiteral("Clientes"), key, QStringLiteral("sCliente")).toString(),
                   QStringLiteral("O\"Neil, A"))
             << where;
+    }
+}
+
+// How one engine took a value: the text it reads back, or the error.
+struct Taken
+{
+    QString stored;
+    qint32 error = 0;
+    QString description;
+};
+
+std::ostream& operator<<(std::ostream& os, const Taken& t)
+{
+    return os << (t.error ? "error " + std::to_string(t.error) + " " + t.description.toStdString()
+                          : "stored " + QString(t.stored).replace(QChar(u'\0'), QStringLiteral("<NUL>")).toStdString());
+}
+
+QString readBack(const QVariant& v)
+{
+    if (v.metaType() == QMetaType::fromType<Currency>())
+        return v.value<Currency>().toString(4);
+    if (v.metaType().id() == QMetaType::QDateTime)
+        return v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    if (v.metaType().id() == QMetaType::Bool)
+        return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    return vbIsNull(v) ? QStringLiteral("<null>") : v.toString();
+}
+
+// Values the columns refuse on the server are refused on the embedded engine
+// with the same error, whether they come as literals through Execute,
+// RecInsert and RecUpdate or bound through an edited record (form binding).
+TEST_F(HostileInput, HostileValuesAreStoredAsTypedOrRefusedAlikeOnBothEngines)
+{
+    const QString emoji = QString::fromUtf8("\xF0\x9F\x90\xB6");  // one character, two UTF-16 units
+    const QString x20(20, QLatin1Char('x'));
+    const QString x21(21, QLatin1Char('x'));
+    const auto quoted = [](const QString& s) { return QLatin1Char('\'') + s + QLatin1Char('\''); };
+    struct Case
+    {
+        const char* column;
+        QString literal;  // as written in SQL
+        QVariant bound;   // as a form binds it
+        QString stored;   // read back; empty: refused with `error`
+        qint32 error = 0;
+        const char* description = nullptr;
+    };
+    const Case cases[] = {
+        {"nSaldo", QStringLiteral("922337203685477.5807"),
+         QVariant::fromValue(Currency::fromRaw(std::numeric_limits<qint64>::max())),
+         QStringLiteral("922337203685477.5807")},
+        {"nSaldo", QStringLiteral("-922337203685477.5808"),
+         QVariant::fromValue(Currency::fromRaw(std::numeric_limits<qint64>::min())),
+         QStringLiteral("-922337203685477.5808")},
+        {"nSaldo", QStringLiteral("1E20"), 1e20, QString(), errDataOverflow, kNumericFieldOverflow},
+        {"nSaldo", QStringLiteral("922337203685478"), 922337203685478.0, QString(), errDataOverflow,
+         kNumericFieldOverflow},
+        {"fPeso", QStringLiteral("1E309"), std::numeric_limits<double>::infinity(), QString(), errDataOverflow,
+         kNumericFieldOverflow},
+        {"nVisitas", QStringLiteral("2147483648"), qint64(2147483648LL), QString(), errDataOverflow,
+         kNumericFieldOverflow},
+        {"nVisitas", QStringLiteral("-2147483649"), qint64(-2147483649LL), QString(), errDataOverflow,
+         kNumericFieldOverflow},
+        {"nVisitas", QStringLiteral("2147483647"), 2147483647, QStringLiteral("2147483647")},
+        {"dAlta", QStringLiteral("'not a date'"), QStringLiteral("not a date"), QString(), errCantConvert,
+         kDataTypeMismatch},
+        {"dAlta", QStringLiteral("'2024-02-30'"), QStringLiteral("2024-02-30"), QString(), errCantConvert,
+         kDataTypeMismatch},
+        {"dAlta", QStringLiteral("'2024-03-15 10:30:00'"), QDateTime(QDate(2024, 3, 15), QTime(10, 30)),
+         QStringLiteral("2024-03-15 10:30:00")},
+        {"sCliente", quoted(x20), x20, x20},
+        {"sCliente", quoted(x21), x21, QString(), errDataOverflow, kFieldTooSmall},
+        {"sCliente", quoted(emoji.repeated(20)), emoji.repeated(20), emoji.repeated(20)},
+        {"sCliente", quoted(emoji.repeated(21)), emoji.repeated(21), QString(), errDataOverflow, kFieldTooSmall},
+        {"sCliente", QStringLiteral("'a, \"b\" ''c'''"), QStringLiteral("a, \"b\" 'c'"), QStringLiteral("a, \"b\" 'c'")},
+        {"bActivo", QStringLiteral("99999"), 99999, QStringLiteral("True")},
+        {"bActivo", QStringLiteral("0"), 0, QStringLiteral("False")},
+    };
+
+    const auto taken = [](const std::function<QVariant()>& write) {
+        Taken t;
+        try {
+            t.stored = readBack(write());
+        } catch (const Q4Error& e) {
+            t.error = e.Number();
+            t.description = e.Description();
+        }
+        return t;
+    };
+    for (const Case& c : cases) {
+        const QString column = QString::fromLatin1(c.column);
+        for (const char* path : {"Execute", "RecInsert", "RecUpdate", "bound"}) {
+            const QLatin1String how(path);
+            Taken results[2];
+            for (int e = 0; e < 2; ++e) {
+                CAdo& ado = *engines()[e];
+                const QString key = QStringLiteral("nIdCliente = 1");
+                ado.Execute(QStringLiteral("UPDATE Clientes SET ") + column + QStringLiteral(" = NULL WHERE nIdCliente = 1"));
+                results[e] = taken([&]() -> QVariant {
+                    if (how == QLatin1String("Execute")) {
+                        ado.Execute(QStringLiteral("UPDATE Clientes SET ") + column + QStringLiteral(" = ") + c.literal
+                                    + QStringLiteral(" WHERE nIdCliente = 1"));
+                    } else if (how == QLatin1String("RecInsert")) {
+                        const qint32 id = ado.RecInsert(QStringLiteral("Clientes"), column, c.literal);
+                        const QString added = QStringLiteral("nIdCliente = %1").arg(id);
+                        const QVariant v = firstValue(ado, QStringLiteral("SELECT ") + column
+                                                               + QStringLiteral(" FROM Clientes WHERE ") + added);
+                        ado.Execute(QStringLiteral("DELETE FROM Clientes WHERE ") + added);
+                        return v;
+                    } else if (how == QLatin1String("RecUpdate")) {
+                        ado.RecUpdate(QStringLiteral("Clientes"), column, c.literal, key);
+                    } else {
+                        auto rs = std::make_shared<AdoRecordset>();
+                        rs->setCursorLocation(adUseClient);
+                        rs->Open(QStringLiteral("SELECT * FROM Clientes WHERE nIdCliente = 1"), ado.GetConnection(),
+                                 adOpenKeyset, adLockOptimistic, adCmdText);
+                        try {
+                            rs->Fields(column).setValue(c.bound);
+                            rs->Update();
+                        } catch (...) {
+                            rs->CancelUpdate();
+                            throw;
+                        }
+                    }
+                    return firstValue(ado, QStringLiteral("SELECT ") + column
+                                               + QStringLiteral(" FROM Clientes WHERE nIdCliente = 1"));
+                });
+                EXPECT_EQ(ado.GetCount(QStringLiteral("Clientes")), 1) << "nothing half written";
+            }
+            const std::string where = std::string(c.column) + " = " + c.literal.toStdString() + " via " + path;
+            EXPECT_EQ(results[0].error, results[1].error) << where << "\n embedded: " << results[0]
+                                                          << "\n server: " << results[1];
+            for (const Taken& t : results) {
+                if (c.stored.isEmpty()) {
+                    // A bound value may be refused before it reaches the engine.
+                    if (how != QLatin1String("bound"))
+                        EXPECT_EQ(t.error, c.error) << where << ": " << t;
+                    EXPECT_NE(t.error, 0) << where << ": " << t;
+                    if (t.error == c.error && c.description)
+                        EXPECT_TRUE(t.description.contains(QLatin1String(c.description))) << where << ": " << t;
+                } else {
+                    EXPECT_EQ(t.error, 0) << where << ": " << t;
+                    EXPECT_EQ(t.stored.toStdString(), c.stored.toStdString()) << where;
+                }
+            }
+        }
+    }
+}
+
+// A NUL inside a value: a statement cannot hold it, a bound value is kept
+// whole where the engine can store it and refused where it cannot.
+TEST_F(HostileInput, NulInsideAValueIsStoredWholeOrRefused)
+{
+    const QString value = QStringLiteral("a") + nul + QStringLiteral("b");
+    for (CAdo* ado : engines()) {
+        auto rs = std::make_shared<AdoRecordset>();
+        rs->setCursorLocation(adUseClient);
+        rs->Open(QStringLiteral("SELECT * FROM Clientes WHERE nIdCliente = 1"), ado->GetConnection(), adOpenKeyset,
+                 adLockOptimistic, adCmdText);
+        rs->Fields(QStringLiteral("mNotas")).setValue(value);
+        const auto notes = [&] {
+            return firstValue(*ado, QStringLiteral("SELECT mNotas FROM Clientes WHERE nIdCliente = 1"));
+        };
+        if (ado == &embedded) {
+            rs->Update();
+            EXPECT_EQ(notes().toString(), value);
+        } else {
+            try {
+                rs->Update();
+                ADD_FAILURE() << "the server stored a text with a NUL";
+            } catch (const Q4Error& e) {
+                EXPECT_EQ(e.Number(), errCantConvert);
+                EXPECT_TRUE(e.Description().contains(QLatin1String("NUL character")));
+            }
+            rs->CancelUpdate();
+            EXPECT_TRUE(vbIsNull(notes()));
+        }
+        EXPECT_THROW(ado->RecUpdate(QStringLiteral("Clientes"), QStringLiteral("mNotas"),
+                                    QStringLiteral("'a") + nul + QStringLiteral("b'"), QStringLiteral("nIdCliente = 1")),
+                     Q4Error);
     }
 }
 
