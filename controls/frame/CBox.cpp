@@ -551,7 +551,11 @@ bool CBox::keyPressed(QKeyEvent* event)
         downConsumed = keyCode == 0;
     }
 
-    const qint16 typed = keyAsciiOf(event);
+    qint16 typed = keyAsciiOf(event);
+    // Ctrl+Return types a line feed, which starts a new line in a text box
+    // of several lines instead of moving on.
+    if (typed == vbKeyReturn && (modifiers & Qt::ControlModifier) && event->key() != Qt::Key_M)
+        typed = 10;
     if (typed == 0 || !isTypedCharacter(typed, modifiers))
         return downConsumed;
     qint16 keyAscii = typed;
@@ -758,25 +762,32 @@ void CBox::doubleClicked()
         openAddress();
 }
 
-// The address goes to the desktop as one URL whose scheme is fixed: a
-// mail address becomes the whole path of a "mailto:" URL, so that it adds no
-// header; a web address may carry a path and a query, but no user part.
 void CBox::openAddress()
 {
-    const QString text = TextControl(m_control).Text().trimmed();
-    if (text.isEmpty() || (m_style != S_HM && m_style != S_HW))
-        return;
+    const QString address = AddressOf(m_style, TextControl(m_control).Text());
+    if (!address.isEmpty())
+        DesktopOpener::openAddress(address);
+}
+
+// A mail address becomes the whole path of a "mailto:" URL, so that it adds
+// no header or second recipient list; a web address may carry a path and a
+// query, but no user part that would hide the host.
+QString CBox::AddressOf(eCBoxStyle style, const QString& text)
+{
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty() || (style != S_HM && style != S_HW))
+        return QString();
     QUrl url;
-    if (m_style == S_HM) {
+    if (style == S_HM) {
         url.setScheme(QStringLiteral("mailto"));
-        url.setPath(text, QUrl::DecodedMode);
+        url.setPath(trimmed, QUrl::DecodedMode);
     } else {
-        url = QUrl(QStringLiteral("http://") + text, QUrl::StrictMode);
+        url = QUrl(QStringLiteral("http://") + trimmed, QUrl::StrictMode);
         if (!url.isValid() || url.scheme() != QLatin1String("http") || url.host().isEmpty()
             || !url.userInfo().isEmpty())
-            return;
+            return QString();
     }
-    DesktopOpener::openAddress(url.toString(QUrl::FullyEncoded));
+    return url.toString(QUrl::FullyEncoded);
 }
 
 // ------------------------------------------------------------ picture boxes

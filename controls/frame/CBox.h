@@ -99,6 +99,11 @@ public:
     void setLb_HorizontalScrollBar(qint32 value);
 
     eCBoxStyle style() const { return m_style; }
+
+    // The address a double-click on an e-mail (S_HM) or web (S_HW) field
+    // opens: "mailto:" or "http://" and the text, as one URL whose scheme
+    // and parts the text cannot change. Empty when there is none to open.
+    static QString AddressOf(eCBoxStyle style, const QString& text);
     QWidget* control() const { return m_control; }
 
 protected:

@@ -163,6 +163,56 @@ TEST_F(FieldInputTest, ReturnMovesOnAsTabAndShiftReturnBack)
     key(Qt::Key_Return, Qt::ShiftModifier);
     EXPECT_EQ(QApplication::focusWidget(), name);
     EXPECT_FALSE(ControlWalkers::DataChanged(name));
+
+    // A field kept out of the tab order is passed over.
+    focus(field("txtCampo_HW"));
+    key(Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), field<QComboBox>("cboRaza_SR"));
+}
+
+TEST_F(FieldInputTest, FocusOnAnotherWindowIsNotLeavingTheField)
+{
+    QLineEdit* date = field("txtAlta_LD");
+    date->clear();
+    focus(date);
+    type(QStringLiteral("1203"));
+    recordEvents();
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    screen->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(screen.get()));
+    tick();
+    EXPECT_EQ(date->text(), QStringLiteral("12/03/"));
+    EXPECT_TRUE(events.isEmpty());
+    leave();
+    EXPECT_EQ(date->text(), QStringLiteral("12/03/2024"));
+}
+
+TEST(FieldAddresses, TheTextCannotAddPartsToTheAddress)
+{
+    struct Address
+    {
+        eCBoxStyle style;
+        const char* text;
+        const char* opened;
+    };
+    const Address cases[] = {
+        {S_HM, "ana@clinica.es", "mailto:ana@clinica.es"},
+        {S_HM, "ana@clinica.es?bcc=otro@x.es", "mailto:ana@clinica.es%3Fbcc=otro@x.es"},
+        {S_HM, "ana@clinica.es&body=x", "mailto:ana@clinica.es&body=x"},
+        {S_HM, "  ", ""},
+        {S_HW, "www.clinica.es", "http://www.clinica.es"},
+        {S_HW, "www.clinica.es/citas?dia=3", "http://www.clinica.es/citas?dia=3"},
+        {S_HW, "www.banco.es@otro.example", ""},
+        {S_HW, "", ""},
+        {S_TX, "www.clinica.es", ""},
+    };
+    for (const Address& a : cases) {
+        SCOPED_TRACE(a.text);
+        EXPECT_EQ(CBox::AddressOf(a.style, QString::fromUtf8(a.text)).toStdString(), std::string(a.opened));
+    }
 }
 
 TEST_F(FieldInputTest, ArrowsStepValuesAndTheEventsReachTheScreen)

@@ -111,6 +111,18 @@ TEST_F(FieldSettingsTest, SettingsReachOneFieldOrEveryFieldOfTheForm)
         EXPECT_TRUE(e.Description().contains(QStringLiteral("Frm::CBoxProperty_Set")));
     }
 
+    // Typing shows in the frame's walkers; a reset clears it.
+    EXPECT_TRUE(frm->DataAltered(true));
+    EXPECT_FALSE(frm->DataAltered());
+
+    // Up and Down move between the fields instead of stepping values.
+    frm->CBoxProperty_Set(&card, bArrowIsTabInTb, true);
+    focus(card.inside);
+    QTest::keyClick(card.inside, Qt::Key_Down);
+    EXPECT_EQ(QApplication::focusWidget(), card.name);
+    QTest::keyClick(card.name, Qt::Key_Up);
+    EXPECT_EQ(QApplication::focusWidget(), card.inside);
+
     // ReturnIsTab follows the frame at once.
     frm->setReturnIsTab(false);
     EXPECT_FALSE(frm->CBox_Get(card.name)->ReturnIsTab());
