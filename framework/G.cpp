@@ -5,6 +5,9 @@
 #include "CUniversal.h"
 #include "SuiteProgram.h"
 
+#include "Q4Controls/CEntry.h"
+#include "Q4Controls/Forms.h"
+
 #include <QCoreApplication>
 #include <QFileInfo>
 
@@ -39,6 +42,18 @@ CEntry& Entry()
 {
     static CEntry entry;
     return entry;
+}
+
+Q4Controls::CEntry& ControlsEntry()
+{
+    static Q4Controls::CEntry entry;
+    return entry;
+}
+
+Q4Controls::Forms& Forms()
+{
+    static auto* forms = new Q4Controls::Forms(QCoreApplication::instance());
+    return *forms;
 }
 
 QString ProgramName()

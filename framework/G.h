@@ -8,6 +8,11 @@
 class CAdo;
 class CEntry;
 class CUniversal;
+class Frm;
+namespace Q4Controls {
+class CEntry;
+class Forms;
+} // namespace Q4Controls
 class QWidget;
 
 // The session of a program of the suite and the routines every screen
@@ -52,6 +57,9 @@ inline QString gsCommandLine;
 CUniversal& Universal();
 CAdo& Ado();
 CEntry& Entry();
+Q4Controls::CEntry& ControlsEntry();
+// The program's loaded screens, as the control library lists them.
+Q4Controls::Forms& Forms();
 
 // ---- start-up --------------------------------------------------------------
 
@@ -81,6 +89,13 @@ QVariant Msg(qint16 nKind, QString& sText);
 QVariant Msg(qint16 nKind, const QString& sText = QString());
 // The saved-data notice in status panel 1 of the active screen.
 void ShowSavedNotice(const QString& sText);
+// Tooltips of the three panels, and user and working date in panel 3.
+void SetupStatusBar(Frm* frame);
+// A screen opened for the pet of the command line gets the client's and the
+// pet's names added to its caption.
+void CaptionMascota(QWidget* form);
+// The frame control of a screen ("Frm"); nullptr when it has none.
+Frm* FrameOf(QWidget* form);
 quint8 ErrorLog(const QString& sProcedure, const QString& sExtra = QString());
 QVariant ConfigSucursal(const QString& sDato, qint16& nIdSucursal);
 QVariant ConfigSucursal(const QString& sDato, const qint16& nIdSucursal = -1);

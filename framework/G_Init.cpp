@@ -11,6 +11,8 @@
 #include "ProtectedValue.h"
 #include "SecretRegistry.h"
 #include "SuiteRoot.h"
+
+#include "Q4Controls/CEntry.h"
 #include "Q4Error.h"
 #include "VbConvert.h"
 #include "VbVariant.h"
@@ -18,6 +20,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
 
 namespace {
 
@@ -221,6 +225,8 @@ bool Init()
             EndProgram(1);
         }
         deriveFolders();
+        ControlsEntry().Setup(QCoreApplication::instance(), QGuiApplication::primaryScreen(), &Forms(), gsIniPath,
+                              &Ado());
         Entry().Setup(QCoreApplication::instance(), gsIniPath);
         if (!openDatabase())
             EndProgram(1);

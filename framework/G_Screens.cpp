@@ -2,14 +2,21 @@
 
 #include "Mainform.h"
 
+#include "CAdo.h"
+#include "CUniversal.h"
+#include "FormEvents.h"
+#include "Frm.h"
+#include "VbConvert.h"
+#include "VbVariant.h"
+
 #include <QApplication>
-#include <QMdiArea>
-#include <QMdiSubWindow>
-#include <QStatusBar>
 
 namespace {
 
 constexpr int kSavedNoticeTicks = 200;
+constexpr qint32 kBlue = 0xFF0000;  // blue in the frame's colour order (BGR)
+constexpr qint16 kAlignCenter = 2;
+constexpr int kCaptionLength = 30;
 
 Mainform* hostWindow()
 {
@@ -24,12 +31,51 @@ Mainform* hostWindow()
 
 namespace G {
 
+Frm* FrameOf(QWidget* form)
+{
+    if (!form)
+        return nullptr;
+    if (auto* screen = dynamic_cast<FormEvents*>(form))
+        return screen->frm();
+    return form->findChild<Frm*>(QStringLiteral("Frm"), Qt::FindDirectChildrenOnly);
+}
+
 void ShowSavedNotice(const QString& sText)
 {
     Mainform* host = hostWindow();
-    if (!host)
+    if (Frm* frame = FrameOf(host ? host->ActiveScreen() : QApplication::activeWindow()))
+        frame->Sb_PanelText_Set(1, sText, true, kBlue, 0, kSavedNoticeTicks);
+}
+
+void SetupStatusBar(Frm* frame)
+{
+    if (!frame)
         return;
-    host->statusBar()->showMessage(sText, kSavedNoticeTicks * 10);
+    frame->Sb_PanelsTooltips(Ado().Translate(QStringLiteral("Información de actividad")),
+                             Ado().Translate(QStringLiteral("Barra de progreso")),
+                             Ado().Translate(QStringLiteral("Usuario - Fecha")));
+    const QString date = vbText(Universal().Fmt_DateTime(efd_Date_NumToStr, gnWorkDate));
+    const qint32 colour = Ado().Engine() == 0 ? kBlue : 0;
+    frame->Sb_PanelText_Set(3, gsUser.left(10) + QLatin1Char(' ') + date, false, colour, kAlignCenter);
+}
+
+void CaptionMascota(QWidget* form)
+{
+    if (!form)
+        return;
+    const QString pet = vbText(Ado().GetValue(QStringLiteral("Mascotas"),
+                                              QStringLiteral("nIdMascota=") + QString::number(gnIdMascota),
+                                              QStringLiteral("sMascota")));
+    if (pet.isEmpty())
+        return;
+    const QVariant clientId = Ado().GetValue(QStringLiteral("Mascotas"),
+                                             QStringLiteral("nIdMascota=") + QString::number(gnIdMascota),
+                                             QStringLiteral("nIdCliente"));
+    const QString client = vbText(Ado().GetValue(QStringLiteral("Clientes"),
+                                                 QStringLiteral("nIdCliente=") + QString::number(qint32(vbVal(vbText(clientId)))),
+                                                 QStringLiteral("sCliente")));
+    if (Frm* frame = FrameOf(form))
+        frame->Caption((client + QStringLiteral(" / ") + pet).left(kCaptionLength), QString(), QString(), true);
 }
 
 } // namespace G

@@ -58,12 +58,13 @@ const HostEntry* hostOf(const QString& program)
 } // namespace
 
 Mainform::Mainform(ScreenFactory mainScreen, QWidget* parent)
-    : QMainWindow(parent)
+    : ScreenMainWindow(parent)
     , m_mdi(new QMdiArea(this))
     , m_mainScreenFactory(std::move(mainScreen))
 {
     setObjectName(QStringLiteral("Mainform"));
-    setAttribute(Qt::WA_DeleteOnClose, false);
+    // The frame control finds the MDI area as the central widget when it
+    // attaches, at the first show.
     setCentralWidget(m_mdi);
     setWindowTitle(G::Ado().Translate(HostCaption(G::ProgramName())));
 }
@@ -91,13 +92,14 @@ QMdiSubWindow* Mainform::ShowScreen(QWidget* screen)
     return window;
 }
 
-void Mainform::showEvent(QShowEvent* event)
+QWidget* Mainform::ActiveScreen() const
 {
-    QMainWindow::showEvent(event);
-    if (!m_loaded) {
-        m_loaded = true;
-        Form_Load();
-    }
+    if (QMdiSubWindow* window = m_mdi->activeSubWindow(); window && window->widget())
+        return window->widget();
+    const QList<QMdiSubWindow*> windows = m_mdi->subWindowList(QMdiArea::ActivationHistoryOrder);
+    if (!windows.isEmpty() && windows.last()->widget())
+        return windows.last()->widget();
+    return const_cast<Mainform*>(this);
 }
 
 void Mainform::Form_Load()
@@ -105,6 +107,9 @@ void Mainform::Form_Load()
     if (!m_mainScreenFactory)
         return;
     m_mainScreen = m_mainScreenFactory();
-    if (m_mainScreen)
-        ShowScreen(m_mainScreen);
+    if (!m_mainScreen)
+        return;
+    if (m_mainScreen->objectName().isEmpty())
+        m_mainScreen->setObjectName(MainScreenName(G::ProgramName()));
+    ShowScreen(m_mainScreen);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QMainWindow>
+#include "ScreenForm.h"
+
 #include <QString>
 
 #include <functional>
@@ -10,8 +11,8 @@ class QMdiSubWindow;
 
 // The host window of a program: every screen of the program opens inside
 // its MDI area, the main screen first, when the host window loads. Closing
-// it ends the program.
-class Mainform : public QMainWindow
+// it asks every screen to close and ends the program.
+class Mainform : public ScreenMainWindow
 {
     Q_OBJECT
 
@@ -31,15 +32,14 @@ public:
     // the user's option ExpandedForms says so.
     QMdiSubWindow* ShowScreen(QWidget* screen);
     QWidget* MainScreen() const { return m_mainScreen; }
+    // The screen of the active sub-window, else the host itself.
+    QWidget* ActiveScreen() const;
 
 protected:
-    void showEvent(QShowEvent* event) override;
+    void Form_Load() override;
 
 private:
-    void Form_Load();
-
     QMdiArea* m_mdi = nullptr;
     ScreenFactory m_mainScreenFactory;
     QWidget* m_mainScreen = nullptr;
-    bool m_loaded = false;
 };

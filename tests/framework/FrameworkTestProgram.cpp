@@ -8,6 +8,10 @@
 //                               ORVELA_TEST_MODULE_<name> and
 //                               ORVELA_TEST_ARGS_<name>, report and end;
 //                               "reiniciar": G.Reiniciar(True, False).
+//                               "painted": end once the main screen has
+//                               been painted (the start-up benchmark);
+//                               "grab": save the host window as the PNG
+//                               ORVELA_TEST_GRAB and end.
 //   ORVELA_TEST_REPORT_DIR      folder for "<name>.<pid>.json" with the
 //                               session globals.
 #include "CSearch.h"
@@ -18,6 +22,7 @@
 
 #include <QCoreApplication>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QFormLayout>
@@ -76,6 +81,30 @@ void writeReport()
     }
 }
 
+// Ends the program once the watched screen has been painted.
+class PaintWatch : public QObject
+{
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            QTimer::singleShot(0, [] { G::EndProgram(0); });
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+void grabHostLater()
+{
+    QTimer::singleShot(800, [] {
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (window->objectName() == QLatin1String("Mainform"))
+                window->grab().save(qEnvironmentVariable("ORVELA_TEST_GRAB"));
+        }
+        G::EndProgram(0);
+    });
+}
+
 // A small main screen: the search box over the fixture's pets.
 QWidget* testScreen()
 {
@@ -93,6 +122,8 @@ QWidget* testScreen()
     layout->addRow(G::Ado().Translate(QStringLiteral("Cliente")), client);
     auto* search = new CSearch(screen);
     search->Setup(screen, pet, client);
+    if (setting("ORVELA_TEST_ACTION") == QLatin1String("painted"))
+        screen->installEventFilter(new PaintWatch(screen));
     return screen;
 }
 
@@ -100,8 +131,12 @@ void afterStartUp()
 {
     writeReport();
     const QString action = setting("ORVELA_TEST_ACTION");
-    if (action == QLatin1String("wait"))
+    if (action == QLatin1String("wait") || action == QLatin1String("painted"))
         return;
+    if (action == QLatin1String("grab")) {
+        grabHostLater();
+        return;
+    }
     if (action == QLatin1String("shellmod")) {
         G::ShellMod(setting("ORVELA_TEST_MODULE"), setting("ORVELA_TEST_ARGS"));
         G::EndProgram(0);

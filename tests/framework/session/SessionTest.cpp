@@ -4,10 +4,12 @@
 #include "TestWaits.h"
 
 #include "CSearch.h"
+#include "Mainform.h"
 #include "G.h"
 #include "SuiteIni.h"
 
 #include "CAdo.h"
+#include "Q4Controls/CEntry.h"
 #include "CUniversal.h"
 #include "IniFile.h"
 #include "Notice.h"
@@ -15,6 +17,8 @@
 #include "Q4Error.h"
 
 #include <QComboBox>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -163,6 +167,8 @@ protected:
                                   server.user, server.password));
         }
         createFixtureTables(ado);
+        G::ControlsEntry().Setup(QCoreApplication::instance(), nullptr, &G::Forms(),
+                                 m_iniFolder.filePath(QStringLiteral("Orvela.ini")), &ado);
         G::gnIdUsuario = 1;
         G::gnIdSucursal = 2;
         G::setEndHandler([](int code) { throw ProgramEnded{code}; });
@@ -180,6 +186,8 @@ protected:
             connection->Close();
         connection->setConnectionString(QString());
     }
+
+    QTemporaryDir m_iniFolder;
 };
 
 TEST_P(SessionOnDatabase, PermisoFollowsTheGroupOfTheUser)
@@ -343,6 +351,51 @@ TEST_P(SearchBox, DefineFromAPetShowsItsNames)
     EXPECT_EQ(m_pet.currentText(), QStringLiteral("D'Artagnan"));
     EXPECT_EQ(m_client.currentText(), QStringLiteral("Marta Gil"));
     EXPECT_EQ(m_search.Dato(0), QStringLiteral("4"));
+}
+
+// ---- the host window ----------------------------------------------------------
+
+TEST(HostWindow, CaptionsAndMainScreensFollowTheProgram)
+{
+    struct Case
+    {
+        const char* program;
+        const char* caption;
+        const char* screen;
+    };
+    const Case cases[] = {
+        {"ovConsultas", "Consultas", "Consultas"},        {"ovImagenes", "Imágenes", "Listado"},
+        {"ovCajaDiaria", "Caja Diaria", "Caja"},          {"Orvela", "Orvela Windows", "Menu"},
+        {"ovTraspasoDatos", "Traspaso de Datos", "TraspasoDatos"}, {"ovDesconocido", "ovDesconocido", ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Mainform::HostCaption(QString::fromUtf8(c.program)), QString::fromUtf8(c.caption));
+        EXPECT_EQ(Mainform::MainScreenName(QString::fromUtf8(c.program)), QString::fromUtf8(c.screen));
+    }
+}
+
+TEST_P(SessionOnDatabase, TheHostShowsItsMainScreenInsideOnceLoaded)
+{
+    for (const bool expanded : {false, true}) {
+        G::gbExpandedForms = expanded;
+        int made = 0;
+        Mainform host([&made] {
+            ++made;
+            return new QWidget;
+        });
+        EXPECT_EQ(made, 0) << "the main screen waits for the host's load";
+        host.show();
+        ASSERT_EQ(made, 1);
+        ASSERT_EQ(host.mdiArea()->subWindowList().size(), 1);
+        QMdiSubWindow* window = host.mdiArea()->subWindowList().first();
+        EXPECT_EQ(window->widget(), host.MainScreen());
+        EXPECT_EQ(window->isMaximized(), expanded);
+        EXPECT_EQ(host.ActiveScreen(), host.MainScreen());
+        EXPECT_TRUE(host.frm());
+        host.close();
+        QCoreApplication::processEvents();
+    }
+    G::gbExpandedForms = false;
 }
 
 const auto engineName = [](const ::testing::TestParamInfo<qint16>& info) {
