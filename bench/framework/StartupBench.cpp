@@ -18,6 +18,10 @@ namespace {
 struct Root
 {
     QTemporaryDir temp;
+    // A desktop session keeps the user's runtime folder, where the suite's
+    // window list lives, in memory (tmpfs); so does the benchmark.
+    QTemporaryDir runtime{QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm/orvela-bench-XXXXXX")
+                                                                     : QDir::tempPath() + QStringLiteral("/orvela-bench-XXXXXX")};
     QString root;
     QString program;
     QProcessEnvironment environment;
@@ -27,8 +31,7 @@ struct Root
         root = temp.path() + QStringLiteral("/Orvela");
         QDir().mkpath(root + QStringLiteral("/Exe"));
         QDir().mkpath(root + QStringLiteral("/Data"));
-        QDir().mkpath(root + QStringLiteral("/run"));
-        QFile::setPermissions(root + QStringLiteral("/run"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QFile::setPermissions(runtime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         program = root + QStringLiteral("/Exe/ovConsultas");
         QFile::copy(QStringLiteral(ORVELA_FRAMEWORK_TEST_PROGRAM), program);
         QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
@@ -58,7 +61,7 @@ struct Root
         environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         environment.insert(QStringLiteral("LD_LIBRARY_PATH"), QStringLiteral(ORVELA_BUILD_LIBRARIES));
-        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), root + QStringLiteral("/run"));
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
         environment.insert(QStringLiteral("ORVELA_TEST_ACTION_ovConsultas"), QStringLiteral("painted"));
     }
 };
