@@ -6,6 +6,7 @@
 #include "TranslationRows.h"
 #include "U_PartialCopy.h"
 
+#include "AdoConnection.h"
 #include "Q4Error.h"
 #include "SqlToken.h"
 
@@ -73,7 +74,25 @@ bool Updater::Actualizar()
     TablasModificar();
     completed = ConsultasEjecutar() && completed;
     m_ado.ZeroLengthFix();
+    ColumnChecksAdd();
     return completed;
+}
+
+// The tables of a file made before the embedded engine checked column
+// values get the checks, once; a table whose rows they refuse is named in
+// the log and stays as it was.
+void Updater::ColumnChecksAdd()
+{
+    if (m_tool.engine != DbTool::engAccess)
+        return;
+    try {
+        QStringList refused;
+        m_tool.Connection()->AddColumnChecks(refused);
+        for (const QString& table : std::as_const(refused))
+            log(QStringLiteral("Tabla sin comprobaciones de columna: ") + table);
+    } catch (const Q4Error& e) {
+        log(QString::number(e.Number()) + QStringLiteral(" - ") + e.Description());
+    }
 }
 
 void Updater::ConsultaAgregar(const QString& statement)

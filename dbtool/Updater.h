@@ -31,6 +31,9 @@ public:
     void DatoSucursalCrear(const QString& key, const QString& value, bool secret = false);
     // Runs the queue; false when the run of the queue had to stop.
     bool ConsultasEjecutar();
+    // On the embedded engine: the tables made before it checked column
+    // values are made again with the checks, once, their rows kept.
+    void ColumnChecksAdd();
 
 private:
     void taxBands(const QString& table);

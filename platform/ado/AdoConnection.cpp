@@ -373,6 +373,13 @@ void AdoConnection::RollbackTrans()
     }
 }
 
+QStringList AdoConnection::AddColumnChecks(QStringList& refused)
+{
+    requireOpen();
+    std::lock_guard<std::mutex> lock(m_engineMutex);
+    return m_engine->addColumnChecks(refused);
+}
+
 AdoRecordsetPtr AdoConnection::OpenSchema(SchemaEnum schema, const QVariantList& restrictions)
 {
     requireOpen();

@@ -59,6 +59,9 @@ public:
 
     // The tables or the columns rowset, with the restrictions in ADO's order
     // (catalog, schema, table, type or column).
+    // The engine's own upgrade of tables made before it checked column
+    // values (AdoEngine::addColumnChecks).
+    QStringList AddColumnChecks(QStringList& refused);
     AdoRecordsetPtr OpenSchema(SchemaEnum schema, const QVariantList& restrictions = QVariantList());
 
     // Errors of the last failed operation.

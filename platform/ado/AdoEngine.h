@@ -71,6 +71,16 @@ public:
     virtual QStringList tableNames() = 0;
     virtual QVector<AdoSchemaColumn> columns(const QString& table) = 0;
 
+    // Tables defined before the engine checked its columns' values as the
+    // other engine does are defined again with the checks, their rows kept.
+    // Gives the tables done; `refused` gets "table: reason" for each table
+    // left as it was (rows that the checks refuse, say).
+    virtual QStringList addColumnChecks(QStringList& refused)
+    {
+        Q_UNUSED(refused);
+        return {};
+    }
+
     // The engine's own SQL for a statement of the provider's dialect.
     virtual QString nativeSql(const QString& sql) = 0;
 

@@ -12,6 +12,7 @@
 
 #include "AdoConnection.h"
 #include "VbVariant.h"
+#include "sqlite/SqliteEngine.h"
 
 #include <QDate>
 #include <QDir>
@@ -20,6 +21,8 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+
+#include <sqlite3.h>
 
 #include <gtest/gtest.h>
 
@@ -411,3 +414,49 @@ TEST(ToolModes, EveryStartMigratesAnOlderIni)
 }
 
 } // namespace
+
+namespace {
+
+QString definitionOf(sqlite3* db, const char* table)
+{
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, "SELECT sql FROM sqlite_schema WHERE name = ?1", -1, &st, nullptr);
+    sqlite3_bind_text(st, 1, table, -1, SQLITE_STATIC);
+    const QString sql = sqlite3_step(st) == SQLITE_ROW
+        ? QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)))
+        : QString();
+    sqlite3_finalize(st);
+    return sql;
+}
+
+} // namespace
+
+TEST(ToolProcessEmbedded, AFileOfAnOlderVersionGetsItsColumnChecksOnTheNextUpgrade)
+{
+    InstallRoot root(DbTool::engAccess);
+    ASSERT_EQ(root.run(QStringLiteral("U:/media/Update/U000000001.exe")).exitCode, 0);
+    {
+        // Accesos as a file of an older version holds it: no checks, so a
+        // text longer than its column went in.
+        auto tool = root.inspector();
+        auto* engine = dynamic_cast<SqliteEngine*>(tool->Connection()->engine());
+        ASSERT_NE(engine, nullptr);
+        sqlite3* db = engine->handle();
+        QString unchecked = definitionOf(db, "Accesos");
+        unchecked.remove(QRegularExpression(QStringLiteral(",? CHECK \\(JET_FITS\\([^)]*\\)\\)")));
+        ASSERT_FALSE(unchecked.contains(QLatin1String("JET_FITS")));
+        const QByteArray script = "ALTER TABLE Accesos RENAME TO Viejo; " + unchecked.toUtf8()
+            + "; INSERT INTO Accesos SELECT * FROM Viejo; DROP TABLE Viejo; "
+              "INSERT INTO Accesos (sAcceso) VALUES ('ovNuevo')";
+        ASSERT_EQ(sqlite3_exec(db, script.constData(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    }
+    ASSERT_EQ(root.run(QStringLiteral("U:/media/Update/U000000002.exe")).exitCode, 0);
+    auto tool = root.inspector();
+    auto* engine = dynamic_cast<SqliteEngine*>(tool->Connection()->engine());
+    ASSERT_NE(engine, nullptr);
+    EXPECT_TRUE(definitionOf(engine->handle(), "Accesos").contains(QLatin1String("JET_FITS")));
+    EXPECT_EQ(column(*tool, QStringLiteral("SELECT sAcceso FROM Accesos ORDER BY nIdAcceso")),
+              (QStringList{QStringLiteral("ovEstadisticas"), QStringLiteral("ovEmail"), QStringLiteral("ovAlmacen"),
+                           QStringLiteral("ovNuevo")}));
+    EXPECT_FALSE(root.log().contains(QStringLiteral("Tabla sin comprobaciones"))) << root.log().toStdString();
+}

@@ -8,6 +8,7 @@
 #include "JetLikePattern.h"
 #include "Q4Error.h"
 #include "SqlToken.h"
+#include "SqliteCheckUpgrade.h"
 #include "SqliteColumnType.h"
 #include "SqliteDialect.h"
 #include "SqliteLiteralLift.h"
@@ -1201,6 +1202,16 @@ QVector<AdoSchemaColumn> SqliteEngine::columns(const QString& table)
     }
     sqlite3_finalize(st);
     return out;
+}
+
+QStringList SqliteEngine::addColumnChecks(QStringList& refused)
+{
+    d->requireOpen();
+    const SqliteCheckUpgrade::Outcome outcome = SqliteCheckUpgrade::run(d->handle());
+    refused << outcome.refused;
+    if (!outcome.rebuilt.isEmpty())
+        d->onSchemaChanged();
+    return outcome.rebuilt;
 }
 
 QString SqliteEngine::nativeSql(const QString& sql)

@@ -25,6 +25,7 @@ public:
     void rollbackTrans() override;
     QStringList tableNames() override;
     QVector<AdoSchemaColumn> columns(const QString& table) override;
+    QStringList addColumnChecks(QStringList& refused) override;
     QString nativeSql(const QString& sql) override;
     void interrupt() override;
 

@@ -714,3 +714,56 @@ TEST_F(SqliteAccessSqlTest, TextAndNumbersKeepWhatWasWritten)
 }
 
 } // namespace
+
+// ---------------------------------------------------------------- older files
+
+TEST_F(SqliteEngineTest, TablesOfAnOlderFileGetTheColumnChecksOnceWithTheirRows)
+{
+    // The fixture's tables are written as a file of an older version of the
+    // suite holds them: without checks, so they take what the server refuses.
+    addClients({"Begoña", "Álvaro", "Carmen"});
+    exec(QStringLiteral("UPDATE Clientes SET nVisitas = 7, nImporte = 12.5, tAlta = '2024-03-15 10:30:00' "
+                        "WHERE sCliente = 'Begoña'"));
+    exec(QStringLiteral("DELETE FROM Clientes WHERE sCliente = 'Carmen'"));
+    exec(QStringLiteral("INSERT INTO Mascotas (nIdCliente, sMascota) VALUES (1, 'Toby')"));
+    exec(QStringLiteral("CREATE INDEX ixClientesNombre ON Clientes (sCliente)"));
+    exec(QStringLiteral("CREATE VIEW Activos AS SELECT sCliente FROM Clientes"));
+    auto* engine = dynamic_cast<SqliteEngine*>(conn.engine());
+    ASSERT_NE(engine, nullptr);
+    ASSERT_EQ(sqlite3_exec(engine->handle(),
+                           "CREATE TABLE Viejos (nId INTEGER PRIMARY KEY AUTOINCREMENT, "
+                           "sCodigo VARCHAR(3)); INSERT INTO Viejos (sCodigo) VALUES ('abcdef')",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    EXPECT_EQ(errorNumber(QStringLiteral("UPDATE Clientes SET nVisitas = 99999 WHERE nIdCliente = 0")), 0);
+
+    QStringList refused;
+    const QStringList rebuilt = conn.AddColumnChecks(refused);
+    EXPECT_EQ(rebuilt, QStringList({QStringLiteral("Clientes"), QStringLiteral("Mascotas")}));
+    ASSERT_EQ(refused.size(), 1);
+    EXPECT_TRUE(refused[0].startsWith(QStringLiteral("Viejos: "))) << refused[0].toStdString();
+
+    // Rows, values, the index, the view and the counter are kept.
+    EXPECT_EQ(firstColumn(QStringLiteral("SELECT sCliente FROM Clientes ORDER BY nIdCliente")),
+              QStringList({QStringLiteral("Begoña"), QStringLiteral("Álvaro")}));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT nImporte FROM Clientes WHERE nVisitas = 7")).value<Currency>(),
+              Currency::fromRaw(125000));
+    EXPECT_EQ(firstColumn(QStringLiteral("SELECT sMascota FROM Mascotas")), QStringList({QStringLiteral("Toby")}));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_schema WHERE name = 'ixClientesNombre'")).toInt(), 1);
+    EXPECT_EQ(firstColumn(QStringLiteral("SELECT sCliente FROM Activos ORDER BY sCliente")).size(), 2);
+    addClients({"Dolores"});
+    EXPECT_EQ(scalar(QStringLiteral("SELECT nIdCliente FROM Clientes WHERE sCliente = 'Dolores'")).toInt(), 4)
+        << "the counter goes on from the deleted record";
+    EXPECT_EQ(firstColumn(QStringLiteral("SELECT sCodigo FROM Viejos")), QStringList({QStringLiteral("abcdef")}));
+
+    // From now on the columns refuse what the server refuses.
+    EXPECT_EQ(errorNumber(QStringLiteral("UPDATE Clientes SET nVisitas = 99999")), errDataOverflow);
+    EXPECT_EQ(errorNumber(QStringLiteral("UPDATE Clientes SET tAlta = 'not a date'")), errCantConvert);
+    EXPECT_EQ(errorNumber(QStringLiteral("UPDATE Mascotas SET sMascota = '%1'").arg(QString(51, QLatin1Char('x')))),
+              errDataOverflow);
+
+    // Done once: a second run finds nothing to do but the refused table.
+    refused.clear();
+    EXPECT_EQ(conn.AddColumnChecks(refused), QStringList());
+    EXPECT_EQ(refused.size(), 1);
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QStringList>
+
+struct sqlite3;
+
+// Files made before the embedded engine wrote its column checks
+// (JetColumnCheck) have tables that take any value. Each such table is made
+// again from its own definition with the checks added, its rows copied and
+// counted, its indexes, triggers and counter kept, in one transaction per
+// table. A table whose rows the checks refuse stays as it was.
+class SqliteCheckUpgrade
+{
+public:
+    struct Outcome
+    {
+        QStringList rebuilt;
+        QStringList refused;  // "table: reason"
+    };
+    static Outcome run(sqlite3* db);
+};
