@@ -75,6 +75,17 @@ bool wholeFits(sqlite3_value* v, qint64 low, qint64 high)
     return std::isfinite(d) && d >= double(low) && d <= double(high);
 }
 
+// The kind is a constant of the table's definition: read once per statement.
+Kind kindArgument(sqlite3_context* ctx, sqlite3_value* argument)
+{
+    if (const auto* cached = static_cast<const Kind*>(sqlite3_get_auxdata(ctx, 1)))
+        return *cached;
+    const char* name = reinterpret_cast<const char*>(sqlite3_value_text(argument));
+    const Kind kind = name ? kindOf(name) : Kind::None;
+    sqlite3_set_auxdata(ctx, 1, new Kind(kind), [](void* p) { delete static_cast<Kind*>(p); });
+    return kind;
+}
+
 bool isNumber(int type)
 {
     return type == SQLITE_INTEGER || type == SQLITE_FLOAT;
@@ -84,8 +95,7 @@ void fits(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 {
     sqlite3_value* v = argv[0];
     const int type = sqlite3_value_type(v);
-    const char* kindName = reinterpret_cast<const char*>(sqlite3_value_text(argv[1]));
-    const Kind kind = kindName ? kindOf(kindName) : Kind::None;
+    const Kind kind = kindArgument(ctx, argv[1]);
     if (type == SQLITE_NULL || kind == Kind::None) {
         sqlite3_result_int(ctx, 1);
         return;
@@ -128,7 +138,7 @@ void fits(sqlite3_context* ctx, int argc, sqlite3_value** argv)
         // Dates are stored as ISO texts; numbers are date serials.
         if (type == SQLITE_TEXT) {
             const char* text = reinterpret_cast<const char*>(sqlite3_value_text(v));
-            if (!JetConvert::parseIsoDateTime(text, sqlite3_value_bytes(v)).isValid())
+            if (!JetConvert::isIsoDateTime(text, sqlite3_value_bytes(v)))
                 return mismatch(ctx);
         } else if (type == SQLITE_FLOAT && !std::isfinite(sqlite3_value_double(v))) {
             return overflow(ctx);

@@ -53,20 +53,20 @@ bool parseRadix(QStringView digits, int radix, double& value)
 
 } // namespace
 
-QDateTime JetConvert::parseIsoDateTime(const char* s, qsizetype n)
+bool JetConvert::parseIsoParts(const char* s, qsizetype n, QDate& date, QTime& time)
 {
     int y = 0, mo = 0, d = 0, h = 0, mi = 0, sec = 0, ms = 0;
     if (n < 10 || !digitsAt(s, n, 0, 4, y) || s[4] != '-' || !digitsAt(s, n, 5, 2, mo) || s[7] != '-'
         || !digitsAt(s, n, 8, 2, d))
-        return QDateTime();
+        return false;
     if (n > 10) {
         if ((s[10] != ' ' && s[10] != 'T') || n < 16 || !digitsAt(s, n, 11, 2, h) || s[13] != ':'
             || !digitsAt(s, n, 14, 2, mi))
-            return QDateTime();
+            return false;
         qsizetype pos = 16;
         if (n > 16) {
             if (s[16] != ':' || !digitsAt(s, n, 17, 2, sec))
-                return QDateTime();
+                return false;
             pos = 19;
             if (n > 19 && s[19] == '.') {
                 pos = 20;
@@ -79,13 +79,27 @@ QDateTime JetConvert::parseIsoDateTime(const char* s, qsizetype n)
             }
         }
         if (pos != n)
-            return QDateTime();
+            return false;
     }
-    const QDate date(y, mo, d);
-    const QTime time(h, mi, sec, ms);
-    if (!date.isValid() || !time.isValid())
-        return QDateTime();
-    return QDateTime(date, time);
+    if (!QDate::isValid(y, mo, d) || !QTime::isValid(h, mi, sec, ms))
+        return false;
+    date = QDate(y, mo, d);
+    time = QTime(h, mi, sec, ms);
+    return true;
+}
+
+QDateTime JetConvert::parseIsoDateTime(const char* s, qsizetype n)
+{
+    QDate date;
+    QTime time;
+    return parseIsoParts(s, n, date, time) ? QDateTime(date, time) : QDateTime();
+}
+
+bool JetConvert::isIsoDateTime(const char* s, qsizetype n)
+{
+    QDate date;
+    QTime time;
+    return parseIsoParts(s, n, date, time);
 }
 
 QDateTime JetConvert::parseIsoDateTime(QStringView text)

@@ -16,6 +16,9 @@ public:
     // an invalid QDateTime for anything else.
     static QDateTime parseIsoDateTime(const char* utf8, qsizetype length);
     static QDateTime parseIsoDateTime(QStringView text);
+    // The same test without building the date (a column check runs it on
+    // every write).
+    static bool isIsoDateTime(const char* utf8, qsizetype length);
     static QString isoText(const QDateTime& dateTime);
 
     static QDateTime fromSerial(double serial, bool* ok = nullptr);
@@ -36,4 +39,7 @@ public:
     // Jet's Val: the number at the start of a text, blanks anywhere ignored,
     // 0 when there is none.
     static double val(QStringView text);
+
+private:
+    static bool parseIsoParts(const char* utf8, qsizetype length, QDate& date, QTime& time);
 };
