@@ -403,6 +403,31 @@ TEST_P(BindingTest, QuotesAreStoredAsTypedAndNeverChangeTheStatement)
     EXPECT_EQ(value("sCliente", 1), QStringLiteral("Begoña"));
 }
 
+// A NUL typed into a memo is never cut off: the embedded engine keeps the
+// text whole, the server (whose texts cannot hold one) refuses it.
+TEST_P(BindingTest, ANulTypedIntoAMemoIsKeptWholeOrRefused)
+{
+    const QString typed = QStringLiteral("a") + QChar(u'\0') + QStringLiteral("b");
+    ClientCard card;
+    ASSERT_TRUE(ado.SendData_Db_To_Frm(card.widget(), byId(1)));
+    card.notas->setPlainText(typed);
+    ASSERT_EQ(card.notas->toPlainText(), typed);
+    const auto stored = [&] { return ado.GetRows(QStringLiteral("SELECT mNotas FROM Clientes WHERE nIdCliente = 1")); };
+    if (GetParam() == 0) {
+        ASSERT_TRUE(ado.SendData_Frm_To_Db(card.widget(), byId(1)));
+        EXPECT_EQ(stored().value(0).value(0).toString(), typed);
+        return;
+    }
+    try {
+        ado.SendData_Frm_To_Db(card.widget(), byId(1));
+        ADD_FAILURE() << "saved";
+    } catch (const Q4Error& e) {
+        EXPECT_EQ(e.Number(), errCantConvert) << e.Description().toStdString();
+        EXPECT_TRUE(e.Description().contains(QStringLiteral("NUL character"))) << e.Description().toStdString();
+    }
+    EXPECT_TRUE(vbIsNull(stored().value(0).value(0)));
+}
+
 TEST_P(BindingTest, ContainersTagsAndKeys)
 {
     // Only the controls whose own frame is named take part.
