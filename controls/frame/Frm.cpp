@@ -40,6 +40,39 @@ qint64 systemTickCount()
     return sinceStart.elapsed() + 1;
 }
 
+// Sees the program's end coming: Qt asks every window to close when the
+// application quits, and those closes must not be refused.
+class QuitWatcher : public QObject
+{
+public:
+    static QuitWatcher& instance()
+    {
+        static QuitWatcher* watcher = [] {
+            auto* w = new QuitWatcher(qApp);
+            qApp->installEventFilter(w);
+            return w;
+        }();
+        return *watcher;
+    }
+
+    bool quitting() const { return m_quitting; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == qApp && event->type() == QEvent::Quit) {
+            m_quitting = true;
+            // A quit a window refused leaves the program running as before.
+            QTimer::singleShot(0, this, [this] { m_quitting = false; });
+        }
+        return false;
+    }
+
+private:
+    using QObject::QObject;
+    bool m_quitting = false;
+};
+
 QMdiArea* mdiAreaOf(QWidget* widget)
 {
     auto* window = qobject_cast<QMainWindow*>(widget);
@@ -78,6 +111,7 @@ void Frm::Setup()
         else if (parent && !FormCurrent)
             attachToForm(parent);
         ControlWalkers::TrackInput();
+        QuitWatcher::instance();
         m_timer = new QTimer(this);
         m_timer->setObjectName(QStringLiteral("TimerFrm"));
         m_timer->setInterval(tickMilliseconds);
@@ -264,7 +298,7 @@ qint16 Frm::pendingUnloadMode() const
             if (hostFrame->m_hostClosing)
                 return vbFormMDIForm;
     }
-    if (QCoreApplication::closingDown())
+    if (QCoreApplication::closingDown() || QuitWatcher::instance().quitting())
         return vbAppWindows;
     return vbFormControlMenu;
 }

@@ -1,6 +1,7 @@
 #include "PictureBox.h"
 
 #include <QPainter>
+#include <qdrawutil.h>
 #include <QResizeEvent>
 
 PictureBox::PictureBox(QWidget* parent)
@@ -43,6 +44,17 @@ void PictureBox::setAutoSize(bool value)
         resize(m_picture.deviceIndependentSize().toSize());
 }
 
+void PictureBox::setBorderStyle(int style)
+{
+    m_borderStyle = style;
+    update();
+}
+
+QRect PictureBox::innerRect() const
+{
+    return m_borderStyle ? rect().adjusted(1, 1, -1, -1) : rect();
+}
+
 void PictureBox::growImage()
 {
     const QSize wanted = size().expandedTo(m_image.size()).expandedTo(QSize(1, 1));
@@ -65,6 +77,8 @@ void PictureBox::paintEvent(QPaintEvent* event)
         painter.drawPixmap(0, 0, m_picture);
     if (!m_image.isNull())
         painter.drawImage(0, 0, m_image);
+    if (m_borderStyle)
+        qDrawShadePanel(&painter, rect(), palette(), true, 1);
 }
 
 void PictureBox::resizeEvent(QResizeEvent* event)

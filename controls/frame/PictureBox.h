@@ -26,6 +26,11 @@ public:
     // The box takes the size of its picture.
     bool AutoSize() const { return m_autoSize; }
     void setAutoSize(bool value);
+    // 0 no border, 1 the sunken edge of a panel.
+    int BorderStyle() const { return m_borderStyle; }
+    void setBorderStyle(int style);
+    // The drawing area inside the border.
+    QRect innerRect() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -38,4 +43,5 @@ private:
     QImage m_image;
     QColor m_backColor;
     bool m_autoSize = false;
+    int m_borderStyle = 0;
 };
