@@ -12,16 +12,54 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <limits>
 #include <ostream>
 #include <memory>
+#include <mutex>
+#include <thread>
 
 namespace {
 
 const QChar open(0xE000);
 const QChar close(0xE001);
 const QChar nul(u'\0');
+
+// A statement that never returns would hold the whole test run: past a
+// generous bound the process ends, naming the statement.
+class HangGuard
+{
+public:
+    explicit HangGuard(std::string what)
+        : m_watch([this, what = std::move(what)] {
+            std::unique_lock<std::mutex> lock(m_mutex);
+            if (!m_done.wait_for(lock, std::chrono::seconds(20), [this] { return m_finished; })) {
+                std::fprintf(stderr, "no return from: %s\n", what.c_str());
+                std::_Exit(3);
+            }
+        })
+    {
+    }
+    ~HangGuard()
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_finished = true;
+        }
+        m_done.notify_one();
+        m_watch.join();
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_done;
+    bool m_finished = false;
+    std::thread m_watch;
+};
 
 class HostileInput : public ::testing::Test
 {
@@ -97,6 +135,7 @@ TEST_F(HostileInput, StatementsWithMaskCharactersOrNulRunAsWrittenOrFail)
     };
     for (const Case& c : cases) {
         const std::string shown = QString(c.sql).replace(nul, QStringLiteral("<NUL>")).toStdString();
+        const HangGuard guard(shown);
         // Where nothing is rewritten the text comes back as it was.
         if (!c.sql.contains(QLatin1String("IIF")))
             EXPECT_EQ(server.SQL_Mutate(c.sql), c.sql) << shown;
