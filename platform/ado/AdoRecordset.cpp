@@ -188,8 +188,56 @@ void AdoRecordset::Move(qint32 numRecords)
     m_position = target;
 }
 
+namespace {
+
+bool equalAsciiCaseBlind(QStringView a, QStringView b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        char16_t x = a[i].unicode(), y = b[i].unicode();
+        x = x >= u'A' && x <= u'Z' ? char16_t(x + 32) : x;
+        y = y >= u'A' && y <= u'Z' ? char16_t(y + 32) : y;
+        if (x != y)
+            return false;
+    }
+    return true;
+}
+
+// The field of that name among a few plain ASCII names, found in place; -2
+// when a name is not ASCII (its lower case may then differ from the ASCII one).
+int asciiFieldIndex(const QVector<AdoColumn>& columns, QStringView name)
+{
+    if (!QtPrivate::isAscii(name))
+        return -2;
+    for (const AdoColumn& c : columns) {
+        if (!QtPrivate::isAscii(QStringView(c.name)))
+            return -2;
+    }
+    for (int i = 0; i < columns.size(); ++i) {
+        if (equalAsciiCaseBlind(columns[i].name, name))
+            return i;
+    }
+    return -1;
+}
+
+} // namespace
+
 int AdoRecordset::fieldIndex(QStringView name) const
 {
+    // Most lookups by name are on a record set of a few fields.
+    if (m_columns.size() <= 8) {
+        const int found = asciiFieldIndex(m_columns, name);
+        if (found != -2)
+            return found;
+    }
+    if (m_fieldByName.isEmpty()) {
+        for (int i = 0; i < m_columns.size(); ++i) {
+            const QString key = m_columns[i].name.toLower();
+            if (!m_fieldByName.contains(key))
+                m_fieldByName.insert(key, i);
+        }
+    }
     auto it = m_fieldByName.constFind(name.toString().toLower());
     return it == m_fieldByName.constEnd() ? -1 : it.value();
 }
@@ -241,12 +289,8 @@ void AdoRecordset::rebuildFieldIndex()
     m_fields.clear();
     m_fields.reserve(m_columns.size());
     m_fieldByName.clear();
-    for (int i = 0; i < m_columns.size(); ++i) {
+    for (int i = 0; i < m_columns.size(); ++i)
         m_fields.emplace_back(this, i);
-        const QString key = m_columns[i].name.toLower();
-        if (!m_fieldByName.contains(key))
-            m_fieldByName.insert(key, i);
-    }
 }
 
 void AdoRecordset::setExecuting(AdoConnection* connection, const QString& source, CursorTypeEnum cursorType,

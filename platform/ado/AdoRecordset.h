@@ -120,7 +120,9 @@ private:
     QVector<AdoColumn> m_columns;
     QVector<AdoRow> m_rows;
     std::vector<AdoField> m_fields;
-    QHash<QString, int> m_fieldByName;  // lower-case name -> first field of that name
+    // lower-case name -> first field of that name; made at the first lookup
+    // by name, as most record sets are read by position or not at all.
+    mutable QHash<QString, int> m_fieldByName;
     qsizetype m_position = 0;           // 0..rows-1; -1 is BOF, rows is EOF
 
     EditModeEnum m_editMode = adEditNone;

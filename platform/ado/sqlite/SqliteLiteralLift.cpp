@@ -4,6 +4,8 @@
 
 #include <QVarLengthArray>
 
+#include <cstring>
+
 namespace {
 
 // What the clause that encloses a place at one parenthesis depth lets lift.
@@ -14,24 +16,62 @@ struct Level
     bool typeName = false;    // the parentheses of CAST( ... AS type(n))
 };
 
-bool wordIs(QStringView sql, const SqlLexeme& l, QStringView word)
+enum class Keyword { None, Select, By, Order, Group, From, Where, Having, Limit, Union, Except, Intersect, Cast, Over, Window };
+
+// The keywords that matter here, told apart by their letters in upper case
+// (every statement passes through here: no per-keyword Unicode comparison).
+Keyword keywordOf(QStringView sql, const SqlLexeme& l)
 {
-    return l.kind == SqlToken::Word && sql.mid(l.start, l.length).compare(word, Qt::CaseInsensitive) == 0;
+    if (l.kind != SqlToken::Word || l.length < 2 || l.length > 9 || l.length == 3 || l.length == 7 || l.length == 8)
+        return Keyword::None;
+    char word[10] = {};
+    for (qsizetype i = 0; i < l.length; ++i) {
+        const char16_t c = sql[l.start + i].unicode();
+        if (c >= 0x80)
+            return Keyword::None;
+        word[i] = char(c >= u'a' && c <= u'z' ? c - 32 : c);
+    }
+    const auto is = [&](const char* text) { return std::memcmp(word, text, size_t(l.length)) == 0; };
+    switch (l.length) {
+    case 2:
+        return is("BY") ? Keyword::By : Keyword::None;
+    case 4:
+        return is("FROM") ? Keyword::From : is("CAST") ? Keyword::Cast : is("OVER") ? Keyword::Over : Keyword::None;
+    case 5:
+        return is("WHERE")   ? Keyword::Where
+            : is("ORDER")    ? Keyword::Order
+            : is("GROUP")    ? Keyword::Group
+            : is("LIMIT")    ? Keyword::Limit
+            : is("UNION")    ? Keyword::Union
+                             : Keyword::None;
+    case 6:
+        return is("SELECT")  ? Keyword::Select
+            : is("HAVING")   ? Keyword::Having
+            : is("EXCEPT")   ? Keyword::Except
+            : is("WINDOW")   ? Keyword::Window
+                             : Keyword::None;
+    case 9:
+        return is("INTERSECT") ? Keyword::Intersect : Keyword::None;
+    default:
+        return Keyword::None;
+    }
 }
 
 // Whole numbers that fit in 64 bits read back as the same integer.
-bool isPlainInteger(QStringView number)
+bool plainInteger(QStringView number, qint64& value)
 {
     if (number.isEmpty() || number.size() > 18)
         return false;
+    value = 0;
     for (QChar c : number) {
-        if (!c.isDigit() || c.unicode() > u'9')
+        if (c.unicode() < u'0' || c.unicode() > u'9')
             return false;
+        value = value * 10 + (c.unicode() - u'0');
     }
     return true;
 }
 
-bool blocksLifting(QStringView sql, const SqlLexeme& l)
+bool blocksLifting(QStringView sql, const SqlLexeme& l, Keyword keyword)
 {
     switch (l.kind) {
     case SqlToken::Parameter:
@@ -43,7 +83,7 @@ bool blocksLifting(QStringView sql, const SqlLexeme& l)
         return c == QLatin1Char(';') || c == QLatin1Char(':') || c == QLatin1Char('$');
     }
     case SqlToken::Word:
-        return wordIs(sql, l, u"OVER") || wordIs(sql, l, u"WINDOW");
+        return keyword == Keyword::Over || keyword == Keyword::Window;
     default:
         return l.unterminated;
     }
@@ -59,8 +99,9 @@ bool SqliteLiteralLift::lift(const QString& sql, QString& text, QVector<QVariant
     bool started = false;
     QVarLengthArray<Level, 8> levels(1);
     SqlLexeme previous;          // the last piece that is not blank
-    bool previousIsCast = false; // CAST just before an opening parenthesis
+    Keyword previousKeyword = Keyword::None;
     QString out;
+    out.reserve(sql.size());
     QVector<QVariant> lifted;
     qsizetype copied = 0;
     while (lexer.next(l)) {
@@ -69,34 +110,46 @@ bool SqliteLiteralLift::lift(const QString& sql, QString& text, QVector<QVariant
                 return false;
             continue;
         }
+        const Keyword keyword = keywordOf(s, l);
         if (!started) {
-            if (!wordIs(s, l, u"SELECT"))
+            if (keyword != Keyword::Select)
                 return false;
             started = true;
         }
-        if (blocksLifting(s, l))
+        if (blocksLifting(s, l, keyword))
             return false;
         const QStringView piece = s.mid(l.start, l.length);
         if (l.kind == SqlToken::Symbol && piece == u"(") {
             Level inner;
-            inner.typeName = previousIsCast;
+            inner.typeName = previousKeyword == Keyword::Cast;
             levels.append(inner);
         } else if (l.kind == SqlToken::Symbol && piece == u")") {
             if (levels.size() == 1)
                 return false;
             levels.removeLast();
-        } else if (l.kind == SqlToken::Word) {
+        } else if (keyword != Keyword::None) {
             Level& here = levels.last();
-            if (wordIs(s, l, u"SELECT")) {
+            switch (keyword) {
+            case Keyword::Select:
                 here.selectList = true;
                 here.positional = false;
-            } else if (wordIs(s, l, u"BY") && (wordIs(s, previous, u"ORDER") || wordIs(s, previous, u"GROUP"))) {
-                here.positional = true;
-            } else if (wordIs(s, l, u"FROM") || wordIs(s, l, u"WHERE") || wordIs(s, l, u"HAVING")
-                       || wordIs(s, l, u"LIMIT") || wordIs(s, l, u"UNION") || wordIs(s, l, u"EXCEPT")
-                       || wordIs(s, l, u"INTERSECT")) {
+                break;
+            case Keyword::By:
+                if (previousKeyword == Keyword::Order || previousKeyword == Keyword::Group)
+                    here.positional = true;
+                break;
+            case Keyword::From:
+            case Keyword::Where:
+            case Keyword::Having:
+            case Keyword::Limit:
+            case Keyword::Union:
+            case Keyword::Except:
+            case Keyword::Intersect:
                 here.selectList = false;
                 here.positional = false;
+                break;
+            default:
+                break;
             }
         } else if (l.kind == SqlToken::Number || l.kind == SqlToken::String) {
             bool liftable = true;
@@ -105,8 +158,9 @@ bool SqliteLiteralLift::lift(const QString& sql, QString& text, QVector<QVariant
             // X'..' is a blob, not a text.
             const bool glued = previous.kind == SqlToken::Word && previous.start + previous.length == l.start;
             QVariant value;
-            if (liftable && l.kind == SqlToken::Number && isPlainInteger(piece))
-                value = QVariant(piece.toLongLong());
+            qint64 integer = 0;
+            if (liftable && l.kind == SqlToken::Number && plainInteger(piece, integer))
+                value = QVariant(integer);
             else if (liftable && l.kind == SqlToken::String && !glued)
                 value = QVariant(piece.mid(1, piece.size() - 2).toString().replace(QLatin1String("''"), QLatin1String("'")));
             if (value.isValid()) {
@@ -118,7 +172,7 @@ bool SqliteLiteralLift::lift(const QString& sql, QString& text, QVector<QVariant
                 lifted.append(value);
             }
         }
-        previousIsCast = wordIs(s, l, u"CAST");
+        previousKeyword = keyword;
         previous = l;
     }
     if (lifted.isEmpty() || levels.size() != 1)

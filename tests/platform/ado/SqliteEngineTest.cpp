@@ -384,6 +384,36 @@ TEST_F(SqliteEngineTest, LookupsThatDifferOnlyInTheirLiteralsGiveEachItsOwnRowAn
     }
 }
 
+TEST_F(SqliteEngineTest, FieldsByNameIgnoreCaseAndTheFirstOfTwoNamesWins)
+{
+    addClients({"Ana"});
+    struct Case
+    {
+        const char* sql;
+        const char* name;
+        int index;  // -1: not found
+    };
+    const Case cases[] = {
+        {"SELECT sCliente, nIdCliente FROM Clientes", "SCLIENTE", 0},
+        {"SELECT sCliente, nIdCliente FROM Clientes", "nidcliente", 1},
+        {"SELECT sCliente AS x, nIdCliente AS X FROM Clientes", "x", 0},
+        {"SELECT sCliente AS Año, nIdCliente FROM Clientes", "AÑO", 0},
+        {"SELECT sCliente AS Año, nIdCliente AS N FROM Clientes", "n", 1},
+        {"SELECT sCliente FROM Clientes", "sClient", -1},
+        {"SELECT * FROM Clientes", "NVISITAS", 9},
+        {"SELECT * FROM Clientes", "nada", -1},
+    };
+    for (const Case& c : cases) {
+        const AdoRecordsetPtr rs = query(QString::fromUtf8(c.sql));
+        const QString name = QString::fromUtf8(c.name);
+        if (c.index < 0) {
+            EXPECT_THROW(rs->Fields(name), Q4Error) << c.sql << " / " << c.name;
+        } else {
+            EXPECT_EQ(rs->Fields(name).index(), c.index) << c.sql << " / " << c.name;
+        }
+    }
+}
+
 // ---------------------------------------------------------------- Jet functions
 
 TEST_F(SqliteEngineTest, JetFunctionsGiveJetResults)
