@@ -6,6 +6,7 @@
 #include <QPixmap>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QWidget>
 
@@ -172,6 +173,10 @@ public:
     QVariant Show_Calendar(QWidget* oControlForResult = nullptr, const QString& sTitle = QString(), bool bBig = false,
                            qint32 dDefault = 0);
     QVariant Show_Chart(const QString& sFields, const QString& sValues, const QString& sTitle = QString(),
+                        qint16 nType = 4, QWidget* oChart = nullptr);
+    // The same with the labels and values as lists, for labels that hold
+    // commas.
+    QVariant Show_Chart(const QStringList& labels, const QStringList& values, const QString& sTitle = QString(),
                         qint16 nType = 4, QWidget* oChart = nullptr);
     QVariant TitlebarButton(qint16& nButton);
     void FixBugXp_Combo(QWidget* oForm);
