@@ -205,16 +205,17 @@ int Macro::focusedRow() const
     return -1;
 }
 
-// The macro goes at the end of the target's text, whatever its caret.
+// The macro goes at the end of the target's text, whatever its caret, one
+// blank after the text.
 void Macro::addMacro(int row)
 {
     const QString macro = m_texts.at(row)->toPlainText();
     if (m_targetText) {
-        const QString text = trimBlanks(m_targetText->text() + QLatin1Char(' ') + macro);
+        const QString text = trimBlanks(trimBlanks(m_targetText->text()) + QLatin1Char(' ') + macro);
         m_targetText->setText(text);
         m_targetText->setSelection(0, int(text.size()));
     } else if (m_targetCombo && m_targetCombo->isEditable()) {
-        const QString text = trimBlanks(m_targetCombo->currentText() + QLatin1Char(' ') + macro);
+        const QString text = trimBlanks(trimBlanks(m_targetCombo->currentText()) + QLatin1Char(' ') + macro);
         m_targetCombo->setEditText(text);
         if (QLineEdit* edit = m_targetCombo->lineEdit())
             edit->setSelection(0, int(text.size()));
