@@ -11,6 +11,8 @@
 #include "VbConvert.h"
 
 #include <QAbstractButton>
+#include <QFontMetrics>
+#include <QAbstractItemView>
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -152,6 +154,10 @@ void Calend::buildWindow()
     m_cellGroup = new QButtonGroup(this);
     m_cellGroup->setExclusive(true);
 
+    // The lists' drop-down views exist before their data-entry behaviour
+    // watches them.
+    m_month->view();
+    m_year->view();
     connect(m_month, &QComboBox::currentIndexChanged, this, [this] { monthChanged(); });
     connect(m_year, &QComboBox::currentIndexChanged, this, [this] { yearSelected(); });
 }
@@ -177,6 +183,15 @@ void Calend::FillWeekDays()
     }
 }
 
+// At least the size the layout gives a cell, and room for its two lines.
+QSize Calend::cellSize(bool big) const
+{
+    const QFontMetrics metrics(font());
+    const int width = std::max(Twips::toPixelsX(this, big ? 1340 : 539), metrics.horizontalAdvance(QStringLiteral("0000")) + 6);
+    const int height = std::max(Twips::toPixelsY(this, big ? 990 : 449), 2 * metrics.lineSpacing() + 8);
+    return QSize(width, height);
+}
+
 void Calend::makeCells()
 {
     if (!m_cells.isEmpty())
@@ -187,8 +202,10 @@ void Calend::makeCells()
         cell->setProperty("Index", i);
         cell->setCheckable(true);
         cell->setFocusPolicy(Qt::NoFocus); // days are picked with the mouse
-        cell->setMinimumSize(Twips::toPixelsX(this, 539), Twips::toPixelsY(this, 449));
-        cell->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+        cell->setMinimumSize(cellSize(false));
+        // the cells take the size the window gives them, not a push
+        // button's wide default
+        cell->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
         m_grid_layout->addWidget(cell, 1 + i / 7, i % 7);
         m_cellGroup->addButton(cell, i);
         connect(cell, &QPushButton::pressed, this, [this, i] { pick(i); });
@@ -201,7 +218,7 @@ void Calend::applyBigLayout()
 {
     m_big = true;
     for (QPushButton* cell : std::as_const(m_cells))
-        cell->setMinimumSize(Twips::toPixelsX(this, 1340), Twips::toPixelsY(this, 990));
+        cell->setMinimumSize(cellSize(true));
     setMinimumSize(Twips::toPixelsX(this, 9600), Twips::toPixelsY(this, 7200));
 }
 

@@ -66,6 +66,7 @@ protected:
 private:
     void buildWindow();
     void makeCells();
+    QSize cellSize(bool big) const;
     void applyBigLayout();
     void monthChanged();
     void yearSelected();

@@ -3,6 +3,7 @@
 #include "Frm.h"
 #include "ImageBox.h"
 #include "LibraryIniPath.h"
+#include "MControls.h"
 #include "MacroStore.h"
 #include "ToolIcons.h"
 #include "Twips.h"
@@ -130,7 +131,8 @@ void Macro::buildWindow()
         text->setProperty("Index", i);
         text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
         text->setTabChangesFocus(true);
-        text->setMinimumSize(Twips::toPixelsX(this, 3345), Twips::toPixelsY(this, 500));
+        text->setMinimumWidth(Twips::toPixelsX(this, 3345));
+        text->setFixedHeight(std::max(Twips::toPixelsY(this, 500), 2 * text->fontMetrics().lineSpacing() + 10));
         text->installEventFilter(this);
 
         auto* numberColumn = new QVBoxLayout;
@@ -277,9 +279,11 @@ bool Macro::eventFilter(QObject* watched, QEvent* event)
             text->selectAll();
         if (type == QEvent::KeyPress) {
             auto* key = static_cast<QKeyEvent*>(event);
-            if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && frm()->ReturnIsTab()) {
-                focusNextPrevChild(!(key->modifiers() & Qt::ShiftModifier));
-                return true;
+            if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+                qint16 keyAscii = VbKeys::vbKeyReturn;
+                SendTabKey(text, keyAscii, frm()->ReturnIsTab(), key->modifiers());
+                if (keyAscii == 0)
+                    return true;
             }
         }
     }

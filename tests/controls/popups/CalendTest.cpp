@@ -62,7 +62,10 @@ TEST_F(CalendTest, F12OpensOnTheFieldsDateAndAClickWritesTheDayInTheSessionsOrde
                 ASSERT_TRUE(cell);
                 QTest::mouseClick(cell, Qt::LeftButton);
             },
-            [&] { Calend::ShowForField(&screen, field); });
+            [&] {
+                field->setFocus();
+                QTest::keyClick(field, Qt::Key_F12);
+            });
         EXPECT_EQ(field->text(), QString::fromLatin1(c.written)) << c.lang;
         EXPECT_EQ(field->selectedText(), field->text());
     }
