@@ -20,6 +20,11 @@ protected:
     {
         FrameFixture::SetUp();
         ado.setLang(QStringLiteral("es"));
+        // F12 opens nothing unless a test connects its own openers: the
+        // library's pop-ups are modal windows.
+        CBoxPopups::setMacroOpener({});
+        CBoxPopups::setCalendarOpener({});
+        CBoxPopups::setCalculatorOpener({});
         EntryClock::setFixed(QDateTime(QDate(2024, 6, 15), QTime(10, 20)));
         screen = std::make_unique<DemoScreen>();
         screen->resize(420, 720);
