@@ -68,7 +68,9 @@ QPushButton* Calc::addButton(const QString& name, int index, const QString& capt
     if (!toolTip.isEmpty())
         button->setToolTip(toolTip);
     button->setMinimumHeight(Twips::toPixelsY(this, 400));
-    button->setMinimumWidth(Twips::toPixelsX(this, 400));
+    // as narrow as the keypad's grid, never narrower than the caption
+    button->setMinimumWidth(std::max(Twips::toPixelsX(this, 400), button->fontMetrics().horizontalAdvance(caption) + 12));
+    button->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     button->setAutoDefault(true);
     auto* grid = static_cast<QGridLayout*>(findChild<QFrame*>(QStringLiteral("fraStyle"))->layout());
     grid->addWidget(button, row, column, 1, columnSpan);
@@ -171,6 +173,7 @@ void Calc::buildWindow()
     addButton(QStringLiteral("cmdSetVAT"), -1, QStringLiteral("IVA ?"), QString(), 7, 0);
     addButton(QStringLiteral("cmdMinusVat"), -1, QStringLiteral("- IVA"), QStringLiteral("Quitar IVA"), 7, 1, 3);
     addButton(QStringLiteral("cmdPlusVat"), -1, QStringLiteral("+ IVA"), QStringLiteral("Añadir IVA"), 7, 4, 2);
+    grid->setColumnMinimumWidth(0, Twips::toPixelsX(this, 840));
     grid->setColumnMinimumWidth(5, Twips::toPixelsX(this, 960));
 
     // The window's default button: Return presses it, and the keys give
