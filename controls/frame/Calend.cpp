@@ -147,8 +147,8 @@ void Calend::buildWindow()
     m_frame = new QFrame(this);
     m_frame->setObjectName(QStringLiteral("FrameCal"));
     m_frame->setFrameShape(QFrame::StyledPanel);
-    m_grid_layout = new QGridLayout(m_frame);
-    m_grid_layout->setSpacing(Twips::toPixelsX(this, 30));
+    m_gridLayout = new QGridLayout(m_frame);
+    m_gridLayout->setSpacing(Twips::toPixelsX(this, 30));
     outer->addWidget(m_frame);
 
     m_cellGroup = new QButtonGroup(this);
@@ -178,7 +178,7 @@ void Calend::FillWeekDays()
         QPalette palette = label->palette();
         palette.setColor(QPalette::WindowText, kWeekDayText);
         label->setPalette(palette);
-        m_grid_layout->addWidget(label, 0, i);
+        m_gridLayout->addWidget(label, 0, i);
         m_weekDays << label;
     }
 }
@@ -206,7 +206,7 @@ void Calend::makeCells()
         // the cells take the size the window gives them, not a push
         // button's wide default
         cell->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
-        m_grid_layout->addWidget(cell, 1 + i / 7, i % 7);
+        m_gridLayout->addWidget(cell, 1 + i / 7, i % 7);
         m_cellGroup->addButton(cell, i);
         connect(cell, &QPushButton::pressed, this, [this, i] { pick(i); });
         connect(cell, &QPushButton::clicked, this, [this, i] { cellClicked(i); });
@@ -228,7 +228,6 @@ void Calend::Setup(QWidget* oFormParent, QWidget* oControl, const QString& sTitl
 {
     m_formParent = oFormParent;
     m_control = oControl;
-    m_controlGiven = oControl != nullptr;
     m_default = dDefault;
     if (!sTitle.isEmpty())
         m_title->setText(sTitle);
@@ -400,7 +399,7 @@ bool Calend::pick(int cell)
         m_todayFlag = false;
         return true;
     }
-    if (m_controlGiven ? !m_control : true)
+    if (!m_control)
         return false; // nothing to write into: the window stays open
     writeDate(date);
     return true;

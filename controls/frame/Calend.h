@@ -80,7 +80,6 @@ private:
     CalendGrid m_grid;
     QPointer<QWidget> m_formParent;
     QPointer<QWidget> m_control;
-    bool m_controlGiven = false;
     qint32 m_default = 0;
     qint16 m_pickedDay = 0;
     bool m_settingDate = false;
@@ -94,7 +93,7 @@ private:
     QComboBox* m_year = nullptr;
     PictureBox* m_today = nullptr;
     QFrame* m_frame = nullptr;
-    QGridLayout* m_grid_layout = nullptr;
+    QGridLayout* m_gridLayout = nullptr;
     QVector<QLabel*> m_weekDays;
     QVector<QPushButton*> m_cells;
     QButtonGroup* m_cellGroup = nullptr;
