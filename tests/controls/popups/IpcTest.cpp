@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 
 namespace {
@@ -114,6 +115,30 @@ TEST_F(IpcTest, AMessageReachesTheScreenWithThatCaptionOnItsNextTickOnce)
     // the closing ends the listening
     receiver.close();
     EXPECT_TRUE(listeningCaptions().isEmpty());
+}
+
+TEST_F(IpcTest, AMessageFromAnotherProgramArrivesOnTheNextTick)
+{
+    ListeningScreen receiver;
+    receiver.setWindowTitle(QStringLiteral("Agenda"));
+    showAndActivate(receiver);
+    QStringList received;
+    QObject::connect(receiver.frm(), &Frm::evtIpcMsgReceived, [&](QString& message) { received << message; });
+
+    const QString result = runtime.filePath(QStringLiteral("result"));
+    QProcess messenger;
+    messenger.setProcessChannelMode(QProcess::ForwardedChannels);
+    messenger.start(QStringLiteral(ORVELA_TEST_MESSENGER),
+                    {QStringLiteral("--send"), QStringLiteral("Agenda"), QStringLiteral("Agenda|cita nueva"),
+                     QStringLiteral("--result-file"), result});
+    // the sender waits until the text is stored, so this program's events
+    // must go on meanwhile
+    ASSERT_TRUE(TestWaits::waitFor([&] { return !TestWaits::fileContent(result).isEmpty(); }, 5000));
+    EXPECT_EQ(TestWaits::fileContent(result), "stored\n");
+    receiver.frm()->TimerFrm_Timer();
+    EXPECT_EQ(received, QStringList({QStringLiteral("cita nueva")}));
+    messenger.kill();
+    messenger.waitForFinished();
 }
 
 } // namespace
