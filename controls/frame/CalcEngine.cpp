@@ -1,7 +1,8 @@
 #include "CalcEngine.h"
 
+#include "Q4Controls/MTasks.h"
+
 #include "Currency.h"
-#include "MTasks.h"
 #include "VbConvert.h"
 
 #include <cmath>
@@ -29,7 +30,7 @@ CalcEngine::CalcEngine(std::function<void()> beep)
 
 double CalcEngine::numberOf(const QString& text)
 {
-    const QVariant number = Fmt_Nu(text, 0, false);
+    const QVariant number = Q4Controls::MTasks::Fmt_Nu(text, 0, false);
     if (number.metaType() == QMetaType::fromType<Currency>())
         return number.value<Currency>().toDouble();
     return number.toDouble();
@@ -347,5 +348,5 @@ std::optional<QString> CalcEngine::amountText() const
 {
     if (m_error)
         return std::nullopt;
-    return Fmt_Nu(m_display, 2, false).toString();
+    return Q4Controls::MTasks::Fmt_Nu(m_display, 2, false).toString();
 }
