@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Frm.h"
+#include "FrmEnums.h"
 
 #include <QString>
 

@@ -184,10 +184,13 @@ void Frm::FormCurrent_Load()
 void Frm::SetupControls()
 {
     quint8 toolButtonCount = 0;
+    m_formCombos.clear();
     const QVector<QWidget*> controls = FormControl::controlsOf(FormCurrent);
     for (QWidget* control : controls) {
         if (control == this)
             continue;
+        if (auto* combo = qobject_cast<QComboBox*>(control))
+            m_formCombos.append(combo);
         try {
             setupControl(control, toolButtonCount);
         } catch (const Q4Error& e) {
@@ -346,6 +349,7 @@ void Frm::UserControl_Terminate()
     try {
         releaseFieldObjects();
         releaseBars();
+        m_formCombos.clear();
         if (m_shapeBox)
             delete m_shapeBox.data();
         m_pictureTile = QPixmap();

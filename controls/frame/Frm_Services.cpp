@@ -197,8 +197,16 @@ void Frm::FixBugXp_Combo(QWidget* oForm)
     if (!oForm || !formEnabled())
         return;
     QWidget* focus = QApplication::focusWidget();
-    const QList<QComboBox*> combos = oForm->findChildren<QComboBox*>();
+    // The tick runs this every 10 ms: the hosting form's combos were found
+    // once, at load.
+    QList<QPointer<QComboBox>> found;
+    if (oForm != FormCurrent)
+        for (QComboBox* combo : oForm->findChildren<QComboBox*>())
+            found.append(combo);
+    const QList<QPointer<QComboBox>>& combos = oForm == FormCurrent ? m_formCombos : found;
     for (QComboBox* combo : combos) {
+        if (!combo)
+            continue;
         QLineEdit* edit = combo->lineEdit();
         const bool active = focus && (focus == combo || focus == edit);
         if (!active) {
