@@ -348,9 +348,12 @@ bool BorderApply(QWidget* object, eBorderForm look)
             break;
         }
     }
-    const QString tag = object->property("Tag").toString();
+    if (auto* edit = qobject_cast<QLineEdit*>(object))
+        edit->setFrame(look != bf_3Dimensional);
+    // A window shows its Tag as its title; a control's Tag names its column
+    // and never becomes its text, or the column's name would be saved.
     if (object->isWindow())
-        object->setWindowTitle(tag);
+        object->setWindowTitle(object->property("Tag").toString());
     return true;
 }
 

@@ -173,6 +173,24 @@ TEST_F(WalkersTest, RequiredFieldsByTabIndexWithAMessageForHiddenOnes)
     EXPECT_TRUE(ControlWalkers::ControlsDataRequired(&form, false, nullptr)) << "TabIndex 9999 is never reported";
 }
 
+TEST_F(WalkersTest, BorderLooksChangeTheBorderOnly)
+{
+    QLineEdit field(QStringLiteral("García"));
+    field.setProperty("Tag", QStringLiteral("sCliente"));
+    EXPECT_FALSE(ControlWalkers::BorderApply(&field, bf_Standard));
+    EXPECT_TRUE(ControlWalkers::BorderApply(&field, bf_3Dimensional));
+    EXPECT_FALSE(field.hasFrame());
+    EXPECT_TRUE(ControlWalkers::BorderApply(&field, bf_OfficeLook));
+    EXPECT_TRUE(field.hasFrame());
+    EXPECT_EQ(field.text(), QStringLiteral("García")) << "the Tag never becomes the value";
+
+    QWidget window;
+    window.setProperty("Tag", QStringLiteral("Clientes"));
+    EXPECT_TRUE(ControlWalkers::BorderApply(&window, bf_RaisedBorders));
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Clientes"));
+    EXPECT_TRUE(window.windowFlags().testFlag(Qt::FramelessWindowHint));
+}
+
 TEST_F(WalkersTest, ButtonLinesInTwips)
 {
     using DrawnControls::ButtonLines;
