@@ -2,6 +2,8 @@
 
 #include "G.h"
 
+#include "BoundQuery.h"
+
 #include "CAdo.h"
 #include "Q4Error.h"
 #include "VbConvert.h"
@@ -93,17 +95,10 @@ QString CSearch::Dato(qint16 n)
 
 void CSearch::fillClientsOfPet(const QString& petName)
 {
-    qint64 affected = 0;
-    AdoRecordsetPtr rs = G::Ado().GetConnection()->Execute(
+    const QStringList names = BoundQuery::FirstColumn(
         QStringLiteral("SELECT DISTINCT Clientes.sCliente FROM Clientes INNER JOIN Mascotas ON Clientes.nIdCliente = "
                        "Mascotas.nIdCliente WHERE Mascotas.sMascota = ? ORDER BY Clientes.sCliente"),
-        {petName}, affected);
-    QStringList names;
-    while (!rs->Eof()) {
-        names << fieldText(rs->Fields(0).Value());
-        rs->MoveNext();
-    }
-    rs->Close();
+        {petName});
     m_cboCliente->clear();
     m_cboCliente->addItems(names);
     if (!names.isEmpty())

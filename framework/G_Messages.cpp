@@ -1,11 +1,12 @@
 #include "G.h"
 
+#include "BoundQuery.h"
+
 #include "CAdo.h"
 #include "CUniversal.h"
 #include "Notice.h"
 #include "SuiteWindows.h"
 #include "VbConvert.h"
-#include "VbVariant.h"
 
 #include <QCoreApplication>
 
@@ -68,15 +69,9 @@ QVariant ConfigSucursal(const QString& sDato, qint16& nIdSucursal)
 {
     if (nIdSucursal == -1)
         nIdSucursal = gnIdSucursal;
-    qint64 affected = 0;
-    AdoRecordsetPtr rs = Ado().GetConnection()->Execute(
+    return BoundQuery::FirstValue(
         QStringLiteral("SELECT sValor FROM ConfiguracionSucursales WHERE sDato = ? AND nIdSucursal = ?"),
-        {sDato, qint32(nIdSucursal)}, affected);
-    QVariant value;
-    if (!rs->Eof())
-        value = rs->Fields(0).Value();
-    rs->Close();
-    return vbIsNull(value) ? QVariant() : value;
+        {sDato, qint32(nIdSucursal)});
 }
 
 QVariant ConfigSucursal(const QString& sDato, const qint16& nIdSucursal)

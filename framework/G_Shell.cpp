@@ -1,11 +1,12 @@
 #include "G.h"
 
+#include "BoundQuery.h"
+
 #include "CAdo.h"
 #include "ProgramStart.h"
 #include "Q4Error.h"
 #include "SuiteWindows.h"
 #include "VbConvert.h"
-#include "VbVariant.h"
 
 #include <QFileInfo>
 
@@ -13,17 +14,6 @@ namespace {
 
 constexpr qint32 errInvalidCall = 5;
 constexpr int kShowNormal = 1;
-
-QVariant firstBoundValue(const QString& sql, const QVector<QVariant>& parameters)
-{
-    qint64 affected = 0;
-    AdoRecordsetPtr rs = G::Ado().GetConnection()->Execute(sql, parameters, affected);
-    QVariant value;
-    if (!rs->Eof())
-        value = rs->Fields(0).Value();
-    rs->Close();
-    return value;
-}
 
 // The started program splits its command line at "|" and its first field
 // at ":": a user name holding either would be read as another user, or
@@ -48,18 +38,18 @@ namespace G {
 bool Permiso(const QString& sAcceso)
 {
     try {
-        const QVariant group = firstBoundValue(
+        const QVariant group = BoundQuery::FirstValue(
             QStringLiteral("SELECT nIdUsuarioGrupo FROM Usuarios WHERE nIdUsuario = ?"), {gnIdUsuario});
-        const qint32 nIdUsuarioGrupo = vbIsNull(group) ? 0 : group.toInt();
+        const qint32 nIdUsuarioGrupo = group.toInt();
         const QVariant access =
-            firstBoundValue(QStringLiteral("SELECT nIdAcceso FROM Accesos WHERE sAcceso = ?"), {sAcceso});
-        const qint32 nIdAcceso = vbIsNull(access) ? 0 : access.toInt();
+            BoundQuery::FirstValue(QStringLiteral("SELECT nIdAcceso FROM Accesos WHERE sAcceso = ?"), {sAcceso});
+        const qint32 nIdAcceso = access.toInt();
         if (nIdAcceso == 0)
             return true;
-        const QVariant allowed = firstBoundValue(
+        const QVariant allowed = BoundQuery::FirstValue(
             QStringLiteral("SELECT bAcceso FROM AccesosGrupos WHERE nIdAcceso = ? AND nIdUsuarioGrupo = ?"),
             {nIdAcceso, nIdUsuarioGrupo});
-        return allowed.isValid() && !vbIsNull(allowed) && vbToBool(allowed);
+        return allowed.isValid() && vbToBool(allowed);
     } catch (const Q4Error&) {
         ErrorLog(QStringLiteral("G::Permiso"));
         EndProgram(1);
