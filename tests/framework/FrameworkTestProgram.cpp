@@ -19,6 +19,7 @@
 #include "L.h"
 
 #include "CAdo.h"
+#include "LibraryState.h"
 
 #include <QCoreApplication>
 
@@ -70,6 +71,8 @@ void writeReport()
     o[QStringLiteral("gbReturnIsTab")] = G::gbReturnIsTab;
     o[QStringLiteral("gbColsToGdSize")] = G::gbColsToGdSize;
     o[QStringLiteral("field3")] = G::CommandField(3);
+    o[QStringLiteral("ftpForErrors")] = LibraryState::instance().ftpForErrors;
+    o[QStringLiteral("mailServer")] = LibraryState::instance().mailDefaults.server;
     o[QStringLiteral("secretVariable")] = qEnvironmentVariableIsSet("ORVELA_SECRET_FD");
     const QString path = folder + QLatin1Char('/') + G::ProgramName() + QLatin1Char('.')
                          + QString::number(QCoreApplication::applicationPid()) + QStringLiteral(".json");

@@ -5,6 +5,7 @@
 
 #include "CSearch.h"
 #include "Mainform.h"
+#include "ScreenForm.h"
 #include "G.h"
 #include "SuiteIni.h"
 
@@ -351,6 +352,41 @@ TEST_P(SearchBox, DefineFromAPetShowsItsNames)
     EXPECT_EQ(m_pet.currentText(), QStringLiteral("D'Artagnan"));
     EXPECT_EQ(m_client.currentText(), QStringLiteral("Marta Gil"));
     EXPECT_EQ(m_search.Dato(0), QStringLiteral("4"));
+}
+
+TEST_P(SessionOnDatabase, CaptionMascotaAddsTheClientAndThePetToTheCaption)
+{
+    G::Ado().Execute(QStringLiteral("INSERT INTO Clientes (sCliente) VALUES ('Bartolomé de las Casas Albornoz')"));
+    G::Ado().Execute(QStringLiteral("INSERT INTO Mascotas (nIdCliente, sMascota, bActivo) VALUES (4, 'Sultán', 1)"));
+    struct Case
+    {
+        qint32 pet;
+        const char* added;  // nullptr: the caption stays as it was
+    };
+    const Case cases[] = {
+        {4, "Marta Gil / D'Artagnan"},
+        {6, "Bartolomé de las Casas Albornoz / Sultán"},
+        {99, nullptr},
+    };
+    for (const Case& c : cases) {
+        ScreenWidget form;
+        form.setWindowTitle(QStringLiteral("Consultas"));
+        form.show();
+        const QString before = form.windowTitle();
+        G::gnIdMascota = c.pet;
+        G::CaptionMascota(&form);
+        if (!c.added) {
+            EXPECT_EQ(form.windowTitle(), before);
+            continue;
+        }
+        const QString added = QString::fromUtf8(c.added).left(30);
+        EXPECT_TRUE(form.windowTitle().startsWith(before)) << form.windowTitle().toStdString();
+        EXPECT_TRUE(form.windowTitle().contains(added)) << form.windowTitle().toStdString();
+        EXPECT_FALSE(form.windowTitle().contains(QString::fromUtf8(c.added).left(31)) && QString::fromUtf8(c.added).size() > 30);
+        form.close();
+    }
+    G::CaptionMascota(nullptr);
+    G::gnIdMascota = 0;
 }
 
 // ---- the host window ----------------------------------------------------------

@@ -90,6 +90,8 @@ TEST_F(StartupTest, SessionComesFromTheUserRowTheCompanyAndTheBranch)
     EXPECT_FALSE(r[QStringLiteral("gbAccesoInterSuc")].toBool());
     EXPECT_TRUE(r[QStringLiteral("gbAccesoInterUsr")].toBool());
     EXPECT_EQ(r[QStringLiteral("gsPassword")].toString(), QString::fromLatin1(kHashedPassword));
+    // The mail server of the user's branch reaches the library.
+    EXPECT_EQ(r[QStringLiteral("mailServer")].toString(), QStringLiteral("mail.norte.es"));
     // The hand-over is read once: the variable is gone before the program goes on.
     EXPECT_FALSE(r[QStringLiteral("secretVariable")].toBool());
 }
@@ -225,6 +227,15 @@ TEST_F(StartupTest, IniOptionsAreReadAsBooleans)
     EXPECT_FALSE((*run.report)[QStringLiteral("gbGridDblClickForEdit")].toBool());
     EXPECT_TRUE((*run.report)[QStringLiteral("gbReturnIsTab")].toBool());
     EXPECT_FALSE((*run.report)[QStringLiteral("gbColsToGdSize")].toBool());
+}
+
+TEST_F(StartupTest, TheErrorReportAccountIsOpenedFromItsProtectedForm)
+{
+    m_root.writeIni(QStringLiteral("Console"), QStringLiteral("ErrorReportFtp"),
+                    QStringLiteral("informes:") + m_root.protect(QStringLiteral("cl@ve")) + QStringLiteral("@ftp.example.com"));
+    const FrameworkRoot::Run run = m_root.run(kProgram, QStringLiteral("Admin:|20240115||"));
+    ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    EXPECT_EQ((*run.report)[QStringLiteral("ftpForErrors")].toString(), QStringLiteral("informes:cl@ve@ftp.example.com"));
 }
 
 TEST_F(StartupTest, ABadBooleanFailsStartUpWithItsReport)
