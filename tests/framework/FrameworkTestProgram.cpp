@@ -17,6 +17,7 @@
 #include "CSearch.h"
 #include "G.h"
 #include "L.h"
+#include "ScreenForm.h"
 
 #include "CAdo.h"
 #include "LibraryState.h"
@@ -108,10 +109,17 @@ void grabHostLater()
     });
 }
 
-// A small main screen: the search box over the fixture's pets.
+// A small main screen on the screen base: the search box over the fixture's
+// pets and the standard status bar.
+class Prueba : public ScreenWidget
+{
+protected:
+    void Form_Activate() override { G::SetupStatusBar(frm()); }
+};
+
 QWidget* testScreen()
 {
-    auto* screen = new QWidget;
+    auto* screen = new Prueba;
     screen->setObjectName(QStringLiteral("Prueba"));
     screen->setWindowTitle(G::Ado().Translate(QStringLiteral("Mascota")));
     auto* layout = new QFormLayout(screen);

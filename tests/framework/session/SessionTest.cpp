@@ -13,6 +13,7 @@
 #include "Q4Controls/CEntry.h"
 #include "CUniversal.h"
 #include "IniFile.h"
+#include "LibraryState.h"
 #include "Notice.h"
 #include "ProtectedValue.h"
 #include "Q4Error.h"
@@ -387,6 +388,48 @@ TEST_P(SessionOnDatabase, CaptionMascotaAddsTheClientAndThePetToTheCaption)
     }
     G::CaptionMascota(nullptr);
     G::gnIdMascota = 0;
+}
+
+TEST_P(SessionOnDatabase, TheStatusBarShowsUserAndWorkingDate)
+{
+    struct Case
+    {
+        const char* user;
+        qint32 date;
+        const char* panel;
+    };
+    const Case cases[] = {
+        {"Administrador1", 20240115, "Administra 15/01/2024"},
+        {"Ana", 20241231, "Ana 31/12/2024"},
+        {"Ana", 0, "Ana"},  // a date 0 writes no date
+    };
+    // Dates day first, as the Spanish session writes them.
+    const QString language = LibraryState::instance().languageCode;
+    LibraryState::instance().languageCode = QStringLiteral("es");
+    for (const Case& c : cases) {
+        ScreenWidget form;
+        form.show();
+        ASSERT_TRUE(form.frm());
+        G::gsUser = QString::fromUtf8(c.user);
+        G::gnWorkDate = c.date;
+        G::SetupStatusBar(form.frm());
+        EXPECT_EQ(form.frm()->Sb_PanelText_Get(3).trimmed(), QString::fromUtf8(c.panel));
+    }
+    LibraryState::instance().languageCode = language;
+    G::gsUser.clear();
+    G::gnWorkDate = 0;
+}
+
+TEST_P(SessionOnDatabase, TheSavedNoticeGoesToTheActiveScreenWhateverTheText)
+{
+    Mainform host([] { return new ScreenWidget; });
+    host.show();
+    auto* screen = dynamic_cast<ScreenWidget*>(host.MainScreen());
+    ASSERT_TRUE(screen);
+    G::Msg(G::msg_Saved, QStringLiteral("x"));
+    EXPECT_EQ(screen->frm()->Sb_PanelText_Get(1), QStringLiteral(" Los datos han sido guardados."));
+    host.close();
+    QCoreApplication::processEvents();
 }
 
 // ---- the host window ----------------------------------------------------------
