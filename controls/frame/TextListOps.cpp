@@ -2,7 +2,9 @@
 
 #include "Twips.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QPainter>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -93,6 +95,44 @@ int shownLines(QWidget* box)
 }
 
 } // namespace
+
+TabStopsDelegate::TabStopsDelegate(QObject* parent)
+    : QStyledItemDelegate(parent)
+{
+}
+
+void TabStopsDelegate::setStops(const QList<int>& dialogUnits)
+{
+    m_stops = dialogUnits;
+}
+
+// Each tab-separated part of an item's text starts at its stop, in dialog
+// units of the list's font (a quarter of its average character width).
+void TabStopsDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    const QString text = index.data(Qt::DisplayRole).toString();
+    if (m_stops.isEmpty() || !text.contains(QLatin1Char('\t'))) {
+        QStyledItemDelegate::paint(painter, option, index);
+        return;
+    }
+    QStyleOptionViewItem blank = option;
+    initStyleOption(&blank, index);
+    blank.text.clear();
+    const QWidget* widget = option.widget;
+    QStyle* style = widget ? widget->style() : QApplication::style();
+    style->drawControl(QStyle::CE_ItemViewItem, &blank, painter, widget);
+    const QRect area = style->subElementRect(QStyle::SE_ItemViewItemText, &blank, widget);
+    const double unit = option.fontMetrics.averageCharWidth() / 4.0;
+    const QStringList parts = text.split(QLatin1Char('\t'));
+    painter->save();
+    painter->setPen(option.palette.color(option.state & QStyle::State_Selected ? QPalette::HighlightedText
+                                                                                 : QPalette::Text));
+    for (int i = 0; i < parts.size(); ++i) {
+        const int stop = i == 0 ? 0 : qRound(m_stops.value(i - 1, m_stops.last() * i) * unit);
+        painter->drawText(area.adjusted(stop, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, parts.at(i));
+    }
+    painter->restore();
+}
 
 void KeyUpperCase(qint16& keyCode, bool toUpper)
 {
@@ -193,22 +233,31 @@ void ListSelectAll(QListWidget* list)
 
 void ListTabStopsSet(QListWidget* list, const QString& stops)
 {
-    const QStringList parts = stops.split(QLatin1Char(','), Qt::SkipEmptyParts);
-    if (parts.isEmpty() || !list)
+    if (!list)
         return;
-    // A list box takes one distance for its tab stops; the first one sets it.
-    bool ok = false;
-    const double first = parts.first().trimmed().toDouble(&ok);
-    if (!ok)
+    QList<int> positions;
+    for (const QString& part : stops.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        bool ok = false;
+        const double stop = part.trimmed().toDouble(&ok);
+        if (!ok)
+            return; // as a failed call: nothing is set
+        positions.append(qRound(stop));
+    }
+    if (positions.isEmpty())
         return;
-    const double dialogUnit = list->fontMetrics().averageCharWidth() / 4.0;
-    list->setProperty("TabStopDistance", qRound(first) * dialogUnit);
+    auto* delegate = qobject_cast<TabStopsDelegate*>(list->itemDelegate());
+    if (!delegate) {
+        delegate = new TabStopsDelegate(list);
+        list->setItemDelegate(delegate);
+    }
+    delegate->setStops(positions);
+    list->viewport()->update();
 }
 
+// A list scrolls over the width of its widest item by itself; the width
+// handed in changes nothing.
 void ListHorizontalExtentSet(QListWidget* list, qint32 width)
 {
-    list->setHorizontalScrollBarPolicy(width > 0 ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
-    list->setProperty("HorizontalExtent", Twips::toPixelsX(list, width));
 }
 
 void SSTabWizardShow(QTabWidget* tabs, qint32 tab, const QString& caption)

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QList>
 #include <QString>
+#include <QStyledItemDelegate>
 
 class QLineEdit;
 class QListWidget;
@@ -27,10 +29,25 @@ qint32 TextLinesLimit(QWidget* textBox, qint32 lines);
 // the box gets the focus either way.
 bool TextSearch(QWidget* textBox, const QString& text);
 void ListSelectAll(QListWidget* list);
-// Tab stops in dialog units (a quarter of the average character width).
+// Tab stops in dialog units (a quarter of the average character width):
+// the list draws its items' tab-separated parts at them.
 void ListTabStopsSet(QListWidget* list, const QString& stops);
-// The width the list scrolls over horizontally, in twips.
+// Kept for its callers: a list scrolls over its widest item by itself.
 void ListHorizontalExtentSet(QListWidget* list, qint32 width);
+
+// The item painter of a list with tab stops.
+class TabStopsDelegate : public QStyledItemDelegate
+{
+    Q_OBJECT
+public:
+    explicit TabStopsDelegate(QObject* parent = nullptr);
+    void setStops(const QList<int>& dialogUnits);
+    QList<int> stops() const { return m_stops; }
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+private:
+    QList<int> m_stops;
+};
 // Shows only that tab, as the one page of a wizard step.
 void SSTabWizardShow(QTabWidget* tabs, qint32 tab, const QString& caption);
 void RedrawLock(QWidget* object, bool lock);

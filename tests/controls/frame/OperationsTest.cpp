@@ -121,4 +121,31 @@ TEST(TextListOpsTest, ListSelection)
     list.addItems({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")});
     ListSelectAll(&list);
     EXPECT_EQ(list.selectedItems().size(), 3);
+
+    ListTabStopsSet(&list, QString());
+    EXPECT_EQ(qobject_cast<TabStopsDelegate*>(list.itemDelegate()), nullptr) << "no stops, nothing set";
+    ListTabStopsSet(&list, QStringLiteral("5, 10.4"));
+    auto* delegate = qobject_cast<TabStopsDelegate*>(list.itemDelegate());
+    ASSERT_NE(delegate, nullptr);
+    EXPECT_EQ(delegate->stops(), (QList<int>{5, 10}));
+    ListTabStopsSet(&list, QStringLiteral("8,x"));
+    EXPECT_EQ(delegate->stops(), (QList<int>{5, 10})) << "a list that is no number changes nothing";
+
+    // The second part of an item starts at its stop.
+    list.clear();
+    list.addItem(QStringLiteral("\tW"));
+    list.resize(300, 60);
+    list.show();
+    ListTabStopsSet(&list, QStringLiteral("80"));
+    const QImage drawn = list.viewport()->grab().toImage();
+    const int stop = qRound(80 * list.fontMetrics().averageCharWidth() / 4.0);
+    int firstInk = -1;
+    const QRgb background = drawn.pixel(drawn.width() - 1, 2);
+    for (int x = 0; x < drawn.width() && firstInk < 0; ++x)
+        for (int y = 0; y < qMin(drawn.height(), list.fontMetrics().height() + 4); ++y)
+            if (drawn.pixel(x, y) != background && qGray(drawn.pixel(x, y)) < 128) {
+                firstInk = x;
+                break;
+            }
+    EXPECT_GE(firstInk, stop);
 }

@@ -238,6 +238,46 @@ TEST_F(WalkersTest, DrawnButtonAndProgressPixels)
     EXPECT_EQ(box.image().pixel(1, box.height() - 2), face.rgb());
 }
 
+TEST_F(WalkersTest, FreehandStrokesStartWithAPointAndGoOnWithLines)
+{
+    QWidget form;
+    PictureBox box(&form);
+    box.resize(100, 100);
+    box.Cls();
+    const auto at = [&box](int x, int y) { return box.image().pixelColor(Twips::toPixelsX(&box, x), Twips::toPixelsY(&box, y)); };
+    DrawnControls::DrawFreehand(&box, 0, 0, 1, Qt::black, true);
+    DrawnControls::DrawFreehand(&box, 150, 150, 2, Qt::black, false);
+    DrawnControls::DrawFreehand(&box, 750, 150, 2, Qt::black, false);
+    EXPECT_EQ(at(450, 150).alpha(), 255) << "a line from the first point to the second";
+    DrawnControls::DrawFreehand(&box, 0, 0, 1, Qt::black, true);
+    DrawnControls::DrawFreehand(&box, 750, 900, 2, Qt::black, false);
+    EXPECT_EQ(at(750, 525).alpha(), 0) << "after the end of a stroke the next starts anew";
+}
+
+TEST_F(WalkersTest, TheKeyHeldOrPressedSinceTheLastQuery)
+{
+    QWidget form;
+    auto* a = new QLineEdit(QStringLiteral("Uno"), &form);
+    auto* b = new QLineEdit(QStringLiteral("UNO"), &form);
+    auto* c = new QLineEdit(QStringLiteral("dos"), &form);
+    c->move(0, 60);
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    a->setFocus();
+    ControlWalkers::TrackInput();
+    ControlWalkers::UserInputKey(nullptr); // forget earlier keys
+    QTest::keyClick(a, Qt::Key_A);
+    QTest::keyClick(a, Qt::Key_F1);
+    EXPECT_EQ(ControlWalkers::UserInputKey(nullptr), 112) << "the highest code since the last query";
+    EXPECT_EQ(ControlWalkers::UserInputKey(nullptr), 0);
+    a->setText(QStringLiteral("Uno")); // the A typed into it above
+    QTest::keyPress(a, Qt::Key_Down);
+    EXPECT_EQ(ControlWalkers::UserInputKey(b), 40) << "a control showing the active one's text";
+    EXPECT_EQ(ControlWalkers::UserInputKey(c), 0);
+    QTest::keyRelease(a, Qt::Key_Down);
+}
+
 TEST_F(WalkersTest, RegionOfAShapeTouchingTheRightEdge)
 {
     QImage shape(6, 3, QImage::Format_RGB32);
