@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AdoConnection.h"
+#include "AdoPagedRecordset.h"
 #include "AdoRecordset.h"
 
 #include <QHash>
@@ -86,6 +87,11 @@ public:
     AdoRecordsetPtr GetRsAsync(QString& sSQL, bool bAsync = false, bool bFetch = false);
     AdoRecordsetPtr GetRsAsync(const QString& sSQL, bool bAsync = false, bool bFetch = false);
     bool GetRs(const QString& sSQL, AdoRecordsetPtr& RsTemp);
+    // Opens a paged record set on the query, rewritten for the engine as
+    // GetRs does: it counts the rows and reads one page when asked. With
+    // bAsync the count runs in the background while the event loop turns;
+    // its failure is raised. True when the query gives rows.
+    bool GetRsPaged(const QString& sSQL, AdoPagedRecordsetPtr& RsTemp, bool bAsync = false);
     bool GetRsSum(AdoRecordsetPtr& RsTemp, const QString& sTable, const QString& sWhere,
                   const QStringList& vFieldsToSum);
     qint32 GetCount(const QString& sTable, const QString& sWhere = QString());

@@ -145,6 +145,35 @@ bool CAdo::GetRs(const QString& sSQL, AdoRecordsetPtr& RsTemp)
     }
 }
 
+bool CAdo::GetRsPaged(const QString& sSQL, AdoPagedRecordsetPtr& RsTemp, bool bAsync)
+{
+    QString sql = sSQL;
+    try {
+        sql = SQL_Mutate(expandTableName(sql));
+        requireConnection();
+        if (!RsTemp)
+            throw Q4Error(errObjectNotSet, QStringLiteral("Object variable or With block variable not set"));
+        if (!bAsync) {
+            RsTemp->Open(sql, m_conn.get());
+            return !RsTemp->Eof();
+        }
+        // The count is the part that runs through the whole query.
+        const QString countSql = QStringLiteral("SELECT COUNT(*) AS nCount FROM (") + sql + QStringLiteral(") AS q_count");
+        bLastQuerySucceded = false;
+        AdoRecordsetPtr counted = GetRsAsync(countSql, true);
+        if (!WaitForCompletion()) {
+            const AdoError e = LastCompletionError();
+            throw Q4Error(e.Number ? e.Number : errUnspecified, e.Description);
+        }
+        const qint32 count = counted->Eof() ? 0 : counted->Fields(0).Value().toInt();
+        counted->Close();
+        RsTemp->Open(sql, m_conn.get(), count);
+        return !RsTemp->Eof();
+    } catch (const Q4Error& e) {
+        RaiseWithContext(QStringLiteral("CAdo::GetRsPaged"), e.Description() + QStringLiteral("  SQL=") + sql, e);
+    }
+}
+
 bool CAdo::GetRsSum(AdoRecordsetPtr& RsTemp, const QString& sTable, const QString& sWhere,
                     const QStringList& vFieldsToSum)
 {

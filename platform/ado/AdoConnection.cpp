@@ -149,6 +149,24 @@ void AdoConnection::fail(const Q4Error& e)
     throw e;
 }
 
+QString AdoConnection::nativeSql(const QString& sql)
+{
+    requireOpen();
+    std::lock_guard<std::mutex> lock(m_engineMutex);
+    return m_engine->nativeSql(sql);
+}
+
+AdoResult AdoConnection::executeNative(const QString& nativeSql)
+{
+    requireOpen();
+    try {
+        std::lock_guard<std::mutex> lock(m_engineMutex);
+        return m_engine->executeNative(nativeSql);
+    } catch (const Q4Error& e) {
+        fail(e);
+    }
+}
+
 AdoResult AdoConnection::runLocked(const QString& sql)
 {
     std::lock_guard<std::mutex> lock(m_engineMutex);

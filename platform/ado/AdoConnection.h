@@ -78,6 +78,10 @@ public:
     bool inTransaction() const { return m_transactionLevel > 0; }
     // Waits for a running asynchronous statement, if any.
     void waitForIdle();
+    // The engine's own SQL for a statement, and a statement in that SQL run
+    // as the connection runs its others (after a running asynchronous one).
+    QString nativeSql(const QString& sql);
+    AdoResult executeNative(const QString& nativeSql);
     // The engine below, for callers that need its SQL (tools and tests).
     AdoEngine* engine() const { return m_engine.get(); }
 

@@ -83,6 +83,9 @@ public:
 
     // The engine's own SQL for a statement of the provider's dialect.
     virtual QString nativeSql(const QString& sql) = 0;
+    // Runs a statement already in the engine's own SQL (made from nativeSql),
+    // for the readers that wrap a query in SQL the provider's dialect lacks.
+    virtual AdoResult executeNative(const QString& nativeSql) = 0;
 
     // Asks a running statement to stop; safe to call from any thread.
     virtual void interrupt() = 0;

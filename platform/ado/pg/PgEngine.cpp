@@ -994,6 +994,21 @@ QString PgEngine::nativeSql(const QString& sql)
     return d->translate(sql).sql;
 }
 
+AdoResult PgEngine::executeNative(const QString& nativeSql)
+{
+    if (!d->open)
+        throw Q4Error(errObjectClosed, QLatin1String(objectClosed));
+    PgTranslation t;
+    t.sql = nativeSql;
+    if (!lcPg().isDebugEnabled())
+        return d->run(t);
+    QElapsedTimer timer;
+    timer.start();
+    AdoResult r = d->run(t);
+    qCDebug(lcPg, "%lld ms, %lld rows: %s", qint64(timer.elapsed()), qint64(r.rows.size()), qUtf8Printable(nativeSql));
+    return r;
+}
+
 void PgEngine::interrupt()
 {
     std::lock_guard<std::mutex> lock(d->cancelMutex);

@@ -26,6 +26,7 @@ public:
     QStringList tableNames() override;
     QVector<AdoSchemaColumn> columns(const QString& table) override;
     QString nativeSql(const QString& sql) override;
+    AdoResult executeNative(const QString& nativeSql) override;
     void interrupt() override;
 
 private:

@@ -1219,6 +1219,13 @@ QString SqliteEngine::nativeSql(const QString& sql)
     return d->dialect.translate(sql);
 }
 
+AdoResult SqliteEngine::executeNative(const QString& nativeSql)
+{
+    d->requireOpen();
+    d->refreshIfSchemaChangedElsewhere();
+    return d->runText(nativeSql, nativeSql);
+}
+
 void SqliteEngine::interrupt()
 {
     if (sqlite3* db = d->handle())

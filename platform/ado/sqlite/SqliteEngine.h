@@ -27,6 +27,7 @@ public:
     QVector<AdoSchemaColumn> columns(const QString& table) override;
     QStringList addColumnChecks(QStringList& refused) override;
     QString nativeSql(const QString& sql) override;
+    AdoResult executeNative(const QString& nativeSql) override;
     void interrupt() override;
 
     sqlite3* handle() const;

@@ -1,0 +1,230 @@
+#include "AdoPagedRecordset.h"
+
+#include "AdoConnection.h"
+#include "AdoPagedSql.h"
+#include "Q4Error.h"
+
+namespace {
+
+const char* const noCurrentRecord =
+    "Either BOF or EOF is True, or the current record has been deleted. Requested operation requires a current record.";
+const char* const objectClosed = "Operation is not allowed when the object is closed.";
+const char* const itemNotFound =
+    "Item cannot be found in the collection corresponding to the requested name or ordinal.";
+
+qint32 firstNumber(const AdoResult& r)
+{
+    if (r.rows.isEmpty() || r.rows.first().isEmpty())
+        return 0;
+    return qint32(r.rows.first().first().toLongLong());
+}
+
+} // namespace
+
+AdoPagedRecordset::AdoPagedRecordset(qint32 pageSize, int pagesKept)
+    : m_pageSize(qMax(pageSize, 1)), m_pagesKept(qMax(pagesKept, 2))
+{
+}
+
+void AdoPagedRecordset::Open(const QString& source, AdoConnection* activeConnection)
+{
+    openWith(source, activeConnection, -1);
+}
+
+void AdoPagedRecordset::Open(const QString& source, AdoConnection* activeConnection, qint32 recordCount)
+{
+    openWith(source, activeConnection, qMax(recordCount, 0));
+}
+
+void AdoPagedRecordset::openWith(const QString& source, AdoConnection* connection, qint32 knownCount)
+{
+    Close();
+    if (!connection)
+        throw Q4Error(errObjectNotSet, QStringLiteral("Object variable or With block variable not set"));
+    const QString native = connection->nativeSql(source);
+    const AdoResult described = connection->executeNative(AdoPagedSql::columnsSql(native));
+    const qint32 count = knownCount >= 0 ? knownCount : firstNumber(connection->executeNative(AdoPagedSql::countSql(native)));
+    m_connection = connection;
+    m_source = source;
+    m_native = native;
+    m_columns = described.columns;
+    for (int i = int(m_columns.size()) - 1; i >= 0; --i)
+        m_fieldByName.insert(m_columns[i].name.toLower(), i);
+    m_count = count;
+    m_position = 0;
+    m_open = true;
+}
+
+void AdoPagedRecordset::Close()
+{
+    m_open = false;
+    m_source.clear();
+    m_native.clear();
+    m_columns.clear();
+    m_fieldByName.clear();
+    m_pages.clear();
+    m_count = 0;
+    m_position = 0;
+    m_pagesRead = 0;
+}
+
+qint32 AdoPagedRecordset::State() const
+{
+    return m_open ? adStateOpen : adStateClosed;
+}
+
+AdoConnection* AdoPagedRecordset::ActiveConnection() const
+{
+    return static_cast<AdoConnection*>(m_connection.data());
+}
+
+AdoConnection* AdoPagedRecordset::requireConnection() const
+{
+    AdoConnection* c = ActiveConnection();
+    if (!c)
+        throw Q4Error(errObjectClosed, QLatin1String(objectClosed));
+    return c;
+}
+
+void AdoPagedRecordset::requireOpen(const char* /*operation*/) const
+{
+    if (!m_open)
+        throw Q4Error(errObjectClosed, QLatin1String(objectClosed));
+}
+
+bool AdoPagedRecordset::Eof() const
+{
+    requireOpen("EOF");
+    return m_count == 0 || m_position >= m_count;
+}
+
+bool AdoPagedRecordset::Bof() const
+{
+    requireOpen("BOF");
+    return m_count == 0 || m_position < 0;
+}
+
+qint32 AdoPagedRecordset::AbsolutePosition() const
+{
+    requireOpen("AbsolutePosition");
+    if (m_position < 0 || m_position >= m_count)
+        return -1;
+    return qint32(m_position + 1);
+}
+
+void AdoPagedRecordset::setAbsolutePosition(qint32 position)
+{
+    requireOpen("AbsolutePosition");
+    if (position < 1 || position > m_count)
+        throw Q4Error(errNoCurrentRecord, QLatin1String(noCurrentRecord));
+    m_position = position - 1;
+}
+
+void AdoPagedRecordset::MoveFirst()
+{
+    requireOpen("MoveFirst");
+    m_position = 0;
+}
+
+void AdoPagedRecordset::MoveLast()
+{
+    requireOpen("MoveLast");
+    if (m_count == 0)
+        throw Q4Error(errNoCurrentRecord, QLatin1String(noCurrentRecord));
+    m_position = m_count - 1;
+}
+
+void AdoPagedRecordset::MoveNext()
+{
+    if (Eof())
+        throw Q4Error(errNoCurrentRecord, QLatin1String(noCurrentRecord));
+    ++m_position;
+}
+
+void AdoPagedRecordset::MovePrevious()
+{
+    if (Bof())
+        throw Q4Error(errNoCurrentRecord, QLatin1String(noCurrentRecord));
+    --m_position;
+}
+
+void AdoPagedRecordset::Move(qint32 numRecords)
+{
+    requireOpen("Move");
+    if (numRecords == 0)
+        return;
+    place(m_position + numRecords);
+}
+
+void AdoPagedRecordset::place(qint64 position)
+{
+    if (position < -1 || position > m_count)
+        throw Q4Error(errNoCurrentRecord, QLatin1String(noCurrentRecord));
+    m_position = position;
+}
+
+int AdoPagedRecordset::fieldIndex(QStringView name) const
+{
+    auto it = m_fieldByName.constFind(name.toString().toLower());
+    return it == m_fieldByName.constEnd() ? -1 : it.value();
+}
+
+const QVector<AdoRow>& AdoPagedRecordset::page(qint64 index) const
+{
+    for (auto it = m_pages.begin(); it != m_pages.end(); ++it) {
+        if (it->first == index) {
+            m_pages.splice(m_pages.begin(), m_pages, it);
+            return m_pages.front().second;
+        }
+    }
+    AdoResult r = requireConnection()->executeNative(
+        AdoPagedSql::windowSql(m_native, FieldCount(), index * m_pageSize, m_pageSize));
+    ++m_pagesRead;
+    m_pages.emplace_front(index, std::move(r.rows));
+    while (int(m_pages.size()) > m_pagesKept)
+        m_pages.pop_back();
+    return m_pages.front().second;
+}
+
+const AdoRow& AdoPagedRecordset::currentRow() const
+{
+    requireOpen("Fields");
+    if (m_position < 0 || m_position >= m_count)
+        throw Q4Error(errNoCurrentRecord, QLatin1String(noCurrentRecord));
+    const QVector<AdoRow>& rows = page(m_position / m_pageSize);
+    const qint64 inPage = m_position % m_pageSize;
+    // Rows deleted since the count leave the page short.
+    if (inPage >= rows.size())
+        throw Q4Error(errNoCurrentRecord, QLatin1String(noCurrentRecord));
+    return rows[inPage];
+}
+
+QVariant AdoPagedRecordset::Value(int field) const
+{
+    requireOpen("Fields");
+    if (field < 0 || field >= FieldCount())
+        throw Q4Error(3265, QLatin1String(itemNotFound));
+    return currentRow().value(field);
+}
+
+QVariant AdoPagedRecordset::Value(const QString& fieldName) const
+{
+    requireOpen("Fields");
+    const int i = fieldIndex(fieldName);
+    if (i < 0)
+        throw Q4Error(3265, QLatin1String(itemNotFound));
+    return Value(i);
+}
+
+qint32 AdoPagedRecordset::Find(const QString& criterion, qint32 after)
+{
+    requireOpen("Find");
+    if (m_count == 0)
+        return 0;
+    AdoConnection* c = requireConnection();
+    const QString probe = c->nativeSql(QStringLiteral("SELECT * FROM q_paged WHERE ") + criterion);
+    const QString condition = AdoPagedSql::conditionOf(probe);
+    if (condition.isEmpty())
+        throw Q4Error(errSyntax, QStringLiteral("Syntax error in the search condition: ") + criterion);
+    return firstNumber(c->executeNative(AdoPagedSql::findSql(m_native, FieldCount(), condition, after)));
+}

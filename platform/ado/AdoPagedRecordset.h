@@ -1,0 +1,92 @@
+#pragma once
+
+#include "AdoColumn.h"
+
+#include <QHash>
+#include <QPointer>
+#include <QString>
+
+#include <list>
+#include <memory>
+
+class AdoConnection;
+
+// A read-only cursor over a query that knows how many rows the query gives
+// but reads them a page at a time, when the cursor reaches them, keeping the
+// few pages read last. Positions are places in the query's own order (its
+// rows need no distinct first field: joins repeat it, DISTINCT and GROUP BY
+// make their own rows), so a list of any length shows a page without reading
+// the rest. Find looks for a row in the database, not among the rows read.
+class AdoPagedRecordset
+{
+public:
+    explicit AdoPagedRecordset(qint32 pageSize = 200, int pagesKept = 4);
+    AdoPagedRecordset(const AdoPagedRecordset&) = delete;
+    AdoPagedRecordset& operator=(const AdoPagedRecordset&) = delete;
+
+    // Runs `source` (a query in the provider's dialect, as AdoRecordset::Open
+    // takes it): counts its rows and learns its columns; the cursor is on the
+    // first row.
+    void Open(const QString& source, AdoConnection* activeConnection);
+    // Opens with a count found already (by an asynchronous count statement).
+    void Open(const QString& source, AdoConnection* activeConnection, qint32 recordCount);
+    void Close();
+    qint32 State() const;
+    QString Source() const { return m_source; }
+    AdoConnection* ActiveConnection() const;
+
+    bool Eof() const;
+    bool Bof() const;
+    qint32 RecordCount() const { return m_count; }
+    // Position of the current row from 1; -1 at BOF or EOF.
+    qint32 AbsolutePosition() const;
+    void setAbsolutePosition(qint32 position);
+    void MoveFirst();
+    void MoveLast();
+    void MoveNext();
+    void MovePrevious();
+    void Move(qint32 numRecords);
+
+    qint32 FieldCount() const { return qint32(m_columns.size()); }
+    const QVector<AdoColumn>& columns() const { return m_columns; }
+    // Index of a field by name without regard to case, -1 when absent.
+    int fieldIndex(QStringView name) const;
+    // A value of the current row by field index or name; an unknown field
+    // raises error 3265, no current row error 3021.
+    QVariant Value(int field) const;
+    QVariant Value(const QString& fieldName) const;
+    const AdoRow& currentRow() const;
+
+    // The position of the first row after `after` (wrapping to the first)
+    // whose values meet `criterion`, a condition in the provider's dialect
+    // on the record set's field names ("[Nombre] LIKE 'GAR%'"); 0 when no
+    // row meets it. The cursor does not move.
+    qint32 Find(const QString& criterion, qint32 after);
+
+    // Pages read from the database since Open, for the tests of the cache.
+    qint32 pagesRead() const { return m_pagesRead; }
+
+private:
+    void openWith(const QString& source, AdoConnection* connection, qint32 knownCount);
+    AdoConnection* requireConnection() const;
+    void requireOpen(const char* operation) const;
+    const QVector<AdoRow>& page(qint64 index) const;
+    void place(qint64 position);
+
+    QPointer<QObject> m_connection;
+    QString m_source;
+    QString m_native;
+    bool m_open = false;
+    qint32 m_pageSize;
+    int m_pagesKept;
+    qint32 m_count = 0;
+    qint64 m_position = 0;  // 0..count-1; -1 is BOF, count is EOF
+    QVector<AdoColumn> m_columns;
+    QHash<QString, int> m_fieldByName;
+
+    // Pages read, the one used last at the front.
+    mutable std::list<std::pair<qint64, QVector<AdoRow>>> m_pages;
+    mutable qint32 m_pagesRead = 0;
+};
+
+using AdoPagedRecordsetPtr = std::shared_ptr<AdoPagedRecordset>;

@@ -1,0 +1,131 @@
+#include "AdoPagedSql.h"
+
+#include "SqlToken.h"
+
+namespace {
+
+// The query without a closing ";" and blanks.
+QString trimmedQuery(const QString& query)
+{
+    QString s = query.trimmed();
+    while (s.endsWith(QLatin1Char(';')))
+        s = s.left(s.size() - 1).trimmed();
+    return s;
+}
+
+struct TopLevel
+{
+    qsizetype orderBy = -1;  // offset of the ORDER of the last ORDER BY outside brackets
+    qsizetype limit = -1;    // offset of a LIMIT after it (or anywhere, without ORDER BY)
+};
+
+TopLevel topLevel(const QString& s)
+{
+    TopLevel found;
+    SqlLexer lexer(s);
+    SqlLexeme lx;
+    int depth = 0;
+    qsizetype lastWord = -1;
+    QStringView lastWordText;
+    while (lexer.next(lx)) {
+        const QStringView text = QStringView(s).mid(lx.start, lx.length);
+        if (lx.kind == SqlToken::Symbol) {
+            if (text == u"(")
+                ++depth;
+            else if (text == u")")
+                --depth;
+            continue;
+        }
+        if (lx.kind != SqlToken::Word || depth != 0)
+            continue;
+        if (text.compare(u"BY", Qt::CaseInsensitive) == 0 && lastWord >= 0
+            && lastWordText.compare(u"ORDER", Qt::CaseInsensitive) == 0) {
+            found.orderBy = lastWord;
+            found.limit = -1;
+        } else if (text.compare(u"LIMIT", Qt::CaseInsensitive) == 0) {
+            found.limit = lx.start;
+        }
+        lastWord = lx.start;
+        lastWordText = text;
+    }
+    return found;
+}
+
+QString ordinals(int columnCount)
+{
+    QString s;
+    for (int i = 1; i <= columnCount; ++i)
+        s += QStringLiteral(", ") + QString::number(i);
+    return s;
+}
+
+// The query with its order completed by every column, when it has an order.
+QString withFullOrder(const QString& query, int columnCount, bool& hasLimit)
+{
+    const QString s = trimmedQuery(query);
+    const TopLevel t = topLevel(s);
+    hasLimit = t.limit >= 0;
+    if (t.orderBy < 0 || columnCount <= 0)
+        return s;
+    const qsizetype end = t.limit >= 0 ? t.limit : s.size();
+    return s.left(end).trimmed() + ordinals(columnCount) + (t.limit >= 0 ? QLatin1Char(' ') + s.mid(end) : QString());
+}
+
+} // namespace
+
+namespace AdoPagedSql {
+
+QString countSql(const QString& query)
+{
+    return QStringLiteral("SELECT COUNT(*) FROM (") + trimmedQuery(query) + QStringLiteral(") AS q_paged");
+}
+
+QString columnsSql(const QString& query)
+{
+    return QStringLiteral("SELECT * FROM (") + trimmedQuery(query) + QStringLiteral(") AS q_paged LIMIT 0");
+}
+
+QString windowSql(const QString& query, int columnCount, qint64 offset, qint64 count)
+{
+    bool hasLimit = false;
+    const QString ordered = withFullOrder(query, columnCount, hasLimit);
+    const QString window = QStringLiteral(" LIMIT ") + QString::number(qMax<qint64>(count, 0)) + QStringLiteral(" OFFSET ")
+        + QString::number(qMax<qint64>(offset, 0));
+    // A query that limits itself (TOP) is read inside its own limit; one
+    // without keeps its select list as it is, and with it the column types
+    // the engine derives from that list.
+    if (hasLimit)
+        return QStringLiteral("SELECT * FROM (") + ordered + QStringLiteral(") AS q_paged") + window;
+    return ordered + window;
+}
+
+QString findSql(const QString& query, int columnCount, const QString& condition, qint64 after)
+{
+    bool hasLimit = false;
+    const QString ordered = withFullOrder(query, columnCount, hasLimit);
+    const QString a = QString::number(qMax<qint64>(after, 0));
+    // The numbering follows the rows as the ordered query gives them.
+    return QStringLiteral("SELECT rn_paged FROM (SELECT q_paged.*, ROW_NUMBER() OVER () AS rn_paged FROM (") + ordered
+        + QStringLiteral(") AS q_paged) AS r_paged WHERE (") + condition + QStringLiteral(") ORDER BY CASE WHEN rn_paged > ")
+        + a + QStringLiteral(" THEN 0 ELSE 1 END, rn_paged LIMIT 1");
+}
+
+QString conditionOf(const QString& probe)
+{
+    const QString s = trimmedQuery(probe);
+    SqlLexer lexer(s);
+    SqlLexeme lx;
+    int depth = 0;
+    while (lexer.next(lx)) {
+        const QStringView text = QStringView(s).mid(lx.start, lx.length);
+        if (lx.kind == SqlToken::Symbol) {
+            depth += text == u"(" ? 1 : text == u")" ? -1 : 0;
+            continue;
+        }
+        if (lx.kind == SqlToken::Word && depth == 0 && text.compare(u"WHERE", Qt::CaseInsensitive) == 0)
+            return s.mid(lx.start + lx.length).trimmed();
+    }
+    return QString();
+}
+
+} // namespace AdoPagedSql

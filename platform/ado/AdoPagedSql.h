@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+
+// The statements a paged record set runs around a query, in the engines' own
+// SQL (SQLite and PostgreSQL share every form used here). `query` is the
+// query as the engine runs it (AdoEngine::nativeSql).
+namespace AdoPagedSql {
+
+// The number of rows the query gives.
+QString countSql(const QString& query);
+// No rows, only the query's columns.
+QString columnsSql(const QString& query);
+// Rows offset + 1 to offset + count of the query, in its order. The
+// order is completed by every one of its `columnCount` columns, so that rows
+// with equal order keys keep their places from one window to the next.
+QString windowSql(const QString& query, int columnCount, qint64 offset, qint64 count);
+// The position (from 1) of the first row after position `after` that meets
+// `condition`, else the first from the top; no row when none meets it.
+QString findSql(const QString& query, int columnCount, const QString& condition, qint64 after);
+// The condition of a statement "SELECT * FROM <name> WHERE <condition>" as the
+// engine rewrote it: the text after its WHERE.
+QString conditionOf(const QString& probe);
+
+} // namespace AdoPagedSql

@@ -1,0 +1,174 @@
+// The paged record set against a whole read of the same query on both
+// engines: the same rows at the same positions and the same count, whichever
+// way the cursor walks, and a find that matches as the grid's find does.
+#include "CAdo.h"
+#include "Q4Error.h"
+#include "TestDatabases.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+QString rowText(const AdoRow& row)
+{
+    QStringList cells;
+    for (const QVariant& v : row)
+        cells << (v.isNull() ? QStringLiteral("<null>") : v.toString());
+    return cells.join(QLatin1Char('|'));
+}
+
+class PagedRecordset : public ::testing::TestWithParam<int>
+{
+protected:
+    void SetUp() override
+    {
+        ado.setLang(QStringLiteral("es"));
+        if (GetParam() == 0) {
+            ASSERT_TRUE(ado.Setup(0, TestDatabases::newSqliteFile()));
+        } else {
+            const QString db = TestDatabases::newPgDatabase();
+            ASSERT_FALSE(db.isEmpty());
+            const auto s = TestDatabases::pgServer();
+            ASSERT_TRUE(ado.Setup(1, db + QLatin1Char('|') + s.serverName(), s.user, s.password));
+        }
+        ado.Execute(QStringLiteral("CREATE TABLE Clientes (nIdCliente INT IDENTITY(1,1) PRIMARY KEY, sLock NVARCHAR(50), "
+                                   "sCliente NVARCHAR(100), sPoblacion NVARCHAR(50), nSaldo FLOAT, bActivo BIT)"));
+        ado.Execute(QStringLiteral("CREATE TABLE Mascotas (nIdMascota INT IDENTITY(1,1) PRIMARY KEY, sLock NVARCHAR(50), "
+                                   "nIdCliente INT, sMascota NVARCHAR(50))"));
+        const char* towns[] = {"Vigo", "Lugo", "Ourense", "Vigo"};
+        for (int i = 1; i <= 23; ++i) {
+            const QString name = i == 7 ? QStringLiteral("O''Neill") : QStringLiteral("Cliente %1").arg(i, 2, 10, QLatin1Char('0'));
+            ado.Execute(QStringLiteral("INSERT INTO Clientes (sCliente, sPoblacion, nSaldo, bActivo) VALUES ('%1', '%2', %3, %4)")
+                            .arg(name, QLatin1String(towns[i % 4]))
+                            .arg(i % 5 * 1.5)
+                            .arg(i % 3 ? QStringLiteral("TRUE") : QStringLiteral("FALSE")));
+            for (int p = 0; p < i % 3; ++p)
+                ado.Execute(QStringLiteral("INSERT INTO Mascotas (nIdCliente, sMascota) VALUES (%1, 'Pet %1-%2')").arg(i).arg(p));
+        }
+    }
+
+    QStringList wholeRead(const QString& sql)
+    {
+        auto rs = std::make_shared<AdoRecordset>();
+        ado.GetRs(sql, rs);
+        QStringList rows;
+        for (; !rs->Eof(); rs->MoveNext()) {
+            AdoRow row;
+            for (int f = 0; f < rs->FieldCount(); ++f)
+                row << rs->Fields(f).Value();
+            rows << rowText(row);
+        }
+        return rows;
+    }
+
+    CAdo ado;
+};
+
+TEST_P(PagedRecordset, GivesTheWholeReadRowsAtTheirPositions)
+{
+    const QString queries[] = {
+        // Joins repeat the first field, once per pet.
+        QStringLiteral("SELECT Clientes.nIdCliente AS [Id], Clientes.sCliente AS [Cliente], Mascotas.sMascota AS [Mascota] "
+                       "FROM Clientes LEFT JOIN Mascotas ON Clientes.nIdCliente = Mascotas.nIdCliente "
+                       "ORDER BY Clientes.sCliente, Mascotas.sMascota"),
+        QStringLiteral("SELECT DISTINCT Clientes.nIdCliente AS [Id], Clientes.sCliente AS [Cliente] "
+                       "FROM Clientes INNER JOIN Mascotas ON Clientes.nIdCliente = Mascotas.nIdCliente ORDER BY Clientes.sCliente"),
+        QStringLiteral("SELECT TOP 11 nIdCliente AS [Id], sCliente AS [Cliente], nSaldo AS [Saldo] FROM Clientes "
+                       "ORDER BY nSaldo DESC, nIdCliente"),
+        QStringLiteral("SELECT sPoblacion AS [Poblacion], COUNT(*) AS [Clientes], SUM(nSaldo) AS [Saldo] FROM Clientes "
+                       "GROUP BY sPoblacion ORDER BY sPoblacion"),
+        QStringLiteral("SELECT nIdCliente AS [Id], sCliente AS [Cliente], bActivo AS [Activo] FROM Clientes"),
+        QStringLiteral("SELECT nIdCliente AS [Id] FROM Clientes WHERE sCliente = 'nobody'"),
+    };
+    for (const QString& sql : queries) {
+        SCOPED_TRACE(sql.toStdString());
+        const QStringList whole = wholeRead(sql);
+        auto paged = std::make_shared<AdoPagedRecordset>(4, 2);
+        ASSERT_EQ(ado.GetRsPaged(sql, paged), !whole.isEmpty());
+        ASSERT_EQ(paged->RecordCount(), whole.size());
+        QStringList forward;
+        for (paged->MoveFirst(); !paged->Eof(); paged->MoveNext())
+            forward << rowText(paged->currentRow());
+        EXPECT_EQ(forward, whole);
+        // Backwards and by jumps the pages are read again, out of order.
+        for (qint32 pos = paged->RecordCount(); pos >= 1; pos -= 3) {
+            paged->setAbsolutePosition(pos);
+            EXPECT_EQ(rowText(paged->currentRow()), whole[pos - 1]) << pos;
+            EXPECT_EQ(paged->AbsolutePosition(), pos);
+        }
+    }
+}
+
+TEST_P(PagedRecordset, ReadsOnlyThePagesTheCursorReaches)
+{
+    auto paged = std::make_shared<AdoPagedRecordset>(5, 3);
+    ado.GetRsPaged(QStringLiteral("SELECT nIdCliente AS [Id], sCliente AS [Cliente] FROM Clientes ORDER BY sCliente"), paged);
+    EXPECT_EQ(paged->pagesRead(), 0);
+    paged->MoveLast();
+    EXPECT_EQ(paged->Value(QStringLiteral("Cliente")).toString(), QStringLiteral("O'Neill"));
+    paged->MovePrevious();
+    paged->MoveFirst();
+    EXPECT_EQ(paged->Value(0).toInt(), 1);
+    EXPECT_EQ(paged->pagesRead(), 2);
+    paged->Move(22);
+    EXPECT_EQ(paged->pagesRead(), 2);  // the last page is still kept
+    EXPECT_TRUE(paged->Eof() == false);
+    paged->MoveNext();
+    EXPECT_TRUE(paged->Eof());
+    EXPECT_THROW(paged->Value(0), Q4Error);
+    EXPECT_THROW(paged->Value(QStringLiteral("nothing")), Q4Error);
+}
+
+TEST_P(PagedRecordset, FindsLikeTheGridFromTheRowAfterAndWraps)
+{
+    auto paged = std::make_shared<AdoPagedRecordset>(4, 2);
+    const QString sql = QStringLiteral("SELECT Clientes.nIdCliente AS [Id], Clientes.sCliente AS [Cliente], Mascotas.sMascota AS [Mascota], "
+                                       "Clientes.nSaldo AS [Saldo] FROM Clientes LEFT JOIN Mascotas ON "
+                                       "Clientes.nIdCliente = Mascotas.nIdCliente ORDER BY Clientes.sCliente, Mascotas.sMascota");
+    ado.GetRsPaged(sql, paged);
+    const QStringList whole = wholeRead(sql);
+    auto positionOf = [&](const QString& start) {
+        for (int i = 0; i < whole.size(); ++i)
+            if (whole[i].section(QLatin1Char('|'), 1, 1).startsWith(start, Qt::CaseInsensitive))
+                return i + 1;
+        return 0;
+    };
+    struct Case
+    {
+        const char* criterion;
+        qint32 after;
+        qint32 expected;  // -1: the first position of "cliente 1" rows after `after`
+    };
+    const qint32 first11 = positionOf(QStringLiteral("Cliente 11"));
+    const qint32 oneill = positionOf(QStringLiteral("O'"));
+    const Case cases[] = {
+        {"[Cliente] LIKE 'CLIENTE 11%'", 0, first11},
+        {"[Cliente] LIKE 'cliente 11%'", first11, first11 + 1},       // client 11 has two pets: the next row
+        {"[Cliente] LIKE 'CLIENTE 11%'", first11 + 1, first11},       // wraps to the first
+        {"[Cliente] LIKE 'O''NEILL'", whole.size(), oneill},          // an apostrophe, from the end
+        {"[Cliente] LIKE '%NEI%'", 0, oneill},
+        {"[Mascota] LIKE 'PET 5-1%'", 0, positionOf(QStringLiteral("Cliente 05")) + 1},
+        {"[Saldo] = 6", 0, positionOf(QStringLiteral("Cliente 04"))},
+        {"[Cliente] LIKE 'NOBODY%'", 3, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.criterion);
+        EXPECT_EQ(paged->Find(QString::fromUtf8(c.criterion), c.after), c.expected);
+    }
+    EXPECT_THROW(paged->Find(QStringLiteral("[Missing] = 1"), 0), Q4Error);
+}
+
+TEST_P(PagedRecordset, CountsInTheBackgroundAndRaisesAFailedCount)
+{
+    auto paged = std::make_shared<AdoPagedRecordset>(4, 2);
+    EXPECT_TRUE(ado.GetRsPaged(QStringLiteral("SELECT nIdCliente AS [Id] FROM Clientes"), paged, true));
+    EXPECT_EQ(paged->RecordCount(), 23);
+    EXPECT_THROW(ado.GetRsPaged(QStringLiteral("SELECT nNothing AS [Id] FROM Nowhere"), paged, true), Q4Error);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, PagedRecordset, ::testing::Values(0, 1),
+                         [](const auto& info) { return info.param == 0 ? "Embedded" : "Server"; });
+
+} // namespace
