@@ -1,0 +1,376 @@
+#pragma once
+
+#include "AdoPagedRecordset.h"
+#include "FlexGrid.h"
+#include "GridEnums.h"
+#include "Q4Error.h"
+
+#include <QCheckBox>
+#include <QColor>
+#include <QComboBox>
+#include <QFrame>
+#include <QLineEdit>
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+
+
+
+// A paged, editable list of database records over a FlexGrid placed on a
+// screen. The screen calls Setup with the flex grid, declares the columns
+// (kinds by letters, widths by percentages, comma lists of column numbers)
+// and hands its SQL through evtBuildSQL; the grid fetches the rows through
+// the library's data object into a paged record set and shows one page at a
+// time, finds and orders within that record set, and turns the user's
+// requests into record-operation events the screen carries out.
+//
+// Column i of the flex grid (1 to Cols - 1) shows select field i of the SQL,
+// column 1 the record id; column 0 is a narrow fixed column for the row
+// marker. Events are raised with direct connections: an RV_ argument is the
+// handler's answer.
+class CGrid : public QObject
+{
+    Q_OBJECT
+
+public:
+    // The actions of DoAction, written CGrid::AddNew and so on.
+    enum eGridAction : qint32 {
+        None = 0,
+        AddNew = 1,
+        Delete = 2,
+        Edit = 3,
+        Consult = 4,
+        ScrollUp = 5,
+        ScrollDown = 6,
+        ScrollLeft = 7,
+        ScrollRight = 8,
+        Cancel = 9,
+        Display = 10,
+        ShowOpt = 11,
+    };
+
+    explicit CGrid(QObject* parent = nullptr);
+    ~CGrid() override;
+
+    // Public variables.
+    QStringList vColsAliases;
+    QString sGdWndDisabledOptions;
+    qint32 nColWithItemSelected = 0;
+    QString sControlName;
+    qint16 nInTab = -1;
+    bool bPrintGrid = false;
+
+    void Setup(FlexGrid* cMsFlexGrid);
+
+    // Objects held.
+    FlexGrid* Fg() const { return m_fg; }
+    QWidget* FormCurrent() const { return m_form; }
+    QLineEdit* Tb() const { return m_tb; }
+    QComboBox* cb() const { return m_cb; }
+    QCheckBox* Ck() const { return m_ck; }
+    QFrame* oFrameCk() const { return m_frameCk; }
+    AdoPagedRecordsetPtr pRecordset() const { return m_rs; }
+    void setpRecordset(const AdoPagedRecordsetPtr& rs);
+
+    // Column model.
+    qint32 Cols() const;
+    qint32 Col() const;
+    void setCol(qint32 nNewCol);
+    QString ColsCtlType() const { return m_colsCtlType; }
+    void setColsCtlType(const QString& sColsTypeLetters);
+    // The kind of a column, ctl_Text beyond the declared letters.
+    eColCtl ColCtl(qint32 nCol) const;
+    QString ColsWidthPercent() const { return m_colsWidthPercent; }
+    void setColsWidthPercent(const QString& sWidthPerc);
+    void ColsWidthPercent_Define(const QString& sWidthPerc);
+    QString ColsWidthPercent_AutoSet(const QString& sWidths, bool bOfTotal);
+    QString ColsWidth() const;
+    qint32 ColWidth(QVariant vColTitleOrNumber);
+    void setColWidth(QVariant vColTitleOrNumber, qint32 nVal);
+    QString ColsHidden(QVariant vColTitleOrNumber);
+    void ColsHide(const QVariantList& vColsToHide);
+    QVariant ColsDbFlds_Get(qint32 nCol);
+    QString ColsRequired() const { return m_colsRequired; }
+    void setColsRequired(const QString& sCols);
+    bool ColRequired(qint32 nCol) const;
+    QString ColsDisabled() const { return m_colsDisabled; }
+    void setColsDisabled(const QString& sCols);
+    QString ColsMaxLength() const { return m_colsMaxLength; }
+    void setColsMaxLength(const QString& sMaxLengths);
+    // The maximum length of a column's text, 0 for none.
+    qint32 ColMaxLength(qint32 nCol) const;
+    void setColsNumeric(const QString& sDigits);
+    void ColsLocks(const QString& sCols, const QString& sColsExcluded);
+    void setColsHelp(const QString& sTextSeparatedByPipes) { m_colsHelp = sTextSeparatedByPipes; }
+    QString ColsHelp() const { return m_colsHelp; }
+    QString DefaultDataForLastLine() const { return m_defaultDataForLastLine; }
+    void setDefaultDataForLastLine(const QString& sDefaultData);
+    void setGridWindowHiddenOptions(const QString& sGridWindowHiddenOptions);
+    bool ColNumber_Transform(QVariant& vColTitleOrNumber);
+    bool ColsDisabled_Check();
+    bool ColsDbFlds_AutoSet();
+    QString ColsDbFlds_Replace() const { return m_colsDbFldsReplace; }
+    void setColsDbFlds_Replace(const QString& fields) { m_colsDbFldsReplace = fields.toUpper(); }
+
+    // Simple properties.
+    bool PrioritizeEdition() const { return m_prioritizeEdition; }
+    void setPrioritizeEdition(bool b) { m_prioritizeEdition = b; }
+    qint16 DigSubCta() const { return m_digSubCta; }
+    void setDigSubCta(qint16 n) { m_digSubCta = n; }
+    QString Directory_For_Export() const { return m_directoryForExport; }
+    void setDirectory_For_Export(const QString& s) { m_directoryForExport = s; }
+    bool DontPutLastEmptyRow() const { return m_dontPutLastEmptyRow; }
+    void setDontPutLastEmptyRow(bool b) { m_dontPutLastEmptyRow = b; }
+    bool Enable_Internal_FFO_Operations() const { return m_enableInternalFFO; }
+    void setEnable_Internal_FFO_Operations(bool b) { m_enableInternalFFO = b; }
+    bool Enabled() const { return m_enabled; }
+    void setEnabled(bool bEnable);
+    bool EditableCells() const { return m_gridType == gt_Editable; }
+    void setEditableCells(bool b);
+    qint32 ColsFixed() const;
+    void setColsFixed(qint32 n);
+    qint32 RowsFixed() const;
+    void setRowsFixed(qint32 n);
+    QColor ForeColor() const;
+    void setForeColor(const QColor& c);
+    QString Path(eApps App) const;
+    void setPath(eApps App, const QString& sPath);
+    qint32 Width() const;
+    qint32 Border() const { return m_border; }
+    void setBorder(qint32 nBorder);
+    bool ReturnIsTab() const { return m_returnIsTab; }
+    void setReturnIsTab(bool b) { m_returnIsTab = b; }
+    bool CellTextToUCase() const { return m_cellTextToUCase; }
+    void setCellTextToUCase(bool b) { m_cellTextToUCase = b; }
+    qint32 MouseRow() const;
+    qint32 MouseCol() const;
+    bool Editing() const { return m_editing; }
+    // Closes the cell editor when bEditing is False (opening one is the
+    // editors' own work); the row colours come back.
+    void setEditing(bool bEditing);
+
+    // Saved layout.
+    bool Settings_Load();
+    void Settings_Save(bool bReset, const QString& sChosenWidths = QString());
+    void ColsToFullSize();
+    void TabStops(bool bSet);
+    bool ColsToGdSize() const { return m_colsToGdSize; }
+    void setColsToGdSize(bool b);
+    QString IniSection() const;
+
+    // Paged display.
+    void SendData_Db_To_Grid();
+    void RefreshData();
+    void CleanAll();
+    bool EmptyGrid() const;
+    qint32 RecordsQy() const;
+    bool Page_Display(qint32 nFirstRec, qint32 nRowToSelect, const QString& sSQL, bool bAsync = false);
+    void Page_Movement(qint32 nKeyCode);
+    void Throw_RecInfo();
+    void FgHeightAdjust();
+    qint32 nRowsPerPage() const { return m_rowsPerPage; }
+    // The form's events the grid follows.
+    void FormCurrent_Load();
+    void FormCurrent_Activate();
+    void FormCurrent_Resize();
+    void FormCurrent_Paint();
+
+    // Rows and cells.
+    QString CellText(qint32 nRow, QVariant vColTitleOrNumber);
+    void setCellText(qint32 nRow, QVariant vColTitleOrNumber, const QString& sText);
+    QVariant RowContents(QVariant vColTitleOrNumber = QVariant());
+    void setRowContents(QVariant vColTitleOrNumber, const QVariant& vValue);
+    qint32 Row() const;
+    qint32 Rows() const;
+    void RowRemove(qint32 nIndex);
+    qint32 nId(eRecPos Pos = rp_Current);
+    void setnId(eRecPos Pos, qint32 nNewId);
+    void nId_Go(eGoTo nPos, qint32 nId_Selected = 0);
+    void Page_RowSelect(qint32 nRow);
+    void ScrollData(qint16 nDirection);
+    qint32 nSelectedRecPos() const { return m_selectedRecPos; }
+
+    // Marker, colours and committing a cell.
+    qint32 RowsColorAltern() const { return m_rowsColorAltern; }
+    void setRowsColorAltern(QVariant vColTitleOrNumber);
+    void RowsColorAltern_Draw();
+    void RowMarker_Draw(bool bActive);
+    void CellsBackColor_Apply();
+    bool CurrentCellEditable();
+    bool EmptyColLocks_InRow();
+    void Fusion();
+
+    // Grid SQL.
+    QString SQL();
+    void setSQL(const QString& sNewSql);
+    QString SQL_Builder(QString sSQL, const QString& sTop, const QString& sWhere, const QString& sOrderBy);
+    void ColsAliases_Set(QString sSQL);
+    QString SQL_Lang(QString& sSQL);
+    QString GridDevMessage(qint16 nMessage, bool bShow = true);
+
+    // Find and order.
+    qint32 FFO_Find(QVariant vColTitleOrNumber, const QString& sText, bool bCompleteWord = false,
+                    bool bInternalWords = false);
+    void FFO_OrderBy(qint32 nCol);
+    void FFO_Apply(const QString& sTop, const QString& sWhere, const QString& sOrderBy);
+    void OrderBy_Remove();
+    bool RowMark_Restore();
+
+    // Record operations.
+    void DoAction(eGridAction Action);
+    bool DoActionButtons(qint16 nIndex);
+    eRecOperation RecOperation() const { return m_recOperation; }
+    void ColsRequired_SetWhichInRowToOpenCell(qint16 nCol_ToOpen, const QString& sColsRequiredInRowToOpenCell);
+    qint32 SendData_GridRow_To_Db(const QString& sTable, const QString& sWheres = QString(),
+                                  const QString& sOtherFlds = QString(), const QString& sOtherVals = QString(),
+                                  const QString& sExcludedFlds = QString());
+    void Throw_RecOperation(qint16 n);
+    bool ColRequired_EmptyExists();
+    bool EmptyColsRequiredToOpenCell_InRow();
+    void PendingRefresh_Apply();
+    qint16 nPendingRefresh() const { return m_pendingRefresh; }
+    bool bInDoAction() const { return m_inDoAction; }
+    // The grid takes the focus (the keyboard's own handling comes with the
+    // editors): the flex grid, or the open editor.
+    void Focus(bool bForce = false);
+    bool FocusInAnyGridCtl() const;
+
+    // Texts of true and false yes/no cells.
+    QString sYes() const { return m_yes; }
+    QString sNo() const { return m_no; }
+
+signals:
+    void evtRecInfo(qint32 nRec, qint32 nRecs, qint32 nPage, qint32 nPages);
+    void evtRecInsert(qint32 nRow, bool& RV_bSuccess);
+    void evtRecDelete(qint32 nRow, bool& RV_bSuccess);
+    void evtRecEdit(qint32 nRow, qint32 nCol, bool& RV_bSuccess);
+    void evtRecConsult(qint32 nRow, qint32 nCol, bool& RV_bSuccess);
+    void evtBuildSQL(QString& RV_sSQL, QString& RV_sReplacingFlds);
+    void evtComboDropDown(qint32 nCol);
+    void evtComboClickMouse(qint32 nCol);
+    void evtClick(bool bWasOverColumnTitles);
+    void evtDblClick(bool bWasOverColumnTitles);
+    void evtLeaveCell(qint32 nRow, qint32 nCol);
+    void evtEnterCell(qint32 nRow, qint32 nCol, QWidget* Ctl);
+    void evtCkClick(qint32 nRow, qint32 nCol, bool bChecked);
+    void evtProgressPercent(qint32 nPercentDone);
+    void evtRsProgress(qint32 nRecsDone);
+    void evtMessageToParent(const QString& sMsg);
+    void evtKeyDown(qint16& KeyCode, qint16 Shift, qint32 nRow);
+    void evtKeyUp(qint16& KeyCode, qint16 Shift, qint32 nRow);
+    void evtEditing(bool bEditing);
+    void evtAfterDisplay();
+    void evtKeyF12(qint32 nCol, bool& RV_bSuccess);
+    void evtAllowOrderby(qint32 nCol, bool& RV_bSuccess);
+    void evtChangeSql(const QString& sSql);
+    void evtColsHelp(qint32 nCol, const QString& sHelp, bool& RV_bSuccess);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    [[noreturn]] void raise(const QString& procedure, const Q4Error& e, const QString& detail = QString()) const;
+    CAdo& db() const;
+    void requireSetup() const;
+    void createEditors();
+    void removeEditors();
+    qint32 pageParameter() const;
+    void applyColumnWidths(bool transform);
+    QString cellFormat(qint32 col, const QVariant& value) const;
+    void fillPage(bool transform, qint32 rowToSelect);
+    void fetch(const QString& sql, bool async);
+    bool developerStop(bool transform);
+    qint32 rowOfRecPos(qint32 pos) const;
+    QString findCriterion(qint32 col, const QString& text, bool completeWord, bool internalWords) const;
+    QString writeValue(const QString& field, const QString& text, qint32 col) const;
+    qint32 positionInRecordset() const;
+    void restorePosition(qint32 pos);
+    QVariant fieldAt(qint32 pos, qint32 field);
+    bool isBlankRequired(const QString& text) const;
+    void noticeEmptyRequired(qint32 col);
+
+    QPointer<FlexGrid> m_fg;
+    QPointer<QWidget> m_form;
+    QPointer<QLineEdit> m_tb;
+    QPointer<QComboBox> m_cb;
+    QPointer<QCheckBox> m_ck;
+    QPointer<QFrame> m_frameCk;
+    QString m_tbName, m_cbName, m_frameCkName, m_ckName;
+    AdoPagedRecordsetPtr m_rs;
+
+    QString m_colsCtlType;
+    QVector<qint32> m_colsCtl{0};
+    QString m_colsWidthPercent;
+    QStringList m_vColsWidthPercent;
+    QVector<qint32> m_colsWidthApplied{0};
+    QString m_colsWidthPercentDefined;
+    QString m_colsRequired;
+    QStringList m_vColsRequired{QString()};
+    QString m_colsDisabled;
+    QStringList m_vColsDisabled{QString()};
+    QString m_colsMaxLength;
+    QStringList m_vColsMaxLength{QString()};
+    QString m_colsNumeric;
+    QStringList m_vColsNumeric{QString()};
+    QString m_colsLocks;
+    QStringList m_vColsLocks{QString()};
+    QStringList m_vColsLocksExcluded;
+    QString m_colsHelp;
+    QStringList m_vColsDbFlds;
+    QString m_colsDbFldsReplace;
+    QString m_sql;
+    // The SQL as the screen built it, before any filter of the options window.
+    QString m_baseSql;
+    qint32 m_colsFixed = 2;
+    qint32 m_rowsFixed = 0;
+    QString m_yes;
+    QString m_no;
+
+    eGridType m_gridType = gt_Simple;
+    bool m_editing = false;
+    bool m_colsToGdSize = true;
+    bool m_enableInternalFFO = false;
+    bool m_enabled = false;
+    bool m_returnIsTab = false;
+    qint32 m_border = 0;
+    bool m_prioritizeEdition = false;
+    bool m_dontPutLastEmptyRow = false;
+    bool m_cellTextToUCase = false;
+    qint16 m_digSubCta = 0;
+    QString m_defaultDataForLastLine;
+    QString m_directoryForExport;
+    QString m_paths[3];
+
+    qint32 m_rowsPerPage = 0;
+    qint32 m_firstRec = 0;
+    QVariantList m_rowContents{QVariant()};
+    qint32 m_selectedRecPos = 0;
+    qint32 m_rsProgress = 0;
+    bool m_formLoaded = false;
+    bool m_formActivated = false;
+    bool m_resizePending = false;
+    bool m_waitingForFetch = false;
+    bool m_inScrollData = false;
+    bool m_rowChangeGuard = false;
+    bool m_tabStopsRemembered = false;
+    QVector<QPointer<QWidget>> m_noTabStop;
+
+    qint32 m_rowsColorAltern = 0;
+    QString m_bandLastValue;
+    QColor m_bandLastColor;
+    qint64 m_bandFirstRowData = 0;
+    QString m_bandFirstValue;
+    QColor m_bandFirstColor;
+    QString m_bandSecondValue;
+    QColor m_bandSecondColor;
+
+    eRecOperation m_recOperation = rop_Insert;
+    bool m_inRecOperation = false;
+    bool m_inDoAction = false;
+    qint16 m_pendingRefresh = 0;
+    QVector<qint16> m_colsToOpen = QVector<qint16>(21, 0);
+    QVector<QStringList> m_colsRequiredToOpenCell = QVector<QStringList>(21, QStringList(6));
+    qint16 m_openCellRules = 0;
+};

@@ -1,0 +1,159 @@
+#include "CGrid.h"
+
+#include "Notice.h"
+#include "Q4Controls/CEntry.h"
+#include "Q4Controls/MTasks.h"
+
+#include <QRegularExpression>
+#include <QWidget>
+
+using namespace Q4Controls;
+
+QString CGrid::SQL()
+{
+    try {
+        if (!m_sql.isEmpty())
+            return m_sql;
+        QString sql;
+        QString replacing;
+        emit evtBuildSQL(sql, replacing);
+        setColsDbFlds_Replace(replacing);
+        if (!sql.isEmpty())
+            m_sql = sql;
+        return m_sql;
+    } catch (const Q4Error& e) {
+        raise(QStringLiteral("SQL(Get)"), e);
+    }
+}
+
+void CGrid::setSQL(const QString& sNewSql)
+{
+    try {
+        if (m_sql.contains(QLatin1String("GROUP BY"), Qt::CaseInsensitive))
+            m_enableInternalFFO = false;
+        if (sNewSql.compare(m_sql, Qt::CaseInsensitive) == 0 || m_sql.isEmpty()) {
+            m_sql = sNewSql;
+            return;
+        }
+        m_sql = sNewSql.trimmed();
+        m_vColsDbFlds.clear();
+        ColsDbFlds_AutoSet();
+        m_pendingRefresh = 0;
+    } catch (const Q4Error& e) {
+        raise(QStringLiteral("SQL(Let)"), e);
+    }
+}
+
+QString CGrid::SQL_Builder(QString sSQL, const QString& sTop, const QString& sWhere, const QString& sOrderBy)
+{
+    try {
+        sSQL = sSQL.trimmed();
+        CAdo& ado = db();
+        QString select = ado.SQL_GetPart(sSQL, sp_Select);
+        const QString from = ado.SQL_GetPart(sSQL, sp_From);
+        const QString where = ado.SQL_GetPart(sSQL, sp_Where);
+        const QString order = ado.SQL_GetPart(sSQL, sp_Order);
+        if (!sSQL.contains(QLatin1String(" TOP "), Qt::CaseInsensitive)) {
+            select = sTop + QLatin1Char(' ') + select;
+        } else if (!sTop.isEmpty()) {
+            // The old limit goes: the list from the first blank at or after
+            // its fifth character.
+            const qsizetype blank = select.indexOf(QLatin1Char(' '), 4);
+            select = sTop + QLatin1Char(' ') + (blank < 0 ? QString() : select.mid(blank + 1));
+        }
+        const QString condition = sWhere.isEmpty() ? where : sWhere;
+        const QString whereText = condition.isEmpty() ? QString() : QStringLiteral(" WHERE ") + condition;
+        QString orderText = sOrderBy.isEmpty() ? order : sOrderBy;
+        orderText = orderText.isEmpty() ? QString() : QStringLiteral(" ORDER BY ") + orderText;
+        orderText.remove(QStringLiteral("DISTINCTROW"), Qt::CaseInsensitive).remove(QStringLiteral("DISTINCT"), Qt::CaseInsensitive);
+        return QStringLiteral("SELECT ") + select.trimmed() + QStringLiteral(" FROM ") + from + QLatin1Char(' ') + whereText
+            + QLatin1Char(' ') + orderText;
+    } catch (const Q4Error& e) {
+        raise(QStringLiteral("SQL_Builder"), e);
+    }
+}
+
+void CGrid::ColsAliases_Set(QString sSQL)
+{
+    const QString select = db().SQL_GetPart(sSQL, sp_Select);
+    const QStringList pieces = select.split(QRegularExpression(QStringLiteral(" AS "), QRegularExpression::CaseInsensitiveOption));
+    QStringList aliases;
+    for (const QString& piece : pieces) {
+        const QString t = piece.trimmed();
+        const qsizetype open = t.indexOf(QLatin1Char('['));
+        if (open < 0)
+            continue;
+        const qsizetype close = t.indexOf(QLatin1Char(']'), open + 1);
+        aliases << CEntry::Translate(t.mid(open + 1, close < 0 ? -1 : close - open - 1).trimmed());
+    }
+    if (!aliases.isEmpty())
+        aliases.removeLast();
+    vColsAliases = aliases;
+}
+
+QString CGrid::SQL_Lang(QString& sSQL)
+{
+    try {
+        QStringList names;
+        qsizetype i = 0;
+        while ((i = sSQL.indexOf(QLatin1Char('['), i)) >= 0) {
+            const qsizetype close = sSQL.indexOf(QLatin1Char(']'), i + 1);
+            if (close < 0)
+                break;
+            names << sSQL.mid(i + 1, close - i - 1);
+            i = close + 1;
+        }
+        QString s = sSQL;
+        for (qsizetype k = 0; k < vColsAliases.size() && k < names.size(); ++k) {
+            if (names[k] == vColsAliases[k])
+                continue;
+            s.replace(QLatin1Char('[') + names[k] + QLatin1Char(']'), QLatin1Char('[') + vColsAliases[k] + QLatin1Char(']'),
+                      Qt::CaseInsensitive);
+        }
+        return s;
+    } catch (const Q4Error& e) {
+        raise(QStringLiteral("SQL_Lang"), e);
+    }
+}
+
+QString CGrid::GridDevMessage(qint16 nMessage, bool bShow)
+{
+    if (!bShow || !MTasks::InIde())
+        return QString();
+    const QString br = QStringLiteral("\r\n");
+    QString text;
+    switch (nMessage) {
+    case 0:
+        text = QStringLiteral("Olvidó definir el string SQL del grid.") + br + br
+            + QStringLiteral("Agregar la sig línea en el evento evtBuildSQL: ") + br + QStringLiteral("SQL = ''SELECT...''");
+        break;
+    case 1: text = QStringLiteral("Esta tabla no es modificable ya que su EditableCells = false"); break;
+    case 3:
+        text = QStringLiteral("Olvidó definir el porcentaje de ancho de las cols del grid.") + br + br
+            + QStringLiteral("Agregar la sig línea a Form_Load: ") + br + QStringLiteral("gd_MiGrid.ColsWidthPercent = ''2,3''");
+        break;
+    case 4:
+        text = QStringLiteral("Falta definir ") + QString::number(Cols() - m_colsCtlType.size() - 1)
+            + QStringLiteral(" columna/s") + br
+            + QStringLiteral("Olvidó definir los tipos de controles/formato para todas o alguna de las cols del grid.") + br
+            + br + QStringLiteral("Agregar la sig línea a Form_Load: ") + br + QStringLiteral("gd_MiGrid.ColsCtlType = ''ttt...''");
+        break;
+    case 7:
+        text = QStringLiteral("El número de columnas numéricas declaradas para el grid") + br
+            + QStringLiteral("no coincide con la cantidad de cols del mismo.") + br + br
+            + QStringLiteral("Agregar la sig línea a Form_Load: ") + br + QStringLiteral("gd_MiGrid.ColsNumeric = ''2,3''");
+        break;
+    case 9:
+        text = QStringLiteral("Alguna de las cols de su sql usa CASE y el grid no está preparado") + br
+            + QStringLiteral("para traducir esos campos en cols de ordenamiento. Use IIF.") + br
+            + QStringLiteral("Debe pasar las cols del grid al formato Access aunque esté trabajando") + br
+            + QStringLiteral("en SqlServer.");
+        break;
+    default: return QString();
+    }
+    QString title = QStringLiteral("Mensajes del grid -> ");
+    if (m_form)
+        title += m_form->objectName() + QStringLiteral("::") + sControlName;
+    Notice::show(QMessageBox::Warning, title, text);
+    return QString();
+}
