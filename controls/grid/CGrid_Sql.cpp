@@ -86,8 +86,8 @@ void CGrid::ColsAliases_Set(QString sSQL)
         const qsizetype close = t.indexOf(QLatin1Char(']'), open + 1);
         aliases << CEntry::Translate(t.mid(open + 1, close < 0 ? -1 : close - open - 1).trimmed());
     }
-    if (!aliases.isEmpty())
-        aliases.removeLast();
+    // One alias per bracketed piece: the pieces without a bracket (the first
+    // expression) make no element.
     vColsAliases = aliases;
 }
 
