@@ -11,6 +11,7 @@
 #include "VbVariant.h"
 
 #include <QApplication>
+#include <QTime>
 
 using namespace Q4Controls;
 
@@ -109,8 +110,7 @@ void CGrid::noticeEmptyRequired(qint32 col)
         + m_fg->TextMatrix(0, col);
     if (events && events->frm())
         events->frm()->Sb_PanelText_Set(1, text);
-    else
-        emit evtMessageToParent(text);
+    emit evtMessageToParent(text);
 }
 
 void CGrid::Throw_RecOperation(qint16 n)
@@ -297,9 +297,12 @@ QString CGrid::writeValue(const QString& field, const QString& text, qint32 col)
     if (prefix == QLatin1Char('d') || prefix == QLatin1Char('h')) {
         if (text.trimmed().isEmpty())
             return QStringLiteral("0");
-        const QString stored = vbText(MTasks::Fmt_DateTime(prefix == QLatin1Char('d') ? efd_Date_StrToNum : efd_Time_StrToNum, text));
+        const bool isDate = prefix == QLatin1Char('d');
+        const bool valid = isDate ? vbIsDateOrdered(text.trimmed(), CEntry::Lang() == QLatin1String("en"))
+                                  : QTime::fromString(text.trimmed(), QStringLiteral("H:mm")).isValid();
+        const QString stored = vbText(MTasks::Fmt_DateTime(isDate ? efd_Date_StrToNum : efd_Time_StrToNum, text));
         double v = 0;
-        if (stored.isEmpty() || !vbLocaleNumber(stored, v))
+        if (!valid || stored.isEmpty() || !vbLocaleNumber(stored, v))
             return refuse(prefix == QLatin1Char('d') ? "Fecha no válida en la columna" : "Hora no válida en la columna");
         return QString::number(qint64(v));
     }
