@@ -167,6 +167,12 @@ AdoResult AdoConnection::executeNative(const QString& nativeSql)
     }
 }
 
+QString AdoConnection::nativeTextAggregate(const QString& expression) const
+{
+    requireOpen();
+    return m_engine->nativeTextAggregate(expression);
+}
+
 AdoResult AdoConnection::runLocked(const QString& sql)
 {
     std::lock_guard<std::mutex> lock(m_engineMutex);

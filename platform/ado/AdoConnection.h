@@ -82,6 +82,7 @@ public:
     // as the connection runs its others (after a running asynchronous one).
     QString nativeSql(const QString& sql);
     AdoResult executeNative(const QString& nativeSql);
+    QString nativeTextAggregate(const QString& expression) const;
     // The engine below, for callers that need its SQL (tools and tests).
     AdoEngine* engine() const { return m_engine.get(); }
 

@@ -86,6 +86,12 @@ public:
     // Runs a statement already in the engine's own SQL (made from nativeSql),
     // for the readers that wrap a query in SQL the provider's dialect lacks.
     virtual AdoResult executeNative(const QString& nativeSql) = 0;
+    // The engine's aggregate that joins the texts of `expression` over the
+    // rows, in the order the rows arrive, with nothing between them.
+    virtual QString nativeTextAggregate(const QString& expression) const
+    {
+        return QStringLiteral("string_agg(") + expression + QStringLiteral(", '')");
+    }
 
     // Asks a running statement to stop; safe to call from any thread.
     virtual void interrupt() = 0;

@@ -22,7 +22,7 @@ qint32 firstNumber(const AdoResult& r)
 } // namespace
 
 AdoPagedRecordset::AdoPagedRecordset(qint32 pageSize, int pagesKept)
-    : m_pageSize(qMax(pageSize, 1)), m_pagesKept(qMax(pagesKept, 2))
+    : m_pageSize(qMax(pageSize, 1)), m_pagesKept(qMax(pagesKept, 3))
 {
 }
 
@@ -177,13 +177,33 @@ const QVector<AdoRow>& AdoPagedRecordset::page(qint64 index) const
             return m_pages.front().second;
         }
     }
+    // The pages on either side come with it: a query sorted by a column
+    // without an index costs its sort whatever the number of rows it gives.
+    const qint64 first = qMax<qint64>(0, index - 1);
+    const qint64 last = index + 1;
     AdoResult r = requireConnection()->executeNative(
-        AdoPagedSql::windowSql(m_native, FieldCount(), index * m_pageSize, m_pageSize));
+        AdoPagedSql::windowSql(m_native, FieldCount(), first * m_pageSize, (last - first + 1) * m_pageSize));
     ++m_pagesRead;
-    m_pages.emplace_front(index, std::move(r.rows));
+    for (qint64 p = last; p >= first; --p) {
+        if (p == index)
+            continue;
+        keepPage(p, r.rows, (p - first) * m_pageSize);
+    }
+    keepPage(index, r.rows, (index - first) * m_pageSize);
+    return m_pages.front().second;
+}
+
+void AdoPagedRecordset::keepPage(qint64 index, const QVector<AdoRow>& rows, qint64 from) const
+{
+    for (auto it = m_pages.begin(); it != m_pages.end(); ++it) {
+        if (it->first == index) {
+            m_pages.erase(it);
+            break;
+        }
+    }
+    m_pages.emplace_front(index, rows.mid(qMin<qint64>(from, rows.size()), m_pageSize));
     while (int(m_pages.size()) > m_pagesKept)
         m_pages.pop_back();
-    return m_pages.front().second;
 }
 
 const AdoRow& AdoPagedRecordset::currentRow() const
@@ -226,5 +246,11 @@ qint32 AdoPagedRecordset::Find(const QString& criterion, qint32 after)
     const QString condition = AdoPagedSql::conditionOf(probe);
     if (condition.isEmpty())
         throw Q4Error(errSyntax, QStringLiteral("Syntax error in the search condition: ") + criterion);
-    return firstNumber(c->executeNative(AdoPagedSql::findSql(m_native, FieldCount(), condition, after)));
+    const AdoResult r = c->executeNative(
+        AdoPagedSql::matchesSql(m_native, FieldCount(), condition, c->nativeTextAggregate(QStringLiteral("%1"))));
+    const QString flags = r.rows.isEmpty() || r.rows.first().isEmpty() ? QString() : r.rows.first().first().toString();
+    qsizetype at = flags.indexOf(QLatin1Char('1'), qBound(qsizetype(0), qsizetype(after), flags.size()));
+    if (at < 0)
+        at = flags.indexOf(QLatin1Char('1'));
+    return at < 0 ? 0 : qint32(at + 1);
 }

@@ -20,7 +20,7 @@ class AdoConnection;
 class AdoPagedRecordset
 {
 public:
-    explicit AdoPagedRecordset(qint32 pageSize = 200, int pagesKept = 4);
+    explicit AdoPagedRecordset(qint32 pageSize = 200, int pagesKept = 6);
     AdoPagedRecordset(const AdoPagedRecordset&) = delete;
     AdoPagedRecordset& operator=(const AdoPagedRecordset&) = delete;
 
@@ -71,6 +71,7 @@ private:
     AdoConnection* requireConnection() const;
     void requireOpen(const char* operation) const;
     const QVector<AdoRow>& page(qint64 index) const;
+    void keepPage(qint64 index, const QVector<AdoRow>& rows, qint64 from) const;
     void place(qint64 position);
 
     QPointer<QObject> m_connection;

@@ -51,12 +51,34 @@ TopLevel topLevel(const QString& s)
     return found;
 }
 
-QString ordinals(int columnCount)
+QString ordinals(int columnCount, bool descending)
 {
     QString s;
     for (int i = 1; i <= columnCount; ++i)
-        s += QStringLiteral(", ") + QString::number(i);
+        s += QStringLiteral(", ") + QString::number(i) + (descending ? QStringLiteral(" DESC") : QString());
     return s;
+}
+
+// Whether the last item of an order list runs downwards: the completing
+// columns then run the same way, so that an index that serves the order
+// (its key and the row's id) serves the completed one too.
+bool lastItemDescending(QStringView orderList)
+{
+    SqlLexer lexer(orderList);
+    SqlLexeme lx;
+    int depth = 0;
+    bool descending = false;
+    while (lexer.next(lx)) {
+        const QStringView text = orderList.mid(lx.start, lx.length);
+        if (lx.kind == SqlToken::Symbol) {
+            depth += text == u"(" ? 1 : text == u")" ? -1 : 0;
+            if (depth == 0 && text == u",")
+                descending = false;
+        } else if (lx.kind == SqlToken::Word && depth == 0 && text.compare(u"DESC", Qt::CaseInsensitive) == 0) {
+            descending = true;
+        }
+    }
+    return descending;
 }
 
 // The query with its order completed by every column, when it has an order.
@@ -68,7 +90,8 @@ QString withFullOrder(const QString& query, int columnCount, bool& hasLimit)
     if (t.orderBy < 0 || columnCount <= 0)
         return s;
     const qsizetype end = t.limit >= 0 ? t.limit : s.size();
-    return s.left(end).trimmed() + ordinals(columnCount) + (t.limit >= 0 ? QLatin1Char(' ') + s.mid(end) : QString());
+    const bool descending = lastItemDescending(QStringView(s).mid(t.orderBy, end - t.orderBy));
+    return s.left(end).trimmed() + ordinals(columnCount, descending) + (t.limit >= 0 ? QLatin1Char(' ') + s.mid(end) : QString());
 }
 
 } // namespace
@@ -77,7 +100,12 @@ namespace AdoPagedSql {
 
 QString countSql(const QString& query)
 {
-    return QStringLiteral("SELECT COUNT(*) FROM (") + trimmedQuery(query) + QStringLiteral(") AS q_paged");
+    // The order changes no count, and a count without it needs no sort.
+    QString s = trimmedQuery(query);
+    const TopLevel t = topLevel(s);
+    if (t.orderBy >= 0)
+        s = s.left(t.orderBy).trimmed() + (t.limit >= 0 ? QLatin1Char(' ') + s.mid(t.limit) : QString());
+    return QStringLiteral("SELECT COUNT(*) FROM (") + s + QStringLiteral(") AS q_paged");
 }
 
 QString columnsSql(const QString& query)
@@ -99,15 +127,14 @@ QString windowSql(const QString& query, int columnCount, qint64 offset, qint64 c
     return ordered + window;
 }
 
-QString findSql(const QString& query, int columnCount, const QString& condition, qint64 after)
+QString matchesSql(const QString& query, int columnCount, const QString& condition, const QString& aggregate)
 {
     bool hasLimit = false;
     const QString ordered = withFullOrder(query, columnCount, hasLimit);
-    const QString a = QString::number(qMax<qint64>(after, 0));
-    // The numbering follows the rows as the ordered query gives them.
-    return QStringLiteral("SELECT rn_paged FROM (SELECT q_paged.*, ROW_NUMBER() OVER () AS rn_paged FROM (") + ordered
-        + QStringLiteral(") AS q_paged) AS r_paged WHERE (") + condition + QStringLiteral(") ORDER BY CASE WHEN rn_paged > ")
-        + a + QStringLiteral(" THEN 0 ELSE 1 END, rn_paged LIMIT 1");
+    // An aggregate over the ordered query sees its rows in that order; one
+    // character a row costs far less than numbering the rows.
+    const QString flag = QStringLiteral("CASE WHEN (") + condition + QStringLiteral(") THEN '1' ELSE '0' END");
+    return QStringLiteral("SELECT ") + aggregate.arg(flag) + QStringLiteral(" FROM (") + ordered + QStringLiteral(") AS q_paged");
 }
 
 QString conditionOf(const QString& probe)

@@ -15,9 +15,11 @@ QString columnsSql(const QString& query);
 // order is completed by every one of its `columnCount` columns, so that rows
 // with equal order keys keep their places from one window to the next.
 QString windowSql(const QString& query, int columnCount, qint64 offset, qint64 count);
-// The position (from 1) of the first row after position `after` that meets
-// `condition`, else the first from the top; no row when none meets it.
-QString findSql(const QString& query, int columnCount, const QString& condition, qint64 after);
+// One text of a character per row of the query, in its order: "1" for a
+// row that meets `condition`, "0" for one that does not. `aggregate` is the
+// engine's text aggregate (AdoEngine::nativeTextAggregate) with "%1" for
+// the joined expression.
+QString matchesSql(const QString& query, int columnCount, const QString& condition, const QString& aggregate);
 // The condition of a statement "SELECT * FROM <name> WHERE <condition>" as the
 // engine rewrote it: the text after its WHERE.
 QString conditionOf(const QString& probe);

@@ -1226,6 +1226,11 @@ AdoResult SqliteEngine::executeNative(const QString& nativeSql)
     return d->runText(nativeSql, nativeSql);
 }
 
+QString SqliteEngine::nativeTextAggregate(const QString& expression) const
+{
+    return QStringLiteral("group_concat(") + expression + QStringLiteral(", '')");
+}
+
 void SqliteEngine::interrupt()
 {
     if (sqlite3* db = d->handle())

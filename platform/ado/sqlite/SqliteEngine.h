@@ -28,6 +28,7 @@ public:
     QStringList addColumnChecks(QStringList& refused) override;
     QString nativeSql(const QString& sql) override;
     AdoResult executeNative(const QString& nativeSql) override;
+    QString nativeTextAggregate(const QString& expression) const override;
     void interrupt() override;
 
     sqlite3* handle() const;
