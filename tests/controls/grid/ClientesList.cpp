@@ -50,7 +50,7 @@ QString ClientesList::defaultSql()
 void ClientesList::Form_Load()
 {
     gd_fgClientes->Setup(fgClientes);
-    gd_fgClientes->setColsWidthPercent(QStringLiteral("10,35,20,15,10,10"));
+    gd_fgClientes->setColsWidthPercent(QStringLiteral("8,35,17,12,10,18"));
     gd_fgClientes->setColsCtlType(QStringLiteral("nttmkl"));
 }
 

@@ -157,3 +157,26 @@ TEST_P(GridColumns, ACrosstabNeverFitsItsColumns)
 INSTANTIATE_TEST_SUITE_P(Engines, GridColumns, ::testing::Values(0, 1), engineName);
 
 } // namespace
+
+namespace {
+
+using GridSetup = GridFixture;
+
+TEST_P(GridSetup, TheEditorsAreNamedChildrenAndATakenNameFails)
+{
+    {
+        auto list = openList();
+        for (const char* name : {"fgClientes_textbox", "fgClientes_combo", "fgClientes_frameCk", "fgClientes_checkbox"})
+            EXPECT_NE(list->findChild<QWidget*>(QString::fromLatin1(name)), nullptr) << name;
+        EXPECT_FALSE(list->gd_fgClientes->oFrameCk()->isVisible());
+        // A second grid on the same flex grid would take the same names.
+        CGrid second;
+        EXPECT_THROW(second.Setup(list->fgClientes), Q4Error);
+    }
+    // A grid that never had Setup ends without touching anything.
+    CGrid unused;
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, GridSetup, ::testing::Values(0), engineName);
+
+} // namespace
