@@ -14,6 +14,7 @@
 #include <QFrame>
 #include <QLineEdit>
 #include <QRegularExpression>
+#include <QTimer>
 
 namespace {
 
@@ -696,6 +697,17 @@ bool CGrid::FocusInAnyGridCtl() const
     return f && (f == m_fg || f == m_tb || f == m_cb || f == m_ck);
 }
 
+void CGrid::schedulePaint()
+{
+    if (m_paintScheduled)
+        return;
+    m_paintScheduled = true;
+    QTimer::singleShot(0, this, [this] {
+        m_paintScheduled = false;
+        FormCurrent_Paint();
+    });
+}
+
 bool CGrid::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_form) {
@@ -713,7 +725,9 @@ bool CGrid::eventFilter(QObject* watched, QEvent* event)
             break;
         }
     } else if (watched == m_fg && event->type() == QEvent::Resize) {
+        // A grid a layout resizes pages by its new height once the layout is done.
         m_resizePending = true;
+        schedulePaint();
     }
     return QObject::eventFilter(watched, event);
 }

@@ -271,6 +271,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The form's paint handling, once, after the events being handled.
+    void schedulePaint();
     [[noreturn]] void raise(const QString& procedure, const Q4Error& e, const QString& detail = QString()) const;
     CAdo& db() const;
     void requireSetup() const;
@@ -351,6 +353,7 @@ private:
     bool m_formLoaded = false;
     bool m_formActivated = false;
     bool m_resizePending = false;
+    bool m_paintScheduled = false;
     bool m_waitingForFetch = false;
     bool m_inScrollData = false;
     bool m_rowChangeGuard = false;

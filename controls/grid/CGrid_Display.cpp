@@ -413,7 +413,7 @@ void CGrid::FormCurrent_Resize()
     if (!m_formActivated && m_fg && m_fg->Rows() > 0 && !m_sql.isEmpty())
         Page_Display(0, 1, QString());
     setEditing(false);
-    QTimer::singleShot(0, this, [this] { FormCurrent_Paint(); });
+    schedulePaint();
 }
 
 void CGrid::FormCurrent_Paint()

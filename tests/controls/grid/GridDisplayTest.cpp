@@ -3,6 +3,9 @@
 // formats by column kind and the bands of equal values.
 #include "GridFixture.h"
 
+#include "Twips.h"
+
+#include <QApplication>
 #include <QSignalSpy>
 
 namespace {
@@ -282,6 +285,21 @@ TEST_P(GridDisplay, CleanAllAndAsynchronousDisplays)
     // A fetch that fails ends the wait and raises its error.
     EXPECT_THROW(gd.Page_Display(0, 1, QStringLiteral("SELECT nNada AS [Id] FROM Nada"), true), Q4Error);
     EXPECT_TRUE(gd.Page_Display(0, 1, ClientesList::defaultSql(), true));
+}
+
+TEST_P(GridDisplay, AResizedGridPagesByItsNewHeight)
+{
+    auto list = openList();
+    CGrid& gd = *list->gd_fgClientes;
+    FlexGrid& fg = *list->fgClientes;
+    gd.Page_Movement(34);
+    ASSERT_EQ(fg.RowData(1), 10);
+    fg.setFixedSize(fg.width(), Twips::toPixelsY(&fg, 4050));
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_EQ(gd.nRowsPerPage(), 13);
+    EXPECT_EQ(fg.Rows(), 1 + 14 + 1);
+    EXPECT_EQ(gd.RecordsQy(), 23);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, GridDisplay, ::testing::Values(0, 1), engineName);
