@@ -34,6 +34,26 @@ QString createOperator(const QString& op, const QString& left, const QString& ri
 const char* const domainsAndTriggers = R"SQL(
 GRANT USAGE ON SCHEMA {S} TO PUBLIC;
 DO $d$ BEGIN CREATE DOMAIN {S}.bit AS integer; EXCEPTION WHEN duplicate_object THEN NULL; END $d$;
+-- A database made when the yes/no domain was smallint: its columns widen to
+-- integer, so that any non-zero number reaches the trigger that stores it as
+-- 1. Where that cannot be done (a view over such a column, a table of
+-- another owner) the block undoes itself and says so.
+DO $w$
+DECLARE r record;
+BEGIN
+  IF (SELECT typbasetype FROM pg_catalog.pg_type WHERE oid = '{S}.bit'::regtype) = 'pg_catalog.int2'::regtype THEN
+    CREATE DOMAIN {S}.bit_wide AS integer;
+    FOR r IN SELECT a.attrelid::regclass AS tbl, a.attname
+               FROM pg_catalog.pg_attribute a JOIN pg_catalog.pg_class c ON c.oid = a.attrelid
+              WHERE a.atttypid = '{S}.bit'::regtype AND c.relkind IN ('r', 'p') AND NOT a.attisdropped LOOP
+      EXECUTE pg_catalog.format('ALTER TABLE %s ALTER COLUMN %I TYPE {S}.bit_wide', r.tbl, r.attname);
+    END LOOP;
+    DROP DOMAIN {S}.bit;
+    ALTER DOMAIN {S}.bit_wide RENAME TO bit;
+  END IF;
+EXCEPTION WHEN OTHERS THEN
+  RAISE WARNING 'yes/no columns stay smallint: %', SQLERRM;
+END $w$;
 DO $d$ BEGIN CREATE DOMAIN {S}.money AS numeric(19,4); EXCEPTION WHEN duplicate_object THEN NULL; END $d$;
 -- Amounts keep to the range of a currency value, as on the embedded engine.
 DO $d$ BEGIN

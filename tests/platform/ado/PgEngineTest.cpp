@@ -842,3 +842,40 @@ TEST(PgEngineOwnerTest, DatabaseOwnerWithoutSuperuserRightsCanUseTheServer)
 }
 
 } // namespace
+
+// A database made when yes/no columns were smallint widens them when the
+// engine brings its support objects up to date: 99999 is then True, as on
+// the embedded engine, and the values already stored stay.
+TEST_F(PgEngineTest, YesNoColumnsOfAnOlderDatabaseTakeAnyNonZeroNumber)
+{
+    createClientes();
+    exec(QStringLiteral("INSERT INTO Clientes (sCliente, bActivo) VALUES ('Ana', 1)"));
+    conn.Close();
+    const QByteArray host = server.host.toUtf8(), port = QByteArray::number(server.port), user = server.user.toUtf8(),
+                     password = server.password.toUtf8(), dbname = database.toUtf8();
+    const char* keys[] = {"host", "port", "user", "password", "dbname", nullptr};
+    const char* values[] = {host.constData(), port.constData(), user.constData(), password.constData(),
+                            dbname.constData(), nullptr};
+    PGconn* raw = PQconnectdbParams(keys, values, 0);
+    ASSERT_EQ(PQstatus(raw), CONNECTION_OK);
+    const QString s = PgDialect::supportSchema();
+    const QString older = QStringLiteral(
+        "DO $x$ DECLARE r record; BEGIN "
+        "CREATE DOMAIN %1.bit_narrow AS smallint; "
+        "FOR r IN SELECT a.attrelid::regclass AS tbl, a.attname FROM pg_attribute a "
+        "WHERE a.atttypid = '%1.bit'::regtype AND NOT a.attisdropped LOOP "
+        "EXECUTE format('ALTER TABLE %s ALTER COLUMN %I TYPE %1.bit_narrow', r.tbl, r.attname); END LOOP; "
+        "DROP DOMAIN %1.bit; ALTER DOMAIN %1.bit_narrow RENAME TO bit; END $x$; "
+        "CREATE OR REPLACE FUNCTION %1.dialect_version() RETURNS integer LANGUAGE sql AS 'SELECT 1';")
+                              .arg(s);
+    PGresult* r = PQexec(raw, older.toUtf8().constData());
+    EXPECT_EQ(PQresultStatus(r), PGRES_COMMAND_OK) << PQerrorMessage(raw);
+    PQclear(r);
+    PQfinish(raw);
+
+    open(conn);
+    exec(QStringLiteral("INSERT INTO Clientes (sCliente, bActivo) VALUES ('Luis', 99999)"));
+    EXPECT_EQ(column(QStringLiteral("SELECT bActivo FROM Clientes ORDER BY nIdCliente")),
+              (QStringList{QStringLiteral("true"), QStringLiteral("true")}));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM Clientes WHERE bActivo = 1")).toInt(), 2);
+}
