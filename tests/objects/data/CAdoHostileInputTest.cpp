@@ -137,8 +137,9 @@ TEST_F(HostileInput, StatementsWithMaskCharactersOrNulRunAsWrittenOrFail)
         const std::string shown = QString(c.sql).replace(nul, QStringLiteral("<NUL>")).toStdString();
         const HangGuard guard(shown);
         // Where nothing is rewritten the text comes back as it was.
-        if (!c.sql.contains(QLatin1String("IIF")))
+        if (!c.sql.contains(QLatin1String("IIF"))) {
             EXPECT_EQ(server.SQL_Mutate(c.sql), c.sql) << shown;
+        }
         for (CAdo* ado : engines()) {
             const std::string where = shown + (ado == &server ? " (server)" : " (embedded)");
             try {
@@ -340,11 +341,13 @@ TEST_F(HostileInput, HostileValuesAreStoredAsTypedOrRefusedAlikeOnBothEngines)
             for (const Taken& t : results) {
                 if (c.stored.isEmpty()) {
                     // A bound value may be refused before it reaches the engine.
-                    if (how != QLatin1String("bound"))
+                    if (how != QLatin1String("bound")) {
                         EXPECT_EQ(t.error, c.error) << where << ": " << t;
+                    }
                     EXPECT_NE(t.error, 0) << where << ": " << t;
-                    if (t.error == c.error && c.description)
+                    if (t.error == c.error && c.description) {
                         EXPECT_TRUE(t.description.contains(QLatin1String(c.description))) << where << ": " << t;
+                    }
                 } else {
                     EXPECT_EQ(t.error, 0) << where << ": " << t;
                     EXPECT_EQ(t.stored.toStdString(), c.stored.toStdString()) << where;
