@@ -142,6 +142,10 @@ QVariant CBox::Setup(QWidget* oFormCurrent, QWidget* Ctl)
 
 void CBox::connectEvents()
 {
+    // A combo makes its list on first asking, sending events to the combo
+    // itself: ask before the combo is filtered, and keep the answer.
+    if (m_combo)
+        m_comboView = m_combo->view();
     m_control->installEventFilter(this);
     if (auto* edit = qobject_cast<QLineEdit*>(m_control.data()))
         connect(edit, &QLineEdit::textChanged, this, &CBox::textChanged);
@@ -153,7 +157,7 @@ void CBox::connectEvents()
         connect(m_combo, &QComboBox::editTextChanged, this, &CBox::comboChanged);
         connect(m_combo, qOverload<int>(&QComboBox::activated), this, &CBox::clicked);
         // The combo's list and line edit get the mouse; the combo its keys.
-        m_combo->view()->installEventFilter(this);
+        m_comboView->installEventFilter(this);
         if (m_combo->lineEdit())
             m_combo->lineEdit()->installEventFilter(this);
     } else if (auto* button = qobject_cast<QAbstractButton*>(m_control.data()))
@@ -344,7 +348,7 @@ bool CBox::eventFilter(QObject* watched, QEvent* event)
             TextListOps::TextLinesLimit(m_control, nTbLines);
         return false;
     }
-    if (m_combo && watched == m_combo->view()) {
+    if (m_comboView && watched == m_comboView) {
         if (event->type() == QEvent::Show)
             paintFocus(true);
         return false;

@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <QObject>
+#include <QAbstractItemView>
 #include <QPointer>
 #include <QSet>
 #include <QString>
@@ -145,6 +146,7 @@ private:
     QPointer<QWidget> m_form;
     QPointer<QWidget> m_control;
     QPointer<QComboBox> m_combo;
+    QPointer<QAbstractItemView> m_comboView;
     Kind m_kind = NoEvents;
     eCBoxStyle m_style = S_TX;
     bool m_typing = false;

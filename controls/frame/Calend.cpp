@@ -154,10 +154,6 @@ void Calend::buildWindow()
     m_cellGroup = new QButtonGroup(this);
     m_cellGroup->setExclusive(true);
 
-    // The lists' drop-down views exist before their data-entry behaviour
-    // watches them.
-    m_month->view();
-    m_year->view();
     connect(m_month, &QComboBox::currentIndexChanged, this, [this] { monthChanged(); });
     connect(m_year, &QComboBox::currentIndexChanged, this, [this] { yearSelected(); });
 }
