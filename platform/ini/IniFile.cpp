@@ -93,14 +93,20 @@ class FolderLock
 {
 public:
     explicit FolderLock(const QString& path)
-        : m_fd(::open(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
     {
-        if (m_fd < 0)
+        const QFileInfo info(path);
+        m_fd = ::open(QFile::encodeName(info.absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (m_fd >= 0 && lockExclusive(m_fd)) {
+            m_locked = true;
             return;
-        int rc;
-        while ((rc = ::flock(m_fd, LOCK_EX)) != 0 && errno == EINTR) {
         }
-        m_locked = rc == 0;
+        // A network file system locks only files open for writing: there a
+        // lock file beside the ini stands in for the folder (and stays).
+        if (m_fd >= 0)
+            ::close(m_fd);
+        const QByteArray lockFile = QFile::encodeName(info.absoluteFilePath() + QStringLiteral(".lock"));
+        m_fd = ::open(lockFile.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+        m_locked = m_fd >= 0 && lockExclusive(m_fd);
     }
     ~FolderLock()
     {
@@ -113,6 +119,14 @@ public:
     bool isLocked() const { return m_locked; }
 
 private:
+    static bool lockExclusive(int fd)
+    {
+        int rc;
+        while ((rc = ::flock(fd, LOCK_EX)) != 0 && errno == EINTR) {
+        }
+        return rc == 0;
+    }
+
     int m_fd = -1;
     bool m_locked = false;
 };
