@@ -62,38 +62,54 @@ struct MaskedSql
     }
 };
 
-bool isComment(const SqlToken& t)
+bool isComment(SqlToken::Kind kind, QStringView text)
 {
-    return t.kind == SqlToken::Space
-        && (t.text.startsWith(QLatin1String("--")) || t.text.startsWith(QLatin1String("/*")));
+    return kind == SqlToken::Space && (text.startsWith(QLatin1String("--")) || text.startsWith(QLatin1String("/*")));
 }
 
-bool holdsMark(const SqlToken& t)
+bool holdsMark(QStringView text)
 {
-    return t.text.contains(maskOpen) || t.text.contains(maskClose);
+    return text.contains(maskOpen) || text.contains(maskClose);
 }
 
+// Read in place: a statement's plain pieces are copied, not made into
+// texts of their own.
 MaskedSql maskLiterals(const QString& sql)
 {
-    SqlTokens tokens = tokenizeSql(sql);
+    const QStringView s(sql);
+    SqlLexer lexer(s);
+    SqlLexeme l;
     MaskedSql m;
     m.text.reserve(sql.size());
     bool afterLike = false;
-    for (SqlToken& t : tokens) {
-        if (t.kind == SqlToken::String || t.kind == SqlToken::BracketName || t.kind == SqlToken::QuotedName) {
+    while (lexer.next(l)) {
+        const QStringView piece = s.mid(l.start, l.length);
+        if (l.kind == SqlToken::String || l.kind == SqlToken::BracketName || l.kind == SqlToken::QuotedName) {
+            QString literal = piece.toString();
             // The patterns of LIKE use "%" where Access SQL writes "*".
-            if (afterLike && t.kind == SqlToken::String)
-                t.text.replace(QLatin1Char('*'), QLatin1Char('%'));
-            m.setAside(t.text);
-        } else if (isComment(t) || holdsMark(t)) {
-            m.setAside(t.text);
+            if (afterLike && l.kind == SqlToken::String)
+                literal.replace(QLatin1Char('*'), QLatin1Char('%'));
+            m.setAside(literal);
+        } else if (isComment(l.kind, piece) || holdsMark(piece)) {
+            m.setAside(piece.toString());
         } else {
-            m.text += t.text;
+            m.text += piece;
         }
-        if (!t.isSpace())
-            afterLike = t.isWord(u"LIKE");
+        if (l.kind != SqlToken::Space)
+            afterLike = l.kind == SqlToken::Word && piece.compare(u"LIKE", Qt::CaseInsensitive) == 0;
     }
     return m;
+}
+
+// ASCII but for the marks of the pieces set aside, which have no case and
+// match no ASCII letter.
+bool isAsciiApartFromMarks(QStringView s)
+{
+    for (QChar c : s) {
+        if (c.unicode() >= 0x80 && c != maskOpen && c != maskClose)
+            return false;
+    }
+    return true;
 }
 
 // Where `from` (ASCII) next occurs without regard to case, as
@@ -124,7 +140,7 @@ qsizetype indexOfCaseBlind(const QString& s, QStringView from, qsizetype i, bool
 // not glued to other letters.
 void replaceWords(QString& s, QStringView from, QStringView to)
 {
-    const bool textIsAscii = QtPrivate::isAscii(QStringView(s));
+    const bool textIsAscii = isAsciiApartFromMarks(s);
     qsizetype p = indexOfCaseBlind(s, from, 0, textIsAscii);
     if (p < 0)
         return;
@@ -160,7 +176,7 @@ qsizetype closingParenthesis(const QString& s, qsizetype from)
 
 qsizetype findFunction(const QString& s, QStringView name, qsizetype from)
 {
-    const bool textIsAscii = QtPrivate::isAscii(QStringView(s));
+    const bool textIsAscii = isAsciiApartFromMarks(s);
     for (qsizetype p = indexOfCaseBlind(s, name, from, textIsAscii); p >= 0;
          p = indexOfCaseBlind(s, name, p + 1, textIsAscii)) {
         if (p == 0 || !isWordChar(s[p - 1]))
