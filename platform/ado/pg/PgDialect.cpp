@@ -5,18 +5,21 @@
 #include <QSet>
 #include <QVector>
 
+#include <algorithm>
 #include <cctype>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace {
 
 // Bare words that are never names, even when a table or column is called so
 // (SQL Server needs brackets around such a name, and then it is one).
-const QSet<QString>& keywords()
+const std::vector<std::string>& keywordList()
 {
-    static const QSet<QString> words = [] {
-        QSet<QString> s;
-        for (const char* w :
-             {"add",      "all",         "alter",     "and",        "any",       "as",         "asc",
+    static const std::vector<std::string> words = [] {
+        std::vector<std::string> w = {
+              "add",      "all",         "alter",     "and",        "any",       "as",         "asc",
               "begin",    "between",     "by",        "cascade",    "case",      "cast",       "check",
               "clustered", "collate",    "column",    "commit",     "constraint", "convert",   "create",
               "cross",    "current",     "database",  "default",    "delete",    "desc",       "distinct",
@@ -29,11 +32,30 @@ const QSet<QString>& keywords()
               "partition", "percent",    "primary",   "references", "right",     "rollback",   "row",
               "rows",     "select",      "set",       "some",       "table",     "then",       "ties",
               "top",      "tran",        "transaction", "true",     "truncate",  "union",      "unique",
-              "update",   "using",       "values",    "view",       "when",      "where",      "with"})
-            s.insert(QLatin1String(w));
-        return s;
+              "update",   "using",       "values",    "view",       "when",      "where",      "with"};
+        std::sort(w.begin(), w.end());
+        return w;
     }();
     return words;
+}
+
+// Every word of a statement is looked up: an ASCII word (the usual one) is
+// lowered into a small buffer and searched without making a text of it.
+bool isKeyword(QStringView word)
+{
+    char lowered[16];
+    if (word.size() >= qsizetype(sizeof lowered))
+        return false;  // longer than any keyword, in any case
+    for (qsizetype i = 0; i < word.size(); ++i) {
+        const char16_t c = word[i].unicode();
+        if (c >= 0x80)  // its lower case may still spell a keyword
+            return std::binary_search(keywordList().begin(), keywordList().end(),
+                                      word.toString().toLower().toStdString());
+        lowered[i] = char(c >= u'A' && c <= u'Z' ? c + 32 : c);
+    }
+    return std::binary_search(keywordList().begin(), keywordList().end(),
+                              std::string_view(lowered, size_t(word.size())),
+                              [](std::string_view a, std::string_view b) { return a < b; });
 }
 
 bool isTableConstraintStart(const SqlToken& t)
@@ -399,7 +421,7 @@ private:
             } else if (t.isWord(u"AS") && !(castParen.size() && castParen.last())) {
                 const int j = nextSig(i);
                 if (j < count() && isNameToken(tok(j))
-                    && !(tok(j).kind == SqlToken::Word && keywords().contains(tok(j).text.toLower()))) {
+                    && !(tok(j).kind == SqlToken::Word && isKeyword(tok(j).text))) {
                     m_asWritten.insert(j);
                     const QString name = tok(j).name();
                     if (!m_aliases.contains(name.toLower()))
@@ -871,7 +893,7 @@ private:
             return emitCall(i, j, to);
         const int p = prevSig(i);
         const bool member = p >= 0 && tok(p).isSymbol(u".");
-        if (!member && keywords().contains(t.text.toLower())) {
+        if (!member && isKeyword(t.text)) {
             put(i);
             return i + 1;
         }
