@@ -1,10 +1,12 @@
 #include "DemoScreen.h"
 #include "FrameFixture.h"
 
+#include "CTitleBar.h"
 #include "ToolIcons.h"
 
 #include <QMainWindow>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QTest>
 #include <QTimer>
 
@@ -121,4 +123,49 @@ TEST_F(FrmServicesTest, ImagesWithoutAPictureShowTheIconOfTheirName)
     ImageBox plain;
     plain.setObjectName(QStringLiteral("imgSinIcono"));
     EXPECT_TRUE(plain.pixmap().isNull());
+}
+
+TEST_F(FrmServicesTest, FifteenToolImagesAtMostBecomeToolButtons)
+{
+    DemoScreen screen;
+    screen.setWindowFlag(Qt::FramelessWindowHint);
+    QList<ImageBox*> images{screen.saveTool};
+    for (int i = 1; i < 16; ++i) {
+        auto* image = new ImageBox(&screen);
+        image->setObjectName(QStringLiteral("Tool%1_NA").arg(i));
+        images << image;
+    }
+    auto* notATool = new ImageBox(&screen);
+    notATool->setObjectName(QStringLiteral("Tool_na"));
+    Frm* frm = screen.frm();
+    frm->setTitlebar_Left(ToolIcons::pixmap(QStringLiteral("TitlebarLeft"), QSize(96, 28)));
+    frm->setTitlebar_Center(ToolIcons::pixmap(QStringLiteral("TitlebarCenter"), QSize(16, 28)));
+    frm->setTitlebar_Right(ToolIcons::pixmap(QStringLiteral("TitlebarRight"), QSize(128, 28)));
+    show(screen);
+    ASSERT_TRUE(frm->TitleBar());
+    for (int i = 0; i < 15; ++i)
+        EXPECT_EQ(frm->TitleBar()->toolButton(i), images.at(i)) << i;
+    QStringList tools;
+    QObject::connect(frm, &Frm::evtToolClick, [&tools](QString& name) { tools << name; });
+    QTest::mouseClick(images.at(15), Qt::LeftButton);
+    QTest::mouseClick(notATool, Qt::LeftButton);
+    frm->TimerFrm_Timer();
+    EXPECT_TRUE(tools.isEmpty()) << "the sixteenth image and a name ending otherwise stay plain images";
+}
+
+TEST_F(FrmServicesTest, CtrlShiftCCascadesTheProgramsWindows)
+{
+    DemoScreen first;
+    DemoScreen second;
+    for (DemoScreen* screen : {&first, &second}) {
+        screen->setGeometry(100, 100, 300, 200);
+        screen->show();
+    }
+    QStringList tools;
+    QObject::connect(second.frm(), &Frm::evtToolClick, [&tools](QString& name) { tools << name; });
+    second.txtNombre->setFocus();
+    QTest::keyClick(second.txtNombre, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+    QCoreApplication::processEvents();
+    EXPECT_NE(first.pos(), second.pos()) << "cascaded, no longer one over the other";
+    EXPECT_FALSE(tools.contains(QStringLiteral("C")));
 }
