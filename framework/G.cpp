@@ -86,8 +86,11 @@ void EndProgram(int nExitCode)
         }
     }
     SuiteProgram::unregisterThisProgram();
+    // The program may end from inside its event loop, with its windows and
+    // the application object alive: the process goes without running the
+    // library's static destructors under them.
     std::fflush(nullptr);
-    std::exit(nExitCode);
+    std::_Exit(nExitCode);
 }
 
 } // namespace G

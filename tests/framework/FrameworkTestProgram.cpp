@@ -7,7 +7,9 @@
 //                               "shellmod": G.ShellMod with
 //                               ORVELA_TEST_MODULE_<name> and
 //                               ORVELA_TEST_ARGS_<name>, report and end;
-//                               "reiniciar": G.Reiniciar(True, False).
+//                               "reiniciar": G.Reiniciar(True, False);
+//                               "endinloop": G.EndProgram(3) from the
+//                               event loop, the host window shown.
 //                               "painted": end once the main screen has
 //                               been painted (the start-up benchmark);
 //                               "grab": save the host window as the PNG
@@ -144,6 +146,11 @@ void afterStartUp()
     const QString action = setting("ORVELA_TEST_ACTION");
     if (action == QLatin1String("wait") || action == QLatin1String("painted"))
         return;
+    if (action == QLatin1String("endinloop")) {
+        // Ends from inside the event loop, with the host window shown.
+        QTimer::singleShot(100, [] { G::EndProgram(3); });
+        return;
+    }
     if (action == QLatin1String("grab")) {
         grabHostLater();
         return;

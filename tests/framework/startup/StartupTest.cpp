@@ -249,6 +249,15 @@ TEST_F(StartupTest, ABadBooleanFailsStartUpWithItsReport)
     EXPECT_TRUE(report.contains(QStringLiteral("El ini no está en el path adecuado")));
 }
 
+TEST_F(StartupTest, TheProgramEndsFromInsideItsEventLoopWithItsCode)
+{
+    const FrameworkRoot::Run run = m_root.run(kProgram, QStringLiteral("Admin:|20240115||"), std::nullopt,
+                                              {QStringLiteral("ORVELA_TEST_ACTION_ovPruebaMarco=endinloop")});
+    EXPECT_EQ(run.exitCode, 3) << run.errors.toStdString();
+    // It left the suite's window list.
+    EXPECT_TRUE(QDir(m_root.root() + QStringLiteral("/run/orvela")).entryList({QStringLiteral("*.entry")}, QDir::Files).isEmpty());
+}
+
 // ---- the server engine -------------------------------------------------------------
 
 TEST(StartupServer, ConnectsWithTheProtectedLogin)
