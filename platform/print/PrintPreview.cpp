@@ -44,7 +44,7 @@ qreal PrintPreview::zoomPercent() const
 void PrintPreview::setZoomPercent(qreal percent)
 {
     m_view->setZoomMode(QPrintPreviewWidget::CustomZoom);
-    m_view->setZoomFactor(percent / 100.0);
+    m_view->setZoomFactor(qBound(smallestZoomPercent, percent, largestZoomPercent) / 100.0);
 }
 
 void PrintPreview::updatePreview()

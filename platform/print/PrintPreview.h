@@ -24,7 +24,11 @@ public:
     int currentPage() const;
     void setCurrentPage(int page);
     int pageCount() const;
-    // 100 is the paper's real size on the screen.
+    // 100 is the paper's real size on the screen. A zoom is kept between
+    // the smallest and the largest one, so that no zoom asks for a page
+    // bigger than memory holds.
+    static constexpr qreal smallestZoomPercent = 5;
+    static constexpr qreal largestZoomPercent = 800;
     qreal zoomPercent() const;
     void setZoomPercent(qreal percent);
 

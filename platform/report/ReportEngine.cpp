@@ -20,6 +20,12 @@ void ReportEngine::Load(const QString& fileName, const QString& reportName)
     m_fileName = fileName;
 }
 
+void ReportEngine::Unload()
+{
+    m_report.reset();
+    m_fileName.clear();
+}
+
 Report& ReportEngine::report()
 {
     if (!m_report)
@@ -50,8 +56,13 @@ void ReportEngine::Render(PrintDocument& document)
 void ReportEngine::RenderToFile(const QString& fileName, qint16 format)
 {
     const QVector<PrintPage> pages = layoutPages();
-    const QString text = format == FormatHtml ? ReportExport::html(pages, report().Name())
-                                              : ReportExport::plainText(pages);
+    writeFile(pages, report().Name(), fileName, format);
+}
+
+void ReportEngine::writeFile(const QVector<PrintPage>& pages, const QString& title, const QString& fileName,
+                             qint16 format)
+{
+    const QString text = format == FormatHtml ? ReportExport::html(pages, title) : ReportExport::plainText(pages);
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) < 0 || !file.commit())
         throw Q4Error(reportErrFileWrite,

@@ -35,6 +35,7 @@ public:
     // reportErrTemplate when the file or the report cannot be read.
     void Load(const QString& fileName, const QString& reportName);
     bool isLoaded() const { return bool(m_report); }
+    void Unload();
     QString FileName() const { return m_fileName; }
     // The loaded report; these raise error 91 when none is loaded.
     Report& report();
@@ -53,6 +54,9 @@ public:
     // The report laid out, page by page.
     QVector<PrintPage> layoutPages();
 
+    // Writes laid-out pages to a file as RenderToFile does.
+    static void writeFile(const QVector<PrintPage>& pages, const QString& title, const QString& fileName,
+                          qint16 format);
     // Draws laid-out pages into a document, through its own calls.
     static void drawPages(PrintDocument& document, const QVector<PrintPage>& pages);
 

@@ -1,6 +1,11 @@
 #include "ReportExport.h"
 
 #include <QBuffer>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextImageFormat>
+#include <QUrl>
 #include <QByteArray>
 #include <QMap>
 
@@ -25,19 +30,20 @@ QString cssColor(const QColor& color)
     return color.name(QColor::HexRgb);
 }
 
-QString pageText(const PrintPage& page)
+// The text and picture marks of a page in rows, each row left to right.
+// Rows go by the middle of each mark, so that fonts of other sizes on one
+// row still share it.
+QVector<QVector<const PrintItem*>> pageRows(const PrintPage& page, bool withPictures)
 {
     QVector<const PrintItem*> texts;
     for (const PrintItem& item : page.items) {
-        if (item.kind == PrintItem::Text && !item.text.isEmpty())
+        if ((item.kind == PrintItem::Text && !item.text.isEmpty()) || (withPictures && item.kind == PrintItem::Image))
             texts << &item;
     }
-    // Rows by the middle of each line, so that fonts of other sizes on one
-    // row still share it.
     std::stable_sort(texts.begin(), texts.end(), [](const PrintItem* a, const PrintItem* b) {
         return a->rect.center().y() < b->rect.center().y();
     });
-    QStringList lines;
+    QVector<QVector<const PrintItem*>> rows;
     qsizetype i = 0;
     while (i < texts.size()) {
         const qreal rowTop = texts[i]->rect.top();
@@ -47,6 +53,15 @@ QString pageText(const PrintPage& page)
             row << texts[i++];
         std::stable_sort(row.begin(), row.end(),
                          [](const PrintItem* a, const PrintItem* b) { return a->rect.left() < b->rect.left(); });
+        rows << row;
+    }
+    return rows;
+}
+
+QString pageText(const PrintPage& page)
+{
+    QStringList lines;
+    for (const auto& row : pageRows(page, false)) {
         QString line;
         for (const PrintItem* item : std::as_const(row)) {
             const qsizetype column = qsizetype((item->rect.left() - page.margins.left()) / twipsPerColumn);
@@ -143,4 +158,59 @@ QString ReportExport::html(const QVector<PrintPage>& pages, const QString& title
     }
     out += QStringLiteral("</body>\n</html>\n");
     return out;
+}
+
+std::unique_ptr<QTextDocument> ReportExport::textDocument(const QVector<PrintPage>& pages)
+{
+    auto document = std::make_unique<QTextDocument>();
+    QTextCursor cursor(document.get());
+    bool firstBlock = true;
+    int pictures = 0;
+    for (qsizetype p = 0; p < pages.size(); ++p) {
+        const PrintPage& page = pages[p];
+        qreal previousBottom = page.margins.top();
+        bool firstOnPage = true;
+        for (const auto& row : pageRows(page, true)) {
+            QTextBlockFormat block;
+            QList<QTextOption::Tab> tabs;
+            for (qsizetype k = 1; k < row.size(); ++k)
+                tabs << QTextOption::Tab((row[k]->rect.left() - page.margins.left()) / 20.0, QTextOption::LeftTab);
+            block.setTabPositions(tabs);
+            block.setLeftMargin(qMax<qreal>(0, row[0]->rect.left() - page.margins.left()) / 20.0);
+            block.setTopMargin(qMax<qreal>(0, row[0]->rect.top() - previousBottom) / 20.0);
+            if (firstOnPage && p > 0)
+                block.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+            if (row.size() == 1 && row[0]->kind == PrintItem::Text)
+                block.setAlignment(row[0]->alignment & Qt::AlignHorizontal_Mask);
+            if (firstBlock)
+                cursor.setBlockFormat(block);
+            else
+                cursor.insertBlock(block);
+            firstBlock = false;
+            firstOnPage = false;
+            qreal bottom = 0;
+            for (qsizetype k = 0; k < row.size(); ++k) {
+                const PrintItem& item = *row[k];
+                if (k > 0)
+                    cursor.insertText(QStringLiteral("\t"), QTextCharFormat());
+                if (item.kind == PrintItem::Image) {
+                    const QString name = QStringLiteral("report-picture-%1").arg(++pictures);
+                    document->addResource(QTextDocument::ImageResource, QUrl(name), item.image);
+                    QTextImageFormat image;
+                    image.setName(name);
+                    image.setWidth(item.rect.width() / 20.0);
+                    image.setHeight(item.rect.height() / 20.0);
+                    cursor.insertImage(image);
+                } else {
+                    QTextCharFormat format;
+                    format.setFont(item.font);
+                    format.setForeground(item.color);
+                    cursor.insertText(item.text, format);
+                }
+                bottom = qMax(bottom, item.rect.bottom());
+            }
+            previousBottom = bottom;
+        }
+    }
+    return document;
 }

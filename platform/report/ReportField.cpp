@@ -34,6 +34,7 @@ ReportField& ReportField::operator=(const ReportField& other)
     m_text = other.m_text;
     m_calculated = other.m_calculated;
     m_picture = other.m_picture;
+    m_pictureField = other.m_pictureField;
     m_left = other.m_left;
     m_top = other.m_top;
     m_width = other.m_width;

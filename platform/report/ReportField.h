@@ -35,6 +35,10 @@ public:
     void setPicture(const QString& path);
     void setPicture(const QImage& image) { m_picture = image; }
     QImage Picture() const { return m_picture; }
+    // A field the template made for a picture (it names a Picture, maybe
+    // an empty one): a value that is no picture leaves it empty.
+    bool isPictureField() const { return m_pictureField; }
+    void setPictureField(bool on) { m_pictureField = on; }
     // True when the path names an existing file that reads as a picture by
     // its content (pet photos carry no extension).
     static bool isPictureFile(const QString& path);
@@ -72,6 +76,7 @@ private:
     QString m_text;
     bool m_calculated = false;
     QImage m_picture;
+    bool m_pictureField = false;
     qreal m_left = 0;
     qreal m_top = 0;
     qreal m_width = 0;

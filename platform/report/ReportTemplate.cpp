@@ -260,6 +260,7 @@ private:
                               : sizing == QLatin1String("clip")  ? ReportField::PictureClip
                                                                  : ReportField::PictureZoom;
         const QString picture = a.value(QLatin1String("Picture")).toString();
+        field.setPictureField(a.hasAttribute(QLatin1String("Picture")));
         if (!picture.isEmpty())
             field.setPicture(QDir(m_file.folder).absoluteFilePath(picture));
         const QString subreport = a.value(QLatin1String("Subreport")).toString();
