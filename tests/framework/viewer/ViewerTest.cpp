@@ -513,7 +513,7 @@ TEST_P(SuiteTemplatesTest, TheInvoiceListsItsLinesByTaxRateWithBandsAndTotals)
     EXPECT_LT(at4, at10);
     EXPECT_LT(at10, at21);
     EXPECT_TRUE(normal.value(at4 + 1).startsWith(QStringLiteral("PIE02 Pienso 3 kg 2 25.00"))) << normal.value(at4 + 1).toStdString();
-    EXPECT_EQ(normal.value(at4 + 2), QStringLiteral("Subtotal 50.00 2.00 52.00"));
+    EXPECT_EQ(normal.value(at4 + 2), QStringLiteral("Subtotal 52.00"));
     // The three bands and the totals.
     for (const char* band : {"4 % 50.00 2.00", "10 % 50.00 5.00", "21 % 50.00 10.50", "Total 150.00 19.50"})
         EXPECT_TRUE(joined.contains(QString::fromUtf8(band))) << band;
@@ -525,6 +525,7 @@ TEST_P(SuiteTemplatesTest, TheInvoiceListsItsLinesByTaxRateWithBandsAndTotals)
     const QString detailed =
         lines(show(QStringLiteral("Factura.xml"), {QStringLiteral("Detallada")}, {invoiceSql()}, labels, values)).join('\n');
     for (const char* expected : {"Forma de pago Importe", "Efectivo 100.00", "Tarjeta 69.50", "Pagado 169.50",
+                                 "Subtotal 50.00 2.00 52.00",
                                  "VAC01 Vacuna rabia 1 50.00 50.00 5.00 55.00"})
         EXPECT_TRUE(detailed.contains(QString::fromUtf8(expected))) << expected << "\n" << detailed.toStdString();
 }
