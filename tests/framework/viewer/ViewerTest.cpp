@@ -260,11 +260,15 @@ TEST_F(ViewerTest, AFailingCallGoesToTheErrorLogAndEndsTheProgram)
 
 TEST_F(ViewerTest, ThePlainTextFileIsPrivateAndRemoved)
 {
-    const QDir temp(QDir::tempPath());
-    const QStringList before = temp.entryList({QStringLiteral("Tempfile_*")});
+    // A temporary folder of this test alone, so that other programs' files do not count.
+    const QString temp = session.root() + QStringLiteral("/tmp");
+    QDir().mkpath(temp);
+    const QByteArray before = qgetenv("TMPDIR");
+    qputenv("TMPDIR", temp.toUtf8());
     ficha();
+    qputenv("TMPDIR", before);
     EXPECT_FALSE(viewer.sUltimoXmlEmitido.isEmpty());
-    EXPECT_EQ(temp.entryList({QStringLiteral("Tempfile_*")}), before);
+    EXPECT_TRUE(QDir(temp).isEmpty());
     EXPECT_FALSE(QFile::exists(G::gsExePath + QStringLiteral("/Tempfile_7.txt")));
 }
 
