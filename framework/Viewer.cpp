@@ -281,18 +281,18 @@ QString Viewer::showXml(QString& sFileName, const QStringList& subreports, const
     return QString();
 }
 
-Viewer::Outcome Viewer::onShowXmlError(const Q4Error& e, const QString& sRecordsource)
+void Viewer::onShowXmlError(const Q4Error& e, const QString& sRecordsource)
 {
     if (resumable(e)) {
         qWarning().noquote() << "Viewer::ShowXml" << e.Number() << e.Description();
-        return Outcome::Stop;
+        return;
     }
     if (e.Number() == reportErrNoPrinter) {
         G::Msg(G::msg_Error, QStringLiteral("No hay conexión con la impresora"));
-        return Outcome::Stop;
+        return;
     }
     if (e.Number() == 1001)
-        return Outcome::Stop;
+        return;
     G::ErrorLog(QStringLiteral("Viewer::ShowXml"), QString::number(e.Number()) + QLatin1Char(' ') + e.Description()
                                                        + QLatin1Char('\n') + QStringLiteral("sRecordsource: ")
                                                        + sRecordsource);

@@ -66,8 +66,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    enum class Outcome { Continue, Stop };
-
     void buildControls();
     QString showXml(QString& sFileName, const QStringList& subreports, const QStringList& recordSources,
                     const QStringList& labels, const QStringList& labelValues, const QString& sRecordsourceText);
@@ -75,8 +73,9 @@ private:
     void fillLabels(Report& report, const QStringList& labels, const QStringList& values);
     void placeLogo();
     void keepPlainText();
-    // The policy of ShowXml for an error: go on, or stop the call.
-    Outcome onShowXmlError(const Q4Error& e, const QString& sRecordsource);
+    // The policy of ShowXml for an error that ended the call: a message, the
+    // error log and the end of the program, or nothing.
+    void onShowXmlError(const Q4Error& e, const QString& sRecordsource);
 
     void ShowPageLabel();
     void showZoomInStatus();
