@@ -338,37 +338,49 @@ void Menu::AbrirZonaClientes()
     }
 }
 
+Menu::Recordatorio Menu::RecordatorioPendiente() const
+{
+    const QDateTime now = m_clock ? m_clock() : QDateTime::currentDateTime();
+    const QString today = now.date().toString(QStringLiteral("yyyyMMdd"));
+    const QString minute = QString::number(now.time().hour() * 100 + now.time().minute());
+    const AdoRows rows = G::Ado().GetRows(QStringLiteral("SELECT nIdRecordatorio, sRecordatorio, dAviso, hAviso "
+                                                         "FROM Recordatorios WHERE dAviso=")
+                                          + today + QStringLiteral(" AND hAviso=") + minute
+                                          + QStringLiteral(" AND bAvisado=false"));
+    Recordatorio due;
+    if (rows.size() < 4 || rows.first().isEmpty())
+        return due;
+    due.nIdRecordatorio = vbText(rows[0][0]);
+    due.sRecordatorio = vbText(rows[1][0]);
+    due.dAviso = rows[2][0];
+    due.hAviso = rows[3][0];
+    return due;
+}
+
+bool Menu::MarcarRecordatorio(const QString& nIdRecordatorio) const
+{
+    // Marked only while still unmarked: of two launchers polling at once,
+    // one changes the row and shows it.
+    const QString mark = G::Ado().Engine() == 0 ? QStringLiteral("-1") : QStringLiteral("1");
+    return G::Ado().RecUpdate(QStringLiteral("Recordatorios"), QStringLiteral("bAvisado"), mark,
+                              QStringLiteral("nIdRecordatorio=") + nIdRecordatorio
+                                  + QStringLiteral(" AND bAvisado=false"))
+           == 1;
+}
+
 void Menu::ChequearRecordatorios()
 {
     try {
-        const QDateTime now = m_clock ? m_clock() : QDateTime::currentDateTime();
-        const QString today = now.date().toString(QStringLiteral("yyyyMMdd"));
-        const QString minute = QString::number(now.time().hour() * 100 + now.time().minute());
-        const AdoRows rows = G::Ado().GetRows(QStringLiteral("SELECT nIdRecordatorio, sRecordatorio, dAviso, hAviso "
-                                                             "FROM Recordatorios WHERE dAviso=")
-                                              + today + QStringLiteral(" AND hAviso=") + minute
-                                              + QStringLiteral(" AND bAvisado=false"));
-        if (rows.isEmpty() || rows.first().isEmpty())
-            return;
-        const QString id = vbText(rows[0][0]);
-        const QString text = vbText(rows[1][0]);
-        const QVariant date = rows[2][0];
-        const QVariant time = rows[3][0];
-        // Marked only while still unmarked: of two launchers polling at once,
-        // one changes the row and shows it.
-        const QString mark = G::Ado().Engine() == 0 ? QStringLiteral("-1") : QStringLiteral("1");
-        const qint32 changed = G::Ado().RecUpdate(QStringLiteral("Recordatorios"), QStringLiteral("bAvisado"), mark,
-                                                  QStringLiteral("nIdRecordatorio=") + id
-                                                      + QStringLiteral(" AND bAvisado=false"));
-        if (changed != 1)
+        const Recordatorio due = RecordatorioPendiente();
+        if (due.nIdRecordatorio.isEmpty() || !MarcarRecordatorio(due.nIdRecordatorio))
             return;
         G::Universal().Ipc_AppActivate(QString::number(QCoreApplication::applicationPid()));
         window()->raise();
         window()->activateWindow();
         const QString title = G::Ado().Translate(QStringLiteral("Recordatorio")) + QLatin1Char(' ')
-                              + vbText(G::Universal().Fmt_DateTime(efd_Date_NumToStr, date)) + QLatin1Char(' ')
-                              + vbText(G::Universal().Fmt_DateTime(efd_Time_NumToStr, time));
-        Notice::show(QMessageBox::Information, title, text);
+                              + vbText(G::Universal().Fmt_DateTime(efd_Date_NumToStr, due.dAviso)) + QLatin1Char(' ')
+                              + vbText(G::Universal().Fmt_DateTime(efd_Time_NumToStr, due.hAviso));
+        Notice::show(QMessageBox::Information, title, due.sRecordatorio);
     } catch (const Q4Error&) {
         G::ErrorLog(QStringLiteral("Menu::ChequearRecordatorios"));
         G::EndProgram(1);

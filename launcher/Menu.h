@@ -5,6 +5,7 @@
 #include "ScreenForm.h"
 
 #include <QDateTime>
+#include <QVariant>
 
 #include <functional>
 
@@ -52,8 +53,19 @@ public:
     void TeclaPulsada(qint16 nKeyCode, qint16 nShift);
     void MostrarDescripcionGrupo(bool bSoloSiPanelVacio);
     void AbrirZonaClientes();
-    // One poll of due reminders.
+    // One poll of due reminders: the first one due this minute and not yet
+    // shown is marked, and shown when this poll was the one that marked it.
     void ChequearRecordatorios();
+    struct Recordatorio
+    {
+        QString nIdRecordatorio;  // empty: none due
+        QString sRecordatorio;
+        QVariant dAviso;
+        QVariant hAviso;
+    };
+    Recordatorio RecordatorioPendiente() const;
+    // Marks it shown; false when another launcher did so first.
+    bool MarcarRecordatorio(const QString& nIdRecordatorio) const;
     // The customer-zone page for that account: both values percent-encoded.
     static QString DireccionZonaClientes(const QString& sBase, const QString& sUsuario, const QString& sClave);
 

@@ -40,15 +40,20 @@ int runMenu(QApplication& app)
 
 namespace L {
 
+void IniciarLauncher()
+{
+    G::gsCommandLine = CommandLineOf(QCoreApplication::arguments());
+    Update::VerifyUpdate(SuiteRoot::OfRunningProgram());
+    G::Init();
+}
+
 int Orvela(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QCoreApplication::setApplicationVersion(QStringLiteral(ORVELA_LAUNCHER_VERSION));
     int code = 1;
     try {
-        G::gsCommandLine = CommandLineOf(QCoreApplication::arguments());
-        Update::VerifyUpdate(SuiteRoot::OfRunningProgram());
-        G::Init();
+        IniciarLauncher();
         {
             Splash splash;
             if (splash.exec() != QDialog::Accepted)

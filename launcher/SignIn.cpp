@@ -18,11 +18,16 @@ struct UserRow
     bool bClave = true;
 };
 
+bool holdsNoValue(const QVariant& value)
+{
+    return vbIsNull(value) || !value.isValid() || value.isNull();
+}
+
 // A deleted user (bActivo false) never signs in; an older row that holds
 // no value is taken as active.
 bool isActive(const QVariant& value)
 {
-    return vbIsNull(value) || vbToBool(value);
+    return holdsNoValue(value) || vbToBool(value);
 }
 
 QList<UserRow> activeRowsNamed(const QString& key)
@@ -38,11 +43,11 @@ QList<UserRow> activeRowsNamed(const QString& key)
             UserRow row;
             row.nIdUsuario = rs->Fields(QStringLiteral("nIdUsuario")).Value().toInt();
             const QVariant group = rs->Fields(QStringLiteral("nIdUsuarioGrupo")).Value();
-            row.nIdUsuarioGrupo = vbIsNull(group) ? 0 : qint16(group.toInt());
+            row.nIdUsuarioGrupo = holdsNoValue(group) ? 0 : qint16(group.toInt());
             const QVariant clave = rs->Fields(QStringLiteral("sClave")).Value();
-            row.sClave = vbIsNull(clave) ? QString() : clave.toString();
+            row.sClave = holdsNoValue(clave) ? QString() : clave.toString();
             const QVariant bClave = rs->Fields(QStringLiteral("bClave")).Value();
-            row.bClaveSet = !vbIsNull(bClave);
+            row.bClaveSet = !holdsNoValue(bClave);
             row.bClave = !row.bClaveSet || vbToBool(bClave);
             rows.append(row);
         }

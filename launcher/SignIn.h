@@ -33,6 +33,10 @@ QString MensajeRechazo(eUsuarioCheck result);
 // with the session's user id set; otherwise shows the refusal and ends.
 void ValidarUsuario();
 
+// The start before the sign-in dialog: update packages (a newer one is
+// started and the program ends), then G.Init.
+void IniciarLauncher();
+
 // The launcher's start: update packages, G.Init, the sign-in dialog, the
 // user check and the main window with the menu. Returns the exit code.
 int Orvela(int argc, char** argv);

@@ -18,6 +18,8 @@ if [ ! -f "$data/Orvela.ini" ]; then
 [Database]
 Engine=0
 DataPath=$data
+[Console]
+User=Admin
 INI
 fi
 # The database tool creates the embedded database with the whole schema and
@@ -34,3 +36,9 @@ fi
 echo "Orvela is installed in $demo"
 echo "  ini file: $data/Orvela.ini"
 echo "  database: $data/Orvela.mdb (embedded engine)"
+
+# The launcher on the demo root, where Admin signs in without a password.
+if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+    exec "$demo/Exe/Orvela"
+fi
+echo "No display: start the launcher with $demo/Exe/Orvela (or xvfb-run -a $demo/Exe/Orvela)"

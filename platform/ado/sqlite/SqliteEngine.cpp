@@ -16,6 +16,7 @@
 #include "SqliteStatementCache.h"
 #include "VbVariant.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
@@ -24,6 +25,8 @@
 
 #include <sqlite3.h>
 
+#include <sys/vfs.h>
+
 #include <atomic>
 #include <cctype>
 #include <cmath>
@@ -31,6 +34,30 @@
 #include <optional>
 
 namespace {
+
+// The write-ahead log shares an index in memory between the processes of one
+// machine: a file that other machines reach over a network file system keeps
+// the rollback journal, which locks the file itself.
+bool onNetworkFileSystem(const QString& path)
+{
+    struct statfs fs {};
+    if (::statfs(QFile::encodeName(path).constData(), &fs) != 0)
+        return false;
+    switch (static_cast<unsigned long>(fs.f_type)) {
+    case 0x6969UL:      // NFS
+    case 0x517BUL:      // SMB
+    case 0xFF534D42UL:  // CIFS
+    case 0xFE534D42UL:  // SMB2
+    case 0x01021997UL:  // 9P
+    case 0x00C36400UL:  // Ceph
+    case 0x65735546UL:  // FUSE (sshfs and the like)
+    case 0x5346414FUL:  // AFS
+    case 0x73757245UL:  // Coda
+        return true;
+    default:
+        return false;
+    }
+}
 
 // Writers of other programs on this computer hold the write lock for the
 // length of one of their transactions; wait that long before giving up.
@@ -1047,7 +1074,7 @@ void SqliteEngine::open(const AdoConnectParams& params)
         sqlite3_busy_timeout(db, busyTimeoutMs);
         try {
             // Readers never wait for a writer, and a writer waits for another.
-            d->exec("PRAGMA journal_mode=WAL");
+            d->exec(onNetworkFileSystem(path) ? "PRAGMA journal_mode=DELETE" : "PRAGMA journal_mode=WAL");
             d->exec("PRAGMA synchronous=NORMAL");
         } catch (const Q4Error&) {
             const int code = sqlite3_extended_errcode(db) & 0xFF;
