@@ -13,6 +13,7 @@ Acerca::Acerca(QWidget* parent)
 {
     setObjectName(QStringLiteral("Acerca"));
     setModal(true);
+    frm()->setStatusBar(false);
     setStyleSheet(QStringLiteral("#Acerca { background: #ffffff; border: 1px solid #2b4a6f; }"));
     auto* layout = new QVBoxLayout(this);
     auto* picture = new QLabel(this);

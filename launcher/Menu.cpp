@@ -24,7 +24,9 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMainWindow>
+#include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QTimer>
 #include <QToolBox>
 #include <QUrl>
@@ -168,9 +170,11 @@ void Menu::Form_Load()
     // The menu is the host's one screen: it fills it, without a frame.
     if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
         sub->setWindowFlags(Qt::FramelessWindowHint);
-        if (auto* host = qobject_cast<QMainWindow*>(sub->window()); host && !G::gbExpandedForms)
-            host->resize(size());
-        QTimer::singleShot(0, sub, &QMdiSubWindow::showMaximized);
+        if (QMdiArea* area = sub->mdiArea()) {
+            m_hostArea = area->viewport();
+            m_hostArea->installEventFilter(this);
+            QTimer::singleShot(0, this, &Menu::fillHostArea);
+        }
     }
 }
 
@@ -191,9 +195,11 @@ void Menu::Form_Activate()
     if (frm()->FormCurrentState() != fcs_Loaded)
         return;
     G::SetupStatusBar(frm());
-    if (G::gbExpandedForms) {
-        if (auto* host = qobject_cast<QMainWindow*>(window()))
+    if (auto* host = qobject_cast<QMainWindow*>(window()); host) {
+        if (G::gbExpandedForms)
             host->showMaximized();
+        else
+            host->resize(host->size().expandedTo(QSize(Twips::toPixelsX(this, 9480), Twips::toPixelsY(this, 7080))));
     }
     MostrarDescripcionGrupo(false);
 }
@@ -387,8 +393,16 @@ void Menu::ChequearRecordatorios()
     }
 }
 
+void Menu::fillHostArea()
+{
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()); sub && m_hostArea)
+        sub->setGeometry(m_hostArea->rect());
+}
+
 bool Menu::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == m_hostArea && event->type() == QEvent::Resize)
+        fillHostArea();
     if (watched == m_picture && event->type() == QEvent::MouseButtonDblClick)
         showAbout();
     return ScreenWidget::eventFilter(watched, event);

@@ -5,6 +5,7 @@
 #include "ScreenForm.h"
 
 #include <QDateTime>
+#include <QPointer>
 #include <QVariant>
 
 #include <functional>
@@ -81,6 +82,7 @@ protected:
 private:
     void buildListBar();
     void fitListBarToCaptions();
+    void fillHostArea();
     void onTimer();
     void onKeyDown(qint16& KeyCode, qint16& Shift);
     void onEntryHovered(QListWidgetItem* item);
@@ -92,4 +94,5 @@ private:
     QToolBox* m_bar = nullptr;
     QLabel* m_picture = nullptr;
     Clock m_clock;
+    QPointer<QWidget> m_hostArea;
 };

@@ -24,6 +24,8 @@
 
 #include <sodium.h>
 
+#include <algorithm>
+
 namespace {
 
 template <class W>
@@ -177,6 +179,7 @@ void Splash::Form_Load()
         if (G::gsDataPath.isEmpty())
             G::gsDataPath = G::gsRootPath + QStringLiteral("/Data");
         frm()->setReturnIsTab(true);
+        fitButtonsToCaptions();
         m_user->setText(SuiteIni::Read(G::Universal(), G::gsIniPath, SuiteIni::kConsole, SuiteIni::kUser));
         m_date->setText(G::Universal().Time_Today(false));
         m_version->setText(G::Ado().Translate(QStringLiteral("Versión")) + QLatin1Char(' ')
@@ -193,6 +196,15 @@ void Splash::Form_Load()
     } catch (const Q4Error&) {
         G::ErrorLog(QStringLiteral("splash::Form_Load"));
         G::EndProgram(1);
+    }
+}
+
+// A drawn button is as wide as its translated caption needs.
+void Splash::fitButtonsToCaptions()
+{
+    for (PictureBox* button : findChildren<PictureBox*>()) {
+        const QString caption = G::Ado().Translate(button->property("Tag").toString());
+        button->setMinimumWidth(std::max(button->minimumWidth(), button->fontMetrics().horizontalAdvance(caption) + 32));
     }
 }
 

@@ -44,6 +44,7 @@ protected:
 private:
     void buildControls();
     void wipePassword();
+    void fitButtonsToCaptions();
 
     QLabel* m_title = nullptr;
     QLabel* m_version = nullptr;
