@@ -13,6 +13,7 @@
 #include "ReportError.h"
 #include "ReportExport.h"
 #include "RtfWriter.h"
+#include "ToolIcons.h"
 #include "Twips.h"
 #include "VbConvert.h"
 
@@ -98,6 +99,12 @@ Viewer::Viewer(QWidget* parent)
     setObjectName(QStringLiteral("Viewer"));
     setWindowTitle(QStringLiteral("Presentación Preliminar"));
     setModal(true);
+    // The suite's own title bar: caption, close button and the tool images
+    // that raise evtToolClick.
+    setWindowFlag(Qt::FramelessWindowHint);
+    frm()->setTitlebar_Left(ToolIcons::pixmap(QStringLiteral("TitlebarLeft"), QSize(96, kToolSize)));
+    frm()->setTitlebar_Center(ToolIcons::pixmap(QStringLiteral("TitlebarCenter"), QSize(16, kToolSize)));
+    frm()->setTitlebar_Right(ToolIcons::pixmap(QStringLiteral("TitlebarRight"), QSize(128, kToolSize)));
     buildControls();
     connect(frm(), &Frm::evtToolClick, this, &Viewer::Frm_evtToolClick);
     connect(frm(), &Frm::evtKeyEscape, this, &Viewer::Frm_evtKeyEscape);

@@ -13,6 +13,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QMouseEvent>
 #include <QPrinterInfo>
 #include <QProcess>
 #include <QRegularExpression>
@@ -328,6 +329,16 @@ TEST_F(ViewerToolsTest, PagesMoveByToolAndByTheLabelWithinTheDocument)
     // A cancelled box changes nothing.
     viewer.lblPage_NA_Click();
     EXPECT_EQ(viewer.preview()->currentPage(), 1);
+
+    // A click on a tool image reaches the window through the frame.
+    QWidget* next = viewer.findChild<QWidget*>(QStringLiteral("DirDer_NA"));
+    const QPointF centre(next->width() / 2.0, next->height() / 2.0);
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent click(type, centre, next->mapToGlobal(centre), Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(next, &click);
+    }
+    EXPECT_TRUE(TestWaits::waitFor([&] { return viewer.preview()->currentPage() == 2; }, 3000));
 }
 
 TEST_F(ViewerToolsTest, ZoomTakesPositiveNumbersUpToTheLargestZoom)
@@ -409,6 +420,17 @@ TEST_F(ViewerToolsTest, OnlyPdfAsksFirstAndAListHidesExportButNotItsKey)
     Notice::setUnattendedInputs({QStringLiteral("2"), QStringLiteral("listado.txt")});
     tool("E");
     EXPECT_TRUE(QFile::exists(G::gsExportPath + QStringLiteral("/listado.txt")));
+}
+
+TEST_F(ViewerToolsTest, EscapeClosesTheWindowAndUnloadsIt)
+{
+    viewer.bExportOnlyPdf = true;
+    viewer.vp.setTag(QStringLiteral("List"));
+    viewer.Frm_evtKeyEscape();
+    EXPECT_TRUE(TestWaits::waitFor([&] { return !viewer.isVisible(); }, 3000));
+    EXPECT_FALSE(viewer.bExportOnlyPdf);
+    EXPECT_EQ(viewer.vp.tag(), QString());
+    EXPECT_EQ(viewer.vp.pageCount(), 0);
 }
 
 TEST_F(ViewerToolsTest, EMailAndFaxGetThePdfOnTheirCommandLine)
