@@ -12,11 +12,13 @@
 #include "ProtectedValue.h"
 #include "VbConvert.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QListWidget>
+#include <QTest>
 #include <QToolBox>
 
 #include <gtest/gtest.h>
@@ -179,6 +181,19 @@ TEST_P(Keys, KeysAndEntriesStartTheirProgramsWithTheSession)
         EXPECT_EQ(reports[0][QStringLiteral("gnIdUsuario")].toInt(), idOf(QStringLiteral("Hashed")));
     }
     EXPECT_TRUE(reportsOf(QStringLiteral("ovCompras")).isEmpty());
+}
+
+TEST_P(Keys, FunctionKeysOfTheScreenSwitchTheGroup)
+{
+    m_menu.activateWindow();
+    QApplication::setActiveWindow(&m_menu);
+    QListWidget* list = m_menu.barMenu()->findChild<QListWidget*>(QStringLiteral("Clínica"));
+    ASSERT_TRUE(list);
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_F4);
+    EXPECT_EQ(m_menu.GrupoActual(), QStringLiteral("Proveedores"));
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : list, Qt::Key_F6, Qt::ShiftModifier);
+    EXPECT_EQ(m_menu.GrupoActual(), QStringLiteral("Utilidades"));
 }
 
 TEST_P(Keys, ARefusedRightStillShowsTheEntry)
