@@ -1,13 +1,18 @@
 // A list of 100,000 clients by name through the grid, against CAdo::GetRs
 // reading the whole list in the same run: the first page shown, an order by
 // a column, Page Down and End on a list just fetched, and a find of the last
-// record. On the embedded file always; on the server when the test
+// record; a list of 10,000 of them printed to PDF through the grid beside
+// the same query laid out and written directly. On the embedded file always; on the server when the test
 // cluster's ORVELA_TEST_PG_* variables are set.
 #include "ClientesList.h"
 
 #include "CAdo.h"
 #include "Q4Controls/CEntry.h"
 #include "Q4Controls/Forms.h"
+#include "PrintDocument.h"
+#include "PrintRenderer.h"
+#include "PrintTableFormat.h"
+#include "VbConvert.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -208,6 +213,62 @@ void BM_FindLast(benchmark::State& state)
     }
 }
 
+const QString printedSql = QStringLiteral(
+    "SELECT nIdCliente AS [Id], sCliente AS [Cliente], sPoblacion AS [Población], nSaldo AS [Saldo], "
+    "bActivo AS [Activo], dAlta AS [Alta] FROM Clientes WHERE nIdCliente <= 10000 ORDER BY sCliente");
+
+// The grid's print of the list, as a list screen's print button runs it.
+void BM_PrintList(benchmark::State& state)
+{
+    const int engine = int(state.range(0));
+    if (skipServer(state, engine))
+        return;
+    Database& db = database(engine);
+    auto list = std::make_unique<ClientesList>();
+    list->sql = printedSql;
+    list->show();
+    list->gd_fgClientes->SendData_Db_To_Grid();
+    const QString pdf = db.dir.filePath(QStringLiteral("list.pdf"));
+    for (auto _ : state) {
+        PrintDocument vp;
+        QString title = QStringLiteral("Clientes");
+        list->gd_fgClientes->SendData_Grid_To_VsPrinter(vp, QString(), title, QStringLiteral("Clínica"), QString(),
+                                                        QString(), false, false, false, QStringLiteral("Arial Narrow"),
+                                                        8, QStringLiteral("1"), 10000, 4);
+        PrintRenderer(vp).writePdf(pdf);
+        benchmark::DoNotOptimize(vp.pageCount());
+    }
+}
+
+// The same records read, laid out as a table and written, with nothing of the grid.
+void BM_PrintDirect(benchmark::State& state)
+{
+    const int engine = int(state.range(0));
+    if (skipServer(state, engine))
+        return;
+    Database& db = database(engine);
+    const QString pdf = db.dir.filePath(QStringLiteral("direct.pdf"));
+    for (auto _ : state) {
+        auto rs = std::make_shared<AdoRecordset>();
+        db.ado->GetRs(printedSql, rs);
+        PrintDocument vp;
+        vp.startDoc();
+        vp.setFontSize(8);
+        vp.beginTable(PrintTableFormat::columns(QStringLiteral("~<3500|~<2000|~>1500|~^1000|~>1000;")),
+                      {QStringLiteral("Cliente"), QStringLiteral("Población"), QStringLiteral("Saldo"),
+                       QStringLiteral("Activo"), QStringLiteral("Alta")});
+        for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext()) {
+            QStringList cells;
+            for (int f = 1; f < rs->FieldCount(); ++f)
+                cells << vbText(rs->Fields(f).Value());
+            vp.addTableRow(cells);
+        }
+        vp.endDoc();
+        PrintRenderer(vp).writePdf(pdf);
+        benchmark::DoNotOptimize(vp.pageCount());
+    }
+}
+
 BENCHMARK(BM_WholeRead)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FirstPage)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OrderByName)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
@@ -215,6 +276,8 @@ BENCHMARK(BM_OrderByTown)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PageDown)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_End)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FindLast)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PrintList)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PrintDirect)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AdoPagedRecordset.h"
+#include "ChartControl.h"
 #include "FlexGrid.h"
 #include "GridEnums.h"
 #include "Q4Error.h"
@@ -15,6 +16,10 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVector>
+
+#include <array>
+
+class PrintDocument;
 
 
 
@@ -237,6 +242,30 @@ public:
     void Focus(bool bForce = false);
     bool FocusInAnyGridCtl() const;
 
+    // Column and monthly statistics.
+    void ColStats_SetAll();
+    double ColStats(QVariant vColTitleOrNumber, eColStats DataToGet);
+    QString SQL_Stats(const QString& sTable, const QString& sFieldYear, const QString& sFieldMonths,
+                      const QString& sWhere, const QString& sOrderBy, const QString& sColsCtlType = QString(),
+                      qint32 nColsWidthPercent = 10);
+    bool bStatsGrid() const { return m_statsGrid; }
+    void ColsNumbersAsMonths();
+
+    // Printing: every record of the grid's query as a table in the
+    // document handed in, then the preview of that document.
+    QString SendData_Grid_To_VsPrinter(PrintDocument& Vp, const QString& sPrinter, QString& sReportTitle,
+                                       const QString& sHdrLeftPart, const QString& sPreviComments,
+                                       const QString& sFinalComments, bool bInTable, bool bAlternColors,
+                                       bool bAllowLandscape, const QString& sFontName, qint32 nFontSize,
+                                       const QString& sColsExcepted, qint32 nPageWidth, qint32 eExportFormat);
+
+    // The current row's numbers as a chart, on oChart or, without one, on
+    // the library's chart window.
+    QString SendData_GridRow_To_Chart(float nFrom, float nTo, const QString& sTitle, qint32 nType,
+                                      QPointer<ChartControl>& oChart);
+    // The chart's data for the columns nFrom to nTo (0: the last one).
+    ChartTable RowChartTable(float nFrom, float nTo);
+
     // Texts of true and false yes/no cells.
     QString sYes() const { return m_yes; }
     QString sNo() const { return m_no; }
@@ -292,6 +321,8 @@ private:
     QVariant fieldAt(qint32 pos, qint32 field);
     bool isBlankRequired(const QString& text) const;
     void noticeEmptyRequired(qint32 col);
+    QString printedText(qint32 col, const QVariant& value) const;
+    void showPrintedList(const PrintDocument& Vp);
 
     QPointer<FlexGrid> m_fg;
     QPointer<QWidget> m_form;
@@ -376,4 +407,7 @@ private:
     QVector<qint16> m_colsToOpen = QVector<qint16>(21, 0);
     QVector<QStringList> m_colsRequiredToOpenCell = QVector<QStringList>(21, QStringList(6));
     qint16 m_openCellRules = 0;
+
+    QVector<std::array<double, 4>> m_colStats;
+    bool m_statsGrid = false;
 };

@@ -288,6 +288,8 @@ void CGrid::fillPage(bool transform, qint32 rowToSelect)
         if (!m_dontPutLastEmptyRow)
             m_fg->AddItem(m_defaultDataForLastLine);
     }
+    if (m_statsGrid)
+        ColsNumbersAsMonths();
     applyColumnWidths(transform);
     if (m_colsFixed < m_fg->Cols())
         m_fg->setFixedCols(m_colsFixed);
