@@ -1,5 +1,7 @@
 #include "Acerca.h"
 
+#include "LauncherImages.h"
+
 #include "PictureBox.h"
 #include "Twips.h"
 
@@ -18,7 +20,7 @@ Acerca::Acerca(QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     auto* picture = new QLabel(this);
     picture->setObjectName(QStringLiteral("imAcerca"));
-    picture->setPixmap(QIcon(QStringLiteral(":/launcher/Acerca.svg")).pixmap(QSize(300, 110)));
+    picture->setPixmap(LauncherImages::picture(QStringLiteral("Acerca"), QSize(300, 110), devicePixelRatioF()));
     picture->setAlignment(Qt::AlignCenter);
     auto* version = new QLabel(QStringLiteral("Orvela ") + QCoreApplication::applicationVersion(), this);
     version->setObjectName(QStringLiteral("lblVersion"));

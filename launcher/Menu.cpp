@@ -2,6 +2,7 @@
 
 #include "Acerca.h"
 #include "G.h"
+#include "LauncherImages.h"
 #include "SuiteIni.h"
 
 #include "CAdo.h"
@@ -84,7 +85,7 @@ Menu::Menu(QWidget* parent)
     m_bar->setFixedWidth(Twips::toPixelsX(this, 2340));
     m_picture = new QLabel(this);
     m_picture->setObjectName(QStringLiteral("imMascotas"));
-    m_picture->setPixmap(QIcon(QStringLiteral(":/launcher/Mascotas.svg")).pixmap(QSize(640, 480)));
+    m_picture->setPixmap(LauncherImages::picture(QStringLiteral("Mascotas"), QSize(640, 480), devicePixelRatioF()));
     m_picture->setScaledContents(true);
     m_picture->setMinimumSize(320, 240);
     m_picture->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);

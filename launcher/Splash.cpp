@@ -1,6 +1,7 @@
 #include "Splash.h"
 
 #include "G.h"
+#include "LauncherImages.h"
 #include "SuiteIni.h"
 
 #include "CAdo.h"
@@ -47,7 +48,7 @@ PictureBox* drawnButton(QWidget* parent, const QString& name, const QString& cap
 QLabel* picture(QWidget* parent, const QString& name, const QString& image, QSize size)
 {
     auto* label = named(new QLabel(parent), name);
-    label->setPixmap(QIcon(QStringLiteral(":/launcher/") + image + QStringLiteral(".svg")).pixmap(size));
+    label->setPixmap(LauncherImages::picture(image, size, parent->devicePixelRatioF()));
     return label;
 }
 
