@@ -1,0 +1,59 @@
+#include "CardLock.h"
+
+#include "G.h"
+
+#include "CAdo.h"
+
+CardLock::CardLock(QObject* card) : QObject(card)
+{
+    setObjectName(QStringLiteral("CardLock"));
+}
+
+CardLock::~CardLock()
+{
+    // A destructor must not throw: a lock the database no longer takes back
+    // stays as this computer's own stamp, which counts as free for it.
+    try {
+        Release();
+    } catch (...) {
+    }
+}
+
+CardLock* CardLock::Of(QObject* card)
+{
+    if (auto* lock = card->findChild<CardLock*>(QStringLiteral("CardLock"), Qt::FindDirectChildrenOnly))
+        return lock;
+    return new CardLock(card);
+}
+
+bool CardLock::Take(const QString& sTable, qint32 nId)
+{
+    if (Held() && m_id == nId && m_table.compare(sTable, Qt::CaseInsensitive) == 0)
+        return true;
+    Release();
+    if (nId <= 0)
+        return true;
+    if (!G::Ado().RecLock(sTable, nId, true, true))
+        return false;
+    Adopt(sTable, nId);
+    return true;
+}
+
+void CardLock::Adopt(const QString& sTable, qint32 nId)
+{
+    m_table = sTable;
+    m_id = nId;
+    if (nId > 0)
+        emit Adopted(nId);
+}
+
+void CardLock::Release()
+{
+    if (!Held())
+        return;
+    const QString table = m_table;
+    const qint32 id = m_id;
+    m_table.clear();
+    m_id = 0;
+    G::Ado().RecLock(table, id, false, false);
+}

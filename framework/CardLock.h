@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+// The record lock a card holds: taken by its opener (or by the card itself at
+// the first save of a new record), released when the card goes, whichever
+// way it goes. The program's set of card locks is the set of these objects
+// alive; ListCards releases them all on every way out of the program.
+class CardLock : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit CardLock(QObject* card);
+    ~CardLock() override;
+
+    // The lock of a card, made with the card on first use.
+    static CardLock* Of(QObject* card);
+
+    // Takes the lock through CAdo::RecLock (with its message when refused);
+    // a held lock of another record is released first. False when refused.
+    bool Take(const QString& sTable, qint32 nId);
+    // Records a lock the opener already took.
+    void Adopt(const QString& sTable, qint32 nId);
+    // Releases the lock held, if any.
+    void Release();
+
+    bool Held() const { return m_id > 0; }
+    QString Table() const { return m_table; }
+    qint32 Id() const { return m_id; }
+
+signals:
+    // A lock is recorded (taken or adopted) for record nId.
+    void Adopted(qint32 nId);
+
+private:
+    QString m_table;
+    qint32 m_id = 0;
+};

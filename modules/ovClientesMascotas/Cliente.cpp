@@ -1,0 +1,558 @@
+#include "Cliente.h"
+
+#include "ClientesMascotas.h"
+#include "GClientesMascotas.h"
+
+#include "CardLock.h"
+#include "G.h"
+#include "ListCards.h"
+
+#include "CGrid.h"
+#include "FlexGrid.h"
+#include "ImageBox.h"
+
+#include "CAdo.h"
+#include "CUniversal.h"
+#include "Q4Error.h"
+#include "SqlToken.h"
+#include "VbConvert.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QSlider>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString selectCliente = QStringLiteral("SELECT * FROM Clientes WHERE nIdCliente = ");
+
+template <class W>
+W* bound(W* w, const char* name, const char* tag, const char* tip = nullptr)
+{
+    w->setObjectName(QString::fromLatin1(name));
+    if (tag)
+        w->setProperty("Tag", QStringLiteral("Clientes.") + QString::fromLatin1(tag));
+    if (tip)
+        w->setToolTip(QString::fromUtf8(tip));
+    return w;
+}
+
+void addRow(QGridLayout* grid, int row, int col, const char* caption, QWidget* field)
+{
+    auto* label = new QLabel(QString::fromUtf8(caption), field->parentWidget());
+    label->setObjectName(QStringLiteral("lbl") + field->objectName());
+    label->setBuddy(field);
+    grid->addWidget(label, row, col * 2);
+    grid->addWidget(field, row, col * 2 + 1);
+}
+
+qint32 toId(const QVariant& v)
+{
+    bool ok = false;
+    const qint32 n = v.toString().trimmed().toInt(&ok);
+    return ok ? n : 0;
+}
+
+const char* const historyModes[] = {"Consultas de Mascotas", "Facturas emitidas", "Facturado y Pagado"};
+
+} // namespace
+
+Cliente::Cliente(ClientesMascotas* list, QWidget* parent) : ScreenWidget(parent), m_list(list)
+{
+    setObjectName(QStringLiteral("Cliente"));
+    setWindowTitle(QStringLiteral("Cliente"));
+    buildControls();
+    connect(frm(), &Frm::evtToolClick, this, &Cliente::Frm_evtToolClick);
+    connect(frm(), &Frm::evtKeyEscape, this, [this]() { frm()->FormUnload(); });
+}
+
+Cliente::~Cliente() = default;
+
+// The card's controls; the frame translates their captions at load.
+void Cliente::buildControls()
+{
+    auto* root = new QVBoxLayout(this);
+    auto* tools = new QHBoxLayout;
+    struct Tool { const char* name; const char* tip; };
+    const Tool toolList[] = {
+        {"Email_NA", "Enviar E-Mail"},     {"Facturacion_NA", "Facturación [Ctl+F]"},
+        {"Sms_NA", "Enviar sms a este cliente"}, {"Save_NA", "Guardar datos [Ctl+G]"},
+        {"Mascotas_NA", "Ver Mascota [Ctl+M]"},
+    };
+    tools->addStretch();
+    for (const Tool& t : toolList) {
+        auto* image = new ImageBox(this);
+        image->setObjectName(QString::fromLatin1(t.name));
+        image->setToolTip(QString::fromUtf8(t.tip));
+        image->setFixedSize(24, 24);
+        tools->addWidget(image);
+    }
+    root->addLayout(tools);
+
+    nIdCliente_Hidden = bound(new QLabel(QStringLiteral("0"), this), "nIdCliente_Hidden", "nIdCliente");
+    nIdCliente_Hidden->hide();
+
+    frDatosCliente = bound(new QGroupBox(this), "frDatosCliente", nullptr);
+    auto* grid = new QGridLayout(frDatosCliente);
+    QWidget* f = frDatosCliente;
+    txtPersNombre_TX = bound(new QLineEdit(f), "txtPersNombre_TX", "sCliente", "Nombre de la persona");
+    txtPersNombre_TX->setMaxLength(100);
+    QFont bold = txtPersNombre_TX->font();
+    bold.setBold(true);
+    txtPersNombre_TX->setFont(bold);
+    txtPersNombre_TX->setProperty("CausesValidation", false);
+    txtPersDni_TX = bound(new QLineEdit(f), "txtPersDni_TX", "sDni", "Documento de identidad");
+    txtPersDni_TX->setMaxLength(50);
+    txtPersCP_TX = bound(new QLineEdit(f), "txtPersCP_TX", "sCodigoPostal");
+    txtPersCP_TX->setMaxLength(10);
+    txtPersDomicilio_TX = bound(new QLineEdit(f), "txtPersDomicilio_TX", "sDomicilio", "Domicilio de la persona");
+    txtPersDomicilio_TX->setMaxLength(100);
+    txtPersPoblacion_TX = bound(new QLineEdit(f), "txtPersPoblacion_TX", "sPoblacion", "Población de residencia");
+    txtPersPoblacion_TX->setMaxLength(50);
+    txtPersProvincia_TX = bound(new QLineEdit(f), "txtPersProvincia_TX", "sProvincia", "Provincia de residencia");
+    txtPersProvincia_TX->setMaxLength(50);
+    txtPersTelef1_TX = bound(new QLineEdit(f), "txtPersTelef1_TX", "sTelefono1");
+    txtPersTelef1_TX->setMaxLength(15);
+    txtPersTelef2_TX = bound(new QLineEdit(f), "txtPersTelef2_TX", "sTelefono2", "Teléfono adicional");
+    txtPersTelef2_TX->setMaxLength(15);
+    txtPersFax_TX = bound(new QLineEdit(f), "txtPersFax_TX", "sFax", "Número de fax");
+    txtPersFax_TX->setMaxLength(15);
+    txtPersEMail_HM = bound(new QLineEdit(f), "txtPersEMail_HM", "sEMail");
+    txtPersEMail_HM->setMaxLength(50);
+    cboPersTipo_SN = bound(new QComboBox(f), "cboPersTipo_SN", "nIdTipoCliente");
+    cboPersTipo_SN->setEditable(true);
+    ckActivo_TX = bound(new QCheckBox(QStringLiteral("Activo"), f), "ckActivo_TX", "bActivo");
+    ckOcasional_TX = bound(new QCheckBox(QStringLiteral("Ocasional"), f), "ckOcasional_TX", "bOcasional",
+                           "Se utiliza para clientes genéricos (ej: Cliente de Tienda)");
+    txtPersFAlta_LD = bound(new QLineEdit(f), "txtPersFAlta_LD", "dAlta");
+    txtPersFBaja_LD = bound(new QLineEdit(f), "txtPersFBaja_LD", "dBaja");
+    txtPersNotas_TX = bound(new QPlainTextEdit(f), "txtPersNotas_TX", "mNotas");
+    txtPersNotas_TX->setMaximumHeight(70);
+    for (int i = 0; i < 2; ++i) {
+        ccrpSliderGrado[i] = new QSlider(Qt::Horizontal, f);
+        ccrpSliderGrado[i]->setObjectName(QStringLiteral("ccrpSliderGrado_%1").arg(i));
+        ccrpSliderGrado[i]->setProperty("Index", i);
+        ccrpSliderGrado[i]->setRange(0, 10);
+        ccrpSliderGrado[i]->setProperty(
+            "Tag", i == 0 ? QStringLiteral("Clientes.nGradoAprecioMascotas") : QStringLiteral("Clientes.nGradoConfianzaVeterinario"));
+    }
+    cboTarifa_TX = bound(new QComboBox(f), "cboTarifa_TX", "nPvpUtilizado");
+
+    int r = 0;
+    addRow(grid, r, 0, " &Nombre", txtPersNombre_TX);
+    addRow(grid, r++, 1, " &D.N.I.", txtPersDni_TX);
+    addRow(grid, r, 0, " D&omicilio", txtPersDomicilio_TX);
+    addRow(grid, r++, 1, " C.Postal", txtPersCP_TX);
+    addRow(grid, r, 0, " Población", txtPersPoblacion_TX);
+    addRow(grid, r++, 1, " Provincia", txtPersProvincia_TX);
+    addRow(grid, r, 0, " &Teléfono", txtPersTelef1_TX);
+    addRow(grid, r++, 1, " &Móvil", txtPersTelef2_TX);
+    addRow(grid, r, 0, " Fax", txtPersFax_TX);
+    addRow(grid, r++, 1, " E-Mail", txtPersEMail_HM);
+    addRow(grid, r, 0, " &Tipo", cboPersTipo_SN);
+    addRow(grid, r++, 1, " Tari&fa", cboTarifa_TX);
+    addRow(grid, r, 0, " Fecha &Alta", txtPersFAlta_LD);
+    addRow(grid, r++, 1, " Fecha &Baja", txtPersFBaja_LD);
+    addRow(grid, r, 0, " Apr.Mas.", ccrpSliderGrado[0]);
+    addRow(grid, r++, 1, " Conf.Vet.", ccrpSliderGrado[1]);
+    grid->addWidget(ckActivo_TX, r, 1);
+    grid->addWidget(ckOcasional_TX, r++, 3);
+    addRow(grid, r++, 0, " Nota&s", txtPersNotas_TX);
+    grid->addWidget(txtPersNotas_TX, r - 1, 1, 1, 3);
+
+    frCorreo = bound(new QGroupBox(QStringLiteral("Cartas"), f), "frCorreo", nullptr);
+    auto* correo = new QGridLayout(frCorreo);
+    cboPersLenguajeCartas_TX = bound(new QComboBox(frCorreo), "cboPersLenguajeCartas_TX", "sLenguajeCartas");
+    txtCartasEnviadas_NU = bound(new QLineEdit(frCorreo), "txtCartasEnviadas_NU", "nCartasEnviadas");
+    txtUltimaCarta_LD = bound(new QLineEdit(frCorreo), "txtUltimaCarta_LD", "dUltimaCarta");
+    addRow(correo, 0, 0, " Lenguaje", cboPersLenguajeCartas_TX);
+    addRow(correo, 0, 1, " Enviadas", txtCartasEnviadas_NU);
+    addRow(correo, 0, 2, " Ultima enviada", txtUltimaCarta_LD);
+    grid->addWidget(frCorreo, r++, 0, 1, 4);
+
+    // The balances are shown, never written: invoices and payments change
+    // them while the card is open.
+    frFacturacion = bound(new QGroupBox(QStringLiteral("Facturación"), f), "frFacturacion", nullptr);
+    auto* money = new QGridLayout(frFacturacion);
+    txtPersFacturado_MN = bound(new QLineEdit(frFacturacion), "txtPersFacturado_MN", "nFacturado",
+                                "Importe facturado por el cliente");
+    txtPersPagado_MN = bound(new QLineEdit(frFacturacion), "txtPersPagado_MN", "nPagado", "Importe abonado por el cliente");
+    txtPersPendiente_MN = bound(new QLineEdit(frFacturacion), "txtPersPendiente_MN", "nSaldo",
+                                "Importe pendiente del cliente");
+    txtPersPendiente_MN->setFont(bold);
+    for (QLineEdit* e : {txtPersFacturado_MN, txtPersPagado_MN, txtPersPendiente_MN}) {
+        e->setMaxLength(15);
+        e->setReadOnly(true);
+    }
+    addRow(money, 0, 0, " Facturado", txtPersFacturado_MN);
+    addRow(money, 0, 1, " Pagado", txtPersPagado_MN);
+    addRow(money, 0, 2, " Saldo", txtPersPendiente_MN);
+    grid->addWidget(frFacturacion, r, 0, 1, 4);
+    frFacturacion->hide();
+    lblDeudor = new QLabel(f);
+    lblDeudor->setObjectName(QStringLiteral("lblDeudor"));
+    QFont debt = lblDeudor->font();
+    debt.setBold(true);
+    debt.setPointSize(14);
+    lblDeudor->setFont(debt);
+    lblDeudor->setStyleSheet(QStringLiteral("color: #ff0000"));
+    lblDeudor->hide();
+    grid->addWidget(lblDeudor, r++, 0, 1, 4);
+    ckFacturacion_TX = new QCheckBox(QStringLiteral("Detalle"), f);
+    ckFacturacion_TX->setObjectName(QStringLiteral("ckFacturacion_TX"));
+    grid->addWidget(ckFacturacion_TX, r++, 0);
+    root->addWidget(frDatosCliente);
+
+    auto* history = new QHBoxLayout;
+    cboClienteHistorial_SN = new QComboBox(this);
+    cboClienteHistorial_SN->setObjectName(QStringLiteral("cboClienteHistorial_SN"));
+    cboClienteHistorial_SN->setEditable(true);
+    auto* historyLabel = new QLabel(QStringLiteral(" &Historial"), this);
+    historyLabel->setObjectName(QStringLiteral("lblHistorial"));
+    historyLabel->setBuddy(cboClienteHistorial_SN);
+    history->addWidget(historyLabel);
+    history->addWidget(cboClienteHistorial_SN, 1);
+    root->addLayout(history);
+    GdClienteHistorial = new FlexGrid(this);
+    GdClienteHistorial->setObjectName(QStringLiteral("GdClienteHistorial"));
+    GdClienteHistorial->setMinimumHeight(150);
+    root->addWidget(GdClienteHistorial, 1);
+
+    connect(ckFacturacion_TX, &QCheckBox::clicked, this, [this](bool checked) {
+        frFacturacion->setVisible(checked);
+        if (checked)
+            lblDeudor->hide();
+        else
+            showDebt();
+    });
+    connect(txtPersPendiente_MN, &QLineEdit::textChanged, this, &Cliente::balanceColour);
+    connect(cboClienteHistorial_SN, qOverload<int>(&QComboBox::activated), this, [this](int) { historyShow(); });
+}
+
+void Cliente::Form_Load()
+{
+    try {
+        gd_HistorialCliente = new CGrid(this);
+        connect(gd_HistorialCliente, &CGrid::evtBuildSQL, this, [this](QString& RV_sSQL, QString&) {
+            QString types, widths;
+            RV_sSQL = HistorialSql(cboClienteHistorial_SN->currentText(), IdCliente(), &types, &widths);
+            if (!RV_sSQL.isEmpty()) {
+                gd_HistorialCliente->setColsCtlType(types);
+                gd_HistorialCliente->setColsWidthPercent(widths);
+            }
+        });
+        connect(gd_HistorialCliente, &CGrid::evtRecEdit, this, &Cliente::gd_evtRecEdit);
+        gd_HistorialCliente->Setup(GdClienteHistorial);
+        gd_HistorialCliente->setEnable_Internal_FFO_Operations(true);
+        gd_HistorialCliente->setPrioritizeEdition(true);
+        gd_HistorialCliente->setDirectory_For_Export(G::gsExportPath);
+        frm()->setReturnIsTab(G::gbReturnIsTab);
+
+        G::Ado().FillControl2(cboPersTipo_SN,
+                              QStringLiteral("SELECT nIdTipoCliente,sTipoCliente FROM TipoCliente ORDER BY sTipoCliente"),
+                              QStringLiteral("sTipoCliente"), QStringLiteral("nIdTipoCliente"));
+        for (const char* lang : {"Español", "English", "Português"})
+            cboPersLenguajeCartas_TX->addItem(QString::fromUtf8(lang));
+        for (int i = 1; i <= 3; ++i)
+            cboTarifa_TX->addItem(QString::number(i), i);
+
+        const eCardMode mode = ListCards::ModeOf(this);
+        const qint32 id = mode == cm_New ? 0 : G::gnIdCliente;
+        nIdCliente_Hidden->setText(QString::number(id));
+        if (id <= 0)
+            CleanFields();
+        else
+            DisplayInForm(id);
+        if (mode == cm_Consult)
+            frDatosCliente->setEnabled(false);
+    } catch (const Q4Error&) {
+        G::ErrorLog(QStringLiteral("Cliente::Form_Load"));
+    }
+}
+
+void Cliente::Form_Activate()
+{
+    try {
+        if (!m_activated) {
+            m_activated = true;
+            G::SetupStatusBar(frm());
+            frm()->DataAltered(true);
+            frm()->Sb_PanelText_Set(1, G::Ado().Translate(QStringLiteral("Nueva búsqueda: CTL+B")));
+            frm()->CBoxProperty_Set(txtPersNombre_TX, bFirstToUCase, true);
+            return;
+        }
+        readBalances();
+    } catch (const Q4Error&) {
+        G::ErrorLog(QStringLiteral("Cliente::Form_Activate"));
+    }
+}
+
+qint32 Cliente::IdCliente() const
+{
+    return toId(nIdCliente_Hidden->text());
+}
+
+bool Cliente::DisplayInForm(qint32 nIdCliente)
+{
+    try {
+        const bool ok = G::Ado().SendData_Db_To_Frm(this, selectCliente + QString::number(nIdCliente));
+        cboClienteHistorial_Llenar();
+        showDebt();
+        balanceColour();
+        return ok;
+    } catch (const Q4Error&) {
+        G::ErrorLog(QStringLiteral("Cliente::DisplayInForm"));
+        return false;
+    }
+}
+
+// Another screen may have invoiced or taken a payment meanwhile.
+void Cliente::readBalances()
+{
+    const qint32 id = IdCliente();
+    if (id <= 0)
+        return;
+    G::Ado().SendData_Db_To_Frm(this, selectCliente + QString::number(id), false,
+                                {QStringLiteral("frFacturacion")});
+    if (!ckFacturacion_TX->isChecked())
+        showDebt();
+}
+
+void Cliente::showDebt()
+{
+    const double balance = vbVal(txtPersPendiente_MN->text());
+    if (balance >= 0) {
+        lblDeudor->hide();
+        return;
+    }
+    lblDeudor->setText(G::Ado().Translate(QStringLiteral("ESTE CLIENTE TIENE UNA DEUDA DE "))
+                       + G::Universal().Fmt_Nu(-balance, 2).toString()
+                       + G::Ado().Translate(QStringLiteral(" EUROS.")));
+    lblDeudor->setVisible(!ckFacturacion_TX->isChecked());
+}
+
+void Cliente::balanceColour()
+{
+    const bool owes = vbVal(txtPersPendiente_MN->text()) < 0;
+    txtPersPendiente_MN->setStyleSheet(owes ? QStringLiteral("color: #ff0000") : QStringLiteral("color: #008000"));
+}
+
+void Cliente::CleanFields()
+{
+    try {
+        cboPersTipo_SN->setCurrentIndex(-1);
+        cboPersTipo_SN->setEditText(QString());
+        for (QLineEdit* e : {txtPersNombre_TX, txtPersDni_TX, txtPersDomicilio_TX, txtPersCP_TX, txtPersEMail_HM,
+                             txtPersFax_TX, txtPersTelef1_TX, txtPersTelef2_TX, txtPersFAlta_LD, txtPersFBaja_LD,
+                             txtPersFacturado_MN, txtPersPagado_MN, txtPersPendiente_MN, txtCartasEnviadas_NU,
+                             txtUltimaCarta_LD})
+            e->clear();
+        txtPersNotas_TX->clear();
+        txtPersPoblacion_TX->setText(G::ConfigSucursal(QStringLiteral("sPoblacionPorDefecto")).toString());
+        txtPersProvincia_TX->setText(G::ConfigSucursal(QStringLiteral("sProvinciaPorDefecto")).toString());
+        cboClienteHistorial_SN->clear();
+        if (gd_HistorialCliente)
+            gd_HistorialCliente->CleanAll();
+        ckActivo_TX->setChecked(true);
+        lblDeudor->hide();
+        frm()->CBoxProperty_Set(cboTarifa_TX, sCboItemToSelect, QStringLiteral("1"));
+        const QString lang = G::Ado().Lang();
+        const QString letters = lang == QLatin1String("es")   ? QStringLiteral("Español")
+                                : lang == QLatin1String("en") ? QStringLiteral("English")
+                                : lang == QLatin1String("pt") ? QStringLiteral("Português")
+                                                              : QString();
+        if (letters.isEmpty())
+            cboPersLenguajeCartas_TX->setCurrentIndex(-1);
+        else
+            frm()->CBoxProperty_Set(cboPersLenguajeCartas_TX, sCboItemToSelect, letters);
+        CardLock::Of(this)->Release();
+        nIdCliente_Hidden->setText(QStringLiteral("0"));
+    } catch (const Q4Error&) {
+        G::ErrorLog(QStringLiteral("Cliente::CleanFields"));
+    }
+}
+
+bool Cliente::Save()
+{
+    try {
+        if (ListCards::ModeOf(this) == cm_Consult) {
+            status(QStringLiteral("Esta ficha se ha abierto sólo para consulta."), true, 255, 300);
+            return false;
+        }
+        if (!frm()->DataRequired(true, frDatosCliente))
+            return false;
+        CAdo& ado = G::Ado();
+        qint32 id = IdCliente();
+        if (id == 0) {
+            id = ado.RecInsert(QStringLiteral("Clientes"), QStringLiteral("sCliente"),
+                               sqlQuote(txtPersNombre_TX->text()));
+            if (id <= 0)
+                return false;
+            nIdCliente_Hidden->setText(QString::number(id));
+            CardLock::Of(this)->Take(QStringLiteral("Clientes"), id);
+        }
+        // frFacturacion is left out: the balances belong to invoicing.
+        ado.SendData_Frm_To_Db(this, selectCliente + QString::number(id), false,
+                               {QStringLiteral("frDatosCliente"), QStringLiteral("frCorreo")});
+        if (!ckActivo_TX->isChecked())
+            ado.RecUpdate(QStringLiteral("Mascotas"), QStringLiteral("bActivo"), QStringLiteral("false"),
+                          QStringLiteral("nIdCliente = ") + QString::number(id));
+        G::Msg(2);
+        return true;
+    } catch (const Q4Error&) {
+        G::ErrorLog(QStringLiteral("Cliente::Save"));
+        return false;
+    }
+}
+
+void Cliente::cboClienteHistorial_Llenar()
+{
+    try {
+        cboClienteHistorial_SN->clear();
+        for (const char* mode : historyModes)
+            cboClienteHistorial_SN->addItem(G::Ado().Translate(QString::fromUtf8(mode)));
+        cboClienteHistorial_SN->setCurrentIndex(-1);
+    } catch (const Q4Error&) {
+        G::ErrorLog(QStringLiteral("Cliente::cboClienteHistorial_Llenar"));
+    }
+}
+
+QString Cliente::HistorialSql(const QString& sModo, qint32 nIdCliente, QString* pTypes, QString* pWidths)
+{
+    const QString id = QString::number(nIdCliente);
+    const auto set = [&](const char* types, const char* widths) {
+        if (pTypes)
+            *pTypes = QString::fromLatin1(types);
+        if (pWidths)
+            *pWidths = QString::fromLatin1(widths);
+    };
+    CAdo& ado = G::Ado();
+    if (sModo == ado.Translate(QString::fromUtf8(historyModes[0]))) {
+        set("nltt", "10,15,30,45");
+        return QStringLiteral("SELECT DISTINCT  Consultas.nIdConsulta AS [Id], Consultas.dConsulta AS [Fecha],"
+                              " Mascotas.sMascota AS [Mascota], Consultas.sObservaciones AS [Observaciones]"
+                              " FROM (Consultas  LEFT JOIN Mascotas ON Consultas.nIdMascota=Mascotas.nIdMascota)"
+                              " WHERE Consultas.nIdCliente=")
+               + id;
+    }
+    if (sModo == ado.Translate(QString::fromUtf8(historyModes[1]))) {
+        set("nltm", "10,15,30,45");
+        return QStringLiteral("SELECT DISTINCT nIdFactura AS [Id], dFactura AS [Fecha], sFactura AS [Factura],"
+                              " nTotal-nDescuento AS [Total] FROM Facturas  WHERE nIdCliente=")
+               + id;
+    }
+    if (sModo == ado.Translate(QString::fromUtf8(historyModes[2]))) {
+        set("nlmmm", "10,15,25,25,25");
+        return QStringLiteral("SELECT DISTINCT  Facturas.nIdFactura AS [Id], Facturas.dFactura AS [Fecha],"
+                              " nTotal - nDescuento AS [Facturado], SUM(nImporte) AS [Pagado],"
+                              " SUM(nImporte) - (nTotal - nDescuento) AS [Diferencia]"
+                              " FROM (Facturas  LEFT JOIN FacturasCobros ON FacturasCobros.nIdFactura=Facturas.nIdFactura)"
+                              " WHERE Facturas.nIdCliente=")
+               + id + QStringLiteral(" GROUP BY Facturas.nIdFactura,Facturas.dFactura,nTotal,nDescuento");
+    }
+    return QString();
+}
+
+void Cliente::historyShow()
+{
+    try {
+        if (!cboClienteHistorial_SN->currentText().isEmpty())
+            gd_HistorialCliente->SendData_Db_To_Grid();
+    } catch (const Q4Error&) {
+        G::ErrorLog(QStringLiteral("Cliente::cboClienteHistorial_SN_Click"));
+    }
+}
+
+void Cliente::gd_evtRecEdit(qint32 nRow, qint32 nCol, bool& RV_bSuccess)
+{
+    RV_bSuccess = true;
+    try {
+        const QString mode = cboClienteHistorial_SN->currentText();
+        if (mode == G::Ado().Translate(QString::fromUtf8(historyModes[0]))) {
+            // The consultation's own pet, which need not be the program's.
+            const qint32 consulta = gd_HistorialCliente->nId();
+            const qint32 mascota =
+                toId(G::Ado().GetValue(QStringLiteral("Consultas"),
+                                       QStringLiteral("nIdConsulta=") + QString::number(consulta),
+                                       QStringLiteral("nIdMascota")));
+            G::ShellMod(QStringLiteral("ovConsultas"), QString::number(mascota) + QStringLiteral("|")
+                                                           + QString::number(consulta));
+        }
+    } catch (const Q4Error&) {
+        G::ErrorLog(QStringLiteral("Cliente::gd_HistorialCliente_evtRecEdit"));
+    }
+}
+
+qint32 Cliente::MascotaParaFacturacion() const
+{
+    const qint32 id = IdCliente();
+    if (id <= 0)
+        return 0;
+    CAdo& ado = G::Ado();
+    if (G::gnIdMascota > 0) {
+        const qint32 owner = toId(ado.GetValue(QStringLiteral("Mascotas"),
+                                               QStringLiteral("nIdMascota=") + QString::number(G::gnIdMascota),
+                                               QStringLiteral("nIdCliente")));
+        if (owner == id)
+            return G::gnIdMascota;
+    }
+    return toId(ado.GetValue(QStringLiteral("Mascotas"), QStringLiteral("nIdCliente=") + QString::number(id),
+                             QStringLiteral("nIdMascota")));
+}
+
+void Cliente::status(const QString& sSpanish, bool bBold, qint32 nColor, qint32 nTicks)
+{
+    frm()->Sb_PanelText_Set(1, G::Ado().Translate(sSpanish), bBold, nColor, 0, nTicks);
+}
+
+void Cliente::Frm_evtToolClick(QString& sControlName)
+{
+    try {
+        const QString tool = sControlName;
+        const QString id = QString::number(IdCliente());
+        if (tool == QLatin1String("B")) {
+            if (m_list)
+                m_list->bNuevaBusqueda = true;
+            frm()->FormUnload();
+        } else if (tool == QLatin1String("Sms_NA")) {
+            if (IdCliente() == 0 && !txtPersTelef2_TX->text().isEmpty())
+                return;
+            G::ShellMod(QStringLiteral("ovSms"), QStringLiteral("1|Clientes.nIdCliente=") + id);
+        } else if (tool == QLatin1String("Email_NA")) {
+            if (G::Universal().Str_EmailIsValid(txtPersEMail_HM->text()))
+                G::ShellMod(QStringLiteral("ovEmail"), QStringLiteral("|1|Clientes.nIdCliente=") + id);
+            else
+                status(QStringLiteral("Este cliente no tiene e-mail válido!"), true, 255, 200);
+        } else if (tool == QLatin1String("Facturacion_NA") || tool == QLatin1String("F")) {
+            const qint32 empleado = toId(G::Ado().GetValue(
+                QStringLiteral("Empleados"), QStringLiteral("nIdUsuario=") + QString::number(G::gnIdUsuario),
+                QStringLiteral("nIdEmpleado")));
+            G::ShellMod(QStringLiteral("ovFacturacion"), QString::number(MascotaParaFacturacion())
+                                                             + QStringLiteral("|||") + QString::number(empleado));
+        } else if (tool == QLatin1String("Save_NA") || tool == QLatin1String("G")) {
+            Save();
+        } else if (tool == QLatin1String("Mascotas_NA") || tool == QLatin1String("M")) {
+            const qint32 mascota = MascotaParaFacturacion();
+            if (m_list && m_list->Cards()->Card(QStringLiteral("Mascota"))) {
+                m_list->Cards()->Open(QStringLiteral("Mascota"), QString(), 0, cm_Edit, {});
+                frm()->FormUnload();
+                return;
+            }
+            const qint32 before = G::gnIdMascota;
+            G::gnIdMascota = mascota;
+            if (!m_list || !m_list->OpenMascota(mascota > 0 ? cm_Edit : cm_New)) {
+                G::gnIdMascota = before;
+                return;
+            }
+            frm()->FormUnload();
+        }
+    } catch (const Q4Error&) {
+        G::ErrorLog(QStringLiteral("Cliente::Frm_evtToolClick"));
+    }
+}

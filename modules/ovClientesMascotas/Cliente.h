@@ -1,0 +1,90 @@
+#pragma once
+
+#include "ScreenForm.h"
+
+class CGrid;
+class ClientesMascotas;
+class FlexGrid;
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QSlider;
+
+// The card of one client: its data, its debt, its history, and the programs
+// it starts for the client.
+class Cliente : public ScreenWidget
+{
+    Q_OBJECT
+
+public:
+    explicit Cliente(ClientesMascotas* list, QWidget* parent = nullptr);
+    ~Cliente() override;
+
+    bool DisplayInForm(qint32 nIdCliente);
+    void CleanFields();
+    bool Save();
+    void cboClienteHistorial_Llenar();
+    // The client id the card holds (0 before the first save of a new one).
+    qint32 IdCliente() const;
+    // The pet handed to the invoicing program: the program's current pet
+    // when it is this client's, else the client's first pet, else 0.
+    qint32 MascotaParaFacturacion() const;
+    // The SQL of a history mode (translated text of the combo), "" for none.
+    static QString HistorialSql(const QString& sModo, qint32 nIdCliente, QString* pTypes = nullptr,
+                                QString* pWidths = nullptr);
+
+    void Frm_evtToolClick(QString& sControlName);
+
+    QLabel* nIdCliente_Hidden = nullptr;
+    QGroupBox* frDatosCliente = nullptr;
+    QGroupBox* frCorreo = nullptr;
+    QGroupBox* frFacturacion = nullptr;
+    QLineEdit* txtPersNombre_TX = nullptr;
+    QLineEdit* txtPersDni_TX = nullptr;
+    QLineEdit* txtPersCP_TX = nullptr;
+    QLineEdit* txtPersDomicilio_TX = nullptr;
+    QLineEdit* txtPersPoblacion_TX = nullptr;
+    QLineEdit* txtPersProvincia_TX = nullptr;
+    QLineEdit* txtPersTelef1_TX = nullptr;
+    QLineEdit* txtPersTelef2_TX = nullptr;
+    QLineEdit* txtPersFax_TX = nullptr;
+    QLineEdit* txtPersEMail_HM = nullptr;
+    QComboBox* cboPersTipo_SN = nullptr;
+    QCheckBox* ckActivo_TX = nullptr;
+    QCheckBox* ckOcasional_TX = nullptr;
+    QLineEdit* txtPersFAlta_LD = nullptr;
+    QLineEdit* txtPersFBaja_LD = nullptr;
+    QPlainTextEdit* txtPersNotas_TX = nullptr;
+    QSlider* ccrpSliderGrado[2] = {};
+    QComboBox* cboTarifa_TX = nullptr;
+    QComboBox* cboPersLenguajeCartas_TX = nullptr;
+    QLineEdit* txtCartasEnviadas_NU = nullptr;
+    QLineEdit* txtUltimaCarta_LD = nullptr;
+    QLineEdit* txtPersFacturado_MN = nullptr;
+    QLineEdit* txtPersPagado_MN = nullptr;
+    QLineEdit* txtPersPendiente_MN = nullptr;
+    QCheckBox* ckFacturacion_TX = nullptr;
+    QLabel* lblDeudor = nullptr;
+    QComboBox* cboClienteHistorial_SN = nullptr;
+    FlexGrid* GdClienteHistorial = nullptr;
+    CGrid* gd_HistorialCliente = nullptr;
+
+protected:
+    void Form_Load() override;
+    void Form_Activate() override;
+
+private:
+    void buildControls();
+    void showDebt();
+    void balanceColour();
+    void readBalances();
+    void historyShow();
+    void gd_evtRecEdit(qint32 nRow, qint32 nCol, bool& RV_bSuccess);
+    void status(const QString& sSpanish, bool bBold, qint32 nColor, qint32 nTicks);
+
+    ClientesMascotas* m_list;
+    bool m_activated = false;
+};

@@ -1,0 +1,439 @@
+#include "ClientesMascotas.h"
+
+#include "Cliente.h"
+#include "ClientesMascotasSql.h"
+#include "GClientesMascotas.h"
+#include "Mascota.h"
+
+#include "G.h"
+#include "SuiteIni.h"
+
+#include "CGrid.h"
+#include "FlexGrid.h"
+#include "ImageBox.h"
+
+#include "CAdo.h"
+#include "CUniversal.h"
+#include "Q4Error.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kCliente = QStringLiteral("Cliente");
+const QString kMascota = QStringLiteral("Mascota");
+const QString iniSection = QStringLiteral("ClientesMascotas_gdClientes");
+
+QString tr_(const char* spanish)
+{
+    return G::Ado().Translate(QString::fromUtf8(spanish));
+}
+
+template <class W>
+W* named(W* w, const char* name, const char* tip = nullptr)
+{
+    w->setObjectName(QString::fromLatin1(name));
+    if (tip)
+        w->setToolTip(QString::fromUtf8(tip));
+    return w;
+}
+
+qint32 idOf(const QString& cell)
+{
+    bool ok = false;
+    const qint32 n = cell.trimmed().toInt(&ok);
+    return ok ? n : 0;
+}
+
+} // namespace
+
+ClientesMascotas::ClientesMascotas(QWidget* parent) : ScreenWidget(parent)
+{
+    setObjectName(QStringLiteral("ClientesMascotas"));
+    setWindowTitle(QStringLiteral("Clientes y Mascotas"));
+    buildControls();
+    m_cards = new ListCards(this);
+    connect(m_cards, &ListCards::CardClosed, this, &ClientesMascotas::cardClosed);
+    connect(frm(), &Frm::evtToolClick, this, &ClientesMascotas::Frm_evtToolClick);
+    connect(frm(), &Frm::evtKeyEscape, this, &ClientesMascotas::Frm_evtKeyEscape);
+}
+
+ClientesMascotas::~ClientesMascotas() = default;
+
+// The screen's controls, as the list has them; captions go through the
+// frame's translation at load.
+void ClientesMascotas::buildControls()
+{
+    auto* root = new QHBoxLayout(this);
+    auto* side = new QVBoxLayout;
+    root->addLayout(side);
+
+    auto* frMascota = named(new QGroupBox(QStringLiteral("MASCOTA Y CLIENTE"), this), "FrMascota");
+    auto* names = new QVBoxLayout(frMascota);
+    txtFiltroMascota_TX = named(new QLineEdit(frMascota), "txtFiltroMascota_TX",
+                                "Ingrese aquí el nombre de la mascota a buscar");
+    txtFiltroCliente_TX = named(new QLineEdit(frMascota), "txtFiltroCliente_TX",
+                                "Ingrese aquí el nombre del cliente a buscar");
+    names->addWidget(txtFiltroMascota_TX);
+    names->addWidget(txtFiltroCliente_TX);
+    side->addWidget(frMascota);
+
+    auto* frQuick = named(new QGroupBox(this), "FrGral");
+    frQuick->setProperty("Index", 0);
+    auto* quick = new QVBoxLayout(frQuick);
+    struct Quick { QCheckBox** box; const char* name; const char* caption; const char* tip; };
+    const Quick quicks[] = {
+        {&ckClientesInactivos_TX, "ckClientesInactivos_TX", "Inactivos",
+         "Filtro rápido: Listar todos los Clientes (incluídos Inactivos)"},
+        {&ckTiposClientes_TX, "ckTiposClientes_TX", "Tipo", "Filtro rápido: Listar sólo Clientes del Tipo seleccionado"},
+        {&ckPoblacion_TX, "ckPoblacion_TX", "Población",
+         "Filtro rápido: Listar sólo Clientes de la Población seleccionada"},
+        {&ckProvincia_TX, "ckProvincia_TX", "Provincia",
+         "Filtro rápido: Listar sólo Clientes de la Provincia seleccionada"},
+        {&ckEspecieMascota_TX, "ckEspecieMascota_TX", "Especie",
+         "Filtro rápido: Listar sólo Mascotas de la Especie seleccionada"},
+        {&ckRazaMascota_TX, "ckRazaMascota_TX", "Raza", "Filtro rápido: Listar sólo Mascotas de la Raza seleccionada"},
+        {&ckSexoMascota_TX, "ckSexoMascota_TX", "Sexo", "Filtro rápido: Listar sólo Mascotas del Sexo seleccionado"},
+    };
+    for (const Quick& q : quicks) {
+        *q.box = named(new QCheckBox(QString::fromUtf8(q.caption), frQuick), q.name, q.tip);
+        quick->addWidget(*q.box);
+        connect(*q.box, &QCheckBox::clicked, this, &ClientesMascotas::quickFilterClicked);
+    }
+    side->addWidget(frQuick);
+
+    auto* frSize = named(new QGroupBox(this), "FrGral_1");
+    auto* sizes = new QHBoxLayout(frSize);
+    const char* const sizeCaptions[] = {"I", "II", "III"};
+    const char* const sizeTips[] = {"Listar todos", "Listar últimos 50", "Listar últimos 10"};
+    for (int i = 0; i < 3; ++i) {
+        opTable[i] = new QRadioButton(QString::fromLatin1(sizeCaptions[i]), frSize);
+        opTable[i]->setObjectName(QStringLiteral("opTable_%1").arg(i));
+        opTable[i]->setProperty("Index", i);
+        opTable[i]->setToolTip(QString::fromUtf8(sizeTips[i]));
+        sizes->addWidget(opTable[i]);
+        connect(opTable[i], &QRadioButton::clicked, this, [this]() {
+            gd->SendData_Db_To_Grid();
+            gd->Focus();
+        });
+    }
+    opTable[0]->setChecked(true);
+    side->addWidget(frSize);
+
+    auto* tools = new QHBoxLayout;
+    struct Tool { const char* name; const char* tip; };
+    const Tool toolList[] = {
+        {"ImgGdAltaMascota_NR", "Alta de Mascota [Ctl+N]"}, {"ImgGdAltaCliente_NR", "Alta de Cliente [Ctl+K]"},
+        {"Clientes_NA", "Ver Cliente [Ctl+C]"},             {"Mascotas_NA", "Ver Mascota [Ctl+M]"},
+        {"Email_NA", "Enviar E-Mail"},
+        {"Fax_NA", "Enviar Fax a todos los clientes listados que posean número."},
+        {"Sms_NA", "Enviar Sms a todos los clientes listados que posean móvil"},
+    };
+    for (const Tool& t : toolList) {
+        auto* image = named(new ImageBox(this), t.name, t.tip);
+        image->setFixedSize(24, 24);
+        tools->addWidget(image);
+    }
+    side->addLayout(tools);
+    side->addStretch();
+
+    auto* frPrincipal = named(new QGroupBox(this), "FrPrincipal");
+    auto* main = new QVBoxLayout(frPrincipal);
+    gdClientes = named(new FlexGrid(frPrincipal), "gdClientes");
+    gdClientes->setMinimumSize(620, 360);
+    main->addWidget(gdClientes, 1);
+    auto* bar = new QHBoxLayout;
+    lgdClientes = named(new QLabel(frPrincipal), "lgdClientes");
+    ckFullList_TX = named(new QCheckBox(QStringLiteral(" Listar al inicio"), frPrincipal), "ckFullList_TX",
+                          "Lista todos los clientes y mascotas al iniciar el módulo");
+    bar->addWidget(lgdClientes, 1);
+    bar->addWidget(ckFullList_TX);
+    main->addLayout(bar);
+    root->addWidget(frPrincipal, 1);
+
+    connect(txtFiltroMascota_TX, &QLineEdit::textChanged, this, &ClientesMascotas::nameBoxChanged);
+    connect(txtFiltroCliente_TX, &QLineEdit::textChanged, this, &ClientesMascotas::nameBoxChanged);
+    connect(ckFullList_TX, &QCheckBox::clicked, this, [this](bool checked) {
+        G::Universal().File_IniWrite(G::gsIniPath, iniSection, QStringLiteral("FullList"),
+                                     checked ? QStringLiteral("1") : QStringLiteral("0"));
+        if (checked)
+            ckFullList_TX->setFocus();
+        gd->SendData_Db_To_Grid();
+    });
+}
+
+void ClientesMascotas::Form_Load()
+{
+    try {
+        gd = new CGrid(this);
+        connect(gd, &CGrid::evtBuildSQL, this, &ClientesMascotas::gd_evtBuildSQL);
+        connect(gd, &CGrid::evtRecDelete, this, &ClientesMascotas::gd_evtRecDelete);
+        connect(gd, &CGrid::evtRecEdit, this, &ClientesMascotas::gd_evtRecEdit);
+        connect(gd, &CGrid::evtDblClick, this, [this](bool overTitles) {
+            if (overTitles)
+                return;
+            if (gd->Col() == 2)
+                openSelected(true);
+            else if (gd->Col() == 11)
+                openSelected(false);
+        });
+        connect(gd, &CGrid::evtRecInfo, this, [this](qint32 rec, qint32 recs, qint32 page, qint32 pages) {
+            const auto f = [](qint32 n) { return QStringLiteral("%1").arg(n, 4, 10, QLatin1Char('0')); };
+            lgdClientes->setText(QStringLiteral("  L: ") + f(rec) + QStringLiteral("/") + f(recs)
+                                 + QStringLiteral("  P: ") + f(page) + QStringLiteral("/") + f(pages));
+        });
+        gd->Setup(gdClientes);
+        gd->setColsCtlType(QStringLiteral("ntkttttttntkttttk"));
+        gd->setColsWidthPercent(QStringLiteral("0,37,7,0,0,0,0,0,0,0,15,7,0,9,17,9,0"));
+        gd->setEnable_Internal_FFO_Operations(true);
+        gd->setPrioritizeEdition(true);
+        gd->setDirectory_For_Export(G::gsExportPath);
+        frm()->setReturnIsTab(G::gbReturnIsTab);
+        const QString full = G::Universal().File_IniRead(G::gsIniPath, iniSection, QStringLiteral("FullList"));
+        ckFullList_TX->setChecked(full.trimmed() == QLatin1String("1"));
+    } catch (const Q4Error&) {
+        G::ErrorLog(QStringLiteral("ClientesMascotas::SetupGridsForm_Load"));
+    }
+}
+
+void ClientesMascotas::Form_Activate()
+{
+    try {
+        if (!m_activated) {
+            m_activated = true;
+            G::SetupStatusBar(frm());
+            frm()->DataAltered(true);
+            if (G::gnIdMascota > 0) {
+                gd->SendData_Db_To_Grid();
+                gd->FFO_Find(QStringLiteral("IdM"), QString::number(G::gnIdMascota));
+                OpenMascota(cm_Edit);
+            } else if (G::gnIdCliente > 0) {
+                gd->SendData_Db_To_Grid();
+                gd->FFO_Find(QStringLiteral("IdC"), QString::number(G::gnIdCliente));
+                OpenCliente(cm_Edit);
+            } else if (ckFullList_TX->isChecked()) {
+                gd->SendData_Db_To_Grid();
+            }
+            return;
+        }
+        if (bNuevaBusqueda) {
+            bNuevaBusqueda = false;
+            txtFiltroMascota_TX->clear();
+            txtFiltroCliente_TX->clear();
+        }
+        frm()->Focus(txtFiltroMascota_TX, true);
+    } catch (const Q4Error&) {
+        G::ErrorLog(QStringLiteral("ClientesMascotas::SetupGridsForm_Activate"));
+    }
+}
+
+ClientesMascotasFiltro ClientesMascotas::FiltroActual()
+{
+    ClientesMascotasFiltro f;
+    const auto cell = [this](const char* title) {
+        return gd && !gd->EmptyGrid() ? gd->CellText(-1, QString::fromUtf8(title)) : QString();
+    };
+    f.bInactivos = ckClientesInactivos_TX->isChecked();
+    if ((f.bTipo = ckTiposClientes_TX->isChecked()))
+        f.sTipo = cell("C Tipo");
+    if ((f.bPoblacion = ckPoblacion_TX->isChecked()))
+        f.sPoblacion = cell("Población");
+    if ((f.bProvincia = ckProvincia_TX->isChecked()))
+        f.sProvincia = cell("Provincia");
+    if ((f.bEspecie = ckEspecieMascota_TX->isChecked()))
+        f.sEspecie = cell("Especie");
+    if ((f.bRaza = ckRazaMascota_TX->isChecked()))
+        f.sRaza = cell("Raza");
+    if ((f.bSexo = ckSexoMascota_TX->isChecked()))
+        f.sSexo = cell("Sexo");
+    f.sMascota = txtFiltroMascota_TX->text();
+    f.sCliente = txtFiltroCliente_TX->text();
+    f.nTamano = opTable[2]->isChecked() ? 2 : opTable[1]->isChecked() ? 1 : 0;
+    return f;
+}
+
+void ClientesMascotas::gd_evtBuildSQL(QString& RV_sSQL, QString& RV_sReplacingFlds)
+{
+    try {
+        const ClientesMascotasFiltro f = FiltroActual();
+        RV_sSQL = ClientesMascotasSql::Build(f);
+        sSQL_Last = RV_sSQL;
+        m_lastWhere = ClientesMascotasSql::Where(f);
+    } catch (const Q4Error&) {
+        G::ErrorLog(QStringLiteral("clientesmascotas::gd_evtBuildSQL"));
+    }
+}
+
+QString ClientesMascotas::CondicionLista() const
+{
+    return m_lastWhere;
+}
+
+void ClientesMascotas::quickFilterClicked()
+{
+    G::gnIdMascota = gd->EmptyGrid() ? 0 : idOf(gd->CellText(-1, QStringLiteral("IdM")));
+    gd->SendData_Db_To_Grid();
+    gd->FFO_Find(QStringLiteral("IdM"), QString::number(G::gnIdMascota));
+}
+
+void ClientesMascotas::nameBoxChanged()
+{
+    if (txtFiltroMascota_TX->text().trimmed().isEmpty() && txtFiltroCliente_TX->text().trimmed().isEmpty()
+        && !ckFullList_TX->isChecked())
+        gd->CleanAll();
+    else
+        gd->SendData_Db_To_Grid();
+}
+
+void ClientesMascotas::status(const QString& sSpanish, qint32 nTicks)
+{
+    frm()->Sb_PanelText_Set(1, G::Ado().Translate(sSpanish), true, 255, 0, nTicks);
+}
+
+void ClientesMascotas::openSelected(bool bCliente)
+{
+    if (gd->EmptyGrid()) {
+        status(QStringLiteral("Debe seleccionar previamente una Mascota/Cliente de la lista."), bCliente ? 300 : 200);
+        return;
+    }
+    const qint32 idCliente = idOf(gd->CellText(-1, QStringLiteral("IdC")));
+    const qint32 idMascota = idOf(gd->CellText(-1, QStringLiteral("IdM")));
+    // An open card comes forward unchanged: the current ids stay those of
+    // the records the open cards hold.
+    if (m_cards->Card(bCliente ? kCliente : kMascota)) {
+        m_cards->Open(bCliente ? kCliente : kMascota, QString(), 0, cm_Edit, {});
+        return;
+    }
+    G::gnIdCliente = idCliente;
+    G::gnIdMascota = idMascota;
+    if (bCliente)
+        OpenCliente(cm_Edit);
+    else
+        OpenMascota(idMascota > 0 ? cm_Edit : cm_New);
+}
+
+bool ClientesMascotas::OpenCliente(eCardMode mode)
+{
+    const qint32 id = mode == cm_New ? 0 : G::gnIdCliente;
+    return m_cards->Open(kCliente, QStringLiteral("Clientes"), id, id > 0 ? mode : cm_New,
+                  [this]() { return new Cliente(this); });
+}
+
+bool ClientesMascotas::OpenMascota(eCardMode mode)
+{
+    const qint32 id = mode == cm_New ? 0 : G::gnIdMascota;
+    return m_cards->Open(kMascota, QStringLiteral("Mascotas"), id, id > 0 ? mode : cm_New,
+                  [this]() { return new Mascota(this); });
+}
+
+void ClientesMascotas::Frm_evtToolClick(QString& sControlName)
+{
+    try {
+        const QString tool = sControlName;
+        if (tool == QLatin1String("N") || tool == QLatin1String("ImgGdAltaMascota_NR")) {
+            if (!m_cards->Card(kMascota))
+                G::gnIdMascota = 0;
+            OpenMascota(cm_New);
+        } else if (tool == QLatin1String("K") || tool == QLatin1String("ImgGdAltaCliente_NR")) {
+            if (!m_cards->Card(kCliente))
+                G::gnIdCliente = 0;
+            OpenCliente(cm_New);
+        } else if (tool == QLatin1String("C") || tool == QLatin1String("Clientes_NA")) {
+            openSelected(true);
+        } else if (tool == QLatin1String("M") || tool == QLatin1String("Mascotas_NA")) {
+            openSelected(false);
+        } else if (tool == QLatin1String("Fax_NA")) {
+            sendToProgram(QStringLiteral("ovFax"), QStringLiteral("|1|"));
+        } else if (tool == QLatin1String("Email_NA")) {
+            sendToProgram(QStringLiteral("ovEmail"), QStringLiteral("|1|"));
+        } else if (tool == QLatin1String("Sms_NA")) {
+            sendToProgram(QStringLiteral("ovSms"), QStringLiteral("1|"));
+        }
+    } catch (const Q4Error&) {
+        G::ErrorLog(QStringLiteral("ClientesMascotas::Frm_evtToolClick"));
+    }
+}
+
+void ClientesMascotas::sendToProgram(const QString& sProgram, const QString& sPrefix)
+{
+    bool refused = false;
+    const QString where = ClientesMascotasSql::HandOver(CondicionLista(), &refused);
+    if (refused) {
+        status(QStringLiteral("El filtro de la lista no puede enviarse a otro programa."), 300);
+        return;
+    }
+    G::ShellMod(sProgram, sPrefix + where);
+}
+
+void ClientesMascotas::Frm_evtKeyEscape()
+{
+    // The cards go first, so their locks are given back.
+    m_cards->CloseAll();
+    G::Reiniciar(false, false);
+}
+
+void ClientesMascotas::gd_evtRecDelete(qint32 nRow, bool& RV_bSuccess)
+{
+    RV_bSuccess = true;
+    try {
+        const qint32 idCliente = idOf(gd->CellText(-1, QStringLiteral("IdC")));
+        const qint32 idMascota = idOf(gd->CellText(-1, QStringLiteral("IdM")));
+        if (idCliente <= 0)
+            return;
+        const QString yes = G::Ado().Translate(QStringLiteral("Sí"));
+        const QString no = G::Ado().Translate(QStringLiteral("No"));
+        const QString cAct = gd->CellText(-1, QStringLiteral("C Act"));
+        const QString mAct = gd->CellText(-1, QStringLiteral("M Act"));
+        CAdo& ado = G::Ado();
+        if (cAct == yes && mAct == no) {
+            if (G::Msg(3, QStringLiteral("¿Desea dar de baja al cliente y todas sus mascotas?")).toBool()) {
+                ado.RecUpdate(QStringLiteral("Clientes"), QStringLiteral("bActivo"), QStringLiteral("false"),
+                              QStringLiteral("nIdCliente = ") + QString::number(idCliente));
+                ado.RecUpdate(QStringLiteral("Mascotas"), QStringLiteral("bActivo"), QStringLiteral("false"),
+                              QStringLiteral("nIdCliente = ") + QString::number(idCliente));
+            }
+        } else if (idMascota > 0) {
+            if (G::Msg(3, QStringLiteral("¿Desea dar de baja a la mascota?")).toBool())
+                ado.RecUpdate(QStringLiteral("Mascotas"), QStringLiteral("bActivo"), QStringLiteral("false"),
+                              QStringLiteral("nIdMascota = ") + QString::number(idMascota));
+        } else {
+            // An inactive client without pets: there is nothing to deactivate.
+            G::Msg(0, QStringLiteral("El cliente no tiene mascotas que dar de baja."));
+        }
+        gd->RefreshData();
+    } catch (const Q4Error&) {
+        G::ErrorLog(QStringLiteral("ClientesMascotas::gd_evtRecDelete"));
+    }
+}
+
+void ClientesMascotas::gd_evtRecEdit(qint32 nRow, qint32 nCol, bool& RV_bSuccess)
+{
+    RV_bSuccess = true;
+    if (gd->nColWithItemSelected == 1)
+        openSelected(true);
+    else if (gd->nColWithItemSelected == 10)
+        openSelected(false);
+}
+
+void ClientesMascotas::cardClosed(const QString& sKind, qint32 nId, bool bWasNew)
+{
+    if (sKind == kCliente) {
+        G::gnIdCliente = nId;
+        if (bWasNew && gd) {
+            gd->RefreshData();
+            gd->FFO_Find(QStringLiteral("IdC"), QString::number(nId));
+        }
+    } else if (sKind == kMascota) {
+        G::gnIdMascota = nId;
+        if (bWasNew && gd) {
+            gd->RefreshData();
+            gd->FFO_Find(QStringLiteral("IdM"), QString::number(nId));
+        }
+    }
+}

@@ -1,0 +1,106 @@
+#include "ClientesMascotasSql.h"
+
+#include "SqlToken.h"
+
+#include <QStringList>
+
+namespace {
+
+void addClause(QString& where, const QString& clause)
+{
+    if (!where.isEmpty())
+        where += QStringLiteral(" AND");
+    where += clause;
+}
+
+QString equals(const QString& column, const QString& cell)
+{
+    return QStringLiteral(" ") + column + QStringLiteral("=") + sqlQuote(cell);
+}
+
+QString startsWith(const QString& column, const QString& typed)
+{
+    return QStringLiteral(" AND ") + column + QStringLiteral(" LIKE ") + sqlQuote(typed + QStringLiteral("%"));
+}
+
+const char* const columns[][2] = {
+    {"Clientes.nIdCliente", "IdC"},        {"Clientes.sCliente", "Cliente"},
+    {"Clientes.bActivo", "C Act"},         {"Clientes.sDomicilio", "Domicilio"},
+    {"Clientes.sPoblacion", "Población"},  {"Clientes.sProvincia", "Provincia"},
+    {"Clientes.sTelefono1", "Teléfono"},   {"Clientes.sEmail", "E-Mail"},
+    {"TipoCliente.sTipoCliente", "C Tipo"}, {"Mascotas.nIdMascota", "IdM"},
+    {"Mascotas.sMascota", "Mascota"},      {"Mascotas.bActivo", "M Act"},
+    {"Mascotas.sChip", "Chip"},            {"TipoEspecie.sTipoEspecie", "Especie"},
+    {"TipoRaza.sTipoRaza", "Raza"},        {"Mascotas.sSexo", "Sexo"},
+    {"Mascotas.bRecibeCorreo", "Correo"},
+};
+
+QString columnList()
+{
+    QStringList parts;
+    for (const auto& c : columns)
+        parts << QStringLiteral(" ") + QString::fromUtf8(c[0]) + QStringLiteral(" AS [") + QString::fromUtf8(c[1])
+                     + QStringLiteral("]");
+    return parts.join(QLatin1Char(',')) + QStringLiteral(" ");
+}
+
+} // namespace
+
+namespace ClientesMascotasSql {
+
+QString Where(const ClientesMascotasFiltro& f)
+{
+    QString where;
+    if (!f.bInactivos)
+        addClause(where, QStringLiteral(" Clientes.bActivo=true"));
+    if (f.bTipo)
+        addClause(where, equals(QStringLiteral("TipoCliente.sTipoCliente"), f.sTipo));
+    if (f.bPoblacion)
+        addClause(where, equals(QStringLiteral("Clientes.sPoblacion"), f.sPoblacion));
+    if (f.bProvincia)
+        addClause(where, equals(QStringLiteral("Clientes.sProvincia"), f.sProvincia));
+    if (f.bEspecie)
+        addClause(where, equals(QStringLiteral("TipoEspecie.sTipoEspecie"), f.sEspecie));
+    if (f.bRaza)
+        addClause(where, equals(QStringLiteral("TipoRaza.sTipoRaza"), f.sRaza));
+    if (f.bSexo)
+        addClause(where, equals(QStringLiteral("Mascotas.sSexo"), f.sSexo));
+    if (!f.sMascota.isEmpty())
+        where += startsWith(QStringLiteral("Mascotas.sMascota"), f.sMascota);
+    if (!f.sCliente.isEmpty())
+        where += startsWith(QStringLiteral("Clientes.sCliente"), f.sCliente);
+    if (where.startsWith(QLatin1String(" AND")))
+        where.remove(0, 4);
+    return where;
+}
+
+QString Build(const ClientesMascotasFiltro& f)
+{
+    QString sql = QStringLiteral("SELECT DISTINCT ");
+    if (f.nTamano == 2)
+        sql += QStringLiteral("Top 10");
+    else if (f.nTamano == 1)
+        sql += QStringLiteral("Top 50");
+    sql += columnList();
+    sql += QStringLiteral(" FROM ((((Clientes "
+                          " LEFT JOIN Mascotas    ON Clientes.nIdCliente=Mascotas.nIdCliente)"
+                          " LEFT JOIN TipoCliente ON Clientes.nIdTipoCliente=TipoCliente.nIdTipoCliente)"
+                          " LEFT JOIN TipoEspecie ON TipoEspecie.nIdTipoEspecie=Mascotas.nIdTipoEspecie)"
+                          " LEFT JOIN TipoRaza    ON TipoRaza.nIdTipoRaza=Mascotas.nIdTipoRaza)");
+    const QString where = Where(f);
+    if (!where.isEmpty())
+        sql += QStringLiteral(" WHERE ") + where;
+    sql += QStringLiteral(" ORDER BY Clientes.nIdCliente DESC");
+    return sql;
+}
+
+QString HandOver(const QString& sWhere, bool* pbRefused)
+{
+    const bool refused = sWhere.contains(QLatin1Char('|')) || sWhere.contains(QLatin1Char('\n'))
+                         || sWhere.contains(QLatin1Char('\r'));
+    if (pbRefused)
+        *pbRefused = refused;
+    return refused ? QString() : sWhere.trimmed();
+}
+
+} // namespace ClientesMascotasSql

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+
+// What the list's query depends on: the boxes, the quick filters with the
+// cells of the selected row they take, and the size option.
+struct ClientesMascotasFiltro
+{
+    bool bInactivos = false;
+    bool bTipo = false, bPoblacion = false, bProvincia = false;
+    bool bEspecie = false, bRaza = false, bSexo = false;
+    QString sTipo, sPoblacion, sProvincia, sEspecie, sRaza, sSexo;
+    QString sMascota, sCliente;
+    int nTamano = 0;  // 0 all, 1 last 50, 2 last 10
+};
+
+namespace ClientesMascotasSql {
+
+// The condition of the list, without the keyword WHERE ("" for none).
+QString Where(const ClientesMascotasFiltro& f);
+// The list's whole statement.
+QString Build(const ClientesMascotasFiltro& f);
+// The condition handed to another program's command line: the builder's
+// own WHERE part; empty when it would shift the receiver's fields (a "|")
+// or break its line.
+QString HandOver(const QString& sWhere, bool* pbRefused = nullptr);
+
+} // namespace ClientesMascotasSql

@@ -1,0 +1,101 @@
+#pragma once
+
+#include "ScreenForm.h"
+
+#include <QDate>
+
+class ClientesMascotas;
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPlainTextEdit;
+class QRadioButton;
+class QTabWidget;
+class ImageBox;
+
+// The card of one pet: its data, owner, breed and species, age, photo and
+// vaccinations, and the programs it starts for the pet.
+class Mascota : public ScreenWidget
+{
+    Q_OBJECT
+
+public:
+    explicit Mascota(ClientesMascotas* list, QWidget* parent = nullptr);
+    ~Mascota() override;
+
+    bool DisplayInForm(qint32 Rec);
+    void CleanFields();
+    bool Save();
+    void Foto(int nMode);
+    void lsVacunaciones_Llenar();
+    qint32 IdMascota() const;
+
+    // The tool's program and argument text for this pet ("" program: not a
+    // program tool).
+    struct HandOver
+    {
+        QString sProgram;
+        QString sArguments;
+    };
+    HandOver ToolHandOver(const QString& sTool) const;
+
+    // True when the stored sex word names a female in any of the suite's
+    // languages.
+    static bool EsHembra(const QString& sStored);
+    // The age text of a birth date seen on a day (the label's text).
+    static QString Edad(const QString& sBirth, const QDate& today);
+    // The photo file of a pet.
+    static QString FotoPath(qint32 nIdMascota);
+
+    void Frm_evtToolClick(QString& sControlName);
+
+    QLabel* nIdMascota_Hidden = nullptr;
+    QGroupBox* frDatosMascota = nullptr;
+    QLineEdit* txtMascotaNombre_TX = nullptr;
+    QComboBox* cboCliente_SN = nullptr;
+    QCheckBox* ckActivo_TX = nullptr;
+    QRadioButton* opSexo1_TX = nullptr;
+    QRadioButton* opSexo2_TX = nullptr;
+    QLabel* sSexo_Hidden = nullptr;
+    QCheckBox* ckMascotaEsteriliz_TX = nullptr;
+    QCheckBox* ckMascotaPedigree_TX = nullptr;
+    QComboBox* cboMascotaRaza_SN = nullptr;
+    QLabel* lblEspecie = nullptr;
+    QLabel* nIdTipoEspecie_Hidden = nullptr;
+    QLineEdit* txtMascotaFNacim_LD = nullptr;
+    QLabel* lblEdad = nullptr;  // LblMascota(25)
+    QComboBox* cboMascotaCaracter_SN = nullptr;
+    QLineEdit* txtMascotaColor_TX = nullptr;
+    QLineEdit* txtMascotaFAlta_LD = nullptr;
+    QComboBox* cboMascotaRemitido_TX = nullptr;
+    QLineEdit* txtMascotaFUltimaVisita_LD = nullptr;
+    QCheckBox* ckNoEnviarCorreo_TX = nullptr;
+    QLineEdit* txtMascotaFBaja_LD = nullptr;
+    QLineEdit* txtMascotaCausaBaja_TX = nullptr;
+    QLineEdit* txtMascotaNroRabia_TX = nullptr;
+    QComboBox* cboVeterinario_SN = nullptr;
+    QLineEdit* txtMascotaChip_TX = nullptr;
+    QPlainTextEdit* txtMascotaAlerta_TX = nullptr;
+    QPlainTextEdit* txtNotas_TX = nullptr;
+    QListWidget* lsVacunaciones_TX = nullptr;
+    QTabWidget* TabMascota = nullptr;
+    ImageBox* imgFoto = nullptr;
+
+protected:
+    void Form_Load() override;
+    void Form_Activate() override;
+
+private:
+    void buildControls();
+    void sexoClicked(bool bHembra);
+    void showSexo();
+    void razaChanged();
+    void edadShow();
+    void fillRazas(bool bClearFirst);
+
+    ClientesMascotas* m_list;
+    bool m_activated = false;
+};
