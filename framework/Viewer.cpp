@@ -25,6 +25,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPrinterInfo>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QTemporaryFile>
 #include <QTextDocument>
@@ -72,6 +73,17 @@ QString dateExpression(const QString& field, bool monthFirst)
     const QString second = monthFirst ? QStringLiteral(",7,2) & \"/\" & mid(") : QStringLiteral(",5,2) & \"/\" & mid(");
     const QString joined = QStringLiteral("mid(") + field + first + field + second + field + QStringLiteral(",1,4)");
     return QStringLiteral("iif(") + joined + QStringLiteral("=\"//\",\"\",") + joined + QStringLiteral(")");
+}
+
+// The column a calculated field shows: the whole text, or the column of a
+// "Table.column" name, the way a template names a column that the tables
+// of a join share (Mascotas.dAlta beside Clientes.dAlta).
+QString shownColumn(const QString& text)
+{
+    static const QRegularExpression qualified(
+        QStringLiteral("^\\[?[A-Za-z_][A-Za-z0-9_]*\\]?\\.\\[?([A-Za-z_][A-Za-z0-9_]*)\\]?$"));
+    const QRegularExpressionMatch match = qualified.match(text);
+    return match.hasMatch() ? match.captured(1) : text;
 }
 
 // The wait cursor while a report is made, back to normal on every way out.
@@ -317,10 +329,11 @@ void Viewer::prepareFields(Report& report, bool subreport)
         ReportField& field = report.Fields().Item(i);
         const QString text = field.Text();
         if (field.Calculated()) {
-            if (text.startsWith(QLatin1Char('b')))
+            const QString column = shownColumn(text);
+            if (column.startsWith(QLatin1Char('b')))
                 field.setText(QStringLiteral("iif(") + text + QLatin1Char(',') + yes + QStringLiteral(", ") + no
                               + QLatin1Char(')'));
-            else if (text.startsWith(QLatin1Char('d')))
+            else if (column.startsWith(QLatin1Char('d')))
                 field.setText(dateExpression(text, monthFirst));
         } else if (subreport) {
             field.setText(translated(QString(text).remove(QLatin1Char('&'))));

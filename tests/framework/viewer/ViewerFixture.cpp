@@ -17,6 +17,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QMutex>
+#include <QRegularExpression>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -106,6 +107,16 @@ ViewerSession::~ViewerSession()
     G::Ado().GetConnection()->setConnectionString(QString());
 }
 
+QStringList lines(const QString& text)
+{
+    QStringList out;
+    for (const QString& line : text.split(QRegularExpression(QStringLiteral("[\n\f]")))) {
+        if (!line.simplified().isEmpty())
+            out << line.simplified();
+    }
+    return out;
+}
+
 QString ViewerSession::writeTemplate(const QString& name, const QString& xml, bool custom) const
 {
     const QString path = G_reports + (custom ? QStringLiteral("/Custom/") : QStringLiteral("/")) + name;
@@ -117,9 +128,9 @@ QString ViewerSession::writeTemplate(const QString& name, const QString& xml, bo
 
 void ViewerSession::installSuiteTemplates() const
 {
-    for (const char* name : {"Clientes.xml", "Factura.xml"})
-        QFile::copy(QStringLiteral(ORVELA_REPORTS_DIR "/Reports/") + QString::fromLatin1(name),
-                    G_reports + QLatin1Char('/') + QString::fromLatin1(name));
+    const QDir suite(QStringLiteral(ORVELA_REPORTS_DIR "/Reports"));
+    for (const QString& name : suite.entryList({QStringLiteral("*.xml")}, QDir::Files))
+        QFile::copy(suite.filePath(name), G_reports + QLatin1Char('/') + name);
 }
 
 void ViewerSession::installLogo() const

@@ -50,3 +50,7 @@ private:
     QTemporaryDir m_root;
     QString G_reports;
 };
+
+// The lines of a report's plain text that hold something, each with its
+// blanks run together.
+QStringList lines(const QString& text);

@@ -55,16 +55,6 @@ const char* probeTemplate = R"xml(<?xml version="1.0" encoding="UTF-8"?>
 </Reports>
 )xml";
 
-QStringList lines(const QString& text)
-{
-    QStringList out;
-    for (const QString& line : text.split(QRegularExpression(QStringLiteral("[\n\f]")))) {
-        if (!line.simplified().isEmpty())
-            out << line.simplified();
-    }
-    return out;
-}
-
 const QString fichaSql = QStringLiteral("SELECT * FROM Fichas ORDER BY nId");
 
 class ViewerTest : public ::testing::Test
