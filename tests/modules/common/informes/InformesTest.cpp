@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QRegularExpression>
 #include <QTimer>
@@ -153,6 +154,23 @@ TEST_P(InformesTest, TheDetailedInvoiceShowsEveryPaymentAndPaidIsTheirSum)
     expectAll(normal.text, {"0007/24", "CON03 Consulta"});
     EXPECT_FALSE(normal.text.contains(QStringLiteral("Pagado")));
     EXPECT_TRUE(session.takeNotices().isEmpty());
+}
+
+TEST_P(InformesTest, AnInvoiceWhosePaymentsCannotBeReadEndsThroughTheErrorReport)
+{
+    ASSERT_TRUE(G::Ado().Execute(QStringLiteral("DROP TABLE FacturasCobros")));
+    try {
+        Informes::Factura(1, true);
+        ADD_FAILURE() << "went on";
+    } catch (const ViewerSession::ProgramEnded& ended) {
+        EXPECT_EQ(ended.code, 1);
+    }
+    QFile report(G::gsDataPath + QStringLiteral("/ErrorReport.txt"));
+    ASSERT_TRUE(report.open(QIODevice::ReadOnly));
+    const QString content = QString::fromUtf8(report.readAll());
+    EXPECT_TRUE(content.contains(QStringLiteral("Informes::Factura"))) << content.toStdString();
+    EXPECT_TRUE(content.contains(QStringLiteral("FacturasCobros"))) << content.toStdString();
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
 TEST_P(InformesTest, ThePetSheetShowsThePetItsOwnerAndItsPhotoOnlyWhenThereIsOne)
