@@ -523,6 +523,13 @@ void Frm::translateTexts(QWidget* control)
         translateToolTip(control);
         break;
     case FormControl::Label:
+        // A label whose Tag names a column shows the record's value, which
+        // the card may already have read: data is never translated.
+        if (!control->property("Tag").toString().isEmpty()) {
+            translateToolTip(control);
+            break;
+        }
+        [[fallthrough]];
     case FormControl::CheckBox:
     case FormControl::CommandButton:
     case FormControl::OptionButton: {

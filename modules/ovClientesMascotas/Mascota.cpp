@@ -3,10 +3,12 @@
 #include "Cliente.h"
 #include "ClientesMascotas.h"
 #include "GClientesMascotas.h"
+#include "MascotaGrids.h"
 
 #include "CardLock.h"
 #include "G.h"
 #include "ListCards.h"
+#include "Viewer.h"
 
 #include "ImageBox.h"
 #include "PictureBox.h"
@@ -39,6 +41,7 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTemporaryFile>
 #include <QVBoxLayout>
 
 namespace {
@@ -106,10 +109,17 @@ void Mascota::buildControls()
     auto* tools = new QHBoxLayout;
     struct Tool { const char* name; const char* tip; };
     const Tool toolList[] = {
-        {"Facturacion_NA", "Facturación [Ctl+F]"}, {"ConsultasEspecialidad_NA", "Consultas de Especialidad"},
-        {"Historial_NA", "Historial Clínico"},     {"Dietario_NA", "Dietario"},
-        {"Video_NA", "Videos"},                    {"Imagenes_NA", "Imágenes"},
-        {"Save_NA", "Guardar datos [Ctl+G]"},      {"Clientes_NA", "Ver Cliente [Ctl+C]"},
+        {"Facturacion_NA", "Facturación [Ctl+F]"},
+        {"ConsultasEspecialidad_NA", "Consultas de Especialidad"},
+        {"Historial_NA", "Historial Clínico"},
+        {"Etiquetas_NA", "Etiqueta"},
+        {"Dietario_NA", "Dietario"},
+        {"Docs_NA", "Documentos"},
+        {"Video_NA", "Videos"},
+        {"Imagenes_NA", "Imágenes"},
+        {"Save_NA", "Guardar datos [Ctl+G]"},
+        {"Informe_NA", "Presentación Preliminar [Ctl+P]"},
+        {"Clientes_NA", "Ver Cliente [Ctl+C]"},
     };
     tools->addStretch();
     for (const Tool& t : toolList) {
@@ -232,6 +242,10 @@ void Mascota::buildControls()
     vac->addWidget(vacTitle);
     vac->addWidget(lsVacunaciones_TX);
     TabMascota->addTab(vacPage, QStringLiteral("Vac&unaciones"));
+    m_grids = new MascotaGrids(
+        this, [this]() { return IdMascota(); }, [this]() { return txtMascotaNombre_TX->text(); });
+    TabMascota->addTab(m_grids->PesoPage(), QStringLiteral("Pes&o"));
+    TabMascota->addTab(m_grids->ProdServPage(), QStringLiteral("Productos y &Servicios"));
     grid->addWidget(TabMascota, r, 0, 1, 5);
     root->addWidget(frDatosMascota, 1);
 
@@ -244,6 +258,7 @@ void Mascota::buildControls()
 void Mascota::Form_Load()
 {
     try {
+        m_grids->SetupGrids();
         frm()->setReturnIsTab(G::gbReturnIsTab);
         const eCardMode mode = ListCards::ModeOf(this);
         const qint32 id = mode == cm_New ? 0 : G::gnIdMascota;
@@ -312,6 +327,10 @@ bool Mascota::DisplayInForm(qint32 Rec)
         showSexo();
         edadShow();
         razaChanged();
+        if (Rec != 0)
+            m_grids->Display();
+        else
+            m_grids->CleanAll();
         Foto(1);
         lsVacunaciones_Llenar();
         return ok;
@@ -326,11 +345,11 @@ bool Mascota::EsHembra(const QString& sStored)
     const QString stored = sStored.trimmed();
     if (stored.isEmpty())
         return false;
+    if (stored.compare(QStringLiteral("Hembra"), Qt::CaseInsensitive) == 0)
+        return true;
     // The word of whichever language the pet was saved in.
     const AdoRows rows = G::Ado().GetRows(
         QStringLiteral("SELECT sEspanol, sEnglish, sPortugues FROM Translator WHERE sEspanol='Hembra'"));
-    if (stored.compare(QStringLiteral("Hembra"), Qt::CaseInsensitive) == 0)
-        return true;
     for (const QVector<QVariant>& field : rows)
         for (const QVariant& word : field)
             if (stored.compare(word.toString().trimmed(), Qt::CaseInsensitive) == 0)
@@ -377,8 +396,10 @@ QString Mascota::Edad(const QString& sBirth, const QDate& today)
 {
     if (sBirth.trimmed().isEmpty())
         return QStringLiteral(" ");
-    const QString elapsed =
-        G::Universal().Time_Elapsed(sBirth, today.toString(QStringLiteral("yyyyMMdd")), true);
+    CUniversal& u = G::Universal();
+    const QString shownToday =
+        vbText(u.Fmt_DateTime(efd_Date_NumToStr, today.toString(QStringLiteral("yyyyMMdd")).toInt()));
+    const QString elapsed = u.Time_Elapsed(sBirth, shownToday, true);
     return QStringLiteral(" ") + elapsed;
 }
 
@@ -434,10 +455,11 @@ void Mascota::CleanFields()
         txtNotas_TX->clear();
         txtMascotaAlerta_TX->clear();
         lsVacunaciones_TX->clear();
+        m_grids->CleanAll();
         opSexo1_TX->setChecked(true);
         sexoClicked(false);
         ckActivo_TX->setChecked(true);
-        imgFoto->clear();
+        imgFoto->setPicture(QPixmap());
         CardLock::Of(this)->Release();
         nIdMascota_Hidden->setText(QStringLiteral("0"));
         lblEdad->setText(QStringLiteral(" "));
@@ -480,6 +502,7 @@ bool Mascota::Save()
             CardLock::Of(this)->Take(QStringLiteral("Mascotas"), id);
         }
         ado.SendData_Frm_To_Db(this, selectMascota + QString::number(id));
+        m_grids->Display();
         if (m_list && m_list->gd)
             m_list->gd->RefreshData();
         G::Msg(2);
@@ -500,45 +523,100 @@ void Mascota::Foto(int nMode)
     try {
         const qint32 id = IdMascota();
         if (nMode == 1) {
-            imgFoto->clear();
+            imgFoto->setPicture(QPixmap());
             if (id <= 0 || !QFile::exists(FotoPath(id)))
                 return;
-            QImageReader reader(FotoPath(id));
-            reader.setDecideFormatFromContent(true);
-            const QImage image = reader.read();
+            // The file has no extension: its content says what it holds.
+            const QImage image = PicFormat32::ReadByContent(FotoPath(id));
             if (!image.isNull())
-                imgFoto->setPixmap(QPixmap::fromImage(image));
+                imgFoto->setPicture(QPixmap::fromImage(image));
         } else if (nMode == 0) {
             if (id <= 0) {
                 G::Msg(0, QStringLiteral("Debe grabar la ficha antes de cargar la foto."));
                 return;
             }
             const QString file = QFileDialog::getOpenFileName(this);
-            if (file.isEmpty())
-                return;
-            QImageReader reader(file);
-            reader.setDecideFormatFromContent(true);
-            const QImage chosen = reader.read();
-            if (chosen.isNull())
-                return;
-            QImage box(photoWidth, photoHeight, QImage::Format_RGB32);
-            box.fill(Qt::white);
-            QPainter(&box).drawImage(QRect(0, 0, photoWidth, photoHeight), chosen);
-            const QString path = FotoPath(id);
-            QDir().mkpath(QFileInfo(path).absolutePath());
-            const QString drawn = path + QStringLiteral(".bmp~");
-            box.save(drawn, "BMP");
-            PicFormat32::SaveBmpToJpeg(drawn, path, 65);
-            QFile::remove(drawn);
-            Foto(1);
+            if (!file.isEmpty())
+                FotoCargar(file);
         } else if (nMode == 2) {
-            imgFoto->clear();
+            imgFoto->setPicture(QPixmap());
             if (id > 0 && QFile::exists(FotoPath(id)))
                 QFile::remove(FotoPath(id));
         }
-    } catch (const Q4Error&) {
-        G::ErrorLog(QStringLiteral("Mascota::Foto"));
+    } catch (const Q4Error& e) {
+        // A file that vanished leaves the picture as it was.
+        if (e.Number() != 53)
+            G::ErrorLog(QStringLiteral("Mascota::Foto"));
     }
+}
+
+void Mascota::FotoCargar(const QString& sFile)
+{
+    const qint32 id = IdMascota();
+    if (id <= 0)
+        return;
+    const QImage chosen = PicFormat32::ReadByContent(sFile);
+    if (chosen.isNull()) {
+        if (QFile::exists(sFile))
+            G::Msg(0, QStringLiteral("El archivo elegido no contiene una imagen."));
+        return;
+    }
+    // Drawn at the photo box's size on white, as the card shows it.
+    QImage box(photoWidth, photoHeight, QImage::Format_RGB32);
+    box.fill(Qt::white);
+    QPainter(&box).drawImage(QRect(0, 0, photoWidth, photoHeight), chosen);
+    const QString path = FotoPath(id);
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    // The bitmap is written beside the photo and converted over it, so a
+    // failed conversion leaves the old photo whole.
+    QTemporaryFile bitmap(path + QStringLiteral(".XXXXXX"));
+    if (!bitmap.open() || !box.save(&bitmap, "BMP"))
+        throw Q4Error(75, QStringLiteral("Mascota::FotoCargar ") + bitmap.fileName());
+    bitmap.close();
+    PicFormat32::SaveBmpToJpeg(bitmap.fileName(), path, PicFormat32::kSuiteQuality);
+    Foto(1);
+}
+
+QString Mascota::EtiquetaSql(qint32 nIdMascota)
+{
+    return QStringLiteral("SELECT DISTINCT ") + QStringLiteral(" Clientes.sCliente AS [Cliente], ")
+           + QStringLiteral(" Clientes.sDomicilio AS [Domicilio], ") + QStringLiteral(" Clientes.sCodigoPostal AS [CP], ")
+           + QStringLiteral(" Clientes.sPoblacion AS [Pobl], ") + QStringLiteral(" Clientes.sProvincia AS [Prov] ")
+           + QStringLiteral(" FROM ((((Mascotas ")
+           + QStringLiteral(" LEFT JOIN Clientes ON Clientes.nIdCliente=Mascotas.nIdCliente) ")
+           + QStringLiteral(" LEFT JOIN Facturas ON Facturas.nIdCliente=Mascotas.nIdCliente) ")
+           + QStringLiteral(" LEFT JOIN FacturasItems ON Facturas.nIdFactura=FacturasItems.nIdFactura) ")
+           + QStringLiteral(" LEFT JOIN Consultas ON Consultas.nIdMascota=Mascotas.nIdMascota) ")
+           + QStringLiteral(" WHERE Mascotas.nIdMascota=") + QString::number(nIdMascota)
+           + QStringLiteral(" ORDER BY Clientes.sCliente");
+}
+
+void Mascota::Etiquetas_NA()
+{
+    try {
+        const qint32 id = IdMascota();
+        if (id == 0)
+            return;
+        Viewer viewer(this);
+        QString file = QStringLiteral("Etiqueta.xml");
+        viewer.ShowXml(file, {QStringLiteral("Principal")}, {EtiquetaSql(id)});
+    } catch (const Q4Error&) {
+        G::ErrorLog(QStringLiteral("Mascota::Etiquetas_NA"));
+    }
+}
+
+// The pet report of the printed reports component, the one place the card
+// asks for it; until the program links that component it says so.
+void Mascota::showInforme()
+{
+    frm()->Sb_PanelText_Set(1, G::Ado().Translate(QStringLiteral("Presentación Preliminar [Ctl+P]")), true, 255, 0, 300);
+}
+
+// The documents window on this pet, modal: the one place the card opens it;
+// until the program has that window it says so.
+void Mascota::showDocs()
+{
+    frm()->Sb_PanelText_Set(1, G::Ado().Translate(QStringLiteral("Documentos")), true, 255, 0, 300);
 }
 
 Mascota::HandOver Mascota::ToolHandOver(const QString& sTool) const
@@ -565,6 +643,21 @@ Mascota::HandOver Mascota::ToolHandOver(const QString& sTool) const
     return {};
 }
 
+void Mascota::openCliente()
+{
+    const qint32 cliente = itemData(cboCliente_SN);
+    if (!m_list)
+        return;
+    const qint32 before = G::gnIdCliente;
+    G::gnIdCliente = cliente;
+    if (!m_list->OpenCliente(cliente > 0 ? cm_Edit : cm_New)) {
+        G::gnIdCliente = before;
+        return;
+    }
+    G::gnIdMascota = IdMascota();
+    frm()->FormUnload();
+}
+
 void Mascota::Frm_evtToolClick(QString& sControlName)
 {
     try {
@@ -574,22 +667,18 @@ void Mascota::Frm_evtToolClick(QString& sControlName)
             G::ShellMod(handOver.sProgram, handOver.sArguments);
         } else if (tool == QLatin1String("Save_NA") || tool == QLatin1String("G")) {
             Save();
+        } else if (tool == QLatin1String("Informe_NA") || tool == QLatin1String("P")) {
+            showInforme();
+        } else if (tool == QLatin1String("Etiquetas_NA")) {
+            Etiquetas_NA();
+        } else if (tool == QLatin1String("Docs_NA")) {
+            showDocs();
         } else if (tool == QLatin1String("B")) {
             if (m_list)
                 m_list->bNuevaBusqueda = true;
             frm()->FormUnload();
         } else if (tool == QLatin1String("Clientes_NA") || tool == QLatin1String("C")) {
-            const qint32 cliente = itemData(cboCliente_SN);
-            if (!m_list)
-                return;
-            const qint32 before = G::gnIdCliente;
-            G::gnIdCliente = cliente;
-            if (!m_list->OpenCliente(cliente > 0 ? cm_Edit : cm_New)) {
-                G::gnIdCliente = before;
-                return;
-            }
-            G::gnIdMascota = IdMascota();
-            frm()->FormUnload();
+            openCliente();
         }
     } catch (const Q4Error&) {
         G::ErrorLog(QStringLiteral("Mascota::Frm_evtToolClick"));

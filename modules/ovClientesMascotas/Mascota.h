@@ -5,6 +5,7 @@
 #include <QDate>
 
 class ClientesMascotas;
+class MascotaGrids;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
@@ -30,6 +31,10 @@ public:
     void CleanFields();
     bool Save();
     void Foto(int nMode);
+    // Loads the picture of a file as the pet's photo (the file dialog's
+    // choice): drawn at the photo box's size and stored as JPEG.
+    void FotoCargar(const QString& sFile);
+    void Etiquetas_NA();
     void lsVacunaciones_Llenar();
     qint32 IdMascota() const;
 
@@ -49,6 +54,10 @@ public:
     static QString Edad(const QString& sBirth, const QDate& today);
     // The photo file of a pet.
     static QString FotoPath(qint32 nIdMascota);
+    // The record source of the owner's address label.
+    static QString EtiquetaSql(qint32 nIdMascota);
+
+    MascotaGrids* Grids() const { return m_grids; }
 
     void Frm_evtToolClick(QString& sControlName);
 
@@ -95,7 +104,11 @@ private:
     void razaChanged();
     void edadShow();
     void fillRazas(bool bClearFirst);
+    void showInforme();
+    void showDocs();
+    void openCliente();
 
     ClientesMascotas* m_list;
+    MascotaGrids* m_grids = nullptr;
     bool m_activated = false;
 };

@@ -3,6 +3,7 @@
 
 #include "Q4Controls/CEntry.h"
 
+#include <QLabel>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -44,6 +45,19 @@ TEST_F(FrmLifeCycleTest, LoadRunsTheScreensHandlerFirstAndTranslatesEveryCaption
     screen.hide();
     screen.show();
     EXPECT_EQ(screen.handlersRun.count(QStringLiteral("Load")), 1);
+}
+
+TEST_F(FrmLifeCycleTest, ALabelBoundToAColumnKeepsTheValueTheScreenReadAtLoad)
+{
+    DemoScreen screen;
+    // A pet's stored word read during Form_Load; the column's Tag marks it as data.
+    auto* bound = new QLabel(QStringLiteral("Nombre"), &screen);
+    bound->setProperty("Tag", QStringLiteral("sNombre"));
+    bound->setToolTip(QStringLiteral("Nombre"));
+    screen.show();
+    EXPECT_EQ(bound->text(), QStringLiteral("Nombre"));
+    EXPECT_EQ(bound->toolTip(), QStringLiteral("Name"));
+    EXPECT_EQ(screen.lblNombre->text(), QStringLiteral("Name"));
 }
 
 TEST_F(FrmLifeCycleTest, AScreenCannotLoadBeforeTheLibraryHasADataObject)

@@ -1,0 +1,364 @@
+#include "MascotaGrids.h"
+
+#include "G.h"
+#include "Viewer.h"
+
+#include "ImageBox.h"
+#include "ToolIcons.h"
+
+#include "CGrid.h"
+#include "FlexGrid.h"
+
+#include "CAdo.h"
+#include "CUniversal.h"
+#include "Notice.h"
+#include "Q4Error.h"
+#include "SqlToken.h"
+#include "VbConvert.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPrinterInfo>
+#include <QVBoxLayout>
+
+namespace {
+
+// The product's column in the products grid (the row header is column 0).
+constexpr qint32 colProducto = 3;
+const QString productoExpr = QStringLiteral("ProductosServicios.sProductoServicio");
+
+struct BarImage
+{
+    const char* icon;
+    const char* tip;
+};
+const BarImage barImages[] = {
+    {"GdRedesplegar", "Redesplegar"},
+    {"GdOpciones", "Opciones de despliegue"},
+    {"GdConsulta", "Consulta"},
+    {"GdModificacion", "Modificación"},
+    {"GdAlta", "Alta"},
+    {"GdBaja", "Baja"},
+    {"GdIzquierda", "Moverse hacia la Izquierda"},
+    {"GdDerecha", "Moverse hacia la Derecha"},
+    {"GdAbajo", "Moverse hacia abajo"},
+    {"GdArriba", "Moverse hacia arriba"},
+    {"Print_NA", "Listado para impresión"},
+};
+
+QString fourDigits(qint32 n)
+{
+    return QStringLiteral("%1").arg(n, 4, 10, QLatin1Char('0'));
+}
+
+} // namespace
+
+MascotaGrids::MascotaGrids(QWidget* card, std::function<qint32()> petId, std::function<QString()> petName)
+    : QObject(card), m_card(card), m_petId(std::move(petId)), m_petName(std::move(petName))
+{
+    buildPages();
+}
+
+MascotaGrids::~MascotaGrids() = default;
+
+void MascotaGrids::buildPages()
+{
+    m_pesoPage = new QWidget;
+    m_pesoPage->setObjectName(QStringLiteral("tabPeso"));
+    auto* peso = new QVBoxLayout(m_pesoPage);
+    gdPeso = new FlexGrid(m_pesoPage);
+    gdPeso->setObjectName(QStringLiteral("gdPeso"));
+    gdPeso->setMinimumHeight(120);
+    peso->addWidget(gdPeso, 1);
+
+    m_prodServPage = new QWidget;
+    m_prodServPage->setObjectName(QStringLiteral("tabProductosServicios"));
+    auto* prodServ = new QVBoxLayout(m_prodServPage);
+    gridProductosServicios = new FlexGrid(m_prodServPage);
+    gridProductosServicios->setObjectName(QStringLiteral("gridProductosServicios"));
+    gridProductosServicios->setMinimumHeight(120);
+    prodServ->addWidget(gridProductosServicios, 1);
+    auto* bar = new QHBoxLayout;
+    for (qint32 i = 0; i < qint32(std::size(barImages)); ++i) {
+        auto* image = new ImageBox(m_prodServPage);
+        image->setObjectName(QStringLiteral("ImgGd_NR"));
+        image->setProperty("Index", i);
+        image->setToolTip(QString::fromUtf8(barImages[i].tip));
+        image->setFixedSize(20, 20);
+        image->setPicture(ToolIcons::pixmap(QString::fromLatin1(barImages[i].icon), image->size(),
+                                            image->devicePixelRatioF()));
+        image->installEventFilter(this);
+        bar->addWidget(image);
+        ImgGd_NR << image;
+    }
+    bar->addStretch();
+    lblGd_ProdServ = new QLabel(m_prodServPage);
+    lblGd_ProdServ->setObjectName(QStringLiteral("lblGd_ProdServ"));
+    bar->addWidget(lblGd_ProdServ);
+    prodServ->addLayout(bar);
+}
+
+bool MascotaGrids::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonPress) {
+        auto* image = qobject_cast<ImageBox*>(watched);
+        if (image && ImgGd_NR.contains(image)) {
+            ImgGd_NR_MouseDown(image->property("Index").toInt());
+            return true;
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void MascotaGrids::setupCommon(CGrid* gd)
+{
+    CUniversal& u = G::Universal();
+    gd->setEditableCells(true);
+    gd->setEnable_Internal_FFO_Operations(true);
+    gd->setPrioritizeEdition(true);
+    gd->setDirectory_For_Export(G::gsExportPath);
+    gd->setPath(ap_Excel, u.File_IniRead(G::gsIniPath, QStringLiteral("Applications"), QStringLiteral("Excel")));
+    gd->setPath(ap_Word, u.File_IniRead(G::gsIniPath, QStringLiteral("Applications"), QStringLiteral("Word")));
+    gd->setPath(ap_IExplorer,
+                u.File_IniRead(G::gsIniPath, QStringLiteral("Applications"), QStringLiteral("InternetExplorer")));
+}
+
+void MascotaGrids::SetupGrids()
+{
+    try {
+        gd_Peso = new CGrid(this);
+        gd_ProdServ = new CGrid(this);
+        connectGrids();
+
+        gd_Peso->Setup(gdPeso);
+        setupCommon(gd_Peso);
+        // F12 opens the grid's options only on the page that holds it.
+        gd_Peso->nInTab = 2;
+        gd_Peso->setColsRequired(QStringLiteral("2,3"));
+        gd_Peso->setBorder(0);
+        gd_Peso->setColsCtlType(QStringLiteral("nlmt"));
+        gd_Peso->setColsMaxLength(QStringLiteral("10,10,50"));
+        gd_Peso->setColsWidthPercent(QStringLiteral("0,15,15,70"));
+
+        gd_ProdServ->Setup(gridProductosServicios);
+        setupCommon(gd_ProdServ);
+        gd_ProdServ->setColsCtlType(QStringLiteral("nlst"));
+        gd_ProdServ->setColsWidthPercent(QStringLiteral("7,15,32,46"));
+        gd_ProdServ->setColsMaxLength(QStringLiteral("10,10,50,50"));
+        if (QComboBox* combo = gd_ProdServ->cb())
+            connect(combo, qOverload<int>(&QComboBox::activated), this, &MascotaGrids::productoElegido);
+    } catch (const Q4Error&) {
+        G::ErrorLog(QStringLiteral("Mascota::SetupGrids"));
+    }
+}
+
+void MascotaGrids::connectGrids()
+{
+    connect(gd_Peso, &CGrid::evtBuildSQL, this, [this](QString& RV_sSQL, QString&) {
+        try {
+            RV_sSQL = PesoSql(m_petId());
+        } catch (const Q4Error&) {
+            G::ErrorLog(QStringLiteral("Mascota::gd_Peso_evtBuildSQL"));
+        }
+    });
+    connect(gd_ProdServ, &CGrid::evtBuildSQL, this, [this](QString& RV_sSQL, QString&) {
+        try {
+            RV_sSQL = ProdServSql(m_petId());
+        } catch (const Q4Error&) {
+            G::ErrorLog(QStringLiteral("Mascota::gd_ProdServ_evtBuildSQL"));
+        }
+    });
+    connect(gd_Peso, &CGrid::evtRecInsert, this, &MascotaGrids::gd_Peso_evtRecInsert);
+    connect(gd_Peso, &CGrid::evtRecEdit, this, &MascotaGrids::gd_Peso_evtRecEdit);
+    connect(gd_Peso, &CGrid::evtRecDelete, this, &MascotaGrids::gd_Peso_evtRecDelete);
+    connect(gd_ProdServ, &CGrid::evtRecInsert, this, &MascotaGrids::gd_ProdServ_evtRecInsert);
+    connect(gd_ProdServ, &CGrid::evtRecEdit, this, &MascotaGrids::gd_ProdServ_evtRecEdit);
+    connect(gd_ProdServ, &CGrid::evtRecDelete, this, &MascotaGrids::gd_ProdServ_evtRecDelete);
+    connect(gd_ProdServ, &CGrid::evtComboDropDown, this, &MascotaGrids::gd_ProdServ_evtComboDropDown);
+    connect(gd_ProdServ, &CGrid::evtRecInfo, this, [this](qint32 nRec, qint32 nRecs, qint32 nPage, qint32 nPages) {
+        lblGd_ProdServ->setText(RecInfoText(nRec, nRecs, nPage, nPages));
+    });
+}
+
+QString MascotaGrids::PesoSql(qint32 nIdMascota)
+{
+    return QStringLiteral("SELECT DISTINCT  ") + QStringLiteral(" nIdMascotaPeso AS [Id], ")
+           + QStringLiteral(" dPeso AS [Fecha], ") + QStringLiteral(" nPeso AS [Peso],")
+           + QStringLiteral(" sObservaciones AS [Observaciones]") + QStringLiteral(" FROM MascotasPesos ")
+           + QStringLiteral(" WHERE nIdMascota=") + QString::number(nIdMascota);
+}
+
+QString MascotaGrids::ProdServSql(qint32 nIdMascota)
+{
+    return QStringLiteral("SELECT MascotasProdServ.nIdMascotasProdServ AS [Id], ")
+           + QStringLiteral(" MascotasProdServ.dFactura AS [Fecha], ")
+           + QStringLiteral(" ProductosServicios.sProductoServicio AS [Producto Servicio], ")
+           + QStringLiteral(" MascotasProdServ.sConclusion AS [Conclusión] ") + QStringLiteral(" FROM MascotasProdServ ")
+           + QStringLiteral(" LEFT JOIN ProductosServicios ON "
+                            "ProductosServicios.nIdProductoServicio=MascotasProdServ.nIdProductoServicio")
+           + QStringLiteral(" WHERE MascotasProdServ.nIdMascota=") + QString::number(nIdMascota)
+           + QStringLiteral(" AND nIdMascota<>0 AND NOT ISNULL(nIdMascota)");
+}
+
+QString MascotaGrids::RecInfoText(qint32 nRec, qint32 nRecs, qint32 nPage, qint32 nPages)
+{
+    return QStringLiteral(" L: ") + fourDigits(nRec) + QLatin1Char('/') + fourDigits(nRecs) + QStringLiteral(" P: ")
+           + fourDigits(nPage) + QLatin1Char('/') + fourDigits(nPages);
+}
+
+void MascotaGrids::Display()
+{
+    for (CGrid* gd : {gd_Peso, gd_ProdServ}) {
+        gd->setEnabled(true);
+        gd->SendData_Db_To_Grid();
+    }
+}
+
+void MascotaGrids::CleanAll()
+{
+    m_eleccion = {};
+    for (CGrid* gd : {gd_Peso, gd_ProdServ}) {
+        gd->CleanAll();
+        gd->setEnabled(false);
+    }
+}
+
+void MascotaGrids::gd_Peso_evtRecInsert(qint32, bool& RV_bSuccess)
+{
+    const qint32 id = gd_Peso->SendData_GridRow_To_Db(QStringLiteral("MascotasPesos"), QString(),
+                                                      QStringLiteral("nIdMascota"), QString::number(m_petId()));
+    RV_bSuccess = id > 0;
+    if (RV_bSuccess)
+        gd_Peso->setnId(rp_Current, id);
+}
+
+void MascotaGrids::gd_Peso_evtRecEdit(qint32, qint32, bool& RV_bSuccess)
+{
+    RV_bSuccess = gd_Peso->SendData_GridRow_To_Db(QStringLiteral("MascotasPesos"), QStringLiteral("nIdMascotaPeso=")
+                                                      + QString::number(gd_Peso->nId(rp_Current)))
+                  >= 0;
+}
+
+void MascotaGrids::gd_Peso_evtRecDelete(qint32, bool& RV_bSuccess)
+{
+    RV_bSuccess = G::Ado().RecDelete(QStringLiteral("MascotasPesos"),
+                                     QStringLiteral("nIdMascotaPeso=") + QString::number(gd_Peso->nId(rp_Current)));
+}
+
+void MascotaGrids::gd_ProdServ_evtComboDropDown(qint32)
+{
+    QComboBox* combo = gd_ProdServ->cb();
+    if (!combo)
+        return;
+    G::Ado().FillControl2(combo, QStringLiteral("SELECT * FROM ProductosServicios"),
+                          QStringLiteral("sProductoServicio"), QStringLiteral("nIdProductoServicio"), false, false,
+                          QString(), true);
+}
+
+void MascotaGrids::productoElegido(int nIndex)
+{
+    QComboBox* combo = gd_ProdServ->cb();
+    if (!combo || nIndex < 0)
+        return;
+    m_eleccion = {gridProductosServicios->Row(), combo->itemData(nIndex).toInt(), combo->itemText(nIndex)};
+}
+
+qint32 MascotaGrids::productoDeFila(qint32 nRow) const
+{
+    if (m_eleccion.nRow != nRow || m_eleccion.nId <= 0)
+        return 0;
+    return gridProductosServicios->TextMatrix(nRow, colProducto) == m_eleccion.sText ? m_eleccion.nId : 0;
+}
+
+// A product cell that shows a name no pick of the combo stands behind: two
+// catalogue entries may share a name, so a name alone never picks one.
+bool MascotaGrids::productoSinElegir(qint32 nRow, qint32 nIdFila) const
+{
+    const QString shown = gridProductosServicios->TextMatrix(nRow, colProducto).trimmed();
+    if (shown.isEmpty() || productoDeFila(nRow) > 0)
+        return false;
+    if (nIdFila > 0) {
+        const QString stored = vbText(G::Ado().GetValue(
+            QStringLiteral("MascotasProdServ LEFT JOIN ProductosServicios ON "
+                           "ProductosServicios.nIdProductoServicio=MascotasProdServ.nIdProductoServicio"),
+            QStringLiteral("MascotasProdServ.nIdMascotasProdServ=") + QString::number(nIdFila),
+            QStringLiteral("sProductoServicio")));
+        if (stored.trimmed() == shown)
+            return false;
+    }
+    Notice::show(QMessageBox::Warning, G::Ado().Translate(QStringLiteral("Operación Cancelada")),
+                 G::Ado().Translate(QStringLiteral("No se encontró el valor de la columna")) + QLatin1Char(' ')
+                     + gridProductosServicios->TextMatrix(0, colProducto) + QStringLiteral(": ") + shown);
+    return true;
+}
+
+void MascotaGrids::gd_ProdServ_evtRecInsert(qint32 nRow, bool& RV_bSuccess)
+{
+    RV_bSuccess = false;
+    if (productoSinElegir(nRow, 0))
+        return;
+    const qint32 id = gd_ProdServ->SendData_GridRow_To_Db(
+        QStringLiteral("MascotasProdServ"), QString(), QStringLiteral("nIdMascota,nIdProductoServicio"),
+        QString::number(m_petId()) + QLatin1Char(',') + QString::number(productoDeFila(nRow)), productoExpr);
+    RV_bSuccess = id > 0;
+    if (RV_bSuccess)
+        gd_ProdServ->setnId(rp_Current, id);
+}
+
+void MascotaGrids::gd_ProdServ_evtRecEdit(qint32 nRow, qint32, bool& RV_bSuccess)
+{
+    RV_bSuccess = false;
+    const qint32 idFila = gd_ProdServ->nId(rp_Current);
+    if (productoSinElegir(nRow, idFila))
+        return;
+    const QString where = QStringLiteral("nIdMascotasProdServ=") + QString::number(idFila);
+    const qint32 producto = productoDeFila(nRow);
+    CAdo& ado = G::Ado();
+    ado.Transaction(db_BeginTrans);
+    try {
+        if (gd_ProdServ->SendData_GridRow_To_Db(QStringLiteral("MascotasProdServ"), where, QString(), QString(),
+                                                productoExpr)
+            < 0) {
+            ado.Transaction(db_RollbackTrans);
+            return;
+        }
+        if (producto > 0)
+            ado.RecUpdate(QStringLiteral("MascotasProdServ"), QStringLiteral("nIdProductoServicio"),
+                          QString::number(producto), where);
+        ado.Transaction(db_CommitTrans);
+    } catch (const Q4Error&) {
+        ado.Transaction(db_RollbackTrans);
+        throw;
+    }
+    RV_bSuccess = true;
+}
+
+void MascotaGrids::gd_ProdServ_evtRecDelete(qint32, bool& RV_bSuccess)
+{
+    RV_bSuccess = G::Ado().RecDelete(QStringLiteral("MascotasProdServ"), QStringLiteral("nIdMascotasProdServ=")
+                                                                             + QString::number(gd_ProdServ->nId(rp_Current)));
+}
+
+void MascotaGrids::ImgGd_NR_MouseDown(qint32 nIndex)
+{
+    try {
+        if (nIndex >= 0 && nIndex <= 9)
+            gd_ProdServ->DoActionButtons(qint16(nIndex));
+        else if (nIndex == 10)
+            printList();
+    } catch (const Q4Error&) {
+        G::ErrorLog(QStringLiteral("Mascota::ImgGd_NR_MouseDown"));
+    }
+}
+
+void MascotaGrids::printList()
+{
+    Viewer viewer(m_card);
+    QString title = G::Ado().Translate(QStringLiteral("Productos y Servicios para")) + QLatin1Char(' ') + m_petName();
+    const QString header = G::gsSucursal + QStringLiteral(" (") + QString::number(G::gnIdSucursal) + QLatin1Char(')');
+    gd_ProdServ->SendData_Grid_To_VsPrinter(viewer.vp, QPrinterInfo::defaultPrinter().printerName(), title, header,
+                                            QString(), QString(), false, false, false, QStringLiteral("Arial Narrow"), 8,
+                                            QString(), 10000, 4);
+}

@@ -1,0 +1,91 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QVector>
+
+#include <functional>
+
+class CGrid;
+class FlexGrid;
+class ImageBox;
+class QLabel;
+class QWidget;
+
+// The pet card's two history grids on its tabs: the weights of the pet
+// (MascotasPesos) and the products and services it received
+// (MascotasProdServ), each a CGrid over a flex grid of the card. The pet is
+// the card's; the grids stay disabled while it is unsaved.
+class MascotaGrids : public QObject
+{
+    Q_OBJECT
+
+public:
+    // The card and the way to read its pet id and name.
+    MascotaGrids(QWidget* card, std::function<qint32()> petId, std::function<QString()> petName);
+    ~MascotaGrids() override;
+
+    // The tab pages holding the grids (the weights, then the products with
+    // their button bar and position label).
+    QWidget* PesoPage() const { return m_pesoPage; }
+    QWidget* ProdServPage() const { return m_prodServPage; }
+
+    void SetupGrids();
+    // Shows both grids for the card's pet, enabled.
+    void Display();
+    // Empties both grids and disables them until the pet is saved.
+    void CleanAll();
+
+    // The grids' queries for a pet.
+    static QString PesoSql(qint32 nIdMascota);
+    static QString ProdServSql(qint32 nIdMascota);
+    // The products grid's position text.
+    static QString RecInfoText(qint32 nRec, qint32 nRecs, qint32 nPage, qint32 nPages);
+
+    // The button bar under the products grid, by image index.
+    void ImgGd_NR_MouseDown(qint32 nIndex);
+
+    FlexGrid* gdPeso = nullptr;
+    FlexGrid* gridProductosServicios = nullptr;
+    CGrid* gd_Peso = nullptr;
+    CGrid* gd_ProdServ = nullptr;
+    QLabel* lblGd_ProdServ = nullptr;
+    QVector<ImageBox*> ImgGd_NR;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildPages();
+    void connectGrids();
+    void gd_Peso_evtRecInsert(qint32 nRow, bool& RV_bSuccess);
+    void gd_Peso_evtRecEdit(qint32 nRow, qint32 nCol, bool& RV_bSuccess);
+    void gd_Peso_evtRecDelete(qint32 nRow, bool& RV_bSuccess);
+    void gd_ProdServ_evtRecInsert(qint32 nRow, bool& RV_bSuccess);
+    void gd_ProdServ_evtRecEdit(qint32 nRow, qint32 nCol, bool& RV_bSuccess);
+    void gd_ProdServ_evtRecDelete(qint32 nRow, bool& RV_bSuccess);
+    void gd_ProdServ_evtComboDropDown(qint32 nCol);
+    void productoElegido(int nIndex);
+    // The product the user picked in the cell combo for the row (by its
+    // item data), 0 when none was picked or the cell no longer shows it.
+    qint32 productoDeFila(qint32 nRow) const;
+    bool productoSinElegir(qint32 nRow, qint32 nIdFila) const;
+    void printList();
+    void setupCommon(CGrid* gd);
+
+    QPointer<QWidget> m_card;
+    std::function<qint32()> m_petId;
+    std::function<QString()> m_petName;
+    QWidget* m_pesoPage = nullptr;
+    QWidget* m_prodServPage = nullptr;
+
+    // The last pick in the products grid's cell combo.
+    struct Eleccion
+    {
+        qint32 nRow = -1;
+        qint32 nId = 0;
+        QString sText;
+    };
+    Eleccion m_eleccion;
+};
