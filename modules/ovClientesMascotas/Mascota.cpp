@@ -2,11 +2,13 @@
 
 #include "Cliente.h"
 #include "ClientesMascotas.h"
+#include "Docs.h"
 #include "GClientesMascotas.h"
 #include "MascotaGrids.h"
 
 #include "CardLock.h"
 #include "G.h"
+#include "Informes.h"
 #include "ListCards.h"
 #include "Viewer.h"
 
@@ -515,7 +517,7 @@ bool Mascota::Save()
 
 QString Mascota::FotoPath(qint32 nIdMascota)
 {
-    return QDir(G::gsPicsPath).filePath(QStringLiteral("MAS") + QStringLiteral("%1").arg(nIdMascota, 5, 10, QLatin1Char('0')));
+    return InformesTexts::FotoMascota(G::gsPicsPath, nIdMascota);
 }
 
 void Mascota::Foto(int nMode)
@@ -605,18 +607,16 @@ void Mascota::Etiquetas_NA()
     }
 }
 
-// The pet report of the printed reports component, the one place the card
-// asks for it; until the program links that component it says so.
 void Mascota::showInforme()
 {
-    frm()->Sb_PanelText_Set(1, G::Ado().Translate(QStringLiteral("Presentación Preliminar [Ctl+P]")), true, 255, 0, 300);
+    Informes::Mascotas(IdMascota(), this);
 }
 
-// The documents window on this pet, modal: the one place the card opens it;
-// until the program has that window it says so.
 void Mascota::showDocs()
 {
-    frm()->Sb_PanelText_Set(1, G::Ado().Translate(QStringLiteral("Documentos")), true, 255, 0, 300);
+    Docs docs(this);
+    docs.Setup(Docs::dl_Mascota, nIdMascota_Hidden->text());
+    docs.exec();
 }
 
 Mascota::HandOver Mascota::ToolHandOver(const QString& sTool) const
