@@ -42,7 +42,11 @@ bool Frm::eventFilter(QObject* watched, QEvent* event)
     const QEvent::Type type = event->type();
     if (type == QEvent::KeyPress || type == QEvent::ShortcutOverride || type == QEvent::KeyRelease) {
         auto* receiver = qobject_cast<QWidget*>(watched);
-        if (receiver && belongsToForm(receiver)) {
+        // A form whose "KeyPreview" property is false (a grid editing its
+        // cells) leaves its keys to the control that has the focus.
+        const bool preview = !FormCurrent || FormCurrent->property("KeyPreview").value<bool>()
+            || !FormCurrent->property("KeyPreview").isValid();
+        if (receiver && preview && belongsToForm(receiver)) {
             if (type == QEvent::KeyRelease) {
                 m_previewedKey = PreviewedKey();
                 return false;

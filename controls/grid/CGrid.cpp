@@ -133,6 +133,8 @@ void CGrid::Setup(FlexGrid* cMsFlexGrid)
         m_vColsDisabled = {QString()};
 
         createEditors();
+        connectEditors();
+        connectFlexGrid();
         if (m_form)
             m_form->installEventFilter(this);
         m_fg->installEventFilter(this);
@@ -590,20 +592,6 @@ void CGrid::setEditableCells(bool b)
         setEditing(false);
 }
 
-void CGrid::setEditing(bool bEditing)
-{
-    if (bEditing || !m_editing) {
-        m_editing = bEditing && m_gridType == gt_Editable;
-        return;
-    }
-    Fusion();
-    m_editing = false;
-    CellsBackColor_Apply();
-    RowsColorAltern_Draw();
-    RowMarker_Draw(FocusInAnyGridCtl());
-    emit evtEditing(false);
-}
-
 qint32 CGrid::ColsFixed() const
 {
     return m_fg ? m_fg->FixedCols() : m_colsFixed;
@@ -724,10 +712,15 @@ bool CGrid::eventFilter(QObject* watched, QEvent* event)
         default:
             break;
         }
-    } else if (watched == m_fg && event->type() == QEvent::Resize) {
-        // A grid a layout resizes pages by its new height once the layout is done.
-        m_resizePending = true;
-        schedulePaint();
+    } else if (watched == m_fg) {
+        if (event->type() == QEvent::Resize) {
+            // A grid a layout resizes pages by its new height once the layout is done.
+            m_resizePending = true;
+            schedulePaint();
+        }
+        flexGridEvent(event);
+    } else if (editorEvent(watched, event)) {
+        return true;
     }
     return QObject::eventFilter(watched, event);
 }

@@ -20,6 +20,8 @@
 #include <array>
 
 class PrintDocument;
+class QKeyEvent;
+class QTabWidget;
 
 
 
@@ -152,8 +154,8 @@ public:
     qint32 MouseRow() const;
     qint32 MouseCol() const;
     bool Editing() const { return m_editing; }
-    // Closes the cell editor when bEditing is False (opening one is the
-    // editors' own work); the row colours come back.
+    // Editing mode on: the editor of the column's kind over the current
+    // cell; off: the open editor committed and the row colours back.
     void setEditing(bool bEditing);
 
     // Saved layout.
@@ -242,6 +244,47 @@ public:
     void Focus(bool bForce = false);
     bool FocusInAnyGridCtl() const;
 
+    // In-cell editors.
+    void EditableCols_Range(qint32& nFirst, qint32& nLast) const;
+    void Edition_InitEdit();
+    bool Edition_PasteMoveEdit(qint32 nDirection, bool bInitEdit);
+    void EnableCol(QVariant vColTitleOrNumber, bool bEnable);
+    QVariant GetValueInGrid(qint32 nColCond, const QVariant& nValCond, qint32 nColSelected) const;
+    QWidget* ControlActive() const;
+    void ControlActiveClean();
+    void Combo_AddItems(const QString& sTextSelected, const QStringList& vItems);
+    void Combo_FillControl(const QString& sSql, bool bKeepTextSelected);
+    qint32 Combo_FillControl2(const QString& sSql, const QString& sShowField, const QString& sItemDataField,
+                              bool bAddItemDataToText);
+    void Combo_SetWidth(qint32 nWidth);
+    void Combo_SetHeight(qint32 nHeight);
+    qint32 Combo_ListIndex() const;
+    void setCombo_ListIndex(qint32 nIndex);
+    qint32 Combo_ListCount() const;
+    qint32 Combo_ItemData(qint32 nListIndex) const;
+
+    // Keyboard and mouse on the flex grid and its editors.
+    void Fg_KeyDown(qint16& KeyCode, qint16 Shift);
+    void Fg_KeyPress(qint16& KeyAscii);
+    void Fg_KeyUp(qint16& KeyCode, qint16 Shift);
+    void Fg_Click();
+    void Fg_DblClick();
+    void Fg_MouseDown(int button, int shift, int x, int y);
+    void Fg_MouseUp(int button, int shift, int x, int y);
+    void Fg_MouseMove(int button, int shift, int x, int y);
+    void Fg_GotFocus();
+    void Fg_LostFocus();
+    void Fg_RowColChange();
+    void Fg_LeaveCell();
+    void AllControls_KeyDown(qint16& KeyCode, qint16 Shift);
+    void Show_F12Windows();
+    void ColHelp_ShowTip(QWidget* Ctl, qint32 nCol);
+    void F12Hint_Show();
+    void CtrlAS_Drop(qint16& KeyAscii) const;
+    // The visible cells of a row, each followed by a Tab, put on the clipboard.
+    QString RowToClipboard(qint32 nRow);
+    bool bFocusRecaptured() const { return m_focusRecaptured; }
+
     // Column and monthly statistics.
     void ColStats_SetAll();
     double ColStats(QVariant vColTitleOrNumber, eColStats DataToGet);
@@ -289,12 +332,15 @@ signals:
     void evtMessageToParent(const QString& sMsg);
     void evtKeyDown(qint16& KeyCode, qint16 Shift, qint32 nRow);
     void evtKeyUp(qint16& KeyCode, qint16 Shift, qint32 nRow);
-    void evtEditing(bool bEditing);
+    void evtEditing(bool& RV_bEditing);
     void evtAfterDisplay();
     void evtKeyF12(qint32 nCol, bool& RV_bSuccess);
     void evtAllowOrderby(qint32 nCol, bool& RV_bSuccess);
     void evtChangeSql(const QString& sSql);
-    void evtColsHelp(qint32 nCol, const QString& sHelp, bool& RV_bSuccess);
+    void evtColsHelp(qint32 nCol, QString& sHelp, bool& RV_bSuccess);
+    // F12 or a press of another button than the left one on a data column
+    // of a grid whose own operations are on: the options window's cue.
+    void evtOptionsWindowWanted(qint32 nCol);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -322,6 +368,30 @@ private:
     bool isBlankRequired(const QString& text) const;
     void noticeEmptyRequired(qint32 col);
     QString printedText(qint32 col, const QVariant& value) const;
+    void connectEditors();
+    void connectFlexGrid();
+    bool editorEvent(QObject* watched, QEvent* event);
+    bool flexGridEvent(QEvent* event);
+    bool editorKeyDown(QWidget* editor, QKeyEvent* event);
+    void editorKeyPress(QWidget* editor, qint16& keyAscii);
+    void Editor_KeyFilter(qint16& keyAscii) const;
+    void editorTextChanged(QWidget* editor);
+    void ckClicked(bool checked);
+    bool moveStep(qint32 nDirection, qint32 first);
+    void moveOverHidden(qint32 nDirection, qint32 first);
+    void textBoxKeyDown(qint16& keyCode, qint16 shift);
+    bool textBoxKeyUp(qint16 keyCode);
+    void editorFocusIn(QWidget* editor);
+    void focusChanged(QWidget* old, QWidget* now);
+    bool pagingOrTitlesHeld() const;
+    bool rowChangeGuard();
+    void staticTableNotice();
+    void orderByTitle(qint32 nCol);
+    bool listCutByTop() const;
+    void FocusRecapture(bool bRecapture);
+    bool ControlActive_IsEmpty() const;
+    void ControlActive_SelectAll();
+    QTabWidget* tabContainer() const;
     void showPrintedList(const PrintDocument& Vp);
 
     QPointer<FlexGrid> m_fg;
@@ -410,4 +480,15 @@ private:
 
     QVector<std::array<double, 4>> m_colStats;
     bool m_statsGrid = false;
+    bool m_focusRecaptured = false;
+    bool m_ckByUser = false;
+    bool m_cbDropped = false;
+    bool m_cbMousePick = false;
+    bool m_movingCell = false;
+    bool m_userMove = false;
+    bool m_leftPressed = false;
+    bool m_selfFocused = false;
+    bool m_keyTyped = false;
+    qint32 m_lastX = 0;
+    qint32 m_lastY = 0;
 };

@@ -554,7 +554,17 @@ void FlexGrid::mouseDoubleClickEvent(QMouseEvent* event)
 
 void FlexGrid::mouseMoveEvent(QMouseEvent* event)
 {
-    trackMouse(event->position().toPoint());
+    const QPoint pos = event->position().toPoint();
+    trackMouse(pos);
+    int buttons = 0;
+    if (event->buttons() & Qt::LeftButton)
+        buttons |= 1;
+    if (event->buttons() & Qt::RightButton)
+        buttons |= 2;
+    if (event->buttons() & Qt::MiddleButton)
+        buttons |= 4;
+    emit MouseMove(buttons, shiftOf(event->modifiers()), int(Twips::fromPixelsX(this, pos.x())),
+                   int(Twips::fromPixelsY(this, pos.y())));
 }
 
 void FlexGrid::keyPressEvent(QKeyEvent* event)
@@ -562,11 +572,38 @@ void FlexGrid::keyPressEvent(QKeyEvent* event)
     int code = vbKeyCode(event->key());
     m_keysDown.insert(code);
     emit KeyDown(code, shiftOf(event->modifiers()));
+    moveByArrow(code);
     if (!event->text().isEmpty() && event->text().at(0).isPrint()) {
         int ascii = event->text().at(0).unicode();
         emit KeyPress(ascii);
     }
     event->accept();
+}
+
+void FlexGrid::moveByArrow(int keyCode)
+{
+    if (Rows() == 0)
+        return;
+    switch (keyCode) {
+    case 37:
+        if (m_col > m_fixedCols)
+            changeCurrent(m_row, m_col - 1);
+        break;
+    case 38:
+        if (m_row > m_fixedRows)
+            changeCurrent(m_row - 1, m_col);
+        break;
+    case 39:
+        if (m_col < m_cols - 1)
+            changeCurrent(m_row, m_col + 1);
+        break;
+    case 40:
+        if (m_row < Rows() - 1)
+            changeCurrent(m_row + 1, m_col);
+        break;
+    default:
+        break;
+    }
 }
 
 void FlexGrid::keyReleaseEvent(QKeyEvent* event)

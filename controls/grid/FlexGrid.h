@@ -140,6 +140,8 @@ signals:
     void KeyPress(int& keyAscii);
     void MouseDown(int button, int shift, int x, int y);
     void MouseUp(int button, int shift, int x, int y);
+    // Buttons held as a mask (1 left, 2 right, 4 middle).
+    void MouseMove(int button, int shift, int x, int y);
     void Scroll();
 
 protected:
@@ -150,6 +152,8 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
+    // The arrows move the current cell, as a key the screen left does.
+    void moveByArrow(int keyCode);
 
 private:
     struct Cell

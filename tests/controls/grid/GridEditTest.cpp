@@ -1,0 +1,600 @@
+// The cell editors over an editable grid and the grid's keys and mouse, typed
+// through QTest on the clients list.
+#include "GridFixture.h"
+
+#include "CBoxPopups.h"
+#include "Frm.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QLayout>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTabWidget>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <ostream>
+
+// Readable failure messages for texts.
+inline void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+
+namespace {
+
+class GridEdit : public GridFixture
+{
+protected:
+    std::unique_ptr<ClientesList> editableList()
+    {
+        auto list = openList();
+        list->gd_fgClientes->setEditableCells(true);
+        // The screen refuses the writes: the page is not read again and the
+        // cells keep what was typed.
+        list->answer = false;
+        list->activateWindow();
+        list->fgClientes->setFocus();
+        return list;
+    }
+
+    // Editing on at a cell, once the screen's own events (its first paint
+    // commits any open editor) are done.
+    static void editAt(ClientesList& list, qint32 row, qint32 col)
+    {
+        QCoreApplication::processEvents();
+        CGrid& gd = *list.gd_fgClientes;
+        gd.setEditing(true);
+        gd.Fusion();
+        list.fgClientes->setRow(row);
+        list.fgClientes->setCol(col);
+        gd.Edition_InitEdit();
+    }
+};
+
+TEST_P(GridEdit, EachEditorTakesTheKeysOfItsColumn)
+{
+    struct Case
+    {
+        const char* name;
+        const char* kinds;       // from column 1
+        qint32 col;
+        const char* maxLengths;  // from column 2
+        const char* locks;
+        const char* exempt;
+        const char* disabled;
+        const char* typed;
+        const char* cell;        // after Return
+        const char* operation;   // "" for none
+    };
+    // Row 1 is client 1: "Cliente 000001" of Lugo, balance 1,25, active.
+    const Case cases[] = {
+        {"text", "nttmkl", 2, "", "", "", "", "Ana", "Ana", "edit:1:2"},
+        {"apostrophe", "nttmkl", 2, "", "", "", "", "O'Neil", "O`Neil", "edit:1:2"},
+        {"max length, backspace kept", "nttmkl", 3, "0,5", "", "", "", "Abcdefg\bX", "AbcdX", "edit:1:3"},
+        {"money keeps its characters", "nttmkl", 4, "", "", "", "", "12a,5", "12,5", "edit:1:4"},
+        {"integer", "ntnmkl", 3, "", "", "", "", "12a3", "123", "edit:1:3"},
+        {"date completed as typed", "nttmkl", 6, "", "", "", "", "15032024", "15/03/2024", "edit:1:6"},
+        {"combo", "ntcmkl", 3, "", "", "", "", "Vigo", "Vigo", "edit:1:3"},
+        {"combo apostrophe", "ntcmkl", 3, "", "", "", "", "A'B", "A`B", "edit:1:3"},
+        {"combo question mark is no value", "ntcmkl", 3, "", "", "", "", "?", "", "edit:1:3"},
+        {"locked row", "nttmkl", 2, "", "5", "", "", "Ana", "Cliente 000001", ""},
+        {"locked row, combo", "ntcmkl", 3, "", "5", "", "", "Vigo", "Lugo", ""},
+        {"locked row, exempt column", "nttmkl", 2, "", "5", "2", "", "Ana", "Ana", "edit:1:2"},
+        {"disabled column", "nttmkl", 2, "", "", "", "2", "Ana", "Cliente 000001", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto list = editableList();
+        CGrid& gd = *list->gd_fgClientes;
+        gd.setColsCtlType(QString::fromUtf8(c.kinds));
+        gd.setColsMaxLength(QString::fromUtf8(c.maxLengths));
+        gd.ColsLocks(QString::fromUtf8(c.locks), QString::fromUtf8(c.exempt));
+        gd.setColsDisabled(QString::fromUtf8(c.disabled));
+        editAt(*list, 1, c.col);
+        QWidget* editor = gd.ControlActive();
+        ASSERT_TRUE(editor);
+        EXPECT_EQ(editor == gd.cb(), QByteArray(c.kinds).at(c.col - 1) == 'c');
+        QTest::keyClicks(editor, QString::fromUtf8(c.typed));
+        QTest::keyClick(editor, Qt::Key_Return);
+        EXPECT_EQ(list->fgClientes->TextMatrix(1, c.col), QString::fromUtf8(c.cell));
+        EXPECT_EQ(list->operations.join(QLatin1Char(' ')), QString::fromUtf8(c.operation));
+    }
+}
+
+TEST_P(GridEdit, EditingModeFollowsTheGridAndItsHandler)
+{
+    auto list = openList();
+    CGrid& gd = *list->gd_fgClientes;
+    QList<bool> raised;
+    bool veto = false;
+    QObject::connect(&gd, &CGrid::evtEditing, list.get(), [&](bool& RV_bEditing) {
+        raised << RV_bEditing;
+        if (veto)
+            RV_bEditing = false;
+    });
+    gd.setEditing(true);
+    EXPECT_FALSE(gd.Editing()) << "a read-only grid";
+    gd.setEditableCells(true);
+    gd.setEnabled(false);
+    gd.setEditing(true);
+    EXPECT_FALSE(gd.Editing()) << "a disabled grid";
+    EXPECT_TRUE(raised.isEmpty());
+
+    gd.setEnabled(true);
+    veto = true;
+    gd.setEditing(true);
+    EXPECT_EQ(raised, QList<bool>{true});
+    EXPECT_FALSE(gd.Editing()) << "the handler's veto";
+    EXPECT_FALSE(gd.oFrameCk()->isVisible());
+}
+
+TEST_P(GridEdit, ACheckBoxCellTogglesUnlessItsRowIsLocked)
+{
+    struct Case
+    {
+        const char* name;
+        const char* locks;
+        bool byMouse;
+        const char* cell;
+        const char* operation;
+        qint32 clicks;
+    };
+    const Case cases[] = {
+        {"space bar", "", false, "No", "edit:1:5", 1},
+        {"mouse", "", true, "No", "edit:1:5", 1},
+        {"locked row, space bar", "5", false, "Sí", "", 0},
+        {"locked row, mouse", "5", true, "Sí", "", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto list = editableList();
+        CGrid& gd = *list->gd_fgClientes;
+        gd.ColsLocks(QString::fromUtf8(c.locks), QString());
+        QSignalSpy clicks(&gd, &CGrid::evtCkClick);
+        editAt(*list, 1, 5);
+        ASSERT_TRUE(gd.Ck()->isVisible());
+        EXPECT_TRUE(gd.Ck()->isChecked()) << "the cell holds Sí";
+        if (c.byMouse)
+            QTest::mouseClick(gd.Ck(), Qt::LeftButton, {}, gd.Ck()->rect().center());
+        else
+            QTest::keyClick(gd.Ck(), Qt::Key_Space);
+        EXPECT_EQ(list->fgClientes->TextMatrix(1, 5), QString::fromUtf8(c.cell));
+        EXPECT_EQ(gd.Ck()->isChecked(), c.clicks == 0);
+        EXPECT_EQ(list->operations.join(QLatin1Char(' ')), QString::fromUtf8(c.operation));
+        ASSERT_EQ(clicks.size(), c.clicks);
+        if (c.clicks)
+            EXPECT_EQ(clicks[0], (QVariantList{1, 5, false}));
+    }
+}
+
+TEST_P(GridEdit, ReturnAndCtrlArrowsMoveBetweenCells)
+{
+    auto list = editableList();
+    CGrid& gd = *list->gd_fgClientes;
+    FlexGrid& fg = *list->fgClientes;
+    // Text columns: Ctrl and the arrows step the values of number and date columns.
+    gd.setColsCtlType(QStringLiteral("ntttkl"));
+    gd.setColWidth(3, 0);  // Población hidden
+    editAt(*list, 1, 2);
+    QTest::keyClick(gd.Tb(), Qt::Key_Return);
+    EXPECT_EQ(fg.Col(), 4) << "the hidden column is stepped over";
+    QTest::keyClick(gd.Tb(), Qt::Key_Return, Qt::ShiftModifier);
+    EXPECT_EQ(fg.Col(), 2);
+
+    const qint32 lastRow = fg.Rows() - 1;
+    editAt(*list, lastRow, 2);
+    QTest::keyClick(gd.Tb(), Qt::Key_Down, Qt::ControlModifier);
+    EXPECT_EQ(fg.Row(), 1);
+    EXPECT_EQ(fg.Col(), 4) << "first data row of the next visible column";
+    QTest::keyClick(gd.Tb(), Qt::Key_Up, Qt::ControlModifier);
+    EXPECT_EQ(fg.Row(), lastRow);
+    EXPECT_EQ(fg.Col(), 2);
+
+    QTest::keyClick(gd.Tb(), Qt::Key_Escape);
+    EXPECT_FALSE(gd.Editing());
+    EXPECT_FALSE(gd.oFrameCk()->isVisible());
+}
+
+TEST_P(GridEdit, TheLastCellsOfTheGridEndTheMoves)
+{
+    auto list = editableList();
+    CGrid& gd = *list->gd_fgClientes;
+    FlexGrid& fg = *list->fgClientes;
+    const qint32 lastRow = fg.Rows() - 1;
+    ASSERT_TRUE(fg.TextMatrix(lastRow, 1).isEmpty()) << "the row for a new record";
+
+    // The hidden last column: right from the last visible cell stays there.
+    gd.setColWidth(6, 0);
+    editAt(*list, lastRow, 5);
+    QTest::keyClick(gd.Ck(), Qt::Key_Right, Qt::ControlModifier);
+    EXPECT_EQ(fg.Row(), lastRow);
+    EXPECT_EQ(fg.Col(), 5);
+    gd.setColWidth(6, -1);
+
+    // An empty editor in the last cell of the new row only selects again.
+    editAt(*list, lastRow, 6);
+    QTest::keyClick(gd.Tb(), Qt::Key_Return);
+    EXPECT_EQ(fg.Col(), 6);
+    EXPECT_TRUE(list->operations.isEmpty());
+    // Typed into, it commits and asks for the insert.
+    QTest::keyClicks(gd.Tb(), QStringLiteral("01022024"));
+    QTest::keyClick(gd.Tb(), Qt::Key_Return);
+    EXPECT_EQ(fg.TextMatrix(lastRow, 6), QStringLiteral("01/02/2024"));
+    EXPECT_EQ(list->operations.value(0), QStringLiteral("insert:%1").arg(lastRow));
+
+    // A last row that holds a record: Return there only selects again.
+    list->operations.clear();
+    gd.setEditing(false);
+    gd.setDontPutLastEmptyRow(true);
+    gd.SendData_Db_To_Grid();
+    const qint32 lastRecordRow = fg.Rows() - 1;
+    ASSERT_FALSE(fg.TextMatrix(lastRecordRow, 1).isEmpty());
+    editAt(*list, lastRecordRow, 6);
+    QTest::keyClick(gd.Tb(), Qt::Key_Return);
+    EXPECT_EQ(fg.Row(), lastRecordRow);
+    EXPECT_EQ(fg.Col(), 6);
+    EXPECT_TRUE(gd.Tb()->hasSelectedText() || gd.Tb()->text().isEmpty());
+}
+
+TEST_P(GridEdit, EscapeInAnEditorIsTheGridsNotTheScreens)
+{
+    auto list = editableList();
+    CGrid& gd = *list->gd_fgClientes;
+    QSignalSpy escapes(list->frm(), &Frm::evtKeyEscape);
+    editAt(*list, 1, 2);
+    QTest::keyClick(gd.Tb(), Qt::Key_Escape);
+    EXPECT_FALSE(gd.Editing());
+    EXPECT_TRUE(escapes.isEmpty());
+    QTest::keyClick(list->fgClientes, Qt::Key_Escape);
+    EXPECT_EQ(escapes.size(), 1) << "outside editing the screen sees its keys again";
+}
+
+TEST_P(GridEdit, FocusLeavingTheGridCommitsTheCellAndComesBack)
+{
+    auto list = editableList();
+    auto* other = new QLineEdit(list.get());
+    list->layout()->addWidget(other);
+    other->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(list.get()));
+    CGrid& gd = *list->gd_fgClientes;
+    editAt(*list, 1, 2);
+    ASSERT_EQ(QApplication::focusWidget(), gd.Tb());
+    QTest::keyClicks(gd.Tb(), QStringLiteral("Ana"));
+    other->setFocus();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(list->fgClientes->TextMatrix(1, 2), QStringLiteral("Ana"));
+    EXPECT_EQ(list->operations, QStringList{QStringLiteral("edit:1:2")});
+    EXPECT_EQ(QApplication::focusWidget(), list->fgClientes) << "the grid keeps the focus while it edits";
+
+    gd.setEditing(false);
+    other->setFocus();
+    EXPECT_EQ(QApplication::focusWidget(), other) << "outside editing the focus goes where it is sent";
+}
+
+TEST_P(GridEdit, ColumnsAndCombosAnswerTheirMembers)
+{
+    auto list = editableList();
+    CGrid& gd = *list->gd_fgClientes;
+    gd.EnableCol(3, false);
+    gd.EnableCol(QStringLiteral("Cliente"), false);
+    EXPECT_EQ(gd.ColsDisabled(), QStringLiteral("3,2"));
+    gd.EnableCol(3, true);
+    gd.EnableCol(2, true);
+    EXPECT_EQ(gd.ColsDisabled(), QString());
+
+    EXPECT_EQ(gd.GetValueInGrid(2, QStringLiteral("cliente 000002"), 4).toString(), list->fgClientes->TextMatrix(2, 4));
+    EXPECT_EQ(gd.GetValueInGrid(2, QStringLiteral("nadie"), 4), QVariant(0));
+
+    gd.Combo_AddItems(QStringLiteral("Lugo"), {QStringLiteral("Vigo"), QStringLiteral("Lugo")});
+    EXPECT_EQ(gd.Combo_ListCount(), 2);
+    EXPECT_EQ(gd.cb()->currentText(), QStringLiteral("Lugo"));
+    gd.cb()->setCurrentIndex(-1);
+    EXPECT_EQ(gd.Combo_ItemData(-1), 0);
+}
+
+using GridKeys = GridFixture;
+
+TEST_P(GridKeys, KeysOnAReadOnlyGridRaiseItsRecordOperations)
+{
+    auto list = openList();
+    CGrid& gd = *list->gd_fgClientes;
+    FlexGrid& fg = *list->fgClientes;
+    QList<qint16> keyUps;
+    QObject::connect(&gd, &CGrid::evtKeyUp, list.get(), [&](qint16& KeyCode, qint16, qint32) { keyUps << KeyCode; });
+    fg.setFocus();
+    QTest::keyClick(&fg, Qt::Key_Space);
+    QTest::keyClick(&fg, Qt::Key_Space, Qt::ControlModifier);
+    QTest::keyClick(&fg, Qt::Key_Delete);
+    EXPECT_EQ(list->operations, (QStringList{QStringLiteral("consult:1:-1"), QStringLiteral("edit:1:-1"),
+                                             QStringLiteral("delete:1")}));
+    EXPECT_EQ(keyUps, (QList<qint16>{32, 17, 32, 46})) << "Ctrl comes as a key of its own";
+
+    list->operations.clear();
+    list->answer = false;
+    QTest::keyClick(&fg, Qt::Key_Insert);
+    EXPECT_EQ(list->operations.value(0).left(7), QStringLiteral("insert:"));
+    EXPECT_TRUE(fg.TextMatrix(fg.Row(), 1).isEmpty()) << "the empty last row";
+
+    gd.Page_RowSelect(2);
+    fg.setTextMatrix(2, 3, QString());
+    gd.setColWidth(1, 0);
+    const QString copied = gd.RowToClipboard(2);
+    EXPECT_EQ(copied, fg.TextMatrix(2, 2) + QStringLiteral("\t\t") + fg.TextMatrix(2, 4) + QLatin1Char('\t')
+                          + fg.TextMatrix(2, 5) + QLatin1Char('\t') + fg.TextMatrix(2, 6) + QLatin1Char('\t'));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), copied);
+}
+
+TEST_P(GridKeys, AnEmptyGridTakesOnlyTheKeysThatShowIt)
+{
+    ClientesList list;
+    list.show();
+    CGrid& gd = *list.gd_fgClientes;
+    FlexGrid& fg = *list.fgClientes;
+    qint32 keyUps = 0;
+    QObject::connect(&gd, &CGrid::evtKeyUp, &list, [&] { ++keyUps; });
+    fg.setFocus();
+    QTest::keyClick(&fg, Qt::Key_Delete);
+    QTest::keyClick(&fg, Qt::Key_Down);
+    EXPECT_EQ(keyUps, 0);
+    EXPECT_TRUE(list.operations.isEmpty());
+    QTest::keyClick(&fg, Qt::Key_Space);
+    EXPECT_GT(fg.Rows(), 1) << "Space shows the first page";
+}
+
+TEST_P(GridKeys, F12InAnEditorOpensThePopupUnlessTheScreenDid)
+{
+    QStringList opened;
+    CBoxPopups::setCalendarOpener([&](QWidget*, QWidget*) { opened << QStringLiteral("calendar"); });
+    CBoxPopups::setCalculatorOpener([&](QWidget*, QWidget*) { opened << QStringLiteral("calculator"); });
+    auto list = openList();
+    CGrid& gd = *list->gd_fgClientes;
+    gd.setEditableCells(true);
+    bool answered = false;
+    QObject::connect(&gd, &CGrid::evtKeyF12, list.get(), [&](qint32, bool& RV_bSuccess) { RV_bSuccess = answered; });
+    gd.setEditing(true);
+    list->fgClientes->setCol(6);
+    gd.Edition_InitEdit();
+    QTest::keyClick(gd.Tb(), Qt::Key_F12);
+    list->fgClientes->setCol(4);
+    gd.Edition_InitEdit();
+    QTest::keyClick(gd.Tb(), Qt::Key_F12);
+    answered = true;
+    QTest::keyClick(gd.Tb(), Qt::Key_F12);
+    EXPECT_EQ(opened, (QStringList{QStringLiteral("calendar"), QStringLiteral("calculator")}));
+    CBoxPopups::setCalendarOpener(nullptr);
+    CBoxPopups::setCalculatorOpener(nullptr);
+}
+
+// The warnings the message boxes leave where no box can be shown.
+class MessageLog
+{
+public:
+    MessageLog()
+    {
+        s_lines.clear();
+        m_previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& message) {
+            if (type == QtWarningMsg)
+                s_lines << message;
+        });
+    }
+    ~MessageLog() { qInstallMessageHandler(m_previous); }
+    QString text() const { return s_lines.join(QLatin1Char('\n')); }
+
+private:
+    static inline QStringList s_lines;
+    QtMessageHandler m_previous = nullptr;
+};
+
+// Five clients: one page with the empty row for a new record at its end.
+class GridMouse : public GridFixture
+{
+protected:
+    GridMouse() { clients = 5; }
+
+    static QPoint cellCentre(FlexGrid& fg, qint32 row, qint32 col) { return fg.cellRect(row, col).center(); }
+};
+
+TEST_P(GridMouse, ADoubleClickOpensTheRecordOfTheRow)
+{
+    struct Case
+    {
+        const char* name;
+        bool editable;
+        bool dontPutLastEmptyRow;
+        bool prioritizeEdition;
+        bool lastRow;
+        const char* operation;  // its first word
+    };
+    const Case cases[] = {
+        {"a record is consulted", false, false, false, false, "consult"},
+        {"or edited first", false, false, true, false, "edit"},
+        {"the empty row inserts", false, false, false, true, "insert"},
+        {"no empty row: nothing", false, true, true, false, ""},
+        {"an editable grid edits in place", true, false, false, false, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto list = std::make_unique<ClientesList>();
+        list->show();
+        CGrid& gd = *list->gd_fgClientes;
+        FlexGrid& fg = *list->fgClientes;
+        gd.setDontPutLastEmptyRow(c.dontPutLastEmptyRow);
+        gd.setPrioritizeEdition(c.prioritizeEdition);
+        gd.setEditableCells(c.editable);
+        gd.SendData_Db_To_Grid();
+        QSignalSpy dblClicks(&gd, &CGrid::evtDblClick);
+        const qint32 row = c.lastRow ? fg.Rows() - 1 : 2;
+        // The first click of the two selects the row.
+        QTest::mouseClick(&fg, Qt::LeftButton, {}, cellCentre(fg, row, 3));
+        QTest::mouseDClick(&fg, Qt::LeftButton, {}, cellCentre(fg, row, 3));
+        EXPECT_EQ(dblClicks.size(), 1);
+        EXPECT_EQ(list->operations.value(0).section(QLatin1Char(':'), 0, 0), QString::fromUtf8(c.operation));
+        EXPECT_EQ(gd.Editing(), c.editable);
+    }
+}
+
+TEST_P(GridMouse, PressesOnTheGridAnswerByButtonAndPlace)
+{
+    struct Case
+    {
+        const char* name;
+        Qt::MouseButton button;
+        qint32 row;
+        qint32 col;
+        bool ownOperations;
+        bool orderAllowed;
+        const char* message;  // part of it, "" for none
+        bool ordered;
+        bool optionsWanted;
+    };
+    const Case cases[] = {
+        {"left on a title orders", Qt::LeftButton, 0, 4, true, true, "", true, false},
+        {"the screen refuses the order", Qt::LeftButton, 0, 4, true, false, "No está permitido ordenar", false, false},
+        {"no own operations, no order", Qt::LeftButton, 0, 4, false, true, "", false, false},
+        {"right on a data column: the options", Qt::RightButton, 2, 3, true, true, "", false, true},
+        {"right on a static table", Qt::RightButton, 2, 3, false, true, "tabla estática", false, false},
+        {"right on the marker copies the row", Qt::RightButton, 2, 0, false, true, "La fila ha sido copiada", false,
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto list = openList();
+        CGrid& gd = *list->gd_fgClientes;
+        FlexGrid& fg = *list->fgClientes;
+        gd.setEnable_Internal_FFO_Operations(c.ownOperations);
+        QObject::connect(&gd, &CGrid::evtAllowOrderby, list.get(),
+                         [&](qint32, bool& RV_bSuccess) { RV_bSuccess = c.orderAllowed; });
+        QSignalSpy options(&gd, &CGrid::evtOptionsWindowWanted);
+        const QString sqlBefore = gd.SQL();
+        const QString rowText = fg.TextMatrix(c.row, 1);
+        MessageLog log;
+        QTest::mousePress(&fg, c.button, {}, cellCentre(fg, c.row, c.col));
+        QTest::mouseRelease(&fg, c.button, {}, cellCentre(fg, c.row, c.col));
+        if (*c.message)
+            EXPECT_TRUE(log.text().contains(QString::fromUtf8(c.message))) << log.text().toStdString();
+        else
+            EXPECT_TRUE(log.text().isEmpty()) << log.text().toStdString();
+        EXPECT_EQ(gd.SQL() != sqlBefore, c.ordered);
+        EXPECT_EQ(options.size(), c.optionsWanted ? 1 : 0);
+        if (c.col == 0)
+            EXPECT_TRUE(QGuiApplication::clipboard()->text().startsWith(rowText + QLatin1Char('\t')));
+    }
+}
+
+TEST_P(GridMouse, F12OnTheGridIsTheOptionsWindowsOrAStaticTable)
+{
+    for (const bool ownOperations : {true, false}) {
+        SCOPED_TRACE(ownOperations);
+        auto list = openList();
+        CGrid& gd = *list->gd_fgClientes;
+        gd.setEnable_Internal_FFO_Operations(ownOperations);
+        QSignalSpy options(&gd, &CGrid::evtOptionsWindowWanted);
+        MessageLog log;
+        QTest::keyClick(list->fgClientes, Qt::Key_F12);
+        EXPECT_EQ(options.size(), ownOperations ? 1 : 0);
+        EXPECT_EQ(log.text().contains(QStringLiteral("tabla estática")), !ownOperations);
+    }
+}
+
+TEST_P(GridMouse, ColumnHelpFollowsTheMouseAndTheScreensAnswer)
+{
+    struct Case
+    {
+        const char* name;
+        qint32 col;
+        const char* changedTo;  // nullptr: the handler leaves the text
+        bool handled;
+        const char* tip;
+    };
+    const Case cases[] = {
+        {"the column's text", 3, nullptr, false, "Pueblo"},
+        {"beyond the texts", 5, nullptr, false, "0"},
+        {"changed by the screen", 2, "Nombre completo", false, "Nombre completo"},
+        {"taken by the screen", 2, nullptr, true, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto list = openList();
+        CGrid& gd = *list->gd_fgClientes;
+        FlexGrid& fg = *list->fgClientes;
+        gd.setColsHelp(QStringLiteral("Id|Nombre|Pueblo"));
+        QObject::connect(&gd, &CGrid::evtColsHelp, list.get(), [&](qint32, QString& sHelp, bool& RV_bSuccess) {
+            if (c.changedTo)
+                sHelp = QString::fromUtf8(c.changedTo);
+            RV_bSuccess = c.handled;
+        });
+        QTest::mouseMove(&fg, cellCentre(fg, 2, c.col));
+        EXPECT_EQ(fg.toolTip(), QString::fromUtf8(c.tip));
+    }
+}
+
+// A grid on the second page of a tab control.
+class TabbedList : public ScreenWidget
+{
+public:
+    TabbedList()
+    {
+        auto* layout = new QVBoxLayout(this);
+        tabs = new QTabWidget(this);
+        layout->addWidget(tabs);
+        tabs->addTab(new QWidget, QStringLiteral("Uno"));
+        auto* page = new QWidget;
+        auto* pageLayout = new QVBoxLayout(page);
+        fg = new FlexGrid(page);
+        fg->setObjectName(QStringLiteral("fgTabbed"));
+        fg->setMinimumSize(300, 150);
+        pageLayout->addWidget(fg);
+        tabs->addTab(page, QStringLiteral("Dos"));
+        gd = new CGrid(this);
+        connect(gd, &CGrid::evtBuildSQL, this,
+                [](QString& RV_sSQL, QString&) { RV_sSQL = ClientesList::defaultSql(); });
+    }
+    QTabWidget* tabs;
+    FlexGrid* fg;
+    CGrid* gd;
+
+protected:
+    void Form_Load() override { gd->Setup(fg); }
+};
+
+TEST_P(GridMouse, TheF12HintShowsOnlyOnTheGridsOwnTab)
+{
+    struct Case
+    {
+        const char* name;
+        qint16 nInTab;
+        bool hint;
+    };
+    const Case cases[] = {
+        {"its page", 1, true},
+        {"another page's grid", 0, false},
+        {"any page", -1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TabbedList screen;
+        screen.show();
+        screen.tabs->setCurrentIndex(1);
+        screen.gd->SendData_Db_To_Grid();
+        screen.gd->nInTab = c.nInTab;
+        screen.gd->F12Hint_Show();
+        EXPECT_EQ(screen.frm()->Sb_PanelText_Get(2), c.hint ? QStringLiteral("F12: Opciones") : QString());
+    }
+    ClientesList plain;
+    plain.show();
+    plain.gd_fgClientes->F12Hint_Show();
+    EXPECT_EQ(plain.frm()->Sb_PanelText_Get(2), QString()) << "an empty grid off a tab control";
+    plain.gd_fgClientes->SendData_Db_To_Grid();
+    plain.gd_fgClientes->F12Hint_Show();
+    EXPECT_EQ(plain.frm()->Sb_PanelText_Get(2), QStringLiteral("F12: Opciones"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, GridEdit, ::testing::Values(0, 1), engineName);
+INSTANTIATE_TEST_SUITE_P(Engines, GridKeys, ::testing::Values(0, 1), engineName);
+INSTANTIATE_TEST_SUITE_P(Engines, GridMouse, ::testing::Values(0), engineName);
+
+} // namespace
