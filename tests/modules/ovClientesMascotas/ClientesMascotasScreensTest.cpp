@@ -1,0 +1,218 @@
+#include "ClinicFixture.h"
+#include "ClinicProgram.h"
+
+#include "Cliente.h"
+#include "ClientesMascotas.h"
+#include "GClientesMascotas.h"
+
+#include "G.h"
+
+#include "CGrid.h"
+
+#include "CAdo.h"
+#include "MTasks.h"
+#include "Notice.h"
+#include "VbConvert.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class ListScreen : public ClinicFixture
+{
+protected:
+    bool ownLock(const char* table, const char* key, int id)
+    {
+        return lockOf(QString::fromLatin1(table), QString::fromLatin1(key), id)
+            .startsWith(ComputerNameRead() + QLatin1Char('|'));
+    }
+    bool freeLock(const char* table, const char* key, int id)
+    {
+        return lockOf(QString::fromLatin1(table), QString::fromLatin1(key), id).isEmpty();
+    }
+};
+
+TEST_P(ListScreen, TheSendersGetTheListsOwnConditionAndATypedBarIsRefused)
+{
+    ClinicProgram program;
+    ClientesMascotas& list = program.list();
+    list.txtFiltroCliente_TX->setText(QStringLiteral("Ana"));
+    const struct { const char* tool; const char* program; const char* args; } cases[] = {
+        {"Fax_NA", "ovFax", "|1|Clientes.bActivo=true AND Clientes.sCliente LIKE 'Ana%'"},
+        {"Email_NA", "ovEmail", "|1|Clientes.bActivo=true AND Clientes.sCliente LIKE 'Ana%'"},
+        {"Sms_NA", "ovSms", "1|Clientes.bActivo=true AND Clientes.sCliente LIKE 'Ana%'"},
+    };
+    for (const auto& c : cases) {
+        program.tool(c.tool);
+        EXPECT_EQ(commandLineOf(QString::fromLatin1(c.program)),
+                  QStringLiteral("Admin:|20240315||") + QString::fromUtf8(c.args))
+            << c.tool;
+    }
+
+    // A "|" typed in a box would shift the receiver's fields: nothing starts.
+    QFile::remove(QDir(G::gsExePath).filePath(QStringLiteral("ovSms.args")));
+    list.txtFiltroCliente_TX->setText(QStringLiteral("a|b"));
+    program.tool("Sms_NA");
+    EXPECT_EQ(commandLineOf(QStringLiteral("ovSms")), QString());
+    EXPECT_EQ(list.frm()->Sb_PanelText_Get(1).trimmed().toStdString(), "El filtro de la lista no puede enviarse a otro programa.");
+}
+
+TEST_P(ListScreen, ASenderWithoutTheRightDoesNotStart)
+{
+    CAdo& ado = G::Ado();
+    ado.Execute(QStringLiteral("INSERT INTO Accesos (sAcceso) VALUES ('ovEmail')"));
+    ado.Execute(QStringLiteral("INSERT INTO AccesosGrupos (nIdAcceso, nIdUsuarioGrupo, bAcceso) VALUES (1, 1, 0)"));
+    ClinicProgram program;
+    NoticeLog log;
+    program.tool("Email_NA");
+    EXPECT_EQ(commandLineOf(QStringLiteral("ovEmail")), QString());
+    EXPECT_TRUE(log.contains(QStringLiteral("No tiene permiso para realizar esta operación.")));
+}
+
+TEST_P(ListScreen, TheClientCardOpensUnderItsLockAndGivesItBackWhenItCloses)
+{
+    ClinicProgram program;
+    program.listAll();
+    ASSERT_TRUE(program.select("IdC", 1));
+    program.tool("C");
+    Cliente* card = program.clientCard();
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(card->IdCliente(), 1);
+    EXPECT_EQ(card->txtPersNombre_TX->text(), QStringLiteral("Ana Ruiz"));
+    EXPECT_TRUE(ownLock("Clientes", "nIdCliente", 1));
+
+    program.closeCard(card);
+    EXPECT_EQ(program.clientCard(), nullptr);
+    EXPECT_TRUE(freeLock("Clientes", "nIdCliente", 1));
+    EXPECT_EQ(G::gnIdCliente, 1);
+}
+
+TEST_P(ListScreen, ARecordHeldByAnotherComputerOpensNoCard)
+{
+    lockElsewhere(QStringLiteral("Clientes"), QStringLiteral("nIdCliente"), 1);
+    lockElsewhere(QStringLiteral("Mascotas"), QStringLiteral("nIdMascota"), 1);
+    ClinicProgram program;
+    program.listAll();
+    ASSERT_TRUE(program.select("IdM", 1));
+    NoticeLog log;
+    program.tool("C");
+    program.tool("M");
+    EXPECT_EQ(program.clientCard(), nullptr);
+    EXPECT_EQ(program.list().Cards()->Card(QStringLiteral("Mascota")), nullptr);
+    EXPECT_TRUE(log.contains(QStringLiteral("Este registro está siendo utilizado por otro usuario.")));
+    EXPECT_EQ(lockOf(QStringLiteral("Clientes"), QStringLiteral("nIdCliente"), 1), QStringLiteral("OTRO-PC|20240315|0930"));
+    EXPECT_EQ(lockOf(QStringLiteral("Mascotas"), QStringLiteral("nIdMascota"), 1), QStringLiteral("OTRO-PC|20240315|0930"));
+}
+
+TEST_P(ListScreen, TheClientToolOnAnotherRowBringsTheOpenCardForwardUnchanged)
+{
+    ClinicProgram program;
+    program.listAll();
+    ASSERT_TRUE(program.select("IdC", 1));
+    program.tool("C");
+    Cliente* card = program.clientCard();
+    ASSERT_NE(card, nullptr);
+
+    ASSERT_TRUE(program.select("IdC", 2));
+    program.tool("C");
+    EXPECT_EQ(program.clientCard(), card);
+    EXPECT_EQ(card->IdCliente(), 1);
+    EXPECT_EQ(G::gnIdCliente, 1);
+    EXPECT_TRUE(freeLock("Clientes", "nIdCliente", 2)) << "the other row is not locked";
+
+    program.closeCard(card);
+    EXPECT_TRUE(freeLock("Clientes", "nIdCliente", 1));
+    EXPECT_TRUE(freeLock("Clientes", "nIdCliente", 2));
+}
+
+TEST_P(ListScreen, EscapeClosesTheCardsAndGivesBackTheirLocksBeforeTheProgramEnds)
+{
+    ClinicProgram program;
+    program.listAll();
+    ASSERT_TRUE(program.select("IdM", 2));
+    program.tool("C");
+    program.tool("M");
+    ASSERT_NE(program.clientCard(), nullptr);
+    ASSERT_NE(program.list().Cards()->Card(QStringLiteral("Mascota")), nullptr);
+    ASSERT_TRUE(ownLock("Clientes", "nIdCliente", 1));
+    ASSERT_TRUE(ownLock("Mascotas", "nIdMascota", 2));
+
+    EXPECT_THROW(program.list().Frm_evtKeyEscape(), ProgramEnded);
+    EXPECT_FALSE(program.list().Cards()->AnyOpen());
+    EXPECT_TRUE(freeLock("Clientes", "nIdCliente", 1));
+    EXPECT_TRUE(freeLock("Mascotas", "nIdMascota", 2));
+}
+
+TEST_P(ListScreen, StartedWithAClientIdTheListOpensThatClientsCard)
+{
+    G::gnIdCliente = 2;
+    ClinicProgram program;
+    Cliente* card = program.clientCard();
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(card->IdCliente(), 2);
+    EXPECT_EQ(card->txtPersNombre_TX->text(), QStringLiteral("Luis O'Neill"));
+    EXPECT_TRUE(ownLock("Clientes", "nIdCliente", 2));
+}
+
+// Baja on each kind of row: the question asked and what becomes inactive.
+TEST_P(ListScreen, BajaAsksByTheRowAndDeactivatesWhatItAsked)
+{
+    struct BajaCase
+    {
+        const char* label;
+        const char* column;
+        int id;
+        const char* asked;
+        const char* inactiveClients;  // ids with bActivo false afterwards
+        const char* inactivePets;
+    };
+    const BajaCase cases[] = {
+        {"active client, active pet", "IdM", 1, "¿Desea dar de baja a la mascota?", "3", "1,4"},
+        {"active client, inactive pet", "IdM", 4, "¿Desea dar de baja al cliente y todas sus mascotas?", "2,3", "3,4"},
+        {"inactive client without pets", "IdC", 3, "El cliente no tiene mascotas que dar de baja.", "3", "4"},
+    };
+    const auto inactive = [](const char* table, const char* key) {
+        QStringList ids;
+        const AdoRows rows = G::Ado().GetRows(QStringLiteral("SELECT %1 FROM %2 WHERE bActivo=false ORDER BY %1")
+                                                  .arg(QString::fromLatin1(key), QString::fromLatin1(table)));
+        for (int r = 0; !rows.isEmpty() && r < rows[0].size(); ++r)
+            ids << rows[0][r].toString();
+        return ids.join(QLatin1Char(','));
+    };
+    for (const BajaCase& c : cases) {
+        G::gnIdMascota = 0;
+        G::gnIdCliente = 0;
+        G::Ado().Execute(QStringLiteral("UPDATE Clientes SET bActivo=true WHERE nIdCliente<3"));
+        G::Ado().Execute(QStringLiteral("UPDATE Mascotas SET bActivo=true WHERE nIdMascota<>4"));
+        ClinicProgram program;
+        program.list().ckClientesInactivos_TX->setChecked(true);
+        program.listAll();
+        ASSERT_TRUE(program.select(c.column, c.id)) << c.label;
+        NoticeLog log;
+        program.list().gd->DoActionButtons(5);
+        EXPECT_TRUE(log.contains(QString::fromUtf8(c.asked))) << c.label;
+        EXPECT_EQ(inactive("Clientes", "nIdCliente"), QString::fromLatin1(c.inactiveClients)) << c.label;
+        EXPECT_EQ(inactive("Mascotas", "nIdMascota"), QString::fromLatin1(c.inactivePets)) << c.label;
+    }
+}
+
+TEST_P(ListScreen, AQuickFilterKeepsTheSelectedPet)
+{
+    ClinicProgram program;
+    program.listAll();
+    ASSERT_TRUE(program.select("IdM", 2));
+    program.list().ckEspecieMascota_TX->click();
+    CGrid* gd = program.list().gd;
+    EXPECT_EQ(gd->Rows(), 4) << "title row, the two cats' rows of active clients and the closing row";
+    EXPECT_EQ(gd->CellText(-1, QStringLiteral("IdM")), QStringLiteral("2"));
+    EXPECT_TRUE(program.list().sSQL_Last.contains(QStringLiteral("TipoEspecie.sTipoEspecie='Gato'")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, ListScreen, ::testing::Values(qint16(0), qint16(1)));
+
+} // namespace
