@@ -6,6 +6,7 @@
 #include "CardLock.h"
 #include "G.h"
 #include "ListCards.h"
+#include "ToolImage.h"
 
 #include "CGrid.h"
 #include "FlexGrid.h"
@@ -81,18 +82,22 @@ void Cliente::buildControls()
     auto* tools = new QHBoxLayout;
     struct Tool { const char* name; const char* tip; };
     const Tool toolList[] = {
-        {"Email_NA", "Enviar E-Mail"},     {"Facturacion_NA", "Facturación [Ctl+F]"},
-        {"Sms_NA", "Enviar sms a este cliente"}, {"Save_NA", "Guardar datos [Ctl+G]"},
+        {"Email_NA", "Enviar E-Mail"},
+        {"Facturacion_NA", "Facturación [Ctl+F]"},
+        {"Sms_NA", "Enviar sms a este cliente"},
+        {"Save_NA", "Guardar datos [Ctl+G]"},
+        {"InformeCliente_NA", "Presentación Preliminar [Ctl+P]"},
         {"Mascotas_NA", "Ver Mascota [Ctl+M]"},
     };
-    tools->addStretch();
     for (const Tool& t : toolList) {
-        auto* image = new ImageBox(this);
-        image->setObjectName(QString::fromLatin1(t.name));
-        image->setToolTip(QString::fromUtf8(t.tip));
-        image->setFixedSize(24, 24);
+        ImageBox* image = ToolImage::Make(this, QString::fromLatin1(t.name), QString::fromUtf8(t.tip));
         tools->addWidget(image);
+        ToolImage::OnClick(image, [this, name = image->objectName()]() {
+            QString tool = name;
+            Frm_evtToolClick(tool);
+        });
     }
+    tools->addStretch();
     root->addLayout(tools);
 
     nIdCliente_Hidden = bound(new QLabel(QStringLiteral("0"), this), "nIdCliente_Hidden", "nIdCliente");
@@ -133,10 +138,10 @@ void Cliente::buildControls()
     txtPersFAlta_LD = bound(new QLineEdit(f), "txtPersFAlta_LD", "dAlta");
     txtPersFBaja_LD = bound(new QLineEdit(f), "txtPersFBaja_LD", "dBaja");
     txtPersNotas_TX = bound(new QPlainTextEdit(f), "txtPersNotas_TX", "mNotas");
-    txtPersNotas_TX->setMaximumHeight(70);
+    txtPersNotas_TX->setFixedHeight(txtPersNotas_TX->fontMetrics().lineSpacing() * 3 + 10);
     for (int i = 0; i < 2; ++i) {
         ccrpSliderGrado[i] = new QSlider(Qt::Horizontal, f);
-        ccrpSliderGrado[i]->setObjectName(QStringLiteral("ccrpSliderGrado_%1").arg(i));
+        ccrpSliderGrado[i]->setObjectName(QStringLiteral("ccrpSliderGrado"));
         ccrpSliderGrado[i]->setProperty("Index", i);
         ccrpSliderGrado[i]->setRange(0, 10);
         ccrpSliderGrado[i]->setProperty(
@@ -144,27 +149,33 @@ void Cliente::buildControls()
     }
     cboTarifa_TX = bound(new QComboBox(f), "cboTarifa_TX", "nPvpUtilizado");
 
+    // Three columns of fields, so the card leaves room for the history.
     int r = 0;
     addRow(grid, r, 0, " &Nombre", txtPersNombre_TX);
-    addRow(grid, r++, 1, " &D.N.I.", txtPersDni_TX);
+    addRow(grid, r, 1, " &D.N.I.", txtPersDni_TX);
+    addRow(grid, r++, 2, " C.Postal", txtPersCP_TX);
     addRow(grid, r, 0, " D&omicilio", txtPersDomicilio_TX);
-    addRow(grid, r++, 1, " C.Postal", txtPersCP_TX);
-    addRow(grid, r, 0, " Población", txtPersPoblacion_TX);
-    addRow(grid, r++, 1, " Provincia", txtPersProvincia_TX);
+    addRow(grid, r, 1, " Población", txtPersPoblacion_TX);
+    addRow(grid, r++, 2, " Provincia", txtPersProvincia_TX);
     addRow(grid, r, 0, " &Teléfono", txtPersTelef1_TX);
-    addRow(grid, r++, 1, " &Móvil", txtPersTelef2_TX);
-    addRow(grid, r, 0, " Fax", txtPersFax_TX);
-    addRow(grid, r++, 1, " E-Mail", txtPersEMail_HM);
-    addRow(grid, r, 0, " &Tipo", cboPersTipo_SN);
-    addRow(grid, r++, 1, " Tari&fa", cboTarifa_TX);
+    addRow(grid, r, 1, " &Móvil", txtPersTelef2_TX);
+    addRow(grid, r++, 2, " Fax", txtPersFax_TX);
+    addRow(grid, r, 0, " E-Mail", txtPersEMail_HM);
+    addRow(grid, r, 1, " &Tipo", cboPersTipo_SN);
+    addRow(grid, r++, 2, " Tari&fa", cboTarifa_TX);
     addRow(grid, r, 0, " Fecha &Alta", txtPersFAlta_LD);
-    addRow(grid, r++, 1, " Fecha &Baja", txtPersFBaja_LD);
+    addRow(grid, r, 1, " Fecha &Baja", txtPersFBaja_LD);
+    auto* flags = new QHBoxLayout;
+    flags->addWidget(ckActivo_TX);
+    flags->addWidget(ckOcasional_TX);
+    flags->addStretch();
+    grid->addLayout(flags, r++, 5);
     addRow(grid, r, 0, " Apr.Mas.", ccrpSliderGrado[0]);
     addRow(grid, r++, 1, " Conf.Vet.", ccrpSliderGrado[1]);
-    grid->addWidget(ckActivo_TX, r, 1);
-    grid->addWidget(ckOcasional_TX, r++, 3);
     addRow(grid, r++, 0, " Nota&s", txtPersNotas_TX);
-    grid->addWidget(txtPersNotas_TX, r - 1, 1, 1, 3);
+    grid->addWidget(txtPersNotas_TX, r - 1, 1, 1, 5);
+    for (int column : {1, 3, 5})
+        grid->setColumnStretch(column, column == 1 ? 3 : 2);
 
     frCorreo = bound(new QGroupBox(QStringLiteral("Cartas"), f), "frCorreo", nullptr);
     auto* correo = new QGridLayout(frCorreo);
@@ -174,7 +185,8 @@ void Cliente::buildControls()
     addRow(correo, 0, 0, " Lenguaje", cboPersLenguajeCartas_TX);
     addRow(correo, 0, 1, " Enviadas", txtCartasEnviadas_NU);
     addRow(correo, 0, 2, " Ultima enviada", txtUltimaCarta_LD);
-    grid->addWidget(frCorreo, r++, 0, 1, 4);
+    auto* lower = new QHBoxLayout;
+    lower->addWidget(frCorreo, 1);
 
     // The balances are shown, never written: invoices and payments change
     // them while the card is open.
@@ -193,7 +205,8 @@ void Cliente::buildControls()
     addRow(money, 0, 0, " Facturado", txtPersFacturado_MN);
     addRow(money, 0, 1, " Pagado", txtPersPagado_MN);
     addRow(money, 0, 2, " Saldo", txtPersPendiente_MN);
-    grid->addWidget(frFacturacion, r, 0, 1, 4);
+    auto* money_place = new QVBoxLayout;
+    money_place->addWidget(frFacturacion);
     frFacturacion->hide();
     lblDeudor = new QLabel(f);
     lblDeudor->setObjectName(QStringLiteral("lblDeudor"));
@@ -202,11 +215,15 @@ void Cliente::buildControls()
     debt.setPointSize(14);
     lblDeudor->setFont(debt);
     lblDeudor->setStyleSheet(QStringLiteral("color: #ff0000"));
+    lblDeudor->setWordWrap(true);
     lblDeudor->hide();
-    grid->addWidget(lblDeudor, r++, 0, 1, 4);
+    money_place->addWidget(lblDeudor);
     ckFacturacion_TX = new QCheckBox(QStringLiteral("Detalle"), f);
     ckFacturacion_TX->setObjectName(QStringLiteral("ckFacturacion_TX"));
-    grid->addWidget(ckFacturacion_TX, r++, 0);
+    money_place->addWidget(ckFacturacion_TX);
+    money_place->addStretch();
+    lower->addLayout(money_place, 1);
+    grid->addLayout(lower, r++, 0, 1, 6);
     root->addWidget(frDatosCliente);
 
     auto* history = new QHBoxLayout;
@@ -221,7 +238,7 @@ void Cliente::buildControls()
     root->addLayout(history);
     GdClienteHistorial = new FlexGrid(this);
     GdClienteHistorial->setObjectName(QStringLiteral("GdClienteHistorial"));
-    GdClienteHistorial->setMinimumHeight(150);
+    GdClienteHistorial->setMinimumHeight(110);
     root->addWidget(GdClienteHistorial, 1);
 
     connect(ckFacturacion_TX, &QCheckBox::clicked, this, [this](bool checked) {
@@ -238,6 +255,7 @@ void Cliente::buildControls()
 void Cliente::Form_Load()
 {
     try {
+        setWindowTitle(G::Ado().Translate(QStringLiteral("Cliente")));
         gd_HistorialCliente = new CGrid(this);
         connect(gd_HistorialCliente, &CGrid::evtBuildSQL, this, [this](QString& RV_sSQL, QString&) {
             QString types, widths;
@@ -331,9 +349,10 @@ void Cliente::showDebt()
         lblDeudor->hide();
         return;
     }
-    lblDeudor->setText(G::Ado().Translate(QStringLiteral("ESTE CLIENTE TIENE UNA DEUDA DE "))
-                       + G::Universal().Fmt_Nu(-balance, 2).toString()
-                       + G::Ado().Translate(QStringLiteral(" EUROS.")));
+    // The translation drops the blanks around a text: they are put here.
+    lblDeudor->setText(G::Ado().Translate(QStringLiteral("ESTE CLIENTE TIENE UNA DEUDA DE")).trimmed()
+                       + QLatin1Char(' ') + G::Universal().Fmt_Nu(-balance, 2).toString() + QLatin1Char(' ')
+                       + G::Ado().Translate(QStringLiteral("EUROS.")).trimmed());
     lblDeudor->setVisible(!ckFacturacion_TX->isChecked());
 }
 

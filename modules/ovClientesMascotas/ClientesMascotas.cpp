@@ -7,10 +7,13 @@
 
 #include "G.h"
 #include "SuiteIni.h"
+#include "ToolImage.h"
+#include "Viewer.h"
 
 #include "CGrid.h"
 #include "FlexGrid.h"
 #include "ImageBox.h"
+#include "ToolIcons.h"
 
 #include "CAdo.h"
 #include "CUniversal.h"
@@ -21,8 +24,11 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPrinterInfo>
 #include <QRadioButton>
 #include <QVBoxLayout>
+
+#include <functional>
 
 namespace {
 
@@ -42,6 +48,11 @@ W* named(W* w, const char* name, const char* tip = nullptr)
     if (tip)
         w->setToolTip(QString::fromUtf8(tip));
     return w;
+}
+
+ImageBox* toolImage(QWidget* parent, const char* name, const char* tip)
+{
+    return ToolImage::Make(parent, QString::fromLatin1(name), QString::fromUtf8(tip));
 }
 
 qint32 idOf(const QString& cell)
@@ -74,6 +85,26 @@ void ClientesMascotas::buildControls()
     auto* side = new QVBoxLayout;
     root->addLayout(side);
 
+    auto* tools = new QHBoxLayout;
+    struct Tool { const char* name; const char* tip; };
+    const Tool toolList[] = {
+        {"Clientes_NA", "Ver Cliente [Ctl+C]"},
+        {"Mascotas_NA", "Ver Mascota [Ctl+M]"},
+        {"Email_NA", "Enviar E-Mail"},
+        {"Fax_NA", "Enviar Fax a todos los clientes listados que posean número."},
+        {"Sms_NA", "Enviar Sms a todos los clientes listados que posean móvil"},
+    };
+    for (const Tool& t : toolList) {
+        ImageBox* image = toolImage(this, t.name, t.tip);
+        tools->addWidget(image);
+        ToolImage::OnClick(image, [this, name = image->objectName()]() {
+            QString tool = name;
+            Frm_evtToolClick(tool);
+        });
+    }
+    tools->addStretch();
+    side->addLayout(tools);
+
     auto* frMascota = named(new QGroupBox(QStringLiteral("MASCOTA Y CLIENTE"), this), "FrMascota");
     auto* names = new QVBoxLayout(frMascota);
     txtFiltroMascota_TX = named(new QLineEdit(frMascota), "txtFiltroMascota_TX",
@@ -87,36 +118,40 @@ void ClientesMascotas::buildControls()
     auto* frQuick = named(new QGroupBox(this), "FrGral");
     frQuick->setProperty("Index", 0);
     auto* quick = new QVBoxLayout(frQuick);
-    struct Quick { QCheckBox** box; const char* name; const char* caption; const char* tip; };
+    struct Quick { QCheckBox** box; const char* name; const char* icon; const char* caption; const char* tip; };
     const Quick quicks[] = {
-        {&ckClientesInactivos_TX, "ckClientesInactivos_TX", "Inactivos",
+        {&ckClientesInactivos_TX, "ckClientesInactivos_TX", "FiltroInactivos", "Inactivos",
          "Filtro rápido: Listar todos los Clientes (incluídos Inactivos)"},
-        {&ckTiposClientes_TX, "ckTiposClientes_TX", "Tipo", "Filtro rápido: Listar sólo Clientes del Tipo seleccionado"},
-        {&ckPoblacion_TX, "ckPoblacion_TX", "Población",
+        {&ckTiposClientes_TX, "ckTiposClientes_TX", "FiltroTipo", "Tipo",
+         "Filtro rápido: Listar sólo Clientes del Tipo seleccionado"},
+        {&ckPoblacion_TX, "ckPoblacion_TX", "FiltroPoblacion", "Población",
          "Filtro rápido: Listar sólo Clientes de la Población seleccionada"},
-        {&ckProvincia_TX, "ckProvincia_TX", "Provincia",
+        {&ckProvincia_TX, "ckProvincia_TX", "FiltroProvincia", "Provincia",
          "Filtro rápido: Listar sólo Clientes de la Provincia seleccionada"},
-        {&ckEspecieMascota_TX, "ckEspecieMascota_TX", "Especie",
+        {&ckEspecieMascota_TX, "ckEspecieMascota_TX", "FiltroEspecie", "Especie",
          "Filtro rápido: Listar sólo Mascotas de la Especie seleccionada"},
-        {&ckRazaMascota_TX, "ckRazaMascota_TX", "Raza", "Filtro rápido: Listar sólo Mascotas de la Raza seleccionada"},
-        {&ckSexoMascota_TX, "ckSexoMascota_TX", "Sexo", "Filtro rápido: Listar sólo Mascotas del Sexo seleccionado"},
+        {&ckRazaMascota_TX, "ckRazaMascota_TX", "FiltroRaza", "Raza",
+         "Filtro rápido: Listar sólo Mascotas de la Raza seleccionada"},
+        {&ckSexoMascota_TX, "ckSexoMascota_TX", "FiltroSexo", "Sexo",
+         "Filtro rápido: Listar sólo Mascotas del Sexo seleccionado"},
     };
     for (const Quick& q : quicks) {
         *q.box = named(new QCheckBox(QString::fromUtf8(q.caption), frQuick), q.name, q.tip);
+        (*q.box)->setIcon(ToolIcons::icon(QString::fromLatin1(q.icon)));
+        (*q.box)->setIconSize(QSize(20, 20));
         quick->addWidget(*q.box);
         connect(*q.box, &QCheckBox::clicked, this, &ClientesMascotas::quickFilterClicked);
     }
     side->addWidget(frQuick);
 
-    auto* frSize = named(new QGroupBox(this), "FrGral_1");
+    auto* frSize = named(new QGroupBox(this), "FrGral");
+    frSize->setProperty("Index", 1);
     auto* sizes = new QHBoxLayout(frSize);
     const char* const sizeCaptions[] = {"I", "II", "III"};
     const char* const sizeTips[] = {"Listar todos", "Listar últimos 50", "Listar últimos 10"};
     for (int i = 0; i < 3; ++i) {
-        opTable[i] = new QRadioButton(QString::fromLatin1(sizeCaptions[i]), frSize);
-        opTable[i]->setObjectName(QStringLiteral("opTable_%1").arg(i));
+        opTable[i] = named(new QRadioButton(QString::fromLatin1(sizeCaptions[i]), frSize), "opTable", sizeTips[i]);
         opTable[i]->setProperty("Index", i);
-        opTable[i]->setToolTip(QString::fromUtf8(sizeTips[i]));
         sizes->addWidget(opTable[i]);
         connect(opTable[i], &QRadioButton::clicked, this, [this]() {
             gd->SendData_Db_To_Grid();
@@ -126,32 +161,54 @@ void ClientesMascotas::buildControls()
     opTable[0]->setChecked(true);
     side->addWidget(frSize);
 
-    auto* tools = new QHBoxLayout;
-    struct Tool { const char* name; const char* tip; };
-    const Tool toolList[] = {
-        {"ImgGdAltaMascota_NR", "Alta de Mascota [Ctl+N]"}, {"ImgGdAltaCliente_NR", "Alta de Cliente [Ctl+K]"},
-        {"Clientes_NA", "Ver Cliente [Ctl+C]"},             {"Mascotas_NA", "Ver Mascota [Ctl+M]"},
-        {"Email_NA", "Enviar E-Mail"},
-        {"Fax_NA", "Enviar Fax a todos los clientes listados que posean número."},
-        {"Sms_NA", "Enviar Sms a todos los clientes listados que posean móvil"},
+    // The two new-record images, each with its caption beside it.
+    const struct { const char* name; const char* tip; const char* caption; const char* tool; } news[] = {
+        {"ImgGdAltaMascota_NR", "Alta de Mascota [Ctl+N]", " Mascota", "N"},
+        {"ImgGdAltaCliente_NR", "Alta de Cliente [Ctl+K]", " Cliente", "K"},
     };
-    for (const Tool& t : toolList) {
-        auto* image = named(new ImageBox(this), t.name, t.tip);
-        image->setFixedSize(24, 24);
-        tools->addWidget(image);
+    for (const auto& n : news) {
+        auto* row = new QHBoxLayout;
+        ImageBox* image = toolImage(this, n.name, n.tip);
+        auto* caption = named(new QLabel(QString::fromUtf8(n.caption), this),
+                              n.name[9] == 'M' ? "lblAltaMascota" : "lblAltaCliente");
+        row->addWidget(image);
+        row->addWidget(caption);
+        row->addStretch();
+        side->addLayout(row);
+        ToolImage::OnClick(image, [this, tool = QString::fromLatin1(n.tool)]() {
+            QString t = tool;
+            Frm_evtToolClick(t);
+        });
     }
-    side->addLayout(tools);
     side->addStretch();
 
     auto* frPrincipal = named(new QGroupBox(this), "FrPrincipal");
     auto* main = new QVBoxLayout(frPrincipal);
     gdClientes = named(new FlexGrid(frPrincipal), "gdClientes");
-    gdClientes->setMinimumSize(620, 360);
+    gdClientes->setMinimumSize(620, 300);
     main->addWidget(gdClientes, 1);
     auto* bar = new QHBoxLayout;
+    const struct { int index; const char* icon; const char* tip; } gridBar[] = {
+        {0, "GdRedesplegar", "Redesplegar"},
+        {1, "GdOpciones", "Opciones de despliegue"},
+        {5, "GdBaja", "Baja"},
+        {6, "GdIzquierda", "Moverse hacia la Izquierda"},
+        {7, "GdDerecha", "Moverse hacia la Derecha"},
+        {8, "GdAbajo", "Moverse hacia abajo"},
+        {9, "GdArriba", "Moverse hacia arriba"},
+        {10, "GdImprimir", "Listado para impresión"},
+    };
+    for (const auto& b : gridBar) {
+        ImageBox* image = toolImage(frPrincipal, "ImgGd_NR", b.tip);
+        image->setProperty("Index", b.index);
+        image->setPicture(ToolIcons::pixmap(QString::fromLatin1(b.icon), image->size(), devicePixelRatioF()));
+        bar->addWidget(image);
+        ToolImage::OnClick(image, [this, index = b.index]() { ImgGd_NR_MouseDown(index); });
+    }
     lgdClientes = named(new QLabel(frPrincipal), "lgdClientes");
     ckFullList_TX = named(new QCheckBox(QStringLiteral(" Listar al inicio"), frPrincipal), "ckFullList_TX",
                           "Lista todos los clientes y mascotas al iniciar el módulo");
+    bar->addSpacing(12);
     bar->addWidget(lgdClientes, 1);
     bar->addWidget(ckFullList_TX);
     main->addLayout(bar);
@@ -168,9 +225,33 @@ void ClientesMascotas::buildControls()
     });
 }
 
+void ClientesMascotas::ImgGd_NR_MouseDown(qint32 nIndex)
+{
+    try {
+        if (nIndex == 10)
+            printList();
+        else
+            gd->DoActionButtons(qint16(nIndex));
+    } catch (const Q4Error&) {
+        G::ErrorLog(QStringLiteral("ClientesMascotas::ImgGd_NR_MouseDown"));
+    }
+}
+
+// The list as a document of the report viewer, headed by the branch.
+void ClientesMascotas::printList()
+{
+    Viewer viewer(this);
+    const QString header = G::gsSucursal + QStringLiteral(" (") + QString::number(G::gnIdSucursal) + QStringLiteral(")");
+    QString title = G::Ado().Translate(QStringLiteral("Clientes y Mascotas"));
+    gd->SendData_Grid_To_VsPrinter(viewer.vp, QPrinterInfo::defaultPrinter().printerName(), title, header, QString(),
+                                   QString(), false, false, false, QStringLiteral("Arial Narrow"), 8, QString(), 10000, 4);
+    viewer.exec();
+}
+
 void ClientesMascotas::Form_Load()
 {
     try {
+        setWindowTitle(G::Ado().Translate(QStringLiteral("Clientes y Mascotas")));
         gd = new CGrid(this);
         connect(gd, &CGrid::evtBuildSQL, this, &ClientesMascotas::gd_evtBuildSQL);
         connect(gd, &CGrid::evtRecDelete, this, &ClientesMascotas::gd_evtRecDelete);

@@ -63,6 +63,8 @@ protected:
 
 private:
     void buildControls();
+    void ImgGd_NR_MouseDown(qint32 nIndex);
+    void printList();
     void gd_evtBuildSQL(QString& RV_sSQL, QString& RV_sReplacingFlds);
     void gd_evtRecDelete(qint32 nRow, bool& RV_bSuccess);
     void gd_evtRecEdit(qint32 nRow, qint32 nCol, bool& RV_bSuccess);

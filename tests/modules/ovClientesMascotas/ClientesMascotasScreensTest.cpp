@@ -6,6 +6,7 @@
 #include "GClientesMascotas.h"
 
 #include "G.h"
+#include "Mainform.h"
 
 #include "CGrid.h"
 
@@ -16,6 +17,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QTest>
 
@@ -79,9 +81,13 @@ TEST_P(ListScreen, TheClientCardOpensUnderItsLockAndGivesItBackWhenItCloses)
     ClinicProgram program;
     program.listAll();
     ASSERT_TRUE(program.select("IdC", 1));
-    program.tool("C");
+    auto* image = program.list().findChild<QWidget*>(QStringLiteral("Clientes_NA"));
+    ASSERT_NE(image, nullptr);
+    QTest::mouseClick(image, Qt::LeftButton);
+    ClinicProgram::settle();
+    QTest::qWait(50);
     Cliente* card = program.clientCard();
-    ASSERT_NE(card, nullptr);
+    ASSERT_NE(card, nullptr) << "a click on the tool image opens the card";
     EXPECT_EQ(card->IdCliente(), 1);
     EXPECT_EQ(card->txtPersNombre_TX->text(), QStringLiteral("Ana Ruiz"));
     EXPECT_TRUE(ownLock("Clientes", "nIdCliente", 1));
