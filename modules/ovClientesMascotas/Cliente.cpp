@@ -1,6 +1,7 @@
 #include "Cliente.h"
 
 #include "ClientesMascotas.h"
+#include "Informes.h"
 #include "GClientesMascotas.h"
 
 #include "CardLock.h"
@@ -493,7 +494,9 @@ void Cliente::gd_evtRecEdit(qint32 nRow, qint32 nCol, bool& RV_bSuccess)
     RV_bSuccess = true;
     try {
         const QString mode = cboClienteHistorial_SN->currentText();
-        if (mode == G::Ado().Translate(QString::fromUtf8(historyModes[0]))) {
+        if (mode == G::Ado().Translate(QString::fromUtf8(historyModes[1]))) {
+            Informes::Factura(gd_HistorialCliente->nId(), true, this);
+        } else if (mode == G::Ado().Translate(QString::fromUtf8(historyModes[0]))) {
             // The consultation's own pet, which need not be the program's.
             const qint32 consulta = gd_HistorialCliente->nId();
             const qint32 mascota =
@@ -554,6 +557,9 @@ void Cliente::Frm_evtToolClick(QString& sControlName)
                 QStringLiteral("nIdEmpleado")));
             G::ShellMod(QStringLiteral("ovFacturacion"), QString::number(MascotaParaFacturacion())
                                                              + QStringLiteral("|||") + QString::number(empleado));
+        } else if (tool == QLatin1String("InformeCliente_NA") || tool == QLatin1String("P")) {
+            if (IdCliente() != 0)
+                Informes::Clientes(IdCliente(), this);
         } else if (tool == QLatin1String("Save_NA") || tool == QLatin1String("G")) {
             Save();
         } else if (tool == QLatin1String("Mascotas_NA") || tool == QLatin1String("M")) {
