@@ -240,6 +240,7 @@ private:
     bool previewCharacter(QWidget* receiver, QKeyEvent* event);
     void runKeyDown(QKeyEvent* event);
     bool belongsToForm(const QWidget* widget) const;
+    bool keyPreviewOn(const QWidget* receiver) const;
     void startDbUpgrade();
     void openHelp();
 

@@ -37,16 +37,27 @@ bool Frm::belongsToForm(const QWidget* widget) const
     return FormCurrent && widget && (widget == FormCurrent || FormCurrent->isAncestorOf(widget));
 }
 
+// A form whose "KeyPreview" property is false (a grid editing its cells)
+// leaves its keys to the control that has the focus, also to the frame of
+// the MDI host window it lies in.
+bool Frm::keyPreviewOn(const QWidget* receiver) const
+{
+    for (const QWidget* w = receiver; w; w = w->parentWidget()) {
+        const QVariant preview = w->property("KeyPreview");
+        if (preview.isValid() && !preview.toBool())
+            return false;
+        if (w == FormCurrent)
+            break;
+    }
+    return true;
+}
+
 bool Frm::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type type = event->type();
     if (type == QEvent::KeyPress || type == QEvent::ShortcutOverride || type == QEvent::KeyRelease) {
         auto* receiver = qobject_cast<QWidget*>(watched);
-        // A form whose "KeyPreview" property is false (a grid editing its
-        // cells) leaves its keys to the control that has the focus.
-        const bool preview = !FormCurrent || FormCurrent->property("KeyPreview").value<bool>()
-            || !FormCurrent->property("KeyPreview").isValid();
-        if (receiver && preview && belongsToForm(receiver)) {
+        if (receiver && belongsToForm(receiver) && keyPreviewOn(receiver)) {
             if (type == QEvent::KeyRelease) {
                 m_previewedKey = PreviewedKey();
                 return false;

@@ -481,6 +481,8 @@ private:
     QVector<std::array<double, 4>> m_colStats;
     bool m_statsGrid = false;
     bool m_focusRecaptured = false;
+    bool m_fgTabIndexKept = false;
+    QVariant m_fgTabIndexSaved;
     bool m_ckByUser = false;
     bool m_cbDropped = false;
     bool m_cbMousePick = false;

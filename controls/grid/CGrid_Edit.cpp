@@ -104,9 +104,18 @@ void CGrid::setEditing(bool bEditing)
     }
 }
 
+// While cells are edited the flex grid comes first in the form's tab order,
+// so that the focus comes back to it; its own place is kept from the first call.
 void CGrid::FocusRecapture(bool bRecapture)
 {
+    if (!m_fg)
+        return;
+    if (!m_fgTabIndexKept) {
+        m_fgTabIndexKept = true;
+        m_fgTabIndexSaved = m_fg->property("TabIndex");
+    }
     m_focusRecaptured = bRecapture;
+    m_fg->setProperty("TabIndex", bRecapture ? QVariant(0) : m_fgTabIndexSaved);
 }
 
 QWidget* CGrid::ControlActive() const
@@ -461,10 +470,9 @@ void CGrid::editorKeyPress(QWidget* editor, qint16& keyAscii)
         keyAscii = 0;
         return;
     }
-    if (keyAscii == 1 || keyAscii == 19) {
-        keyAscii = 0;
+    CtrlAS_Drop(keyAscii);
+    if (keyAscii == 0)
         return;
-    }
     TextControl field(editor);
     const qint32 maxLength = m_colsMaxLength.isEmpty() ? 0 : ColMaxLength(col);
     if (maxLength > 0 && keyAscii != 8 && field.Text().size() - field.SelLength() >= maxLength) {

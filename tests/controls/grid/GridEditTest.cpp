@@ -275,6 +275,31 @@ TEST_P(GridEdit, FocusLeavingTheGridCommitsTheCellAndComesBack)
     EXPECT_EQ(QApplication::focusWidget(), other) << "outside editing the focus goes where it is sent";
 }
 
+TEST_P(GridEdit, AClickWhileEditingOpensTheClickedCellAndTheScreenMayCancelAKey)
+{
+    auto list = editableList();
+    CGrid& gd = *list->gd_fgClientes;
+    FlexGrid& fg = *list->fgClientes;
+    QSignalSpy leaves(&gd, &CGrid::evtLeaveCell);
+    editAt(*list, 1, 2);
+    QTest::keyClicks(gd.Tb(), QStringLiteral("Ana"));
+    QTest::mouseClick(&fg, Qt::LeftButton, {}, fg.cellRect(3, 4).center());
+    EXPECT_EQ(fg.TextMatrix(1, 2), QStringLiteral("Ana"));
+    EXPECT_EQ(list->operations, QStringList{QStringLiteral("edit:1:2")});
+    EXPECT_EQ(leaves.size(), 1);
+    EXPECT_EQ(fg.Row(), 3);
+    EXPECT_EQ(fg.Col(), 4);
+    ASSERT_EQ(gd.ControlActive(), gd.Tb());
+    EXPECT_EQ(gd.Tb()->text(), fg.TextMatrix(3, 4));
+
+    QObject::connect(&gd, &CGrid::evtKeyDown, list.get(), [](qint16& KeyCode, qint16, qint32) {
+        if (KeyCode == 13)
+            KeyCode = 0;
+    });
+    QTest::keyClick(gd.Tb(), Qt::Key_Return);
+    EXPECT_EQ(fg.Col(), 4) << "the screen took the Return";
+}
+
 TEST_P(GridEdit, ColumnsAndCombosAnswerTheirMembers)
 {
     auto list = editableList();
@@ -348,25 +373,78 @@ TEST_P(GridKeys, AnEmptyGridTakesOnlyTheKeysThatShowIt)
 TEST_P(GridKeys, F12InAnEditorOpensThePopupUnlessTheScreenDid)
 {
     QStringList opened;
-    CBoxPopups::setCalendarOpener([&](QWidget*, QWidget*) { opened << QStringLiteral("calendar"); });
-    CBoxPopups::setCalculatorOpener([&](QWidget*, QWidget*) { opened << QStringLiteral("calculator"); });
-    auto list = openList();
-    CGrid& gd = *list->gd_fgClientes;
-    gd.setEditableCells(true);
-    bool answered = false;
-    QObject::connect(&gd, &CGrid::evtKeyF12, list.get(), [&](qint32, bool& RV_bSuccess) { RV_bSuccess = answered; });
-    gd.setEditing(true);
-    list->fgClientes->setCol(6);
-    gd.Edition_InitEdit();
-    QTest::keyClick(gd.Tb(), Qt::Key_F12);
-    list->fgClientes->setCol(4);
-    gd.Edition_InitEdit();
-    QTest::keyClick(gd.Tb(), Qt::Key_F12);
-    answered = true;
-    QTest::keyClick(gd.Tb(), Qt::Key_F12);
-    EXPECT_EQ(opened, (QStringList{QStringLiteral("calendar"), QStringLiteral("calculator")}));
+    // Each tool writes its answer into the field it was opened for.
+    auto opener = [&](const char* name, const char* answer) {
+        return [&opened, name, answer](QWidget*, QWidget* field) {
+            opened << QString::fromUtf8(name);
+            if (auto* box = qobject_cast<QLineEdit*>(field))
+                box->setText(QString::fromUtf8(answer));
+            else if (auto* combo = qobject_cast<QComboBox*>(field))
+                combo->setEditText(QString::fromUtf8(answer));
+        };
+    };
+    CBoxPopups::setMacroOpener(opener("macro", "Texto fijo"));
+    CBoxPopups::setCalendarOpener(opener("calendar", "05/05/2024"));
+    CBoxPopups::setCalculatorOpener(opener("calculator", "7,50"));
+    struct Case
+    {
+        const char* name;
+        qint32 col;
+        bool screenAnswers;
+        const char* opened;
+        const char* cell;  // nullptr: as it was
+    };
+    const Case cases[] = {
+        {"text: the macros", 3, false, "macro", "Texto fijo"},
+        {"money: the calculator", 4, false, "calculator", "7,50"},
+        {"date: the calendar", 6, false, "calendar", "05/05/2024"},
+        {"the screen answered", 6, true, "", nullptr},
+        {"yes/no: nothing", 5, false, "", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        opened.clear();
+        auto list = openList();
+        CGrid& gd = *list->gd_fgClientes;
+        FlexGrid& fg = *list->fgClientes;
+        gd.setEditableCells(true);
+        list->answer = false;
+        QObject::connect(&gd, &CGrid::evtKeyF12, list.get(),
+                         [&](qint32, bool& RV_bSuccess) { RV_bSuccess = c.screenAnswers; });
+        const QString before = fg.TextMatrix(1, c.col);
+        QCoreApplication::processEvents();  // the first paint
+        gd.setEditing(true);
+        fg.setCol(c.col);
+        gd.Edition_InitEdit();
+        QTest::keyClick(gd.ControlActive(), Qt::Key_F12);
+        EXPECT_EQ(opened.join(QLatin1Char(' ')), QString::fromUtf8(c.opened));
+        EXPECT_EQ(fg.TextMatrix(1, c.col), c.cell ? QString::fromUtf8(c.cell) : before);
+        EXPECT_TRUE(gd.oFrameCk()->isVisible()) << "the editor open again on the cell";
+    }
+    CBoxPopups::setMacroOpener(nullptr);
     CBoxPopups::setCalendarOpener(nullptr);
     CBoxPopups::setCalculatorOpener(nullptr);
+}
+
+TEST_P(GridKeys, FocusComingBackShowsWhatTheRecordOperationChanged)
+{
+    auto list = openList();
+    auto* other = new QLineEdit(list.get());
+    list->layout()->addWidget(other);
+    other->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(list.get()));
+    FlexGrid& fg = *list->fgClientes;
+    // The screen's card saves another town for client 1.
+    QObject::connect(list->gd_fgClientes, &CGrid::evtRecEdit, list.get(), [&](qint32, qint32, bool&) {
+        ado.Execute(QStringLiteral("UPDATE Clientes SET sPoblacion='Zamora' WHERE nIdCliente=1"));
+    });
+    fg.setFocus();
+    QTest::keyClick(&fg, Qt::Key_Space, Qt::ControlModifier);
+    ASSERT_EQ(list->operations, QStringList{QStringLiteral("edit:1:-1")});
+    EXPECT_EQ(fg.TextMatrix(1, 3), QStringLiteral("Lugo")) << "the list waits for the focus";
+    other->setFocus();
+    fg.setFocus();
+    EXPECT_EQ(fg.TextMatrix(1, 3), QStringLiteral("Zamora"));
 }
 
 // The warnings the message boxes leave where no box can be shown.
@@ -530,6 +608,27 @@ TEST_P(GridMouse, ColumnHelpFollowsTheMouseAndTheScreensAnswer)
         QTest::mouseMove(&fg, cellCentre(fg, 2, c.col));
         EXPECT_EQ(fg.toolTip(), QString::fromUtf8(c.tip));
     }
+}
+
+TEST_P(GridMouse, DraggingScrollsWhileThereIsMoreToShow)
+{
+    auto list = openList();
+    CGrid& gd = *list->gd_fgClientes;
+    FlexGrid& fg = *list->fgClientes;
+    QTest::mouseMove(&fg, cellCentre(fg, 2, 3));
+    gd.Fg_MouseMove(0, 0, 3000, 600);
+    const qint32 left = fg.LeftCol();
+    gd.Fg_MouseMove(1, 0, 2850, 600);
+    EXPECT_EQ(fg.LeftCol(), left + 1) << "150 twips to the left";
+    fg.setLeftCol(fg.Cols() - 1);
+    gd.Fg_MouseMove(1, 0, 2700, 600);
+    EXPECT_EQ(fg.LeftCol(), fg.Cols() - 1) << "no column beyond";
+    gd.Fg_MouseMove(1, 0, 2750, 600);
+    EXPECT_EQ(fg.LeftCol(), fg.Cols() - 1) << "50 twips are no drag";
+
+    const qint32 selected = gd.nSelectedRecPos();
+    gd.Fg_MouseMove(1, 0, 2750, 450);
+    EXPECT_EQ(gd.nSelectedRecPos(), selected + 1) << "150 twips up: the next record";
 }
 
 // A grid on the second page of a tab control.
