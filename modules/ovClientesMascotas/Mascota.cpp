@@ -1,4 +1,5 @@
 #include "Mascota.h"
+#include "ui_Mascota.h"
 
 #include "Cliente.h"
 #include "ClientesMascotas.h"
@@ -54,26 +55,6 @@ const QString razasSql = QStringLiteral("SELECT nIdTipoRaza,sTipoRaza FROM TipoR
 constexpr int photoWidth = 143;
 constexpr int photoHeight = 137;
 
-template <class W>
-W* bound(W* w, const char* name, const char* tag, const char* tip = nullptr)
-{
-    w->setObjectName(QString::fromLatin1(name));
-    if (tag)
-        w->setProperty("Tag", QStringLiteral("Mascotas.") + QString::fromLatin1(tag));
-    if (tip)
-        w->setToolTip(QString::fromUtf8(tip));
-    return w;
-}
-
-void addRow(QGridLayout* grid, int row, int col, const char* caption, QWidget* field)
-{
-    auto* label = new QLabel(QString::fromUtf8(caption), field->parentWidget());
-    label->setObjectName(QStringLiteral("lbl") + field->objectName());
-    label->setBuddy(field);
-    grid->addWidget(label, row, col * 2);
-    grid->addWidget(field, row, col * 2 + 1);
-}
-
 qint32 toId(const QVariant& v)
 {
     bool ok = false;
@@ -88,10 +69,9 @@ qint32 itemData(QComboBox* combo)
 
 } // namespace
 
-Mascota::Mascota(ClientesMascotas* list, QWidget* parent) : ScreenWidget(parent), m_list(list)
+Mascota::Mascota(ClientesMascotas* list, QWidget* parent)
+    : ScreenWidget(parent), ui(std::make_unique<Ui::Mascota>()), m_list(list)
 {
-    setObjectName(QStringLiteral("Mascota"));
-    setWindowTitle(QStringLiteral("Mascota"));
     buildControls();
     connect(frm(), &Frm::evtToolClick, this, &Mascota::Frm_evtToolClick);
     connect(frm(), &Frm::evtKeyEscape, this, [this]() { frm()->FormUnload(); });
@@ -105,151 +85,46 @@ Mascota::Mascota(ClientesMascotas* list, QWidget* parent) : ScreenWidget(parent)
 
 Mascota::~Mascota() = default;
 
+// The widgets come from the card's form; the card keeps its own pointers to
+// the fields it works on.
 void Mascota::buildControls()
 {
-    auto* root = new QVBoxLayout(this);
-    auto* tools = new QHBoxLayout;
-    struct Tool { const char* name; const char* tip; };
-    const Tool toolList[] = {
-        {"Facturacion_NA", "Facturación [Ctl+F]"},
-        {"ConsultasEspecialidad_NA", "Consultas de Especialidad"},
-        {"Historial_NA", "Historial Clínico"},
-        {"Etiquetas_NA", "Etiqueta"},
-        {"Dietario_NA", "Dietario"},
-        {"Docs_NA", "Documentos"},
-        {"Video_NA", "Videos"},
-        {"Imagenes_NA", "Imágenes"},
-        {"Save_NA", "Guardar datos [Ctl+G]"},
-        {"Informe_NA", "Presentación Preliminar [Ctl+P]"},
-        {"Clientes_NA", "Ver Cliente [Ctl+C]"},
-    };
-    tools->addStretch();
-    for (const Tool& t : toolList) {
-        auto* image = new ImageBox(this);
-        image->setObjectName(QString::fromLatin1(t.name));
-        image->setToolTip(QString::fromUtf8(t.tip));
-        image->setFixedSize(24, 24);
-        tools->addWidget(image);
-    }
-    root->addLayout(tools);
+    ui->setupUi(this);
+    nIdMascota_Hidden = ui->nIdMascota_Hidden;
+    frDatosMascota = ui->frDatosMascota;
+    txtMascotaNombre_TX = ui->txtMascotaNombre_TX;
+    cboCliente_SN = ui->cboCliente_SN;
+    ckActivo_TX = ui->ckActivo_TX;
+    opSexo1_TX = ui->opSexo1_TX;
+    opSexo2_TX = ui->opSexo2_TX;
+    sSexo_Hidden = ui->sSexo_Hidden;
+    ckMascotaEsteriliz_TX = ui->ckMascotaEsteriliz_TX;
+    ckMascotaPedigree_TX = ui->ckMascotaPedigree_TX;
+    cboMascotaRaza_SN = ui->cboMascotaRaza_SN;
+    lblEspecie = ui->lblEspecie;
+    nIdTipoEspecie_Hidden = ui->nIdTipoEspecie_Hidden;
+    txtMascotaFNacim_LD = ui->txtMascotaFNacim_LD;
+    lblEdad = ui->LblMascota_25;
+    cboMascotaCaracter_SN = ui->cboMascotaCaracter_SN;
+    txtMascotaColor_TX = ui->txtMascotaColor_TX;
+    txtMascotaFAlta_LD = ui->txtMascotaFAlta_LD;
+    cboMascotaRemitido_TX = ui->cboMascotaRemitido_TX;
+    txtMascotaFUltimaVisita_LD = ui->txtMascotaFUltimaVisita_LD;
+    ckNoEnviarCorreo_TX = ui->ckNoEnviarCorreo_TX;
+    txtMascotaFBaja_LD = ui->txtMascotaFBaja_LD;
+    txtMascotaCausaBaja_TX = ui->txtMascotaCausaBaja_TX;
+    txtMascotaNroRabia_TX = ui->txtMascotaNroRabia_TX;
+    cboVeterinario_SN = ui->cboVeterinario_SN;
+    txtMascotaChip_TX = ui->txtMascotaChip_TX;
+    txtMascotaAlerta_TX = ui->txtMascotaAlerta_TX;
+    txtNotas_TX = ui->txtNotas_TX;
+    lsVacunaciones_TX = ui->lsVacunaciones_TX;
+    TabMascota = ui->TabMascota;
+    imgFoto = ui->imgFoto;
 
-    nIdMascota_Hidden = bound(new QLabel(QStringLiteral("0"), this), "nIdMascota_Hidden", "nIdMascota");
-    nIdMascota_Hidden->hide();
-
-    frDatosMascota = bound(new QGroupBox(this), "frDatosMascota", nullptr);
-    auto* grid = new QGridLayout(frDatosMascota);
-    QWidget* f = frDatosMascota;
-    QFont bold = font();
-    bold.setBold(true);
-    txtMascotaNombre_TX = bound(new QLineEdit(f), "txtMascotaNombre_TX", "sMascota", "Nombre de la mascota");
-    txtMascotaNombre_TX->setMaxLength(50);
-    txtMascotaNombre_TX->setFont(bold);
-    cboCliente_SN = bound(new QComboBox(f), "cboCliente_SN", "nIdCliente");
-    cboCliente_SN->setEditable(true);
-    cboCliente_SN->setFont(bold);
-    ckActivo_TX = bound(new QCheckBox(QStringLiteral("Activa"), f), "ckActivo_TX", "bActivo");
-    opSexo1_TX = bound(new QRadioButton(QStringLiteral("M"), f), "opSexo1_TX", nullptr, "Macho");
-    opSexo2_TX = bound(new QRadioButton(QStringLiteral("H"), f), "opSexo2_TX", nullptr, "Hembra");
-    sSexo_Hidden = bound(new QLabel(f), "sSexo_Hidden", "sSexo");
-    sSexo_Hidden->hide();
-    ckMascotaEsteriliz_TX = bound(new QCheckBox(QStringLiteral("&Esterilizada"), f), "ckMascotaEsteriliz_TX",
-                                  "bEsterilizado");
-    ckMascotaPedigree_TX = bound(new QCheckBox(QStringLiteral("&Pedigree"), f), "ckMascotaPedigree_TX", "bPedigree");
-    cboMascotaRaza_SN = bound(new QComboBox(f), "cboMascotaRaza_SN", "nIdTipoRaza");
-    cboMascotaRaza_SN->setEditable(true);
-    lblEspecie = bound(new QLabel(f), "lblEspecie", nullptr);
-    nIdTipoEspecie_Hidden = bound(new QLabel(f), "nIdTipoEspecie_Hidden", "nIdTipoEspecie");
-    nIdTipoEspecie_Hidden->hide();
-    txtMascotaFNacim_LD = bound(new QLineEdit(f), "txtMascotaFNacim_LD", "dNacimiento");
-    lblEdad = bound(new QLabel(QStringLiteral(" "), f), "LblMascota_25", nullptr);
-    lblEdad->setProperty("Index", 25);
-    cboMascotaCaracter_SN = bound(new QComboBox(f), "cboMascotaCaracter_SN", "nIdTipoCaracter");
-    cboMascotaCaracter_SN->setEditable(true);
-    txtMascotaColor_TX = bound(new QLineEdit(f), "txtMascotaColor_TX", "sColor");
-    txtMascotaColor_TX->setMaxLength(50);
-    txtMascotaFAlta_LD = bound(new QLineEdit(f), "txtMascotaFAlta_LD", "dAlta");
-    cboMascotaRemitido_TX = bound(new QComboBox(f), "cboMascotaRemitido_TX", "nIdClinica");
-    txtMascotaFUltimaVisita_LD = bound(new QLineEdit(f), "txtMascotaFUltimaVisita_LD", "dUltimaVisita");
-    ckNoEnviarCorreo_TX = bound(new QCheckBox(QStringLiteral("Recibe correo"), f), "ckNoEnviarCorreo_TX",
-                                "bRecibeCorreo");
-    txtMascotaFBaja_LD = bound(new QLineEdit(f), "txtMascotaFBaja_LD", "dBaja");
-    txtMascotaCausaBaja_TX = bound(new QLineEdit(f), "txtMascotaCausaBaja_TX", "sCausaBaja");
-    txtMascotaCausaBaja_TX->setMaxLength(30);
-    txtMascotaNroRabia_TX = bound(new QLineEdit(f), "txtMascotaNroRabia_TX", "sNroRabia");
-    txtMascotaNroRabia_TX->setMaxLength(30);
-    cboVeterinario_SN = bound(new QComboBox(f), "cboVeterinario_SN", "nIdEmpleado");
-    cboVeterinario_SN->setEditable(true);
-    txtMascotaChip_TX = bound(new QLineEdit(f), "txtMascotaChip_TX", "sChip");
-    txtMascotaChip_TX->setMaxLength(50);
-    txtMascotaAlerta_TX = bound(new QPlainTextEdit(f), "txtMascotaAlerta_TX", "mAlerta");
-    txtMascotaAlerta_TX->setMaximumHeight(48);
-
-    auto* sexo = new QHBoxLayout;
-    sexo->addWidget(opSexo1_TX);
-    sexo->addWidget(opSexo2_TX);
-    sexo->addWidget(ckActivo_TX);
-    int r = 0;
-    addRow(grid, r, 0, " &Mascota", txtMascotaNombre_TX);
-    addRow(grid, r++, 1, " &Cliente", cboCliente_SN);
-    grid->addLayout(sexo, r, 1);
-    grid->addWidget(ckMascotaEsteriliz_TX, r, 2);
-    grid->addWidget(ckMascotaPedigree_TX, r++, 3);
-    addRow(grid, r, 0, " &Raza", cboMascotaRaza_SN);
-    addRow(grid, r++, 1, " Especie", lblEspecie);
-    addRow(grid, r, 0, " Fecha &Nac", txtMascotaFNacim_LD);
-    grid->addWidget(lblEdad, r++, 2, 1, 2);
-    addRow(grid, r, 0, " Carác&ter", cboMascotaCaracter_SN);
-    addRow(grid, r++, 1, " Color", txtMascotaColor_TX);
-    addRow(grid, r, 0, " Fecha &Alta", txtMascotaFAlta_LD);
-    addRow(grid, r++, 1, " Remitido", cboMascotaRemitido_TX);
-    addRow(grid, r, 0, " Ultima visita", txtMascotaFUltimaVisita_LD);
-    grid->addWidget(ckNoEnviarCorreo_TX, r++, 3);
-    addRow(grid, r, 0, " Fecha &Baja", txtMascotaFBaja_LD);
-    addRow(grid, r++, 1, " Causa baja", txtMascotaCausaBaja_TX);
-    addRow(grid, r, 0, " Nro. Rabia", txtMascotaNroRabia_TX);
-    addRow(grid, r++, 1, " &Atendido por", cboVeterinario_SN);
-    addRow(grid, r, 0, " Nro. C&hip", txtMascotaChip_TX);
-    addRow(grid, r++, 1, " A&lerta", txtMascotaAlerta_TX);
-
-    auto* photo = new QVBoxLayout;
-    imgFoto = new ImageBox(f);
-    imgFoto->setObjectName(QStringLiteral("imgFoto"));
-    imgFoto->setFixedSize(photoWidth, photoHeight);
-    imgFoto->setScaledContents(true);
-    imgFoto->setFrameShape(QFrame::Box);
-    photo->addWidget(imgFoto);
-    for (const auto& [name, caption] : {std::pair{"pAdquirirCargar_BT", "Adquirir foto"},
-                                        std::pair{"pImagenBorrar_BT", "Borrar foto"}}) {
-        // A drawn button: its caption is its Tag, its press the frame's evtButtonPressed.
-        auto* button = new PictureBox(f);
-        button->setObjectName(QString::fromLatin1(name));
-        button->setProperty("Tag", QString::fromUtf8(caption));
-        button->setMinimumSize(photoWidth, 26);
-        photo->addWidget(button);
-    }
-    photo->addStretch();
-    grid->addLayout(photo, 0, 4, r, 1);
-
-    TabMascota = new QTabWidget(f);
-    TabMascota->setObjectName(QStringLiteral("TabMascota"));
-    txtNotas_TX = bound(new QPlainTextEdit, "txtNotas_TX", "mNotas", "Notas acerca de la mascota");
-    TabMascota->addTab(txtNotas_TX, QStringLiteral("Nota&s"));
-    auto* vacPage = new QWidget;
-    auto* vac = new QVBoxLayout(vacPage);
-    auto* vacTitle = new QLabel(QStringLiteral(" Fecha Recibida / Fecha Próxima"), vacPage);
-    vacTitle->setObjectName(QStringLiteral("lblVacunaciones"));
-    lsVacunaciones_TX = new QListWidget(vacPage);
-    lsVacunaciones_TX->setObjectName(QStringLiteral("lsVacunaciones_TX"));
-    lsVacunaciones_TX->setFont(QFont(QStringLiteral("Courier New")));
-    vac->addWidget(vacTitle);
-    vac->addWidget(lsVacunaciones_TX);
-    TabMascota->addTab(vacPage, QStringLiteral("Vac&unaciones"));
     m_grids = new MascotaGrids(
-        this, [this]() { return IdMascota(); }, [this]() { return txtMascotaNombre_TX->text(); });
-    TabMascota->addTab(m_grids->PesoPage(), QStringLiteral("Pes&o"));
-    TabMascota->addTab(m_grids->ProdServPage(), QStringLiteral("Productos y &Servicios"));
-    grid->addWidget(TabMascota, r, 0, 1, 5);
-    root->addWidget(frDatosMascota, 1);
+        this, ui->tabPeso, ui->tabProductosServicios, [this]() { return IdMascota(); },
+        [this]() { return txtMascotaNombre_TX->text(); });
 
     connect(opSexo1_TX, &QRadioButton::clicked, this, [this]() { sexoClicked(false); });
     connect(opSexo2_TX, &QRadioButton::clicked, this, [this]() { sexoClicked(true); });
@@ -330,7 +205,7 @@ bool Mascota::DisplayInForm(qint32 Rec)
         edadShow();
         razaChanged();
         if (Rec != 0)
-            m_grids->Display();
+            m_grids->Display(ListCards::ModeOf(this) != cm_Consult);
         else
             m_grids->CleanAll();
         Foto(1);

@@ -4,6 +4,8 @@
 
 #include <QDate>
 
+#include <memory>
+
 class ClientesMascotas;
 class MascotaGrids;
 class QCheckBox;
@@ -16,6 +18,10 @@ class QPlainTextEdit;
 class QRadioButton;
 class QTabWidget;
 class ImageBox;
+
+namespace Ui {
+class Mascota;
+}
 
 // The card of one pet: its data, owner, breed and species, age, photo and
 // vaccinations, and the programs it starts for the pet.
@@ -108,6 +114,7 @@ private:
     void showDocs();
     void openCliente();
 
+    std::unique_ptr<Ui::Mascota> ui;
     ClientesMascotas* m_list;
     MascotaGrids* m_grids = nullptr;
     bool m_activated = false;

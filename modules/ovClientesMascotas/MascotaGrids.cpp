@@ -55,8 +55,14 @@ QString fourDigits(qint32 n)
 
 } // namespace
 
-MascotaGrids::MascotaGrids(QWidget* card, std::function<qint32()> petId, std::function<QString()> petName)
-    : QObject(card), m_card(card), m_petId(std::move(petId)), m_petName(std::move(petName))
+MascotaGrids::MascotaGrids(QWidget* card, QWidget* pesoPage, QWidget* prodServPage, std::function<qint32()> petId,
+                           std::function<QString()> petName)
+    : QObject(card)
+    , m_card(card)
+    , m_petId(std::move(petId))
+    , m_petName(std::move(petName))
+    , m_pesoPage(pesoPage)
+    , m_prodServPage(prodServPage)
 {
     buildPages();
 }
@@ -65,17 +71,14 @@ MascotaGrids::~MascotaGrids() = default;
 
 void MascotaGrids::buildPages()
 {
-    m_pesoPage = new QWidget;
-    m_pesoPage->setObjectName(QStringLiteral("tabPeso"));
-    auto* peso = new QVBoxLayout(m_pesoPage);
+    // The pages' layouts come with the card's form.
+    auto* peso = qobject_cast<QVBoxLayout*>(m_pesoPage->layout());
     gdPeso = new FlexGrid(m_pesoPage);
     gdPeso->setObjectName(QStringLiteral("gdPeso"));
     gdPeso->setMinimumHeight(120);
     peso->addWidget(gdPeso, 1);
 
-    m_prodServPage = new QWidget;
-    m_prodServPage->setObjectName(QStringLiteral("tabProductosServicios"));
-    auto* prodServ = new QVBoxLayout(m_prodServPage);
+    auto* prodServ = qobject_cast<QVBoxLayout*>(m_prodServPage->layout());
     gridProductosServicios = new FlexGrid(m_prodServPage);
     gridProductosServicios->setObjectName(QStringLiteral("gridProductosServicios"));
     gridProductosServicios->setMinimumHeight(120);
@@ -208,10 +211,10 @@ QString MascotaGrids::RecInfoText(qint32 nRec, qint32 nRecs, qint32 nPage, qint3
            + fourDigits(nPage) + QLatin1Char('/') + fourDigits(nPages);
 }
 
-void MascotaGrids::Display()
+void MascotaGrids::Display(bool bEnabled)
 {
     for (CGrid* gd : {gd_Peso, gd_ProdServ}) {
-        gd->setEnabled(true);
+        gd->setEnabled(bEnabled);
         gd->SendData_Db_To_Grid();
     }
 }

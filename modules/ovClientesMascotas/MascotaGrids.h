@@ -22,18 +22,16 @@ class MascotaGrids : public QObject
     Q_OBJECT
 
 public:
-    // The card and the way to read its pet id and name.
-    MascotaGrids(QWidget* card, std::function<qint32()> petId, std::function<QString()> petName);
+    // The card, the two tab pages the grids fill and the way to read the
+    // card's pet id and name.
+    MascotaGrids(QWidget* card, QWidget* pesoPage, QWidget* prodServPage, std::function<qint32()> petId,
+                 std::function<QString()> petName);
     ~MascotaGrids() override;
 
-    // The tab pages holding the grids (the weights, then the products with
-    // their button bar and position label).
-    QWidget* PesoPage() const { return m_pesoPage; }
-    QWidget* ProdServPage() const { return m_prodServPage; }
-
     void SetupGrids();
-    // Shows both grids for the card's pet, enabled.
-    void Display();
+    // Shows both grids for the card's pet, enabled unless the card is only
+    // looked at.
+    void Display(bool bEnabled = true);
     // Empties both grids and disables them until the pet is saved.
     void CleanAll();
 

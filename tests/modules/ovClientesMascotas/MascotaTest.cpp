@@ -28,6 +28,7 @@
 #include <QImageWriter>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QRadioButton>
 
 #include <memory>
@@ -227,6 +228,24 @@ TEST_P(MascotaCard, TheSpeciesIsTheBreedsOwnEvenWhenAnotherSpeciesSharesTheBreed
     EXPECT_EQ(card->lblEspecie->text(), QStringLiteral("Perro "));
     ASSERT_TRUE(card->Save());
     EXPECT_EQ(value(QStringLiteral("SELECT nIdTipoEspecie FROM Mascotas WHERE nIdMascota=4")), QStringLiteral("1"));
+}
+
+TEST_P(MascotaCard, VaccinationsListTheirDatesAndVaccineEvenWhenTheProductIsGone)
+{
+    CAdo& ado = G::Ado();
+    ado.Execute(QStringLiteral("INSERT INTO Vacunaciones (nIdMascota, nIdProductoServicio, dVacunado, dProximaVacuna) "
+                               "VALUES (2, 1, 20240301, 20250301)"));
+    ado.Execute(QStringLiteral("INSERT INTO Vacunaciones (nIdMascota, nIdProductoServicio, dVacunado, dProximaVacuna) "
+                               "VALUES (2, 99, 20230115, 20240115)"));
+    auto card = open(2);
+    QStringList items;
+    for (int i = 0; i < card->lsVacunaciones_TX->count(); ++i)
+        items << card->lsVacunaciones_TX->item(i)->text();
+    items.sort();
+    EXPECT_EQ(items, (QStringList{QStringLiteral("01/03/2024 01/03/2025 Vacuna"), QStringLiteral("15/01/2023 15/01/2024 ")}));
+
+    auto none = open(1);
+    EXPECT_EQ(none->lsVacunaciones_TX->count(), 0);
 }
 
 // ---- tools ------------------------------------------------------------------
