@@ -11,6 +11,7 @@
 #include "G.h"
 #include "Informes.h"
 #include "ListCards.h"
+#include "ToolImage.h"
 #include "Viewer.h"
 
 #include "ImageBox.h"
@@ -121,6 +122,19 @@ void Mascota::buildControls()
     lsVacunaciones_TX = ui->lsVacunaciones_TX;
     TabMascota = ui->TabMascota;
     imgFoto = ui->imgFoto;
+
+    // The tool images run their tools when clicked: a card inside the host
+    // window has no title bar of its own to carry them.
+    for (ImageBox* image : findChildren<ImageBox*>()) {
+        if (!image->objectName().endsWith(QLatin1String("_NA")))
+            continue;
+        image->setStretch(true);
+        image->setCursor(Qt::PointingHandCursor);
+        ToolImage::OnClick(image, [this, name = image->objectName()]() {
+            QString tool = name;
+            Frm_evtToolClick(tool);
+        });
+    }
 
     m_grids = new MascotaGrids(
         this, ui->tabPeso, ui->tabProductosServicios, [this]() { return IdMascota(); },

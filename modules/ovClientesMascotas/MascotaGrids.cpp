@@ -1,6 +1,7 @@
 #include "MascotaGrids.h"
 
 #include "G.h"
+#include "ToolImage.h"
 #include "Viewer.h"
 
 #include "ImageBox.h"
@@ -17,7 +18,6 @@
 #include "VbConvert.h"
 
 #include <QComboBox>
-#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPrinterInfo>
@@ -45,7 +45,7 @@ const BarImage barImages[] = {
     {"GdDerecha", "Moverse hacia la Derecha"},
     {"GdAbajo", "Moverse hacia abajo"},
     {"GdArriba", "Moverse hacia arriba"},
-    {"Print_NA", "Listado para impresión"},
+    {"GdImprimir", "Listado para impresión"},
 };
 
 QString fourDigits(qint32 n)
@@ -92,7 +92,7 @@ void MascotaGrids::buildPages()
         image->setFixedSize(20, 20);
         image->setPicture(ToolIcons::pixmap(QString::fromLatin1(barImages[i].icon), image->size(),
                                             image->devicePixelRatioF()));
-        image->installEventFilter(this);
+        ToolImage::OnClick(image, [this, i]() { ImgGd_NR_MouseDown(i); });
         bar->addWidget(image);
         ImgGd_NR << image;
     }
@@ -101,18 +101,6 @@ void MascotaGrids::buildPages()
     lblGd_ProdServ->setObjectName(QStringLiteral("lblGd_ProdServ"));
     bar->addWidget(lblGd_ProdServ);
     prodServ->addLayout(bar);
-}
-
-bool MascotaGrids::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::MouseButtonPress) {
-        auto* image = qobject_cast<ImageBox*>(watched);
-        if (image && ImgGd_NR.contains(image)) {
-            ImgGd_NR_MouseDown(image->property("Index").toInt());
-            return true;
-        }
-    }
-    return QObject::eventFilter(watched, event);
 }
 
 void MascotaGrids::setupCommon(CGrid* gd)
@@ -255,9 +243,8 @@ void MascotaGrids::gd_ProdServ_evtComboDropDown(qint32)
     QComboBox* combo = gd_ProdServ->cb();
     if (!combo)
         return;
-    G::Ado().FillControl2(combo, QStringLiteral("SELECT * FROM ProductosServicios"),
-                          QStringLiteral("sProductoServicio"), QStringLiteral("nIdProductoServicio"), false, false,
-                          QString(), true);
+    gd_ProdServ->Combo_FillControl2(QStringLiteral("SELECT * FROM ProductosServicios"),
+                                    QStringLiteral("sProductoServicio"), QStringLiteral("nIdProductoServicio"), false);
 }
 
 void MascotaGrids::productoElegido(int nIndex)
@@ -270,9 +257,21 @@ void MascotaGrids::productoElegido(int nIndex)
 
 qint32 MascotaGrids::productoDeFila(qint32 nRow) const
 {
-    if (m_eleccion.nRow != nRow || m_eleccion.nId <= 0)
-        return 0;
-    return gridProductosServicios->TextMatrix(nRow, colProducto) == m_eleccion.sText ? m_eleccion.nId : 0;
+    const QString shown = gridProductosServicios->TextMatrix(nRow, colProducto);
+    if (m_eleccion.nRow == nRow && m_eleccion.nId > 0 && shown == m_eleccion.sText)
+        return m_eleccion.nId;
+    // A name typed in full stands for its entry only when no other entry
+    // of the list bears it.
+    QComboBox* combo = gd_ProdServ->cb();
+    qint32 found = 0;
+    for (int i = 0; combo && i < combo->count(); ++i) {
+        if (combo->itemText(i).compare(shown.trimmed(), Qt::CaseInsensitive) != 0)
+            continue;
+        if (found > 0)
+            return 0;
+        found = combo->itemData(i).toInt();
+    }
+    return found;
 }
 
 // A product cell that shows a name no pick of the combo stands behind: two
@@ -306,8 +305,10 @@ void MascotaGrids::gd_ProdServ_evtRecInsert(qint32 nRow, bool& RV_bSuccess)
         QStringLiteral("MascotasProdServ"), QString(), QStringLiteral("nIdMascota,nIdProductoServicio"),
         QString::number(m_petId()) + QLatin1Char(',') + QString::number(productoDeFila(nRow)), productoExpr);
     RV_bSuccess = id > 0;
-    if (RV_bSuccess)
+    if (RV_bSuccess) {
+        m_eleccion = {};
         gd_ProdServ->setnId(rp_Current, id);
+    }
 }
 
 void MascotaGrids::gd_ProdServ_evtRecEdit(qint32 nRow, qint32, bool& RV_bSuccess)
@@ -331,6 +332,7 @@ void MascotaGrids::gd_ProdServ_evtRecEdit(qint32 nRow, qint32, bool& RV_bSuccess
             ado.RecUpdate(QStringLiteral("MascotasProdServ"), QStringLiteral("nIdProductoServicio"),
                           QString::number(producto), where);
         ado.Transaction(db_CommitTrans);
+        m_eleccion = {};
     } catch (const Q4Error&) {
         ado.Transaction(db_RollbackTrans);
         throw;

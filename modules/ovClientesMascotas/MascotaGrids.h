@@ -51,9 +51,6 @@ public:
     QLabel* lblGd_ProdServ = nullptr;
     QVector<ImageBox*> ImgGd_NR;
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     void buildPages();
     void connectGrids();
@@ -65,8 +62,9 @@ private:
     void gd_ProdServ_evtRecDelete(qint32 nRow, bool& RV_bSuccess);
     void gd_ProdServ_evtComboDropDown(qint32 nCol);
     void productoElegido(int nIndex);
-    // The product the user picked in the cell combo for the row (by its
-    // item data), 0 when none was picked or the cell no longer shows it.
+    // The product of the row's cell by the cell combo's item data: the
+    // entry picked for the row, else the one entry bearing the typed name;
+    // 0 when none (or two entries bear it).
     qint32 productoDeFila(qint32 nRow) const;
     bool productoSinElegir(qint32 nRow, qint32 nIdFila) const;
     void printList();

@@ -2,11 +2,15 @@
 // save and its checks, the tools' command lines, the photo and the two
 // history grids.
 #include "ClinicFixture.h"
+#include "ClinicProgram.h"
+
+#include "ClientesMascotas.h"
 
 #include "Mascota.h"
 #include "MascotaGrids.h"
 
 #include "CardLock.h"
+#include "ListCards.h"
 #include "G.h"
 
 #include "CGrid.h"
@@ -30,6 +34,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRadioButton>
+#include <QTest>
 
 #include <memory>
 
@@ -278,6 +283,13 @@ TEST_P(MascotaCard, EachProgramToolStartsItsProgramWithItsArgumentText)
         EXPECT_EQ(commandLineOf(program), QStringLiteral("Admin:|20240315||") + QString::fromLatin1(c.arguments));
     }
 
+    // The card's tool images run their tools when clicked.
+    QFile::remove(QDir(G::gsExePath).filePath(QStringLiteral("ovHistorial.args")));
+    auto* image = card->findChild<ImageBox*>(QStringLiteral("Historial_NA"));
+    ASSERT_NE(image, nullptr);
+    QTest::mouseClick(image, Qt::LeftButton);
+    EXPECT_EQ(commandLineOf(QStringLiteral("ovHistorial")), QStringLiteral("Admin:|20240315||0|2"));
+
     // A user without an employee row invoices as employee 0.
     G::gnIdUsuario = 5;
     QFile::remove(QDir(G::gsExePath).filePath(QStringLiteral("ovFacturacion.args")));
@@ -307,6 +319,80 @@ TEST_P(MascotaCard, TheLabelsRecordSourceIsTheOwnersAddressOnce)
     ASSERT_EQ(rows[0].size(), 1);
     EXPECT_EQ(vbText(rows[0][0]), QStringLiteral("Ana Ruiz"));
     EXPECT_EQ(vbText(rows[3][0]), QStringLiteral("Vigo"));
+}
+
+// ---- in the program ---------------------------------------------------------------
+
+// The pet card the list opened, or nullptr.
+Mascota* petCard(ClinicProgram& program)
+{
+    return qobject_cast<Mascota*>(program.list().Cards()->Card(QStringLiteral("Mascota")));
+}
+
+TEST_P(MascotaCard, TheOwnersCardOpensUnderItsLockOrTheCardStaysAsItWas)
+{
+    ClinicProgram program;
+    program.listAll();
+    ASSERT_TRUE(program.select("IdM", 2));
+    program.tool("M");
+    Mascota* card = petCard(program);
+    ASSERT_NE(card, nullptr);
+
+    lockElsewhere(QStringLiteral("Clientes"), QStringLiteral("nIdCliente"), 1);
+    NoticeLog log;
+    QString tool = QStringLiteral("Clientes_NA");
+    card->Frm_evtToolClick(tool);
+    ClinicProgram::settle();
+    EXPECT_TRUE(log.contains(QStringLiteral("Este registro está siendo utilizado por otro usuario.")));
+    EXPECT_EQ(petCard(program), card);
+    EXPECT_EQ(program.clientCard(), nullptr);
+
+    G::Ado().Execute(QStringLiteral("UPDATE Clientes SET sLock=' ' WHERE nIdCliente=1"));
+    card->Frm_evtToolClick(tool);
+    ClinicProgram::settle();
+    ASSERT_NE(program.clientCard(), nullptr);
+    EXPECT_EQ(petCard(program), nullptr);
+    EXPECT_EQ(G::gnIdMascota, 2);
+    EXPECT_TRUE(lockOf(QStringLiteral("Clientes"), QStringLiteral("nIdCliente"), 1)
+                    .startsWith(G::Universal().OS_ComputerName() + QLatin1Char('|')));
+    EXPECT_EQ(lockOf(QStringLiteral("Mascotas"), QStringLiteral("nIdMascota"), 2), QString());
+}
+
+TEST_P(MascotaCard, ANewPetClosedAfterItsSaveIsTheListsSelectedRow)
+{
+    ClinicProgram program;
+    program.listAll();
+    program.tool("N");
+    Mascota* card = petCard(program);
+    ASSERT_NE(card, nullptr);
+    card->txtMascotaNombre_TX->setText(QStringLiteral("Nala"));
+    chooseById(card->cboCliente_SN, 1);
+    ASSERT_TRUE(card->Save());
+    const qint32 id = card->IdMascota();
+    program.closeCard(card);
+    EXPECT_EQ(G::gnIdMascota, id);
+    EXPECT_EQ(program.list().gd->CellText(-1, QStringLiteral("IdM")), QString::number(id));
+    EXPECT_EQ(lockOf(QStringLiteral("Mascotas"), QStringLiteral("nIdMascota"), id), QString());
+}
+
+TEST_P(MascotaCard, CtrlBClosesTheCardForANewSearch)
+{
+    ClinicProgram program;
+    program.listAll();
+    ASSERT_TRUE(program.select("IdM", 1));
+    program.tool("M");
+    Mascota* card = petCard(program);
+    ASSERT_NE(card, nullptr);
+    program.list().txtFiltroMascota_TX->setText(QStringLiteral("Toby"));
+    QString tool = QStringLiteral("B");
+    card->Frm_evtToolClick(tool);
+    ClinicProgram::settle();
+    QTest::qWait(50);
+    EXPECT_EQ(petCard(program), nullptr);
+    // The list, active again, starts the new search: its name boxes emptied.
+    EXPECT_FALSE(program.list().bNuevaBusqueda);
+    EXPECT_EQ(program.list().txtFiltroMascota_TX->text(), QString());
+    EXPECT_EQ(lockOf(QStringLiteral("Mascotas"), QStringLiteral("nIdMascota"), 1), QString());
 }
 
 // ---- photo -------------------------------------------------------------------
@@ -449,7 +535,8 @@ TEST_P(MascotaCard, ProductsRowsShowInvoicedAndDeletedProductsAndStoreThePickedO
     EXPECT_EQ(value(QStringLiteral("SELECT nIdMascota FROM MascotasProdServ WHERE sConclusion='Bien'")),
               QStringLiteral("2"));
 
-    // Editing the conclusion keeps the product; a name no pick stands behind is refused.
+    // Editing the conclusion keeps the product; a name two entries bear,
+    // typed without a pick, is refused.
     const qint32 bien = value(QStringLiteral("SELECT nIdMascotasProdServ FROM MascotasProdServ WHERE sConclusion='Bien'"))
                             .toInt();
     gd.FFO_Find(1, QString::number(bien), true);
@@ -462,8 +549,13 @@ TEST_P(MascotaCard, ProductsRowsShowInvoicedAndDeletedProductsAndStoreThePickedO
                     + QString::number(bien)),
               QStringLiteral("Muy bien"));
 
+    // A name typed in full is its entry when it is the only one of that name.
+    typeRow(gd, gd.Row(), {QString(), QStringLiteral("Vacuna"), QString()}, 2);
+    EXPECT_EQ(value(QStringLiteral("SELECT nIdProductoServicio FROM MascotasProdServ WHERE nIdMascotasProdServ=")
+                    + QString::number(bien)),
+              QStringLiteral("1"));
     NoticeLog log;
-    typeRow(gd, gd.Row(), {QString(), QStringLiteral("Vacuna"), QStringLiteral("Cambio")}, 2);
+    typeRow(gd, gd.Row(), {QString(), QStringLiteral("Baño"), QStringLiteral("Cambio")}, 2);
     EXPECT_TRUE(log.contains(QStringLiteral("No se encontró el valor de la columna")));
     EXPECT_EQ(value(QStringLiteral("SELECT sConclusion FROM MascotasProdServ WHERE nIdMascotasProdServ=")
                     + QString::number(bien)),
