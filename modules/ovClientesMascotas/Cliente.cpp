@@ -1,4 +1,5 @@
 #include "Cliente.h"
+#include "ui_Cliente.h"
 
 #include "ClientesMascotas.h"
 #include "Informes.h"
@@ -34,26 +35,6 @@ namespace {
 
 const QString selectCliente = QStringLiteral("SELECT * FROM Clientes WHERE nIdCliente = ");
 
-template <class W>
-W* bound(W* w, const char* name, const char* tag, const char* tip = nullptr)
-{
-    w->setObjectName(QString::fromLatin1(name));
-    if (tag)
-        w->setProperty("Tag", QStringLiteral("Clientes.") + QString::fromLatin1(tag));
-    if (tip)
-        w->setToolTip(QString::fromUtf8(tip));
-    return w;
-}
-
-void addRow(QGridLayout* grid, int row, int col, const char* caption, QWidget* field)
-{
-    auto* label = new QLabel(QString::fromUtf8(caption), field->parentWidget());
-    label->setObjectName(QStringLiteral("lbl") + field->objectName());
-    label->setBuddy(field);
-    grid->addWidget(label, row, col * 2);
-    grid->addWidget(field, row, col * 2 + 1);
-}
-
 qint32 toId(const QVariant& v)
 {
     bool ok = false;
@@ -65,7 +46,8 @@ const char* const historyModes[] = {"Consultas de Mascotas", "Facturas emitidas"
 
 } // namespace
 
-Cliente::Cliente(ClientesMascotas* list, QWidget* parent) : ScreenWidget(parent), m_list(list)
+Cliente::Cliente(ClientesMascotas* list, QWidget* parent)
+    : ScreenWidget(parent), m_ui(std::make_unique<Ui::Cliente>()), m_list(list)
 {
     setObjectName(QStringLiteral("Cliente"));
     setWindowTitle(QStringLiteral("Cliente"));
@@ -76,11 +58,12 @@ Cliente::Cliente(ClientesMascotas* list, QWidget* parent) : ScreenWidget(parent)
 
 Cliente::~Cliente() = default;
 
-// The card's controls; the frame translates their captions at load.
+// The card's controls come from its form file; the tool images are the
+// icon set's, and the two rating sliders a control array. The frame
+// translates the captions at load.
 void Cliente::buildControls()
 {
-    auto* root = new QVBoxLayout(this);
-    auto* tools = new QHBoxLayout;
+    m_ui->setupUi(this);
     struct Tool { const char* name; const char* tip; };
     const Tool toolList[] = {
         {"Email_NA", "Enviar E-Mail"},
@@ -92,155 +75,53 @@ void Cliente::buildControls()
     };
     for (const Tool& t : toolList) {
         ImageBox* image = ToolImage::Make(this, QString::fromLatin1(t.name), QString::fromUtf8(t.tip));
-        tools->addWidget(image);
+        m_ui->toolsRow->addWidget(image);
         ToolImage::OnClick(image, [this, name = image->objectName()]() {
             QString tool = name;
             Frm_evtToolClick(tool);
         });
     }
-    tools->addStretch();
-    root->addLayout(tools);
+    m_ui->toolsRow->addStretch();
 
-    nIdCliente_Hidden = bound(new QLabel(QStringLiteral("0"), this), "nIdCliente_Hidden", "nIdCliente");
-    nIdCliente_Hidden->hide();
-
-    frDatosCliente = bound(new QGroupBox(this), "frDatosCliente", nullptr);
-    auto* grid = new QGridLayout(frDatosCliente);
-    QWidget* f = frDatosCliente;
-    txtPersNombre_TX = bound(new QLineEdit(f), "txtPersNombre_TX", "sCliente", "Nombre de la persona");
-    txtPersNombre_TX->setMaxLength(100);
-    QFont bold = txtPersNombre_TX->font();
-    bold.setBold(true);
-    txtPersNombre_TX->setFont(bold);
-    txtPersNombre_TX->setProperty("CausesValidation", false);
-    txtPersDni_TX = bound(new QLineEdit(f), "txtPersDni_TX", "sDni", "Documento de identidad");
-    txtPersDni_TX->setMaxLength(50);
-    txtPersCP_TX = bound(new QLineEdit(f), "txtPersCP_TX", "sCodigoPostal");
-    txtPersCP_TX->setMaxLength(10);
-    txtPersDomicilio_TX = bound(new QLineEdit(f), "txtPersDomicilio_TX", "sDomicilio", "Domicilio de la persona");
-    txtPersDomicilio_TX->setMaxLength(100);
-    txtPersPoblacion_TX = bound(new QLineEdit(f), "txtPersPoblacion_TX", "sPoblacion", "Población de residencia");
-    txtPersPoblacion_TX->setMaxLength(50);
-    txtPersProvincia_TX = bound(new QLineEdit(f), "txtPersProvincia_TX", "sProvincia", "Provincia de residencia");
-    txtPersProvincia_TX->setMaxLength(50);
-    txtPersTelef1_TX = bound(new QLineEdit(f), "txtPersTelef1_TX", "sTelefono1");
-    txtPersTelef1_TX->setMaxLength(15);
-    txtPersTelef2_TX = bound(new QLineEdit(f), "txtPersTelef2_TX", "sTelefono2", "Teléfono adicional");
-    txtPersTelef2_TX->setMaxLength(15);
-    txtPersFax_TX = bound(new QLineEdit(f), "txtPersFax_TX", "sFax", "Número de fax");
-    txtPersFax_TX->setMaxLength(15);
-    txtPersEMail_HM = bound(new QLineEdit(f), "txtPersEMail_HM", "sEMail");
-    txtPersEMail_HM->setMaxLength(50);
-    cboPersTipo_SN = bound(new QComboBox(f), "cboPersTipo_SN", "nIdTipoCliente");
-    cboPersTipo_SN->setEditable(true);
-    ckActivo_TX = bound(new QCheckBox(QStringLiteral("Activo"), f), "ckActivo_TX", "bActivo");
-    ckOcasional_TX = bound(new QCheckBox(QStringLiteral("Ocasional"), f), "ckOcasional_TX", "bOcasional",
-                           "Se utiliza para clientes genéricos (ej: Cliente de Tienda)");
-    txtPersFAlta_LD = bound(new QLineEdit(f), "txtPersFAlta_LD", "dAlta");
-    txtPersFBaja_LD = bound(new QLineEdit(f), "txtPersFBaja_LD", "dBaja");
-    txtPersNotas_TX = bound(new QPlainTextEdit(f), "txtPersNotas_TX", "mNotas");
-    txtPersNotas_TX->setFixedHeight(txtPersNotas_TX->fontMetrics().lineSpacing() * 3 + 10);
+    nIdCliente_Hidden = m_ui->nIdCliente_Hidden;
+    frDatosCliente = m_ui->frDatosCliente;
+    frCorreo = m_ui->frCorreo;
+    frFacturacion = m_ui->frFacturacion;
+    txtPersNombre_TX = m_ui->txtPersNombre_TX;
+    txtPersDni_TX = m_ui->txtPersDni_TX;
+    txtPersCP_TX = m_ui->txtPersCP_TX;
+    txtPersDomicilio_TX = m_ui->txtPersDomicilio_TX;
+    txtPersPoblacion_TX = m_ui->txtPersPoblacion_TX;
+    txtPersProvincia_TX = m_ui->txtPersProvincia_TX;
+    txtPersTelef1_TX = m_ui->txtPersTelef1_TX;
+    txtPersTelef2_TX = m_ui->txtPersTelef2_TX;
+    txtPersFax_TX = m_ui->txtPersFax_TX;
+    txtPersEMail_HM = m_ui->txtPersEMail_HM;
+    cboPersTipo_SN = m_ui->cboPersTipo_SN;
+    ckActivo_TX = m_ui->ckActivo_TX;
+    ckOcasional_TX = m_ui->ckOcasional_TX;
+    txtPersFAlta_LD = m_ui->txtPersFAlta_LD;
+    txtPersFBaja_LD = m_ui->txtPersFBaja_LD;
+    txtPersNotas_TX = m_ui->txtPersNotas_TX;
+    ccrpSliderGrado[0] = m_ui->ccrpSliderGrado_0;
+    ccrpSliderGrado[1] = m_ui->ccrpSliderGrado_1;
     for (int i = 0; i < 2; ++i) {
-        ccrpSliderGrado[i] = new QSlider(Qt::Horizontal, f);
         ccrpSliderGrado[i]->setObjectName(QStringLiteral("ccrpSliderGrado"));
         ccrpSliderGrado[i]->setProperty("Index", i);
-        ccrpSliderGrado[i]->setRange(0, 10);
-        ccrpSliderGrado[i]->setProperty(
-            "Tag", i == 0 ? QStringLiteral("Clientes.nGradoAprecioMascotas") : QStringLiteral("Clientes.nGradoConfianzaVeterinario"));
     }
-    cboTarifa_TX = bound(new QComboBox(f), "cboTarifa_TX", "nPvpUtilizado");
-
-    // Three columns of fields, so the card leaves room for the history.
-    int r = 0;
-    addRow(grid, r, 0, " &Nombre", txtPersNombre_TX);
-    addRow(grid, r, 1, " &D.N.I.", txtPersDni_TX);
-    addRow(grid, r++, 2, " C.Postal", txtPersCP_TX);
-    addRow(grid, r, 0, " D&omicilio", txtPersDomicilio_TX);
-    addRow(grid, r, 1, " Población", txtPersPoblacion_TX);
-    addRow(grid, r++, 2, " Provincia", txtPersProvincia_TX);
-    addRow(grid, r, 0, " &Teléfono", txtPersTelef1_TX);
-    addRow(grid, r, 1, " &Móvil", txtPersTelef2_TX);
-    addRow(grid, r++, 2, " Fax", txtPersFax_TX);
-    addRow(grid, r, 0, " E-Mail", txtPersEMail_HM);
-    addRow(grid, r, 1, " &Tipo", cboPersTipo_SN);
-    addRow(grid, r++, 2, " Tari&fa", cboTarifa_TX);
-    addRow(grid, r, 0, " Fecha &Alta", txtPersFAlta_LD);
-    addRow(grid, r, 1, " Fecha &Baja", txtPersFBaja_LD);
-    auto* flags = new QHBoxLayout;
-    flags->addWidget(ckActivo_TX);
-    flags->addWidget(ckOcasional_TX);
-    flags->addStretch();
-    grid->addLayout(flags, r++, 5);
-    addRow(grid, r, 0, " Apr.Mas.", ccrpSliderGrado[0]);
-    addRow(grid, r++, 1, " Conf.Vet.", ccrpSliderGrado[1]);
-    addRow(grid, r++, 0, " Nota&s", txtPersNotas_TX);
-    grid->addWidget(txtPersNotas_TX, r - 1, 1, 1, 5);
-    for (int column : {1, 3, 5})
-        grid->setColumnStretch(column, column == 1 ? 3 : 2);
-
-    frCorreo = bound(new QGroupBox(QStringLiteral("Cartas"), f), "frCorreo", nullptr);
-    auto* correo = new QGridLayout(frCorreo);
-    cboPersLenguajeCartas_TX = bound(new QComboBox(frCorreo), "cboPersLenguajeCartas_TX", "sLenguajeCartas");
-    txtCartasEnviadas_NU = bound(new QLineEdit(frCorreo), "txtCartasEnviadas_NU", "nCartasEnviadas");
-    txtUltimaCarta_LD = bound(new QLineEdit(frCorreo), "txtUltimaCarta_LD", "dUltimaCarta");
-    addRow(correo, 0, 0, " Lenguaje", cboPersLenguajeCartas_TX);
-    addRow(correo, 0, 1, " Enviadas", txtCartasEnviadas_NU);
-    addRow(correo, 0, 2, " Ultima enviada", txtUltimaCarta_LD);
-    auto* lower = new QHBoxLayout;
-    lower->addWidget(frCorreo, 1);
-
-    // The balances are shown, never written: invoices and payments change
-    // them while the card is open.
-    frFacturacion = bound(new QGroupBox(QStringLiteral("Facturación"), f), "frFacturacion", nullptr);
-    auto* money = new QGridLayout(frFacturacion);
-    txtPersFacturado_MN = bound(new QLineEdit(frFacturacion), "txtPersFacturado_MN", "nFacturado",
-                                "Importe facturado por el cliente");
-    txtPersPagado_MN = bound(new QLineEdit(frFacturacion), "txtPersPagado_MN", "nPagado", "Importe abonado por el cliente");
-    txtPersPendiente_MN = bound(new QLineEdit(frFacturacion), "txtPersPendiente_MN", "nSaldo",
-                                "Importe pendiente del cliente");
-    txtPersPendiente_MN->setFont(bold);
-    for (QLineEdit* e : {txtPersFacturado_MN, txtPersPagado_MN, txtPersPendiente_MN}) {
-        e->setMaxLength(15);
-        e->setReadOnly(true);
-    }
-    addRow(money, 0, 0, " Facturado", txtPersFacturado_MN);
-    addRow(money, 0, 1, " Pagado", txtPersPagado_MN);
-    addRow(money, 0, 2, " Saldo", txtPersPendiente_MN);
-    auto* money_place = new QVBoxLayout;
-    money_place->addWidget(frFacturacion);
-    frFacturacion->hide();
-    lblDeudor = new QLabel(f);
-    lblDeudor->setObjectName(QStringLiteral("lblDeudor"));
-    QFont debt = lblDeudor->font();
-    debt.setBold(true);
-    debt.setPointSize(14);
-    lblDeudor->setFont(debt);
-    lblDeudor->setStyleSheet(QStringLiteral("color: #ff0000"));
-    lblDeudor->setWordWrap(true);
-    lblDeudor->hide();
-    money_place->addWidget(lblDeudor);
-    ckFacturacion_TX = new QCheckBox(QStringLiteral("Detalle"), f);
-    ckFacturacion_TX->setObjectName(QStringLiteral("ckFacturacion_TX"));
-    money_place->addWidget(ckFacturacion_TX);
-    money_place->addStretch();
-    lower->addLayout(money_place, 1);
-    grid->addLayout(lower, r++, 0, 1, 6);
-    root->addWidget(frDatosCliente);
-
-    auto* history = new QHBoxLayout;
-    cboClienteHistorial_SN = new QComboBox(this);
-    cboClienteHistorial_SN->setObjectName(QStringLiteral("cboClienteHistorial_SN"));
-    cboClienteHistorial_SN->setEditable(true);
-    auto* historyLabel = new QLabel(QStringLiteral(" &Historial"), this);
-    historyLabel->setObjectName(QStringLiteral("lblHistorial"));
-    historyLabel->setBuddy(cboClienteHistorial_SN);
-    history->addWidget(historyLabel);
-    history->addWidget(cboClienteHistorial_SN, 1);
-    root->addLayout(history);
-    GdClienteHistorial = new FlexGrid(this);
-    GdClienteHistorial->setObjectName(QStringLiteral("GdClienteHistorial"));
-    GdClienteHistorial->setMinimumHeight(110);
-    root->addWidget(GdClienteHistorial, 1);
+    cboTarifa_TX = m_ui->cboTarifa_TX;
+    cboPersLenguajeCartas_TX = m_ui->cboPersLenguajeCartas_TX;
+    txtCartasEnviadas_NU = m_ui->txtCartasEnviadas_NU;
+    txtUltimaCarta_LD = m_ui->txtUltimaCarta_LD;
+    txtPersFacturado_MN = m_ui->txtPersFacturado_MN;
+    txtPersPagado_MN = m_ui->txtPersPagado_MN;
+    txtPersPendiente_MN = m_ui->txtPersPendiente_MN;
+    ckFacturacion_TX = m_ui->ckFacturacion_TX;
+    lblDeudor = m_ui->lblDeudor;
+    cboClienteHistorial_SN = m_ui->cboClienteHistorial_SN;
+    GdClienteHistorial = m_ui->GdClienteHistorial;
+    // Three lines of notes, whatever the font.
+    txtPersNotas_TX->setFixedHeight(txtPersNotas_TX->fontMetrics().lineSpacing() * 3 + 10);
 
     connect(ckFacturacion_TX, &QCheckBox::clicked, this, [this](bool checked) {
         frFacturacion->setVisible(checked);

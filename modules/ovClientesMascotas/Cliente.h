@@ -2,6 +2,8 @@
 
 #include "ScreenForm.h"
 
+#include <memory>
+
 class CGrid;
 class ClientesMascotas;
 class FlexGrid;
@@ -12,6 +14,10 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QSlider;
+
+namespace Ui {
+class Cliente;
+}
 
 // The card of one client: its data, its debt, its history, and the programs
 // it starts for the client.
@@ -85,6 +91,7 @@ private:
     void gd_evtRecEdit(qint32 nRow, qint32 nCol, bool& RV_bSuccess);
     void status(const QString& sSpanish, bool bBold, qint32 nColor, qint32 nTicks);
 
+    std::unique_ptr<Ui::Cliente> m_ui;
     ClientesMascotas* m_list;
     bool m_activated = false;
 };
