@@ -3,6 +3,20 @@
 #include "G.h"
 
 #include "CAdo.h"
+#include "Q4Error.h"
+
+#include <QSet>
+
+namespace {
+
+// The locks the program's cards hold.
+QSet<CardLock*>& heldLocks()
+{
+    static QSet<CardLock*> locks;
+    return locks;
+}
+
+} // namespace
 
 CardLock::CardLock(QObject* card) : QObject(card)
 {
@@ -11,6 +25,7 @@ CardLock::CardLock(QObject* card) : QObject(card)
 
 CardLock::~CardLock()
 {
+    heldLocks().remove(this);
     // A destructor must not throw: a lock the database no longer takes back
     // stays as this computer's own stamp, which counts as free for it.
     try {
@@ -43,8 +58,10 @@ void CardLock::Adopt(const QString& sTable, qint32 nId)
 {
     m_table = sTable;
     m_id = nId;
-    if (nId > 0)
-        emit Adopted(nId);
+    if (nId <= 0)
+        return;
+    heldLocks().insert(this);
+    emit Adopted(nId);
 }
 
 void CardLock::Release()
@@ -55,5 +72,22 @@ void CardLock::Release()
     const qint32 id = m_id;
     m_table.clear();
     m_id = 0;
+    heldLocks().remove(this);
     G::Ado().RecLock(table, id, false, false);
+}
+
+QList<CardLock*> CardLock::AllHeld()
+{
+    return heldLocks().values();
+}
+
+void CardLock::ReleaseAll()
+{
+    for (CardLock* lock : AllHeld()) {
+        try {
+            lock->Release();
+        } catch (const Q4Error&) {
+            // Leaving: the stamp left is this computer's own (see above).
+        }
+    }
 }

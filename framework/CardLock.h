@@ -1,12 +1,13 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
 #include <QString>
 
 // The record lock a card holds: taken by its opener (or by the card itself at
 // the first save of a new record), released when the card goes, whichever
-// way it goes. The program's set of card locks is the set of these objects
-// alive; ListCards releases them all on every way out of the program.
+// way it goes. The locks held make the program's set, which the program's
+// end gives back as well (G::EndProgram leaves without closing windows).
 class CardLock : public QObject
 {
     Q_OBJECT
@@ -27,6 +28,12 @@ public:
     void Release();
 
     bool Held() const { return m_id > 0; }
+    // Every lock the program's cards hold now.
+    static QList<CardLock*> AllHeld();
+    // Gives back every lock held, on the way out of the program. A lock the
+    // database no longer takes back stays as this computer's own stamp,
+    // which counts as free for this computer.
+    static void ReleaseAll();
     QString Table() const { return m_table; }
     qint32 Id() const { return m_id; }
 

@@ -1,5 +1,7 @@
 #include "G.h"
 
+#include "CardLock.h"
+
 #include "CAdo.h"
 #include "CEntry.h"
 #include "CUniversal.h"
@@ -73,6 +75,9 @@ void setEndHandler(EndHandler handler)
 
 void EndProgram(int nExitCode)
 {
+    // The program leaves without closing its windows: the cards' record
+    // locks are given back here, while the connection is open.
+    CardLock::ReleaseAll();
     if (endHandler())
         endHandler()(nExitCode);
     // The database is closed before the process goes, so the embedded file

@@ -5,6 +5,7 @@
 #include "ClientesMascotas.h"
 #include "GClientesMascotas.h"
 
+#include "CardLock.h"
 #include "G.h"
 #include "Mainform.h"
 
@@ -152,6 +153,24 @@ TEST_P(ListScreen, EscapeClosesTheCardsAndGivesBackTheirLocksBeforeTheProgramEnd
     EXPECT_FALSE(program.list().Cards()->AnyOpen());
     EXPECT_TRUE(freeLock("Clientes", "nIdCliente", 1));
     EXPECT_TRUE(freeLock("Mascotas", "nIdMascota", 2));
+}
+
+// An error ends the program without closing its windows: the cards' locks
+// are given back all the same.
+TEST_P(ListScreen, AProgramEndedByAnErrorGivesBackTheCardsLocks)
+{
+    ClinicProgram program;
+    program.listAll();
+    ASSERT_TRUE(program.select("IdM", 3));
+    program.tool("C");
+    program.tool("M");
+    ASSERT_TRUE(ownLock("Clientes", "nIdCliente", 2));
+    ASSERT_TRUE(ownLock("Mascotas", "nIdMascota", 3));
+
+    EXPECT_THROW(G::EndProgram(1), ProgramEnded);
+    EXPECT_TRUE(freeLock("Clientes", "nIdCliente", 2));
+    EXPECT_TRUE(freeLock("Mascotas", "nIdMascota", 3));
+    EXPECT_TRUE(CardLock::AllHeld().isEmpty());
 }
 
 TEST_P(ListScreen, StartedWithAClientIdTheListOpensThatClientsCard)

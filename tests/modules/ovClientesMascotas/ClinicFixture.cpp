@@ -31,7 +31,8 @@ void writeFakeProgram(const QString& exe, const QString& name)
     const QString path = QDir(exe).filePath(name);
     QFile f(path);
     f.open(QIODevice::WriteOnly);
-    f.write("#!/bin/sh\nprintf '%s' \"$1\" > \"$0.args\"\n");
+    // Written aside and renamed, so a reader never finds the file half written.
+    f.write("#!/bin/sh\nprintf '%s' \"$1\" > \"$0.args.part\" && mv \"$0.args.part\" \"$0.args\"\n");
     f.close();
     f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
