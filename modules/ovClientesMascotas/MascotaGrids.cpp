@@ -138,8 +138,13 @@ void MascotaGrids::SetupGrids()
         gd_ProdServ->setColsCtlType(QStringLiteral("nlst"));
         gd_ProdServ->setColsWidthPercent(QStringLiteral("7,15,32,46"));
         gd_ProdServ->setColsMaxLength(QStringLiteral("10,10,50,50"));
-        if (QComboBox* combo = gd_ProdServ->cb())
+        // The item under the pointer in the list is the one a click picks:
+        // kept as it is highlighted, since the grid writes the row as soon
+        // as the pick lands in the cell.
+        if (QComboBox* combo = gd_ProdServ->cb()) {
+            connect(combo, &QComboBox::highlighted, this, &MascotaGrids::productoElegido);
             connect(combo, qOverload<int>(&QComboBox::activated), this, &MascotaGrids::productoElegido);
+        }
     } catch (const Q4Error&) {
         G::ErrorLog(QStringLiteral("Mascota::SetupGrids"));
     }

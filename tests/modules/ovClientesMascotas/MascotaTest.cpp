@@ -527,8 +527,9 @@ TEST_P(MascotaCard, ProductsRowsShowInvoicedAndDeletedProductsAndStoreThePickedO
     ASSERT_EQ(combo->count(), 3);
     const qint32 last = gd.Rows() - 1;
     fg->setRow(last);
+    // The list's item under the pointer, then the click.
+    emit combo->highlighted(2);
     combo->setCurrentIndex(2);
-    emit combo->activated(2);
     typeRow(gd, last, {QStringLiteral("05/03/2024"), QStringLiteral("Baño"), QStringLiteral("Bien")}, 0);
     EXPECT_EQ(value(QStringLiteral("SELECT nIdProductoServicio FROM MascotasProdServ WHERE sConclusion='Bien'")),
               QStringLiteral("3"));
