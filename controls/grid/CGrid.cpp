@@ -336,6 +336,10 @@ void CGrid::setColWidth(QVariant vColTitleOrNumber, qint32 nVal)
             return;
         const qint32 col = vColTitleOrNumber.toInt();
         m_fg->setColWidth(col, nVal);
+        // The next page keeps a width chosen by hand, as long as the columns
+        // are not fitted to the grid again.
+        if (col >= 1 && col < m_colsWidthApplied.size())
+            m_colsWidthApplied[col] = nVal;
         if (!m_vColsWidthPercent.isEmpty() && col >= 1 && col - 1 < m_vColsWidthPercent.size()) {
             if (nVal == 0)
                 m_vColsWidthPercent[col - 1] = QStringLiteral("0");

@@ -243,6 +243,8 @@ public:
     // editors): the flex grid, or the open editor.
     void Focus(bool bForce = false);
     bool FocusInAnyGridCtl() const;
+    // The options window for this grid, modal; nCol is not used.
+    void Show_CGrid_aux(qint32 nCol);
 
     // In-cell editors.
     void EditableCols_Range(qint32& nFirst, qint32& nLast) const;

@@ -94,6 +94,9 @@ void CGrid::DoAction(eGridAction Action)
             SendData_Db_To_Grid();
             Focus(true);
             break;
+        case ShowOpt:
+            Show_CGrid_aux(MouseCol());
+            break;
         default: break;
         }
     } catch (const Q4Error& e) {
