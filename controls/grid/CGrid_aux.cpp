@@ -4,6 +4,7 @@
 #include "CBox.h"
 #include "CGrid.h"
 #include "ControlWalkers.h"
+#include "DrawnControls.h"
 #include "FlexGrid.h"
 #include "ImageBox.h"
 #include "MControls.h"
@@ -198,6 +199,7 @@ void CGrid_aux::Setup(CGrid* GdInstance, CAdo* DbInstance, qint16 nCol)
 void CGrid_aux::Form_Load()
 {
     setPageIcons();
+    compactFields();
     // The pages keep at least the size they have in the suite's layout;
     // longer captions widen them.
     m_ui->stkPages->setMinimumSize(Twips::toPixelsX(this, 3920), Twips::toPixelsY(this, 2880));
@@ -222,24 +224,60 @@ void CGrid_aux::showEvent(QShowEvent* event)
     if (m_centred)
         return;
     m_centred = true;
+    // Every page in the room of the tallest, so the window keeps its size
+    // from page to page.
+    int tallest = 0;
+    for (int i = 0; i < m_ui->stkPages->count(); ++i)
+        tallest = std::max(tallest, m_ui->stkPages->widget(i)->sizeHint().height());
+    m_ui->stkPages->setMinimumHeight(std::max(m_ui->stkPages->minimumHeight(), tallest));
     adjustSize();
     if (QScreen* screen = this->screen())
         move(screen->availableGeometry().center() - rect().center());
 }
 
-// The drawn buttons take the room of their captions (translated by now).
+// The drawn buttons take the room of their captions (translated by now)
+// and are drawn again at that size; an image button is a square.
 void CGrid_aux::sizeDrawnButtons()
 {
     const QFontMetrics metrics(font());
-    const int height = std::max(Twips::toPixelsY(this, 375), metrics.height() + 8);
+    const int height = std::max(Twips::toPixelsY(this, 375), metrics.height() + 10);
     for (PictureBox* box : findChildren<PictureBox*>()) {
         const QString caption = box->property("Tag").toString();
         if (caption.isEmpty()) {
             box->setFixedSize(Twips::toPixelsX(this, 330), Twips::toPixelsY(this, 330));
             continue;
         }
-        box->setMinimumSize(std::max(Twips::toPixelsX(this, 600), metrics.horizontalAdvance(caption) + 16), height);
+        box->setFixedSize(std::max(Twips::toPixelsX(this, 480), metrics.horizontalAdvance(caption) + 24), height);
+        DrawnControls::ButtonDraw(box, false, false);
     }
+}
+
+// Lists, combos and boxes share the page's width instead of asking for
+// their wide defaults, so the window stays near the suite's size.
+void CGrid_aux::compactFields()
+{
+    const auto share = [this](QWidget* field, int minimumTwips) {
+        QSizePolicy policy = field->sizePolicy();
+        policy.setHorizontalPolicy(QSizePolicy::Ignored);
+        field->setSizePolicy(policy);
+        field->setMinimumWidth(Twips::toPixelsX(this, minimumTwips));
+    };
+    for (int k = 0; k < kRows; ++k) {
+        share(cboOrd_Col_SN(k), 1600);
+        share(cboFil_Col_SN(k), 1300);
+        share(txtFil_Desde_TX(k), 1100);
+        share(txtFil_Hasta_TX(k), 1100);
+    }
+    share(m_ui->cboLoc_Col_SN, 1600);
+    share(m_ui->txtLoc_Buscar_TX, 1600);
+    share(m_ui->cboColor_Col_SN, 1600);
+    share(m_ui->txtFil_TopRecs_NU, 1100);
+    share(m_ui->LstMissing_TX, 1500);
+    share(m_ui->LstPresent_TX, 1500);
+    share(m_ui->HScrollColWidth, 800);
+    m_ui->txtCols_Ancho_NU->setFixedWidth(std::max(Twips::toPixelsX(this, 700),
+                                                   fontMetrics().horizontalAdvance(QStringLiteral("00000")) + 12));
+    m_ui->lblColorWarning->setMinimumWidth(Twips::toPixelsX(this, 3500));
 }
 
 void CGrid_aux::setPageIcons()
@@ -268,7 +306,7 @@ void CGrid_aux::setPageIcons()
     m_ui->FraPage5->setStyleSheet(QStringLiteral(
         "QRadioButton { border: 1px solid #a0a0a0; border-radius: 2px; padding: 3px; }"
         "QRadioButton:checked { border: 1px solid #2b4a6f; background-color: #e4ecf5; }"
-        "QRadioButton::indicator { width: 0px; height: 0px; }"));
+        "QRadioButton::indicator { image: none; border: none; width: 0px; height: 0px; }"));
 }
 
 // Pages without use for the grid lose their icons; the others close ranks

@@ -104,6 +104,7 @@ private:
     void PageIcons_Arrange();
     void FillCombos();
     void sizeDrawnButtons();
+    void compactFields();
     void setPageIcons();
     void buttonPressed(const QString& name);
     void widthBoxKeyUp();
