@@ -7,6 +7,7 @@
 #include "CGrid_aux.h"
 #include "ImageBox.h"
 #include "Notice.h"
+#include "NoticeLog.h"
 #include "Q4Controls/CEntry.h"
 #include "Q4Controls/MTasks.h"
 #include "Twips.h"
@@ -18,8 +19,8 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
-#include <QRadioButton>
 #include <QListWidget>
+#include <QRadioButton>
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QTest>
@@ -32,31 +33,6 @@ void PrintTo(const QString& text, std::ostream* os)
 }
 
 namespace {
-
-// The library's notices go to the log offscreen: this collects them.
-class NoticeLog
-{
-public:
-    NoticeLog()
-    {
-        s_lines.clear();
-        m_previous = qInstallMessageHandler(&NoticeLog::collect);
-    }
-    ~NoticeLog() { qInstallMessageHandler(m_previous); }
-    bool has(const QString& text) const
-    {
-        for (const QString& l : s_lines) {
-            if (l.contains(text))
-                return true;
-        }
-        return false;
-    }
-
-private:
-    static void collect(QtMsgType, const QMessageLogContext&, const QString& message) { s_lines << message; }
-    static inline QStringList s_lines;
-    QtMessageHandler m_previous = nullptr;
-};
 
 // The aliases of the clients list, in column order (grid columns 1 to 6).
 enum Alias { aId = 0, aCliente, aPoblacion, aSaldo, aActivo, aAlta };

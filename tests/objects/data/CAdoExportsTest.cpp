@@ -1,5 +1,6 @@
 #include "CAdo.h"
 #include "Currency.h"
+#include "NoticeLog.h"
 #include "Q4Error.h"
 #include "TestDatabases.h"
 #include "VbConvert.h"
@@ -15,33 +16,6 @@
 #include <functional>
 
 namespace {
-
-// The library's notices go to the log where no box can be shown (the
-// tests run offscreen): this collects them.
-class NoticeLog
-{
-public:
-    NoticeLog()
-    {
-        s_lines.clear();
-        m_previous = qInstallMessageHandler(&NoticeLog::collect);
-    }
-    ~NoticeLog() { qInstallMessageHandler(m_previous); }
-    QStringList lines() const { return s_lines; }
-    bool has(const QString& text) const
-    {
-        for (const QString& l : s_lines) {
-            if (l.contains(text))
-                return true;
-        }
-        return false;
-    }
-
-private:
-    static void collect(QtMsgType, const QMessageLogContext&, const QString& message) { s_lines << message; }
-    static inline QStringList s_lines;
-    QtMessageHandler m_previous = nullptr;
-};
 
 QByteArray readFile(const QString& path)
 {
