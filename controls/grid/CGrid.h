@@ -340,9 +340,6 @@ signals:
     void evtAllowOrderby(qint32 nCol, bool& RV_bSuccess);
     void evtChangeSql(const QString& sSql);
     void evtColsHelp(qint32 nCol, QString& sHelp, bool& RV_bSuccess);
-    // F12 or a press of another button than the left one on a data column
-    // of a grid whose own operations are on: the options window's cue.
-    void evtOptionsWindowWanted(qint32 nCol);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

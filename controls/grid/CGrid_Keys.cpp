@@ -141,7 +141,7 @@ void CGrid::Fg_KeyUp(qint16& KeyCode, qint16 Shift)
     if (KeyCode != vbKeyF12)
         return;
     if (m_enableInternalFFO)
-        emit evtOptionsWindowWanted(m_fg->MouseCol());
+        Show_CGrid_aux(m_fg->MouseCol());
     else
         staticTableNotice();
 }
@@ -290,7 +290,7 @@ void CGrid::Fg_MouseDown(int button, int shift, int x, int y)
                 orderByTitle(col);
         } else if (col > 0) {
             if (m_enableInternalFFO)
-                emit evtOptionsWindowWanted(col);
+                Show_CGrid_aux(col);
             else
                 staticTableNotice();
         } else if (col == 0 && button == 2 && row >= 0) {

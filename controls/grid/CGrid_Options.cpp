@@ -2,32 +2,16 @@
 
 #include "CGrid_aux.h"
 #include "FlexGrid.h"
-#include "Q4Controls/CEntry.h"
 #include "VbConvert.h"
 
 #include <QTabWidget>
-
-using namespace Q4Controls;
-
-namespace {
-
-// The tab control whose page holds the flex grid directly, if any.
-QTabWidget* tabOf(QWidget* fg)
-{
-    QWidget* page = fg ? fg->parentWidget() : nullptr;
-    QWidget* stack = page ? page->parentWidget() : nullptr;
-    auto* tabs = qobject_cast<QTabWidget*>(stack ? stack->parentWidget() : nullptr);
-    return tabs && tabs->indexOf(page) >= 0 ? tabs : nullptr;
-}
-
-} // namespace
 
 void CGrid::Show_CGrid_aux(qint32 nCol)
 {
     Q_UNUSED(nCol)
     try {
         requireSetup();
-        if (QTabWidget* tabs = tabOf(m_fg); tabs && nInTab != -1 && tabs->currentIndex() != nInTab)
+        if (QTabWidget* tabs = tabContainer(); tabs && nInTab != -1 && tabs->currentIndex() != nInTab)
             return;
         if (m_fg->Rows() == 0)
             return;

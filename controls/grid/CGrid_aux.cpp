@@ -203,8 +203,6 @@ void CGrid_aux::Form_Load()
     // The pages keep at least the size they have in the suite's layout;
     // longer captions widen them.
     m_ui->stkPages->setMinimumSize(Twips::toPixelsX(this, 3920), Twips::toPixelsY(this, 2880));
-    layout()->setSizeConstraint(QLayout::SetFixedSize);
-    setMinimumSize(Twips::toPixelsX(this, 4005), Twips::toPixelsY(this, 4005));
     QScrollBar* width = m_ui->HScrollColWidth;
     width->setRange(0, kMaxWidth);
     width->setSingleStep(10);
@@ -230,7 +228,9 @@ void CGrid_aux::showEvent(QShowEvent* event)
     for (int i = 0; i < m_ui->stkPages->count(); ++i)
         tallest = std::max(tallest, m_ui->stkPages->widget(i)->sizeHint().height());
     m_ui->stkPages->setMinimumHeight(std::max(m_ui->stkPages->minimumHeight(), tallest));
-    adjustSize();
+    // A fixed size, at least the suite's 4005 twips square: the window has
+    // no border to resize it by.
+    resize(layout()->sizeHint().expandedTo(QSize(Twips::toPixelsX(this, 4005), Twips::toPixelsY(this, 4005))));
     if (QScreen* screen = this->screen())
         move(screen->availableGeometry().center() - rect().center());
 }

@@ -3,6 +3,7 @@
 #include "GridFixture.h"
 
 #include "CBoxPopups.h"
+#include "CGrid_aux.h"
 #include "Frm.h"
 
 #include <QApplication>
@@ -14,6 +15,7 @@
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <ostream>
@@ -455,7 +457,9 @@ public:
     {
         s_lines.clear();
         m_previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& message) {
-            if (type == QtWarningMsg)
+            // The offscreen platform's own notes on the windows shown are
+            // not the grid's messages.
+            if (type == QtWarningMsg && !message.startsWith(QLatin1String("This plugin does not support")))
                 s_lines << message;
         });
     }
@@ -465,6 +469,27 @@ public:
 private:
     static inline QStringList s_lines;
     QtMessageHandler m_previous = nullptr;
+};
+
+// Closes every options window that opens while it lives, and counts them.
+class OptionsWindowCloser
+{
+public:
+    OptionsWindowCloser()
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            if (auto* window = qobject_cast<CGrid_aux*>(QApplication::activeModalWidget())) {
+                ++m_count;
+                window->frm()->FormUnload();
+            }
+        });
+        m_timer.start(10);
+    }
+    int count() const { return m_count; }
+
+private:
+    QTimer m_timer;
+    int m_count = 0;
 };
 
 // Five clients: one page with the empty row for a new record at its end.
@@ -546,7 +571,7 @@ TEST_P(GridMouse, PressesOnTheGridAnswerByButtonAndPlace)
         gd.setEnable_Internal_FFO_Operations(c.ownOperations);
         QObject::connect(&gd, &CGrid::evtAllowOrderby, list.get(),
                          [&](qint32, bool& RV_bSuccess) { RV_bSuccess = c.orderAllowed; });
-        QSignalSpy options(&gd, &CGrid::evtOptionsWindowWanted);
+        OptionsWindowCloser options;
         const QString sqlBefore = gd.SQL();
         const QString rowText = fg.TextMatrix(c.row, 1);
         MessageLog log;
@@ -557,7 +582,7 @@ TEST_P(GridMouse, PressesOnTheGridAnswerByButtonAndPlace)
         else
             EXPECT_TRUE(log.text().isEmpty()) << log.text().toStdString();
         EXPECT_EQ(gd.SQL() != sqlBefore, c.ordered);
-        EXPECT_EQ(options.size(), c.optionsWanted ? 1 : 0);
+        EXPECT_EQ(options.count(), c.optionsWanted ? 1 : 0);
         if (c.col == 0)
             EXPECT_TRUE(QGuiApplication::clipboard()->text().startsWith(rowText + QLatin1Char('\t')));
     }
@@ -570,10 +595,10 @@ TEST_P(GridMouse, F12OnTheGridIsTheOptionsWindowsOrAStaticTable)
         auto list = openList();
         CGrid& gd = *list->gd_fgClientes;
         gd.setEnable_Internal_FFO_Operations(ownOperations);
-        QSignalSpy options(&gd, &CGrid::evtOptionsWindowWanted);
+        OptionsWindowCloser options;
         MessageLog log;
         QTest::keyClick(list->fgClientes, Qt::Key_F12);
-        EXPECT_EQ(options.size(), ownOperations ? 1 : 0);
+        EXPECT_EQ(options.count(), ownOperations ? 1 : 0);
         EXPECT_EQ(log.text().contains(QStringLiteral("tabla estática")), !ownOperations);
     }
 }
