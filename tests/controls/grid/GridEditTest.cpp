@@ -717,6 +717,38 @@ TEST_P(GridMouse, TheF12HintShowsOnlyOnTheGridsOwnTab)
     EXPECT_EQ(plain.frm()->Sb_PanelText_Get(2), QStringLiteral("F12: Opciones"));
 }
 
+TEST_P(GridMouse, TheOptionsWindowOpensOnlyOnTheGridsOwnTab)
+{
+    struct Case
+    {
+        const char* name;
+        qint16 nInTab;
+        int windows;
+    };
+    const Case cases[] = {
+        {"its page", 1, 1},
+        {"another page's grid", 0, 0},
+        {"any page", -1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TabbedList screen;
+        screen.show();
+        screen.tabs->setCurrentIndex(1);
+        screen.gd->setColsWidthPercent(QStringLiteral("8,35,17,12,10,18"));
+        screen.gd->setColsCtlType(QStringLiteral("nttmkl"));
+        screen.gd->SendData_Db_To_Grid();
+        ASSERT_GT(screen.gd->Rows(), 1);
+        screen.gd->setEnable_Internal_FFO_Operations(true);
+        screen.gd->nInTab = c.nInTab;
+        OptionsWindowCloser options;
+        QTest::keyClick(screen.fg, Qt::Key_F12);
+        QTest::mousePress(screen.fg, Qt::RightButton, {}, cellCentre(*screen.fg, 1, 2));
+        QTest::mouseRelease(screen.fg, Qt::RightButton, {}, cellCentre(*screen.fg, 1, 2));
+        EXPECT_EQ(options.count(), 2 * c.windows);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, GridEdit, ::testing::Values(0, 1), engineName);
 INSTANTIATE_TEST_SUITE_P(Engines, GridKeys, ::testing::Values(0, 1), engineName);
 INSTANTIATE_TEST_SUITE_P(Engines, GridMouse, ::testing::Values(0), engineName);
