@@ -142,7 +142,9 @@ void Mascota::buildControls()
 
     connect(opSexo1_TX, &QRadioButton::clicked, this, [this]() { sexoClicked(false); });
     connect(opSexo2_TX, &QRadioButton::clicked, this, [this]() { sexoClicked(true); });
-    connect(cboMascotaRaza_SN, qOverload<int>(&QComboBox::activated), this, [this](int) { razaChanged(); });
+    // Whichever way the breed changes (a pick, type-ahead, the display), its
+    // species follows.
+    connect(cboMascotaRaza_SN, qOverload<int>(&QComboBox::currentIndexChanged), this, [this](int) { razaChanged(); });
     connect(txtMascotaFNacim_LD, &QLineEdit::editingFinished, this, &Mascota::edadShow);
 }
 

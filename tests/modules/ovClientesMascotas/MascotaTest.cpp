@@ -12,6 +12,7 @@
 #include "CardLock.h"
 #include "ListCards.h"
 #include "G.h"
+#include "Viewer.h"
 
 #include "CGrid.h"
 #include "FlexGrid.h"
@@ -35,8 +36,10 @@
 #include <QListWidget>
 #include <QRadioButton>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -229,10 +232,18 @@ TEST_P(MascotaCard, TheSpeciesIsTheBreedsOwnEvenWhenAnotherSpeciesSharesTheBreed
     EXPECT_EQ(value(QStringLiteral("SELECT nIdTipoRaza FROM Mascotas WHERE nIdMascota=4")), QStringLiteral("3"));
 
     chooseById(card->cboMascotaRaza_SN, 1);
-    emit card->cboMascotaRaza_SN->activated(card->cboMascotaRaza_SN->currentIndex());
     EXPECT_EQ(card->lblEspecie->text(), QStringLiteral("Perro "));
     ASSERT_TRUE(card->Save());
     EXPECT_EQ(value(QStringLiteral("SELECT nIdTipoEspecie FROM Mascotas WHERE nIdMascota=4")), QStringLiteral("1"));
+
+    // A breed of no species leaves both empty.
+    G::Ado().Execute(QStringLiteral("INSERT INTO TipoRaza (sTipoRaza) VALUES ('Mestizo')"));
+    card = open(4);
+    const int mestizo = card->cboMascotaRaza_SN->findText(QStringLiteral("Mestizo"));
+    ASSERT_GE(mestizo, 0);
+    card->cboMascotaRaza_SN->setCurrentIndex(mestizo);
+    EXPECT_EQ(card->lblEspecie->text(), QString());
+    EXPECT_EQ(card->nIdTipoEspecie_Hidden->text(), QString());
 }
 
 TEST_P(MascotaCard, VaccinationsListTheirDatesAndVaccineEvenWhenTheProductIsGone)
@@ -393,6 +404,40 @@ TEST_P(MascotaCard, CtrlBClosesTheCardForANewSearch)
     EXPECT_FALSE(program.list().bNuevaBusqueda);
     EXPECT_EQ(program.list().txtFiltroMascota_TX->text(), QString());
     EXPECT_EQ(lockOf(QStringLiteral("Mascotas"), QStringLiteral("nIdMascota"), 1), QString());
+}
+
+// The text of the preview a call shows (the preview closed at once), or
+// nothing when none is shown.
+template <class Call>
+std::optional<QString> previewOf(Call call)
+{
+    std::optional<QString> text;
+    QTimer::singleShot(0, [&] {
+        if (auto* viewer = qobject_cast<Viewer*>(QApplication::activeModalWidget())) {
+            text = viewer->sUltimoXmlEmitido;
+            viewer->done(0);
+        }
+    });
+    call();
+    QCoreApplication::processEvents();
+    return text;
+}
+
+TEST_P(MascotaCard, TheLabelPreviewsTheOwnersAddressAndNothingForANewPet)
+{
+    G::gsDataPath = m_root.filePath(QStringLiteral("Data"));
+    G::gsReportsPath = m_root.filePath(QStringLiteral("Data/Reports"));
+    QDir().mkpath(G::gsReportsPath);
+    ASSERT_TRUE(QFile::copy(QStringLiteral(ORVELA_REPORTS_DIR "/Reports/Etiqueta.xml"),
+                            QDir(G::gsReportsPath).filePath(QStringLiteral("Etiqueta.xml"))));
+    auto fresh = open(0);
+    EXPECT_FALSE(previewOf([&] { fresh->Etiquetas_NA(); }).has_value());
+
+    auto card = open(2);
+    const std::optional<QString> label = previewOf([&] { card->Etiquetas_NA(); });
+    ASSERT_TRUE(label.has_value());
+    for (const char* text : {"Ana Ruiz", "Vigo", "Pontevedra"})
+        EXPECT_TRUE(label->contains(QString::fromUtf8(text))) << text;
 }
 
 // ---- photo -------------------------------------------------------------------
