@@ -15,13 +15,11 @@
 #include "Viewer.h"
 
 #include "ImageBox.h"
-#include "PictureBox.h"
 
 #include "CGrid.h"
 
 #include "CAdo.h"
 #include "CUniversal.h"
-#include "MTasks.h"
 #include "Q4Error.h"
 #include "SqlToken.h"
 #include "VbConvert.h"
@@ -33,11 +31,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
-#include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QImage>
-#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -46,7 +41,6 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTemporaryFile>
-#include <QVBoxLayout>
 
 namespace {
 
