@@ -4,6 +4,8 @@
 #include "AdoPagedSql.h"
 #include "Q4Error.h"
 
+#include <algorithm>
+
 namespace {
 
 const char* const noCurrentRecord =
@@ -181,8 +183,7 @@ const QVector<AdoRow>& AdoPagedRecordset::page(qint64 index) const
     // without an index costs its sort whatever the number of rows it gives.
     const qint64 first = qMax<qint64>(0, index - 1);
     const qint64 last = index + 1;
-    AdoResult r = requireConnection()->executeNative(
-        AdoPagedSql::windowSql(m_native, FieldCount(), first * m_pageSize, (last - first + 1) * m_pageSize));
+    const AdoResult r = readWindow(first * m_pageSize, (last - first + 1) * m_pageSize);
     ++m_pagesRead;
     for (qint64 p = last; p >= first; --p) {
         if (p == index)
@@ -191,6 +192,24 @@ const QVector<AdoRow>& AdoPagedRecordset::page(qint64 index) const
     }
     keepPage(index, r.rows, (index - first) * m_pageSize);
     return m_pages.front().second;
+}
+
+AdoResult AdoPagedRecordset::readWindow(qint64 offset, qint64 count) const
+{
+    AdoConnection* c = requireConnection();
+    // A window in the second half is read from the end, in the order turned
+    // round: an index that serves the order serves it backwards, and no
+    // engine walks the rows before the window to skip them.
+    const qint64 end = qMin<qint64>(offset + count, m_count);
+    if (offset > m_count / 2 && end > offset) {
+        const QString backwards = AdoPagedSql::reversedWindowSql(m_native, FieldCount(), m_count - end, end - offset);
+        if (!backwards.isEmpty()) {
+            AdoResult r = c->executeNative(backwards);
+            std::reverse(r.rows.begin(), r.rows.end());
+            return r;
+        }
+    }
+    return c->executeNative(AdoPagedSql::windowSql(m_native, FieldCount(), offset, count));
 }
 
 void AdoPagedRecordset::keepPage(qint64 index, const QVector<AdoRow>& rows, qint64 from) const

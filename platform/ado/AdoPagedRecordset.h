@@ -71,6 +71,7 @@ private:
     AdoConnection* requireConnection() const;
     void requireOpen(const char* operation) const;
     const QVector<AdoRow>& page(qint64 index) const;
+    AdoResult readWindow(qint64 offset, qint64 count) const;
     void keepPage(qint64 index, const QVector<AdoRow>& rows, qint64 from) const;
     void place(qint64 position);
 

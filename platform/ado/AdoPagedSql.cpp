@@ -94,6 +94,84 @@ QString withFullOrder(const QString& query, int columnCount, bool& hasLimit)
     return s.left(end).trimmed() + ordinals(columnCount, descending) + (t.limit >= 0 ? QLatin1Char(' ') + s.mid(end) : QString());
 }
 
+// One item of an order list run the other way: ASC and DESC swap, an item
+// without either becomes DESC, and NULLS FIRST and LAST swap with them, so
+// the item gives exactly the reverse of its rows on either engine.
+QString reversedItem(QStringView item)
+{
+    SqlLexer lexer(item);
+    SqlLexeme lx;
+    int depth = 0;
+    qsizetype direction = -1;
+    qsizetype directionLength = 0;
+    qsizetype nulls = -1;
+    qsizetype nullsEnd = -1;
+    bool nullsFirst = false;
+    bool afterNulls = false;
+    while (lexer.next(lx)) {
+        const QStringView text = item.mid(lx.start, lx.length);
+        if (lx.kind == SqlToken::Symbol) {
+            depth += text == u"(" ? 1 : text == u")" ? -1 : 0;
+            continue;
+        }
+        if (lx.kind != SqlToken::Word || depth != 0)
+            continue;
+        if (afterNulls) {
+            nullsFirst = text.compare(u"FIRST", Qt::CaseInsensitive) == 0;
+            nullsEnd = lx.start + lx.length;
+            afterNulls = false;
+        } else if (text.compare(u"NULLS", Qt::CaseInsensitive) == 0) {
+            nulls = lx.start;
+            afterNulls = true;
+        } else if (text.compare(u"ASC", Qt::CaseInsensitive) == 0 || text.compare(u"DESC", Qt::CaseInsensitive) == 0) {
+            direction = lx.start;
+            directionLength = lx.length;
+        }
+    }
+    const bool descending = direction >= 0 && item.mid(direction, directionLength).compare(u"DESC", Qt::CaseInsensitive) == 0;
+    const QString turned = descending ? QStringLiteral("ASC") : QStringLiteral("DESC");
+    const qsizetype keyEnd = direction >= 0 ? direction : nulls >= 0 ? nulls : item.size();
+    QString out = item.left(keyEnd).trimmed().toString() + QLatin1Char(' ') + turned;
+    if (nulls >= 0 && nullsEnd > nulls)
+        out += nullsFirst ? QStringLiteral(" NULLS LAST") : QStringLiteral(" NULLS FIRST");
+    return out;
+}
+
+// The order list (the text after ORDER BY) run the other way, item by item.
+QString reversedOrderList(QStringView list)
+{
+    QStringList items;
+    SqlLexer lexer(list);
+    SqlLexeme lx;
+    int depth = 0;
+    qsizetype from = 0;
+    while (lexer.next(lx)) {
+        const QStringView text = list.mid(lx.start, lx.length);
+        if (lx.kind != SqlToken::Symbol)
+            continue;
+        depth += text == u"(" ? 1 : text == u")" ? -1 : 0;
+        if (depth == 0 && text == u",") {
+            items << reversedItem(list.mid(from, lx.start - from));
+            from = lx.start + lx.length;
+        }
+    }
+    items << reversedItem(list.mid(from));
+    return items.join(QStringLiteral(", "));
+}
+
+// The offset of the order list: the text after the BY of ORDER BY.
+qsizetype orderListStart(const QString& s, qsizetype orderWord)
+{
+    SqlLexer lexer(QStringView(s).mid(orderWord));
+    SqlLexeme lx;
+    int words = 0;
+    while (lexer.next(lx)) {
+        if (lx.kind == SqlToken::Word && ++words == 2)
+            return orderWord + lx.start + lx.length;
+    }
+    return s.size();
+}
+
 } // namespace
 
 namespace AdoPagedSql {
@@ -125,6 +203,22 @@ QString windowSql(const QString& query, int columnCount, qint64 offset, qint64 c
     if (hasLimit)
         return QStringLiteral("SELECT * FROM (") + ordered + QStringLiteral(") AS q_paged") + window;
     return ordered + window;
+}
+
+QString reversedWindowSql(const QString& query, int columnCount, qint64 offsetFromEnd, qint64 count)
+{
+    const QString s = trimmedQuery(query);
+    const TopLevel t = topLevel(s);
+    if (t.orderBy < 0 || t.limit >= 0 || columnCount <= 0)
+        return QString();
+    const qsizetype listStart = orderListStart(s, t.orderBy);
+    const QStringView list = QStringView(s).mid(listStart);
+    if (list.trimmed().isEmpty())
+        return QString();
+    const bool descending = lastItemDescending(list);
+    return s.left(listStart) + QLatin1Char(' ') + reversedOrderList(list) + ordinals(columnCount, !descending)
+        + QStringLiteral(" LIMIT ") + QString::number(qMax<qint64>(count, 0)) + QStringLiteral(" OFFSET ")
+        + QString::number(qMax<qint64>(offsetFromEnd, 0));
 }
 
 QString matchesSql(const QString& query, int columnCount, const QString& condition, const QString& aggregate)

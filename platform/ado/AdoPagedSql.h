@@ -15,6 +15,11 @@ QString columnsSql(const QString& query);
 // order is completed by every one of its `columnCount` columns, so that rows
 // with equal order keys keep their places from one window to the next.
 QString windowSql(const QString& query, int columnCount, qint64 offset, qint64 count);
+// The same rows as windowSql read from the other end: rows offsetFromEnd + 1
+// to offsetFromEnd + count counted from the query's last row, last first.
+// Empty when the query cannot be read backwards (it has no order, or limits
+// itself).
+QString reversedWindowSql(const QString& query, int columnCount, qint64 offsetFromEnd, qint64 count);
 // One text of a character per row of the query, in its order: "1" for a
 // row that meets `condition`, "0" for one that does not. `aggregate` is the
 // engine's text aggregate (AdoEngine::nativeTextAggregate) with "%1" for

@@ -101,6 +101,33 @@ TEST_P(PagedRecordset, GivesTheWholeReadRowsAtTheirPositions)
     }
 }
 
+// The second half of a list is read from its end in the order turned round:
+// every direction, NULLS and bracketed expressions must turn exactly.
+TEST_P(PagedRecordset, ReadsTheSecondHalfBackwardsInTheSameOrder)
+{
+    ado.Execute(QStringLiteral("INSERT INTO Clientes (sCliente, sPoblacion, nSaldo, bActivo) VALUES ('Sin saldo', NULL, NULL, FALSE)"));
+    ado.Execute(QStringLiteral("INSERT INTO Clientes (sCliente, sPoblacion, nSaldo, bActivo) VALUES ('sin SALDO', 'vigo', NULL, TRUE)"));
+    const QString orders[] = {
+        QStringLiteral("nSaldo DESC, sPoblacion, sCliente"),
+        QStringLiteral("sPoblacion ASC, nSaldo DESC, sCliente DESC"),
+        QStringLiteral("(nSaldo * 2 + 1) DESC, sCliente, sPoblacion"),
+        QStringLiteral("sCliente DESC, sPoblacion DESC"),
+    };
+    for (const QString& order : orders) {
+        const QString sql = QStringLiteral("SELECT sPoblacion AS [Poblacion], nSaldo AS [Saldo], sCliente AS [Cliente] "
+                                           "FROM Clientes ORDER BY ") + order;
+        SCOPED_TRACE(sql.toStdString());
+        const QStringList whole = wholeRead(sql);
+        auto paged = std::make_shared<AdoPagedRecordset>(3, 3);
+        ado.GetRsPaged(sql, paged);
+        ASSERT_EQ(paged->RecordCount(), whole.size());
+        QStringList backwards;
+        for (paged->MoveLast(); !paged->Bof(); paged->MovePrevious())
+            backwards.prepend(rowText(paged->currentRow()));
+        EXPECT_EQ(backwards, whole);
+    }
+}
+
 TEST_P(PagedRecordset, ReadsOnlyThePagesTheCursorReaches)
 {
     auto paged = std::make_shared<AdoPagedRecordset>(5, 3);
