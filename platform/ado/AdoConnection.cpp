@@ -167,6 +167,39 @@ AdoResult AdoConnection::executeNative(const QString& nativeSql)
     }
 }
 
+bool AdoConnection::sortsWholeResult(const QString& nativeQuery)
+{
+    requireOpen();
+    try {
+        std::lock_guard<std::mutex> lock(m_engineMutex);
+        return m_engine->sortsWholeResult(nativeQuery);
+    } catch (const Q4Error& e) {
+        fail(e);
+    }
+}
+
+qint64 AdoConnection::keepRows(const QString& table, const QString& nativeQuery)
+{
+    requireOpen();
+    try {
+        std::lock_guard<std::mutex> lock(m_engineMutex);
+        return m_engine->keepRows(table, nativeQuery);
+    } catch (const Q4Error& e) {
+        fail(e);
+    }
+}
+
+void AdoConnection::dropKeptRows(const QString& table)
+{
+    requireOpen();
+    try {
+        std::lock_guard<std::mutex> lock(m_engineMutex);
+        m_engine->dropKeptRows(table);
+    } catch (const Q4Error& e) {
+        fail(e);
+    }
+}
+
 QString AdoConnection::nativeTextAggregate(const QString& expression) const
 {
     requireOpen();

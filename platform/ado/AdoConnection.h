@@ -83,6 +83,11 @@ public:
     QString nativeSql(const QString& sql);
     AdoResult executeNative(const QString& nativeSql);
     QString nativeTextAggregate(const QString& expression) const;
+    // The engine's own keeping of a query's rows in a temporary table of
+    // the connection (AdoEngine::sortsWholeResult, keepRows, dropKeptRows).
+    bool sortsWholeResult(const QString& nativeQuery);
+    qint64 keepRows(const QString& table, const QString& nativeQuery);
+    void dropKeptRows(const QString& table);
     // The engine below, for callers that need its SQL (tools and tests).
     AdoEngine* engine() const { return m_engine.get(); }
 

@@ -93,6 +93,23 @@ public:
         return QStringLiteral("string_agg(") + expression + QStringLiteral(", '')");
     }
 
+    // Whether running `nativeQuery` sorts its whole result, no index giving
+    // its order: a reader of its rows a window at a time would then pay that
+    // sort for every window, and keeps the rows once instead (keepRows).
+    virtual bool sortsWholeResult(const QString& nativeQuery)
+    {
+        Q_UNUSED(nativeQuery);
+        return false;
+    }
+    // Runs `nativeQuery` once and keeps its rows, in the order it gives them,
+    // in the temporary table `table` of this connection: column q_pos numbers
+    // them from 1, columns c1 to cN hold the query's columns and read back
+    // with the values and types the query itself gives. Gives the number of
+    // rows kept. `table` is a plain name made by the caller, new each time.
+    virtual qint64 keepRows(const QString& table, const QString& nativeQuery) = 0;
+    // Drops a table made by keepRows; nothing when it is gone already.
+    virtual void dropKeptRows(const QString& table) = 0;
+
     // Asks a running statement to stop; safe to call from any thread.
     virtual void interrupt() = 0;
 };

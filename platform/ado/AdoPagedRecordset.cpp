@@ -5,6 +5,8 @@
 #include "Q4Error.h"
 
 #include <algorithm>
+#include <atomic>
+#include <utility>
 
 namespace {
 
@@ -21,11 +23,29 @@ qint32 firstNumber(const AdoResult& r)
     return qint32(r.rows.first().first().toLongLong());
 }
 
+// A table name no other record set of the program uses: a name used again
+// would meet statements the engine keeps for the table of that name before.
+QString newKeptTableName()
+{
+    static std::atomic<quint64> next{1};
+    return QStringLiteral("q_kept_") + QString::number(next++);
+}
+
 } // namespace
 
 AdoPagedRecordset::AdoPagedRecordset(qint32 pageSize, int pagesKept)
     : m_pageSize(qMax(pageSize, 1)), m_pagesKept(qMax(pagesKept, 3))
 {
+}
+
+AdoPagedRecordset::~AdoPagedRecordset()
+{
+    try {
+        dropKeptRows(std::exchange(m_keptTable, QString()));
+    } catch (const Q4Error&) {
+        // Nothing to raise to from here: a temporary table left behind goes
+        // with the connection that made it.
+    }
 }
 
 void AdoPagedRecordset::Open(const QString& source, AdoConnection* activeConnection)
@@ -45,7 +65,14 @@ void AdoPagedRecordset::openWith(const QString& source, AdoConnection* connectio
         throw Q4Error(errObjectNotSet, QStringLiteral("Object variable or With block variable not set"));
     const QString native = connection->nativeSql(source);
     const AdoResult described = connection->executeNative(AdoPagedSql::columnsSql(native));
-    const qint32 count = knownCount >= 0 ? knownCount : firstNumber(connection->executeNative(AdoPagedSql::countSql(native)));
+    qint32 count = 0;
+    if (shouldKeep(connection, native)) {
+        const QString table = newKeptTableName();
+        count = qint32(connection->keepRows(table, native));
+        m_keptTable = table;
+    } else {
+        count = knownCount >= 0 ? knownCount : firstNumber(connection->executeNative(AdoPagedSql::countSql(native)));
+    }
     m_connection = connection;
     m_source = source;
     m_native = native;
@@ -57,8 +84,26 @@ void AdoPagedRecordset::openWith(const QString& source, AdoConnection* connectio
     m_open = true;
 }
 
+bool AdoPagedRecordset::shouldKeep(AdoConnection* connection, const QString& native) const
+{
+    switch (m_keeping) {
+    case Keeping::Always: return true;
+    case Keeping::Never: return false;
+    case Keeping::WhenSorted: break;
+    }
+    return connection->sortsWholeResult(native);
+}
+
+void AdoPagedRecordset::dropKeptRows(const QString& table)
+{
+    if (AdoConnection* c = ActiveConnection(); c && !table.isEmpty() && c->State() == adStateOpen)
+        c->dropKeptRows(table);
+}
+
 void AdoPagedRecordset::Close()
 {
+    // The record set is closed even when its table cannot be dropped.
+    const QString kept = std::exchange(m_keptTable, QString());
     m_open = false;
     m_source.clear();
     m_native.clear();
@@ -68,6 +113,7 @@ void AdoPagedRecordset::Close()
     m_count = 0;
     m_position = 0;
     m_pagesRead = 0;
+    dropKeptRows(kept);
 }
 
 qint32 AdoPagedRecordset::State() const
@@ -197,6 +243,8 @@ const QVector<AdoRow>& AdoPagedRecordset::page(qint64 index) const
 AdoResult AdoPagedRecordset::readWindow(qint64 offset, qint64 count) const
 {
     AdoConnection* c = requireConnection();
+    if (keepsRows())
+        return c->executeNative(AdoPagedSql::keptWindowSql(m_keptTable, FieldCount(), offset, count));
     // A window in the second half is read from the end, in the order turned
     // round: an index that serves the order serves it backwards, and no
     // engine walks the rows before the window to skip them.
@@ -265,6 +313,23 @@ qint32 AdoPagedRecordset::Find(const QString& criterion, qint32 after)
     const QString condition = AdoPagedSql::conditionOf(probe);
     if (condition.isEmpty())
         throw Q4Error(errSyntax, QStringLiteral("Syntax error in the search condition: ") + criterion);
+    return keepsRows() ? findKept(c, condition, after) : findByFlags(c, condition, after);
+}
+
+qint32 AdoPagedRecordset::findKept(AdoConnection* connection, const QString& condition, qint32 after) const
+{
+    QStringList fields;
+    for (const AdoColumn& column : m_columns)
+        fields << column.name;
+    const qint64 from = qBound(qint64(0), qint64(after), qint64(m_count));
+    qint32 found = firstNumber(connection->executeNative(AdoPagedSql::keptFindSql(m_keptTable, fields, condition, from)));
+    if (found == 0 && from > 0)
+        found = firstNumber(connection->executeNative(AdoPagedSql::keptFindUpToSql(m_keptTable, fields, condition, from)));
+    return found;
+}
+
+qint32 AdoPagedRecordset::findByFlags(AdoConnection* c, const QString& condition, qint32 after) const
+{
     const AdoResult r = c->executeNative(
         AdoPagedSql::matchesSql(m_native, FieldCount(), condition, c->nativeTextAggregate(QStringLiteral("%1"))));
     const QString flags = r.rows.isEmpty() || r.rows.first().isEmpty() ? QString() : r.rows.first().first().toString();

@@ -17,12 +17,24 @@ class AdoConnection;
 // rows need no distinct first field: joins repeat it, DISTINCT and GROUP BY
 // make their own rows), so a list of any length shows a page without reading
 // the rest. Find looks for a row in the database, not among the rows read.
+// A query whose order no index gives is sorted once, at Open: its rows are
+// kept in that order in a temporary table of the connection, which the
+// pages and finds then read by position.
 class AdoPagedRecordset
 {
 public:
+    // When Open keeps the rows of a query: when the engine would sort the
+    // whole result for every page (the default), always or never.
+    enum class Keeping { WhenSorted, Always, Never };
+
     explicit AdoPagedRecordset(qint32 pageSize = 200, int pagesKept = 6);
+    ~AdoPagedRecordset();
     AdoPagedRecordset(const AdoPagedRecordset&) = delete;
     AdoPagedRecordset& operator=(const AdoPagedRecordset&) = delete;
+
+    void setKeeping(Keeping keeping) { m_keeping = keeping; }
+    // Whether the rows of the open query are kept in a table.
+    bool keepsRows() const { return !m_keptTable.isEmpty(); }
 
     // Runs `source` (a query in the provider's dialect, as AdoRecordset::Open
     // takes it): counts its rows and learns its columns; the cursor is on the
@@ -68,6 +80,10 @@ public:
 
 private:
     void openWith(const QString& source, AdoConnection* connection, qint32 knownCount);
+    bool shouldKeep(AdoConnection* connection, const QString& native) const;
+    void dropKeptRows(const QString& table);
+    qint32 findKept(AdoConnection* connection, const QString& condition, qint32 after) const;
+    qint32 findByFlags(AdoConnection* connection, const QString& condition, qint32 after) const;
     AdoConnection* requireConnection() const;
     void requireOpen(const char* operation) const;
     const QVector<AdoRow>& page(qint64 index) const;
@@ -85,6 +101,8 @@ private:
     qint64 m_position = 0;  // 0..count-1; -1 is BOF, count is EOF
     QVector<AdoColumn> m_columns;
     QHash<QString, int> m_fieldByName;
+    Keeping m_keeping = Keeping::WhenSorted;
+    QString m_keptTable;  // empty when the pages are read from the query itself
 
     // Pages read, the one used last at the front.
     mutable std::list<std::pair<qint64, QVector<AdoRow>>> m_pages;

@@ -1,17 +1,13 @@
 #include "AdoPagedSql.h"
 
+#include "Q4Error.h"
 #include "SqlToken.h"
+
+#include <algorithm>
 
 namespace {
 
-// The query without a closing ";" and blanks.
-QString trimmedQuery(const QString& query)
-{
-    QString s = query.trimmed();
-    while (s.endsWith(QLatin1Char(';')))
-        s = s.left(s.size() - 1).trimmed();
-    return s;
-}
+using AdoPagedSql::trimmedQuery;
 
 struct TopLevel
 {
@@ -247,6 +243,73 @@ QString conditionOf(const QString& probe)
             return s.mid(lx.start + lx.length).trimmed();
     }
     return QString();
+}
+
+QString trimmedQuery(const QString& query)
+{
+    QString s = query.trimmed();
+    while (s.endsWith(QLatin1Char(';')))
+        s = s.left(s.size() - 1).trimmed();
+    return s;
+}
+
+QString keptColumnList(int columnCount)
+{
+    QStringList names;
+    for (int i = 1; i <= columnCount; ++i)
+        names << QStringLiteral("c") + QString::number(i);
+    return names.join(QStringLiteral(", "));
+}
+
+void requirePlainName(const QString& table)
+{
+    const bool plain = !table.isEmpty() && !table.front().isDigit()
+        && std::all_of(table.begin(), table.end(), [](QChar c) {
+               return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'_';
+           });
+    if (!plain)
+        throw Q4Error(errSyntax, QStringLiteral("Invalid name of a kept table: ") + table);
+}
+
+QString keptWindowSql(const QString& table, int columnCount, qint64 offset, qint64 count)
+{
+    const qint64 first = qMax<qint64>(offset, 0) + 1;
+    const qint64 last = first + qMax<qint64>(count, 0) - 1;
+    return QStringLiteral("SELECT ") + keptColumnList(columnCount) + QStringLiteral(" FROM ") + table
+        + QStringLiteral(" WHERE q_pos BETWEEN ") + QString::number(first) + QStringLiteral(" AND ") + QString::number(last)
+        + QStringLiteral(" ORDER BY q_pos");
+}
+
+namespace {
+
+// The kept rows under the query's own field names, for a condition on them.
+QString keptAsFields(const QString& table, const QStringList& fields)
+{
+    QString s = QStringLiteral("SELECT q_pos");
+    for (int i = 0; i < fields.size(); ++i) {
+        QString quoted = fields[i];
+        quoted.replace(QLatin1Char('"'), QLatin1String("\"\""));
+        s += QStringLiteral(", c") + QString::number(i + 1) + QStringLiteral(" AS \"") + quoted + QLatin1Char('"');
+    }
+    return s + QStringLiteral(" FROM ") + table;
+}
+
+QString keptFind(const QString& table, const QStringList& fields, const QString& condition, const QString& range)
+{
+    return QStringLiteral("SELECT q_pos FROM (") + keptAsFields(table, fields) + QStringLiteral(") AS q_paged WHERE ") + range
+        + QStringLiteral(" AND (") + condition + QStringLiteral(") ORDER BY q_pos LIMIT 1");
+}
+
+} // namespace
+
+QString keptFindSql(const QString& table, const QStringList& fields, const QString& condition, qint64 after)
+{
+    return keptFind(table, fields, condition, QStringLiteral("q_pos > ") + QString::number(qMax<qint64>(after, 0)));
+}
+
+QString keptFindUpToSql(const QString& table, const QStringList& fields, const QString& condition, qint64 upTo)
+{
+    return keptFind(table, fields, condition, QStringLiteral("q_pos <= ") + QString::number(upTo));
 }
 
 } // namespace AdoPagedSql

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // The statements a paged record set runs around a query, in the engines' own
 // SQL (SQLite and PostgreSQL share every form used here). `query` is the
@@ -28,5 +29,23 @@ QString matchesSql(const QString& query, int columnCount, const QString& conditi
 // The condition of a statement "SELECT * FROM <name> WHERE <condition>" as the
 // engine rewrote it: the text after its WHERE.
 QString conditionOf(const QString& probe);
+
+// The query without a closing ";" and blanks.
+QString trimmedQuery(const QString& query);
+
+// The rows of a query kept in a temporary table (AdoEngine::keepRows):
+// q_pos numbers them, c1 to cN hold its columns.
+// "c1, c2, ..., cN".
+QString keptColumnList(int columnCount);
+// Raises an error for a table name that is not letters, digits and "_".
+void requirePlainName(const QString& table);
+// Rows offset + 1 to offset + count of the kept rows, in their order.
+QString keptWindowSql(const QString& table, int columnCount, qint64 offset, qint64 count);
+// The first position after `after` (or, with `after` 0, the first of all)
+// whose row meets `condition`, a condition on the query's field names
+// `fields`.
+QString keptFindSql(const QString& table, const QStringList& fields, const QString& condition, qint64 after);
+// The same among the positions up to `upTo`, for a search that wraps.
+QString keptFindUpToSql(const QString& table, const QStringList& fields, const QString& condition, qint64 upTo);
 
 } // namespace AdoPagedSql

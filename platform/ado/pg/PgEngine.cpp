@@ -5,6 +5,7 @@
 #include "PgDialect.h"
 #include "PgSupport.h"
 #include "PgTypeMap.h"
+#include "AdoPagedSql.h"
 #include "AdoStatementText.h"
 #include "Currency.h"
 #include "Q4Error.h"
@@ -392,6 +393,17 @@ struct PgEngine::Private
     void collect(AdoResult& out, bool& haveRows, std::optional<Q4Error>& error);
     AdoResult rows(const PGresult* r);
     void learnRelations(const PGresult* r);
+    void describeField(const PGresult* r, int f, AdoColumn& column, PgValueKind& kind) const;
+
+    // Tables of rows kept by keepRows, by oid: their columns c1..cN (attnum
+    // 2 on) read as the query's own columns, which the catalog knows.
+    struct KeptField
+    {
+        AdoColumn column;
+        PgValueKind kind;
+    };
+    QHash<quint32, QVector<KeptField>> keptFields;
+    QHash<QString, quint32> keptOids;
 };
 
 void PgEngine::Private::setUpSession(const AdoConnectParams& params)
@@ -675,7 +687,7 @@ void PgEngine::Private::learnRelations(const PGresult* r)
     bool unknown = false;
     for (int f = 0; f < PQnfields(r); ++f) {
         const quint32 table = PQftable(r, f);
-        if (table != 0 && !catalog.containsOid(table) && !foreignRelations.contains(table))
+        if (table != 0 && !catalog.containsOid(table) && !foreignRelations.contains(table) && !keptFields.contains(table))
             unknown = true;
     }
     if (!unknown)
@@ -688,6 +700,34 @@ void PgEngine::Private::learnRelations(const PGresult* r)
     }
 }
 
+void PgEngine::Private::describeField(const PGresult* r, int f, AdoColumn& c, PgValueKind& kind) const
+{
+    const quint32 table = PQftable(r, f);
+    const int attnum = PQftablecol(r, f);
+    if (table) {
+        if (auto kept = keptFields.constFind(table); kept != keptFields.constEnd()) {
+            if (attnum >= 2 && attnum - 2 < kept->size()) {
+                c = kept->at(attnum - 2).column;
+                kind = kept->at(attnum - 2).kind;
+                return;
+            }
+        }
+    }
+    const PgColumnInfo* column = table ? catalog.column(table, attnum) : nullptr;
+    if (column) {
+        c = catalog.adoColumn(*catalog.relationByOid(table), *column);
+        kind = column->type.kind;
+        return;
+    }
+    const PgTypeInfo t = PgTypeMap::forType(PQftype(r, f), PQfmod(r, f), citextOid);
+    c.type = t.adoType;
+    c.definedSize = t.definedSize;
+    c.precision = t.precision;
+    c.numericScale = t.scale;
+    c.attributes = adFldIsNullable | adFldMayBeNull | (t.fixedLength ? adFldFixed : 0) | (t.longData ? adFldLong : 0);
+    kind = t.kind;
+}
+
 AdoResult PgEngine::Private::rows(const PGresult* r)
 {
     learnRelations(r);
@@ -698,24 +738,9 @@ AdoResult PgEngine::Private::rows(const PGresult* r)
     QVector<PgValueKind> kinds(fields);
     res.columns.reserve(fields);
     for (int f = 0; f < fields; ++f) {
-        const QString name = QString::fromUtf8(PQfname(r, f));
-        const quint32 table = PQftable(r, f);
-        const PgColumnInfo* column = table ? catalog.column(table, PQftablecol(r, f)) : nullptr;
         AdoColumn c;
-        if (column) {
-            c = catalog.adoColumn(*catalog.relationByOid(table), *column);
-            kinds[f] = column->type.kind;
-        } else {
-            const PgTypeInfo t = PgTypeMap::forType(PQftype(r, f), PQfmod(r, f), citextOid);
-            c.type = t.adoType;
-            c.definedSize = t.definedSize;
-            c.precision = t.precision;
-            c.numericScale = t.scale;
-            c.attributes = adFldIsNullable | adFldMayBeNull | (t.fixedLength ? adFldFixed : 0)
-                | (t.longData ? adFldLong : 0);
-            kinds[f] = t.kind;
-        }
-        c.name = name;
+        describeField(r, f, c, kinds[f]);
+        c.name = QString::fromUtf8(PQfname(r, f));
         res.columns.append(c);
     }
     const int count = PQntuples(r);
@@ -814,6 +839,8 @@ void PgEngine::close()
         PQfinish(d->conn);
     d->conn = nullptr;
     d->catalog.clear();
+    d->keptFields.clear();  // temporary tables end with the session
+    d->keptOids.clear();
     d->foreignRelations.clear();
     d->inTransaction = false;
     d->transactionLost = false;
@@ -1007,6 +1034,77 @@ AdoResult PgEngine::executeNative(const QString& nativeSql)
     AdoResult r = d->run(t);
     qCDebug(lcPg, "%lld ms, %lld rows: %s", qint64(timer.elapsed()), qint64(r.rows.size()), qUtf8Printable(nativeSql));
     return r;
+}
+
+namespace {
+
+// The name of a plan node of EXPLAIN's text ("->  Sort  (cost=...)" gives
+// "Sort"); empty for the lines that describe a node (its keys, filters).
+QString planNode(const QString& line)
+{
+    QString s = line.trimmed();
+    if (s.startsWith(QLatin1String("->")))
+        s = s.mid(2).trimmed();
+    const qsizetype cost = s.indexOf(QLatin1String("  (cost="));
+    return cost < 0 ? QString() : s.left(cost);
+}
+
+// Nodes that pass their input's order through: the one below decides.
+bool passesOrderThrough(const QString& node)
+{
+    static const char* const nodes[] = {"Limit", "Unique", "Result", "Gather Merge", "WindowAgg"};
+    for (const char* n : nodes) {
+        if (node == QLatin1String(n))
+            return true;
+    }
+    return node.startsWith(QLatin1String("Subquery Scan"));
+}
+
+} // namespace
+
+bool PgEngine::sortsWholeResult(const QString& nativeQuery)
+{
+    const AdoResult plan = executeNative(QStringLiteral("EXPLAIN ") + nativeQuery);
+    for (const AdoRow& row : plan.rows) {
+        const QString node = row.isEmpty() ? QString() : planNode(row.first().toString());
+        if (node.isEmpty() || passesOrderThrough(node))
+            continue;
+        return node == QLatin1String("Sort");
+    }
+    return false;
+}
+
+qint64 PgEngine::keepRows(const QString& table, const QString& nativeQuery)
+{
+    AdoPagedSql::requirePlainName(table);
+    if (!d->open)
+        throw Q4Error(errObjectClosed, QLatin1String(objectClosed));
+    const QString query = AdoPagedSql::trimmedQuery(nativeQuery);
+    const PgResultPtr described = d->exec(QStringLiteral("SELECT * FROM (") + query + QStringLiteral(") AS q_kept LIMIT 0"));
+    d->learnRelations(described.get());
+    QVector<Private::KeptField> fields(PQnfields(described.get()));
+    for (int f = 0; f < fields.size(); ++f) {
+        d->describeField(described.get(), f, fields[f].column, fields[f].kind);
+        fields[f].column.name = QString::fromUtf8(PQfname(described.get(), f));
+    }
+    // The rows arrive numbered in the order the query gives them: its own
+    // ORDER BY runs inside, and a window without an order keeps that order.
+    const AdoResult kept = executeNative(QStringLiteral("CREATE TEMP TABLE ") + table + QStringLiteral(" (q_pos, ")
+                                         + AdoPagedSql::keptColumnList(int(fields.size()))
+                                         + QStringLiteral(") AS SELECT row_number() OVER (), q_kept.* FROM (") + query
+                                         + QStringLiteral(") AS q_kept"));
+    const PgResultPtr oid = d->exec(QStringLiteral("SELECT 'pg_temp.") + table + QStringLiteral("'::regclass::oid"));
+    const quint32 tableOid = PQntuples(oid.get()) ? quint32(QByteArray(PQgetvalue(oid.get(), 0, 0)).toUInt()) : 0;
+    d->keptFields.insert(tableOid, fields);
+    d->keptOids.insert(table, tableOid);
+    return qMax<qint64>(kept.recordsAffected, 0);
+}
+
+void PgEngine::dropKeptRows(const QString& table)
+{
+    AdoPagedSql::requirePlainName(table);
+    executeNative(QStringLiteral("DROP TABLE IF EXISTS pg_temp.") + table);
+    d->keptFields.remove(d->keptOids.take(table));
 }
 
 void PgEngine::interrupt()

@@ -27,6 +27,9 @@ public:
     QVector<AdoSchemaColumn> columns(const QString& table) override;
     QString nativeSql(const QString& sql) override;
     AdoResult executeNative(const QString& nativeSql) override;
+    bool sortsWholeResult(const QString& nativeQuery) override;
+    qint64 keepRows(const QString& table, const QString& nativeQuery) override;
+    void dropKeptRows(const QString& table) override;
     void interrupt() override;
 
 private:

@@ -1,5 +1,6 @@
 #include "SqliteEngine.h"
 
+#include "AdoPagedSql.h"
 #include "AdoStatementText.h"
 #include "Currency.h"
 #include "JetCollation.h"
@@ -27,6 +28,7 @@
 
 #include <sys/vfs.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cctype>
 #include <cmath>
@@ -1251,6 +1253,95 @@ AdoResult SqliteEngine::executeNative(const QString& nativeSql)
     d->requireOpen();
     d->refreshIfSchemaChangedElsewhere();
     return d->runText(nativeSql, nativeSql);
+}
+
+namespace {
+
+// A statement prepared for its description only, finalized with it.
+struct PreparedProbe
+{
+    sqlite3_stmt* st = nullptr;
+    ~PreparedProbe() { sqlite3_finalize(st); }
+};
+
+// A declared type kept as written when it is a type name ("NVARCHAR(100)",
+// "DOUBLE PRECISION"); anything else leaves the column untyped.
+QString keptDeclaration(const char* declared)
+{
+    const QString type = declared ? QString::fromUtf8(declared) : QString();
+    const bool plain = std::all_of(type.begin(), type.end(), [](QChar c) {
+        return c.isLetterOrNumber() || c == u' ' || c == u'(' || c == u')' || c == u',' || c == u'_';
+    });
+    return plain ? type : QString();
+}
+
+} // namespace
+
+bool SqliteEngine::sortsWholeResult(const QString& nativeQuery)
+{
+    const AdoResult plan = executeNative(QStringLiteral("EXPLAIN QUERY PLAN ") + nativeQuery);
+    for (const AdoRow& row : plan.rows) {
+        if (!row.isEmpty() && row.last().toString() == QLatin1String("USE TEMP B-TREE FOR ORDER BY"))
+            return true;
+    }
+    return false;
+}
+
+qint64 SqliteEngine::keepRows(const QString& table, const QString& nativeQuery)
+{
+    AdoPagedSql::requirePlainName(table);
+    d->requireOpen();
+    const QString query = AdoPagedSql::trimmedQuery(nativeQuery);
+    const QByteArray utf8 = query.toUtf8();
+    sqlite3* db = handle();
+    PreparedProbe probe;
+    const int rc = sqlite3_prepare_v2(db, utf8.constData(), int(utf8.size()), &probe.st, nullptr);
+    if (rc != SQLITE_OK || !probe.st)
+        throw d->error(rc, true, query);
+    // The kept columns are declared as the query's own (their type names
+    // and collations), so that they read back with the same values, types
+    // and comparisons; an expression stays untyped, as it is in the query.
+    const int count = sqlite3_column_count(probe.st);
+    QString columns = QStringLiteral("q_pos INTEGER PRIMARY KEY");
+    for (int i = 0; i < count; ++i) {
+        columns += QStringLiteral(", c") + QString::number(i + 1);
+        const QString type = keptDeclaration(sqlite3_column_decltype(probe.st, i));
+        if (!type.isEmpty())
+            columns += QLatin1Char(' ') + type;
+        const char* origin = sqlite3_column_origin_name(probe.st, i);
+        const char* collation = nullptr;
+        if (origin
+            && sqlite3_table_column_metadata(db, sqlite3_column_database_name(probe.st, i),
+                                             sqlite3_column_table_name(probe.st, i), origin, nullptr, &collation,
+                                             nullptr, nullptr, nullptr)
+                == SQLITE_OK
+            && collation) {
+            QString name = QString::fromUtf8(collation);
+            name.replace(QLatin1Char('"'), QLatin1String("\"\""));
+            columns += QStringLiteral(" COLLATE \"") + name + QLatin1Char('"');
+        }
+    }
+    // Run by the engine itself: a table of this connection's own is no
+    // change of the file's schema that the statements kept would follow.
+    d->exec((QStringLiteral("CREATE TEMP TABLE ") + table + QStringLiteral(" (") + columns + QLatin1Char(')')).toUtf8().constData());
+    // Rows inserted in the order the query gives them take q_pos 1, 2, ...
+    try {
+        d->exec((QStringLiteral("INSERT INTO temp.") + table + QStringLiteral(" (") + AdoPagedSql::keptColumnList(count)
+                 + QStringLiteral(") ") + query)
+                    .toUtf8()
+                    .constData());
+    } catch (const Q4Error&) {
+        dropKeptRows(table);
+        throw;
+    }
+    return sqlite3_changes64(db);
+}
+
+void SqliteEngine::dropKeptRows(const QString& table)
+{
+    AdoPagedSql::requirePlainName(table);
+    d->requireOpen();
+    d->exec((QStringLiteral("DROP TABLE IF EXISTS temp.") + table).toUtf8().constData());
 }
 
 QString SqliteEngine::nativeTextAggregate(const QString& expression) const

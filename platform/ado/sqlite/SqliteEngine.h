@@ -29,6 +29,9 @@ public:
     QString nativeSql(const QString& sql) override;
     AdoResult executeNative(const QString& nativeSql) override;
     QString nativeTextAggregate(const QString& expression) const override;
+    bool sortsWholeResult(const QString& nativeQuery) override;
+    qint64 keepRows(const QString& table, const QString& nativeQuery) override;
+    void dropKeptRows(const QString& table) override;
     void interrupt() override;
 
     sqlite3* handle() const;

@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <tuple>
 
 namespace {
 
@@ -19,13 +21,26 @@ QString rowText(const AdoRow& row)
     return cells.join(QLatin1Char('|'));
 }
 
-class PagedRecordset : public ::testing::TestWithParam<int>
+// Each engine with the rows read from the query a window at a time and with
+// the rows kept once in a table.
+using Keeping = AdoPagedRecordset::Keeping;
+
+class PagedRecordset : public ::testing::TestWithParam<std::tuple<int, Keeping>>
 {
 protected:
+    int engine() const { return std::get<0>(GetParam()); }
+
+    std::shared_ptr<AdoPagedRecordset> newPaged(qint32 pageSize, int pagesKept) const
+    {
+        auto paged = std::make_shared<AdoPagedRecordset>(pageSize, pagesKept);
+        paged->setKeeping(std::get<1>(GetParam()));
+        return paged;
+    }
+
     void SetUp() override
     {
         ado.setLang(QStringLiteral("es"));
-        if (GetParam() == 0) {
+        if (engine() == 0) {
             ASSERT_TRUE(ado.Setup(0, TestDatabases::newSqliteFile()));
         } else {
             const QString db = TestDatabases::newPgDatabase();
@@ -85,7 +100,7 @@ TEST_P(PagedRecordset, GivesTheWholeReadRowsAtTheirPositions)
     for (const QString& sql : queries) {
         SCOPED_TRACE(sql.toStdString());
         const QStringList whole = wholeRead(sql);
-        auto paged = std::make_shared<AdoPagedRecordset>(4, 2);
+        auto paged = newPaged(4, 2);
         ASSERT_EQ(ado.GetRsPaged(sql, paged), !whole.isEmpty());
         ASSERT_EQ(paged->RecordCount(), whole.size());
         QStringList forward;
@@ -118,7 +133,7 @@ TEST_P(PagedRecordset, ReadsTheSecondHalfBackwardsInTheSameOrder)
                                            "FROM Clientes ORDER BY ") + order;
         SCOPED_TRACE(sql.toStdString());
         const QStringList whole = wholeRead(sql);
-        auto paged = std::make_shared<AdoPagedRecordset>(3, 3);
+        auto paged = newPaged(3, 3);
         ado.GetRsPaged(sql, paged);
         ASSERT_EQ(paged->RecordCount(), whole.size());
         QStringList backwards;
@@ -130,7 +145,7 @@ TEST_P(PagedRecordset, ReadsTheSecondHalfBackwardsInTheSameOrder)
 
 TEST_P(PagedRecordset, ReadsOnlyThePagesTheCursorReaches)
 {
-    auto paged = std::make_shared<AdoPagedRecordset>(5, 3);
+    auto paged = newPaged(5, 3);
     ado.GetRsPaged(QStringLiteral("SELECT nIdCliente AS [Id], sCliente AS [Cliente] FROM Clientes ORDER BY sCliente"), paged);
     EXPECT_EQ(paged->pagesRead(), 0);
     paged->MoveLast();
@@ -150,7 +165,7 @@ TEST_P(PagedRecordset, ReadsOnlyThePagesTheCursorReaches)
 
 TEST_P(PagedRecordset, FindsLikeTheGridFromTheRowAfterAndWraps)
 {
-    auto paged = std::make_shared<AdoPagedRecordset>(4, 2);
+    auto paged = newPaged(4, 2);
     const QString sql = QStringLiteral("SELECT Clientes.nIdCliente AS [Id], Clientes.sCliente AS [Cliente], Mascotas.sMascota AS [Mascota], "
                                        "Clientes.nSaldo AS [Saldo] FROM Clientes LEFT JOIN Mascotas ON "
                                        "Clientes.nIdCliente = Mascotas.nIdCliente ORDER BY Clientes.sCliente, Mascotas.sMascota");
@@ -189,13 +204,47 @@ TEST_P(PagedRecordset, FindsLikeTheGridFromTheRowAfterAndWraps)
 
 TEST_P(PagedRecordset, CountsInTheBackgroundAndRaisesAFailedCount)
 {
-    auto paged = std::make_shared<AdoPagedRecordset>(4, 2);
+    auto paged = newPaged(4, 2);
     EXPECT_TRUE(ado.GetRsPaged(QStringLiteral("SELECT nIdCliente AS [Id] FROM Clientes"), paged, true));
     EXPECT_EQ(paged->RecordCount(), 23);
     EXPECT_THROW(ado.GetRsPaged(QStringLiteral("SELECT nNothing AS [Id] FROM Nowhere"), paged, true), Q4Error);
 }
 
-INSTANTIATE_TEST_SUITE_P(Engines, PagedRecordset, ::testing::Values(0, 1),
-                         [](const auto& info) { return info.param == 0 ? "Embedded" : "Server"; });
+// An order that no index gives is sorted once and kept; the table goes
+// with Close, with a new Open and with the record set.
+TEST_P(PagedRecordset, KeepsTheRowsOfAWholeSortInATableOfItsOwn)
+{
+    const QString keptTables = engine() == 0
+        ? QStringLiteral("SELECT COUNT(*) FROM sqlite_temp_master WHERE type = 'table' AND name LIKE 'q_kept_%'")
+        : QStringLiteral("SELECT COUNT(*) FROM pg_catalog.pg_tables WHERE schemaname LIKE 'pg_temp%' "
+                         "AND tablename LIKE 'q_kept_%'");
+    auto paged = std::make_shared<AdoPagedRecordset>(4, 2);
+    auto probe = std::make_shared<AdoPagedRecordset>(4, 2);
+    auto kept = [&] {
+        return probe->ActiveConnection()->executeNative(keptTables).rows.value(0).value(0).toInt();
+    };
+    ado.GetRsPaged(QStringLiteral("SELECT nIdCliente AS [Id] FROM Clientes"), probe);
+    ado.GetRsPaged(QStringLiteral("SELECT nIdCliente AS [Id] FROM Clientes"), paged);
+    EXPECT_FALSE(paged->keepsRows());
+    ado.GetRsPaged(QStringLiteral("SELECT nIdCliente AS [Id], sPoblacion AS [Poblacion] FROM Clientes ORDER BY sPoblacion"), paged);
+    EXPECT_TRUE(paged->keepsRows());
+    EXPECT_EQ(paged->RecordCount(), 23);
+    EXPECT_EQ(kept(), 1);
+    ado.GetRsPaged(QStringLiteral("SELECT nIdCliente AS [Id], sCliente AS [Cliente] FROM Clientes ORDER BY sPoblacion DESC"), paged);
+    EXPECT_EQ(kept(), 1);
+    paged->Close();
+    EXPECT_EQ(kept(), 0);
+    ado.GetRsPaged(QStringLiteral("SELECT nIdCliente AS [Id] FROM Clientes ORDER BY nSaldo"), paged);
+    EXPECT_EQ(kept(), 1);
+    paged.reset();
+    EXPECT_EQ(kept(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, PagedRecordset,
+                         ::testing::Combine(::testing::Values(0, 1), ::testing::Values(Keeping::Never, Keeping::Always)),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param) == 0 ? "Embedded" : "Server")
+                                 + (std::get<1>(info.param) == Keeping::Always ? "Kept" : "Windows");
+                         });
 
 } // namespace
