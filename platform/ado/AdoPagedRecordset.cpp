@@ -91,7 +91,9 @@ bool AdoPagedRecordset::shouldKeep(AdoConnection* connection, const QString& nat
     case Keeping::Never: return false;
     case Keeping::WhenSorted: break;
     }
-    return connection->sortsWholeResult(native);
+    // A table made inside a transaction goes with its rollback, under the
+    // pages still to be read: the windows then read the query itself.
+    return !connection->inTransaction() && connection->sortsWholeResult(native);
 }
 
 void AdoPagedRecordset::dropKeptRows(const QString& table)

@@ -21,21 +21,14 @@ QString rowText(const AdoRow& row)
     return cells.join(QLatin1Char('|'));
 }
 
-// Each engine with the rows read from the query a window at a time and with
-// the rows kept once in a table.
 using Keeping = AdoPagedRecordset::Keeping;
 
-class PagedRecordset : public ::testing::TestWithParam<std::tuple<int, Keeping>>
+// The clients and their pets on the engine of the parameter.
+template <typename Param>
+class PagedFixture : public ::testing::TestWithParam<Param>
 {
 protected:
-    int engine() const { return std::get<0>(GetParam()); }
-
-    std::shared_ptr<AdoPagedRecordset> newPaged(qint32 pageSize, int pagesKept) const
-    {
-        auto paged = std::make_shared<AdoPagedRecordset>(pageSize, pagesKept);
-        paged->setKeeping(std::get<1>(GetParam()));
-        return paged;
-    }
+    virtual int engine() const = 0;
 
     void SetUp() override
     {
@@ -79,6 +72,28 @@ protected:
     }
 
     CAdo ado;
+};
+
+// Each engine with the rows read from the query a window at a time and with
+// the rows kept once in a table.
+class PagedRecordset : public PagedFixture<std::tuple<int, Keeping>>
+{
+protected:
+    int engine() const override { return std::get<0>(GetParam()); }
+
+    std::shared_ptr<AdoPagedRecordset> newPaged(qint32 pageSize, int pagesKept) const
+    {
+        auto paged = std::make_shared<AdoPagedRecordset>(pageSize, pagesKept);
+        paged->setKeeping(std::get<1>(GetParam()));
+        return paged;
+    }
+};
+
+// Each engine with the record set choosing by itself.
+class PagedKeeping : public PagedFixture<int>
+{
+protected:
+    int engine() const override { return GetParam(); }
 };
 
 TEST_P(PagedRecordset, GivesTheWholeReadRowsAtTheirPositions)
@@ -212,7 +227,7 @@ TEST_P(PagedRecordset, CountsInTheBackgroundAndRaisesAFailedCount)
 
 // An order that no index gives is sorted once and kept; the table goes
 // with Close, with a new Open and with the record set.
-TEST_P(PagedRecordset, KeepsTheRowsOfAWholeSortInATableOfItsOwn)
+TEST_P(PagedKeeping, KeepsTheRowsOfAWholeSortInATableOfItsOwn)
 {
     const QString keptTables = engine() == 0
         ? QStringLiteral("SELECT COUNT(*) FROM sqlite_temp_master WHERE type = 'table' AND name LIKE 'q_kept_%'")
@@ -240,11 +255,31 @@ TEST_P(PagedRecordset, KeepsTheRowsOfAWholeSortInATableOfItsOwn)
     EXPECT_EQ(kept(), 0);
 }
 
+// A table made in a transaction would go with its rollback, under the pages
+// still to be read: inside one the windows read the query.
+TEST_P(PagedKeeping, KeepsNoRowsInsideATransactionAndReadsOnAfterItsRollback)
+{
+    const QString sql = QStringLiteral("SELECT nIdCliente AS [Id], sPoblacion AS [Poblacion] FROM Clientes ORDER BY sPoblacion, nIdCliente");
+    const QStringList whole = wholeRead(sql);
+    auto paged = std::make_shared<AdoPagedRecordset>(4, 2);
+    ado.Transaction(db_BeginTrans);
+    ado.GetRsPaged(sql, paged);
+    EXPECT_FALSE(paged->keepsRows());
+    ado.Transaction(db_RollbackTrans);
+    QStringList rows;
+    for (paged->MoveFirst(); !paged->Eof(); paged->MoveNext())
+        rows << rowText(paged->currentRow());
+    EXPECT_EQ(rows, whole);
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, PagedRecordset,
                          ::testing::Combine(::testing::Values(0, 1), ::testing::Values(Keeping::Never, Keeping::Always)),
                          [](const auto& info) {
                              return std::string(std::get<0>(info.param) == 0 ? "Embedded" : "Server")
                                  + (std::get<1>(info.param) == Keeping::Always ? "Kept" : "Windows");
                          });
+
+INSTANTIATE_TEST_SUITE_P(Engines, PagedKeeping, ::testing::Values(0, 1),
+                         [](const auto& info) { return info.param == 0 ? "Embedded" : "Server"; });
 
 } // namespace
