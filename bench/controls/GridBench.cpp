@@ -129,6 +129,23 @@ void BM_WholeRead(benchmark::State& state)
     }
 }
 
+// The yardstick of an order that no index gives: the whole list read in
+// that order, which costs its sort as any display of it does.
+void BM_WholeReadByTown(benchmark::State& state)
+{
+    const int engine = int(state.range(0));
+    if (skipServer(state, engine))
+        return;
+    Database& db = database(engine);
+    const QString byTown = QString(ClientesList::defaultSql()).replace(QLatin1String("ORDER BY sCliente"),
+                                                                       QLatin1String("ORDER BY sPoblacion"));
+    for (auto _ : state) {
+        auto rs = std::make_shared<AdoRecordset>();
+        db.ado->GetRs(byTown, rs);
+        benchmark::DoNotOptimize(rs->RecordCount());
+    }
+}
+
 void BM_FirstPage(benchmark::State& state)
 {
     const int engine = int(state.range(0));
@@ -270,6 +287,7 @@ void BM_PrintDirect(benchmark::State& state)
 }
 
 BENCHMARK(BM_WholeRead)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WholeReadByTown)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FirstPage)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OrderByName)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OrderByTown)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
