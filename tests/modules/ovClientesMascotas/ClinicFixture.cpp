@@ -167,6 +167,15 @@ void ClinicFixture::TearDown()
     connection->setConnectionString(QString());
 }
 
+void createClinicTables(CAdo& ado, const QStringList& tables)
+{
+    for (const char* sql : clinicSchema) {
+        const QString statement = QString::fromUtf8(sql);
+        if (tables.contains(statement.section(QLatin1Char(' '), 2, 2)))
+            ado.Execute(statement);
+    }
+}
+
 void ClinicFixture::createClinic(CAdo& ado)
 {
     for (const char* sql : clinicSchema)

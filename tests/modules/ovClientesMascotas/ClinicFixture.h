@@ -24,6 +24,10 @@ public:
     bool contains(const QString& text) const;
 };
 
+// The clinic's tables of those names (as ClinicFixture makes them), without
+// their rows.
+void createClinicTables(CAdo& ado, const QStringList& tables);
+
 // A small clinic on either engine (parameter 0 SQLite file, 1 the test
 // server): three clients, four pets, breeds of two species sharing a name,
 // the tables the cards read; Exe/ holds fake programs that record their
