@@ -4,9 +4,16 @@
 #include "G.h"
 #include "Mainform.h"
 
+#include "CGrid.h"
+
 #include "CAdo.h"
 
 #include <QApplication>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
@@ -52,7 +59,44 @@ bool ListCards::Open(const QString& sKind, const QString& sTable, qint32 nId, eC
     if (!locking)
         m_cards[sKind].lastId = mode == cm_New ? 0 : nId;
     show(card);
+    if (mode == cm_Consult)
+        makeReadOnly(card);
     return true;
+}
+
+void ListCards::FollowRecordEvents(CGrid* gd, const QString& sKind, const QString& sTable, const CardFactory& makeCard,
+                                   const std::function<void(qint32)>& setCurrentId)
+{
+    const auto open = [this, gd, sKind, sTable, makeCard, setCurrentId](eCardMode mode) {
+        const qint32 id = mode == cm_New ? 0 : gd->nId();
+        if (mode != cm_New && id <= 0)
+            return false;
+        if (!Card(sKind) && setCurrentId)
+            setCurrentId(id);
+        return Open(sKind, sTable, id, mode, makeCard);
+    };
+    connect(gd, &CGrid::evtRecConsult, this,
+            [open](qint32, qint32, bool& RV_bSuccess) { RV_bSuccess = open(cm_Consult); });
+    connect(gd, &CGrid::evtRecEdit, this, [open](qint32, qint32, bool& RV_bSuccess) { RV_bSuccess = open(cm_Edit); });
+    connect(gd, &CGrid::evtRecInsert, this, [open](qint32, bool& RV_bSuccess) { RV_bSuccess = open(cm_New); });
+}
+
+// Every field bound to a column: texts stay readable and can be copied,
+// the other controls are greyed.
+void ListCards::makeReadOnly(QWidget* card)
+{
+    for (QWidget* control : card->findChildren<QWidget*>()) {
+        if (control->property("Tag").toString().isEmpty())
+            continue;
+        if (auto* line = qobject_cast<QLineEdit*>(control))
+            line->setReadOnly(true);
+        else if (auto* plain = qobject_cast<QPlainTextEdit*>(control))
+            plain->setReadOnly(true);
+        else if (auto* rich = qobject_cast<QTextEdit*>(control))
+            rich->setReadOnly(true);
+        else if (!qobject_cast<QLabel*>(control) && !qobject_cast<QGroupBox*>(control))
+            control->setEnabled(false);
+    }
 }
 
 void ListCards::watch(const QString& kind, QWidget* card)

@@ -9,9 +9,10 @@
 #include <functional>
 
 class CardLock;
+class CGrid;
 
-// How a list opens a card: to look at a record (read-only, unable to save),
-// to edit it under its lock, or for a new record.
+// How a list opens a card: to look at a record (its bound fields read-only;
+// the card refuses to save), to edit it under its lock, or for a new record.
 enum eCardMode { cm_New = 0, cm_Edit = 1, cm_Consult = 2 };
 
 // The opening of the cards of a list screen, shared by the list-and-card
@@ -35,6 +36,14 @@ public:
     // cm_Consult take no lock; a new card takes its own at its first save.
     bool Open(const QString& sKind, const QString& sTable, qint32 nId, eCardMode mode,
               const CardFactory& makeCard);
+
+    // Opens the card of that kind from the grid's record events, on the id
+    // of the selected row: a consultation to look at it, an edit under its
+    // lock, an insertion for a new record (id 0). setCurrentId receives the
+    // id first (the program's current id the card reads at its load); the
+    // event reports whether the card opened.
+    void FollowRecordEvents(CGrid* gd, const QString& sKind, const QString& sTable, const CardFactory& makeCard,
+                            const std::function<void(qint32)>& setCurrentId);
 
     // The open card of that kind, or nullptr.
     QWidget* Card(const QString& sKind) const;
@@ -60,6 +69,7 @@ private:
     };
 
     void show(QWidget* card);
+    static void makeReadOnly(QWidget* card);
     void bringForward(QWidget* card) const;
     void watch(const QString& kind, QWidget* card);
 

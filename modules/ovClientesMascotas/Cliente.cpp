@@ -169,8 +169,6 @@ void Cliente::Form_Load()
             CleanFields();
         else
             DisplayInForm(id);
-        if (mode == cm_Consult)
-            frDatosCliente->setEnabled(false);
     } catch (const Q4Error&) {
         G::ErrorLog(QStringLiteral("Cliente::Form_Load"));
     }

@@ -212,6 +212,10 @@ TEST_P(ClientCard, ACardOpenedToConsultTakesNoLockAndSavesNothing)
     ASSERT_NE(card, nullptr);
     EXPECT_EQ(card->txtPersNombre_TX->text(), QStringLiteral("Luis O'Neill"));
     EXPECT_EQ(lockOf(QStringLiteral("Clientes"), QStringLiteral("nIdCliente"), 2), QString());
+    EXPECT_TRUE(card->txtPersNombre_TX->isReadOnly());
+    EXPECT_FALSE(card->cboPersTipo_SN->isEnabled());
+    EXPECT_FALSE(card->ckActivo_TX->isEnabled());
+    EXPECT_TRUE(card->cboClienteHistorial_SN->isEnabled()) << "the history is no field of the record";
     card->txtPersNombre_TX->setText(QStringLiteral("Otro"));
     EXPECT_FALSE(card->Save());
     EXPECT_EQ(value("SELECT sCliente FROM Clientes WHERE nIdCliente=2"), QStringLiteral("Luis O'Neill"));
