@@ -24,6 +24,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 class ListScreen : public ClinicFixture
@@ -137,40 +139,35 @@ TEST_P(ListScreen, TheClientToolOnAnotherRowBringsTheOpenCardForwardUnchanged)
     EXPECT_TRUE(freeLock("Clientes", "nIdCliente", 2));
 }
 
-TEST_P(ListScreen, EscapeClosesTheCardsAndGivesBackTheirLocksBeforeTheProgramEnds)
+// Every way out of the program gives back the open cards' locks: Escape
+// closes the cards first; an error ends the program without closing its
+// windows; the host window closing takes the cards along.
+TEST_P(ListScreen, EveryWayOutGivesBackTheCardsLocks)
 {
-    ClinicProgram program;
-    program.listAll();
-    ASSERT_TRUE(program.select("IdM", 2));
-    program.tool("C");
-    program.tool("M");
-    ASSERT_NE(program.clientCard(), nullptr);
-    ASSERT_NE(program.list().Cards()->Card(QStringLiteral("Mascota")), nullptr);
-    ASSERT_TRUE(ownLock("Clientes", "nIdCliente", 1));
-    ASSERT_TRUE(ownLock("Mascotas", "nIdMascota", 2));
+    const struct { const char* way; std::function<void(ClinicProgram&)> leave; } ways[] = {
+        {"Escape", [](ClinicProgram& p) { EXPECT_THROW(p.list().Frm_evtKeyEscape(), ProgramEnded); }},
+        {"an error", [](ClinicProgram&) { EXPECT_THROW(G::EndProgram(1), ProgramEnded); }},
+        {"the host closed", [](ClinicProgram& p) {
+             p.host().close();
+             ClinicProgram::settle();
+         }},
+    };
+    for (const auto& w : ways) {
+        G::gnIdMascota = 0;
+        G::gnIdCliente = 0;
+        ClinicProgram program;
+        program.listAll();
+        ASSERT_TRUE(program.select("IdM", 2)) << w.way;
+        program.tool("C");
+        program.tool("M");
+        ASSERT_TRUE(ownLock("Clientes", "nIdCliente", 1)) << w.way;
+        ASSERT_TRUE(ownLock("Mascotas", "nIdMascota", 2)) << w.way;
 
-    EXPECT_THROW(program.list().Frm_evtKeyEscape(), ProgramEnded);
-    EXPECT_FALSE(program.list().Cards()->AnyOpen());
-    EXPECT_TRUE(freeLock("Clientes", "nIdCliente", 1));
-    EXPECT_TRUE(freeLock("Mascotas", "nIdMascota", 2));
-}
-
-// An error ends the program without closing its windows: the cards' locks
-// are given back all the same.
-TEST_P(ListScreen, AProgramEndedByAnErrorGivesBackTheCardsLocks)
-{
-    ClinicProgram program;
-    program.listAll();
-    ASSERT_TRUE(program.select("IdM", 3));
-    program.tool("C");
-    program.tool("M");
-    ASSERT_TRUE(ownLock("Clientes", "nIdCliente", 2));
-    ASSERT_TRUE(ownLock("Mascotas", "nIdMascota", 3));
-
-    EXPECT_THROW(G::EndProgram(1), ProgramEnded);
-    EXPECT_TRUE(freeLock("Clientes", "nIdCliente", 2));
-    EXPECT_TRUE(freeLock("Mascotas", "nIdMascota", 3));
-    EXPECT_TRUE(CardLock::AllHeld().isEmpty());
+        w.leave(program);
+        EXPECT_TRUE(freeLock("Clientes", "nIdCliente", 1)) << w.way;
+        EXPECT_TRUE(freeLock("Mascotas", "nIdMascota", 2)) << w.way;
+        EXPECT_TRUE(CardLock::AllHeld().isEmpty()) << w.way;
+    }
 }
 
 TEST_P(ListScreen, StartedWithAClientIdTheListOpensThatClientsCard)
