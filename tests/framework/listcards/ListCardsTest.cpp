@@ -17,6 +17,7 @@
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QPointer>
+#include <QTemporaryDir>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -100,7 +101,8 @@ protected:
                                    "sNombre NVARCHAR(50), bActivo BIT)"));
         ado.Execute(QStringLiteral("INSERT INTO Animales (sNombre, bActivo) VALUES ('Rex', 1)"));
         ado.Execute(QStringLiteral("INSERT INTO Animales (sNombre, bActivo) VALUES ('Misi', 1)"));
-        G::ControlsEntry().Setup(QCoreApplication::instance(), nullptr, &G::Forms(), QString(), &ado);
+        G::gsIniPath = m_folder.filePath(QStringLiteral("Orvela.ini"));
+        G::ControlsEntry().Setup(QCoreApplication::instance(), nullptr, &G::Forms(), G::gsIniPath, &ado);
         m_host = std::make_unique<Mainform>([]() -> QWidget* { return new AnimalList; });
         m_host->resize(800, 600);
         m_host->show();
@@ -141,6 +143,7 @@ protected:
         settle();
     }
 
+    QTemporaryDir m_folder;
     std::unique_ptr<Mainform> m_host;
     AnimalList* m_list = nullptr;
 };
