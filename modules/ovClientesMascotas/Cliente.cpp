@@ -23,6 +23,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -108,6 +109,7 @@ void Cliente::buildControls()
     for (int i = 0; i < 2; ++i) {
         ccrpSliderGrado[i]->setObjectName(QStringLiteral("ccrpSliderGrado"));
         ccrpSliderGrado[i]->setProperty("Index", i);
+        ccrpSliderGrado[i]->installEventFilter(this);
     }
     cboTarifa_TX = m_ui->cboTarifa_TX;
     cboPersLenguajeCartas_TX = m_ui->cboPersLenguajeCartas_TX;
@@ -180,6 +182,8 @@ void Cliente::Form_Activate()
         if (!m_activated) {
             m_activated = true;
             G::SetupStatusBar(frm());
+            if (G::gbExpandedForms)
+                window()->showMaximized();
             frm()->DataAltered(true);
             frm()->Sb_PanelText_Set(1, G::Ado().Translate(QStringLiteral("Nueva búsqueda: CTL+B")));
             frm()->CBoxProperty_Set(txtPersNombre_TX, bFirstToUCase, true);
@@ -189,6 +193,20 @@ void Cliente::Form_Activate()
     } catch (const Q4Error&) {
         G::ErrorLog(QStringLiteral("Cliente::Form_Activate"));
     }
+}
+
+// With Return as Tab, Return on a rating slider moves on to the next field.
+bool Cliente::eventFilter(QObject* watched, QEvent* event)
+{
+    if ((watched == ccrpSliderGrado[0] || watched == ccrpSliderGrado[1]) && event->type() == QEvent::KeyPress
+        && G::gbReturnIsTab) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            focusNextChild();
+            return true;
+        }
+    }
+    return ScreenWidget::eventFilter(watched, event);
 }
 
 qint32 Cliente::IdCliente() const

@@ -19,6 +19,7 @@
 #include "CUniversal.h"
 #include "Q4Error.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -214,6 +215,8 @@ void ClientesMascotas::buildControls()
     main->addLayout(bar);
     root->addWidget(frPrincipal, 1);
 
+    txtFiltroMascota_TX->installEventFilter(this);
+    txtFiltroCliente_TX->installEventFilter(this);
     connect(txtFiltroMascota_TX, &QLineEdit::textChanged, this, &ClientesMascotas::nameBoxChanged);
     connect(txtFiltroCliente_TX, &QLineEdit::textChanged, this, &ClientesMascotas::nameBoxChanged);
     connect(ckFullList_TX, &QCheckBox::clicked, this, [this](bool checked) {
@@ -289,7 +292,10 @@ void ClientesMascotas::Form_Activate()
         if (!m_activated) {
             m_activated = true;
             G::SetupStatusBar(frm());
+            if (G::gbExpandedForms)
+                window()->showMaximized();
             frm()->DataAltered(true);
+            frm()->CBoxProperty_Set(this, bUCase, true);
             if (G::gnIdMascota > 0) {
                 gd->SendData_Db_To_Grid();
                 gd->FFO_Find(QStringLiteral("IdM"), QString::number(G::gnIdMascota));
@@ -370,6 +376,36 @@ void ClientesMascotas::nameBoxChanged()
         gd->CleanAll();
     else
         gd->SendData_Db_To_Grid();
+}
+
+// Return in a name box on a list of one record opens that record's card.
+void ClientesMascotas::Form_KeyPress(qint16& KeyAscii)
+{
+    if (KeyAscii != 13 || !gd || gd->Rows() != 3)
+        return;
+    QWidget* focused = QApplication::focusWidget();
+    if (focused != txtFiltroCliente_TX && focused != txtFiltroMascota_TX)
+        return;
+    KeyAscii = 0;
+    gd->Focus();
+    QString tool = focused == txtFiltroCliente_TX ? QStringLiteral("Clientes_NA") : QStringLiteral("Mascotas_NA");
+    Frm_evtToolClick(tool);
+}
+
+// The name boxes say what they search for while they have the focus.
+bool ClientesMascotas::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == txtFiltroCliente_TX || watched == txtFiltroMascota_TX) {
+        if (event->type() == QEvent::FocusIn)
+            frm()->Sb_PanelText_Set(1,
+                                    G::Ado().Translate(watched == txtFiltroCliente_TX
+                                                           ? QStringLiteral("Ingrese el nombre del cliente a buscar.")
+                                                           : QStringLiteral("Ingrese el nombre de la mascota a buscar.")),
+                                    false, 0, 0, 400);
+        else if (event->type() == QEvent::FocusOut)
+            frm()->Sb_PanelClear(1);
+    }
+    return ScreenWidget::eventFilter(watched, event);
 }
 
 void ClientesMascotas::status(const QString& sSpanish, qint32 nTicks)

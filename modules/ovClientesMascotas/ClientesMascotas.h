@@ -60,6 +60,8 @@ public:
 protected:
     void Form_Load() override;
     void Form_Activate() override;
+    void Form_KeyPress(qint16& KeyAscii) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildControls();

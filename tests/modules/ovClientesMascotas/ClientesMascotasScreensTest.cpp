@@ -18,6 +18,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QTest>
@@ -54,8 +55,8 @@ TEST_P(ListScreen, TheSendersGetTheListsOwnConditionAndATypedBarIsRefused)
     };
     for (const auto& c : cases) {
         program.tool(c.tool);
-        EXPECT_EQ(commandLineOf(QString::fromLatin1(c.program)),
-                  QStringLiteral("Admin:|20240315||") + QString::fromUtf8(c.args))
+        EXPECT_EQ(commandLineOf(QString::fromLatin1(c.program)).toStdString(),
+                  (QStringLiteral("Admin:|20240315||") + QString::fromUtf8(c.args)).toStdString())
             << c.tool;
     }
 
@@ -179,6 +180,41 @@ TEST_P(ListScreen, StartedWithAClientIdTheListOpensThatClientsCard)
     EXPECT_EQ(card->IdCliente(), 2);
     EXPECT_EQ(card->txtPersNombre_TX->text(), QStringLiteral("Luis O'Neill"));
     EXPECT_TRUE(ownLock("Clientes", "nIdCliente", 2));
+}
+
+// Return in a name box opens the card of the one record listed; with two
+// records it does nothing special. The box says what it searches for.
+TEST_P(ListScreen, ReturnInANameBoxOnOneRecordOpensItsCard)
+{
+    G::Ado().Execute(QStringLiteral("INSERT INTO Clientes (sCliente, bActivo) VALUES ('Carla Paz', 1)"));
+    const struct { const char* box; const char* text; const char* kind; int id; } cases[] = {
+        {"txtFiltroCliente_TX", "Carla", "Cliente", 4},
+        {"txtFiltroMascota_TX", "Rex", "Mascota", 3},
+        {"txtFiltroCliente_TX", "Ana", nullptr, 0},
+    };
+    for (const auto& c : cases) {
+        G::gnIdMascota = 0;
+        G::gnIdCliente = 0;
+        ClinicProgram program;
+        auto* box = program.list().findChild<QLineEdit*>(QString::fromLatin1(c.box));
+        ASSERT_NE(box, nullptr);
+        QApplication::setActiveWindow(&program.host());
+        box->setFocus();
+        ClinicProgram::settle();
+        const bool clientBox = box == program.list().txtFiltroCliente_TX;
+        EXPECT_EQ(program.list().frm()->Sb_PanelText_Get(1).trimmed().toStdString(),
+                  clientBox ? "Ingrese el nombre del cliente a buscar." : "Ingrese el nombre de la mascota a buscar.");
+        box->setText(QString::fromLatin1(c.text));
+        QTest::keyClick(box, Qt::Key_Return);
+        ClinicProgram::settle();
+        for (const char* kind : {"Cliente", "Mascota"}) {
+            const bool opened = c.kind && QLatin1String(kind) == QLatin1String(c.kind);
+            EXPECT_EQ(program.list().Cards()->Card(QString::fromLatin1(kind)) != nullptr, opened) << c.text << " " << kind;
+        }
+        if (c.kind)
+            EXPECT_EQ(QString::fromLatin1(c.kind) == QLatin1String("Cliente") ? G::gnIdCliente : G::gnIdMascota, c.id)
+                << c.text;
+    }
 }
 
 // Baja on each kind of row: the question asked and what becomes inactive.
