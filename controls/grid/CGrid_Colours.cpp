@@ -141,8 +141,7 @@ void CGrid::Fusion()
         QString text;
         bool changed = false;
         if (m_tb && m_tb->isVisible()) {
-            if (ColCtl(col) == ctl_SubAccount && m_tb->text().isEmpty())
-                m_tb->setText(QStringLiteral("0"));
+            completeByKind(col);
             text = m_tb->text();
             changed = text != m_fg->TextMatrix(row, col);
         } else if (m_cb && m_cb->isVisible()) {

@@ -239,6 +239,40 @@ void CGrid::Edition_InitEdit()
     }
 }
 
+// The text box's text completed as its column's kind has it written: dates,
+// times, numbers with their decimals, sub-account codes. An empty number
+// stays empty (passing through a cell writes nothing), and a text that is no
+// value of its kind goes back to what the cell holds: nothing typed is saved
+// as a wrong value.
+void CGrid::completeByKind(qint32 col)
+{
+    TextControl field(m_tb);
+    const QString typed = field.Text();
+    qint16 none = 0;
+    bool isNumber = true;
+    switch (ColCtl(col)) {
+    case ctl_MonthDate: KeyFilterDate(field, none, kfs_Leaving, false); break;
+    case ctl_Date: KeyFilterDate(field, none, kfs_Leaving, true); break;
+    case ctl_Time: KeyFilterTime(field, none, kfs_Leaving); break;
+    case ctl_Money:
+        if (!typed.isEmpty())
+            KeyFilterMoney(field, false, none);
+        break;
+    case ctl_Decimal2: isNumber = typed.isEmpty() || KeyFilterDecimal2(field, false, none); break;
+    case ctl_Decimal3: isNumber = typed.isEmpty() || KeyFilterDecimal3(field, false, none); break;
+    case ctl_SubAccount: {
+        if (typed.isEmpty())
+            m_tb->setText(QStringLiteral("0"));
+        qint16 digits = m_digSubCta;
+        MTasks::SubAccountComplete(m_tb, digits);
+        break;
+    }
+    default: break;
+    }
+    if (!isNumber || (field.Text().isEmpty() && !typed.isEmpty()))
+        field.setText(m_fg->TextMatrix(m_fg->Row(), col));
+}
+
 // One step of a move, from the current cell; false when it cannot move.
 bool CGrid::moveStep(qint32 nDirection, qint32 first)
 {

@@ -10,6 +10,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDate>
 #include <QLayout>
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -69,7 +70,7 @@ TEST_P(GridEdit, EachEditorTakesTheKeysOfItsColumn)
         const char* exempt;
         const char* disabled;
         const char* typed;
-        const char* cell;        // after Return
+        std::string cell;        // after Return
         const char* operation;   // "" for none
     };
     // Row 1 is client 1: "Cliente 000001" of Lugo, balance 1,25, active.
@@ -77,7 +78,12 @@ TEST_P(GridEdit, EachEditorTakesTheKeysOfItsColumn)
         {"text", "nttmkl", 2, "", "", "", "", "Ana", "Ana", "edit:1:2"},
         {"apostrophe", "nttmkl", 2, "", "", "", "", "O'Neil", "O`Neil", "edit:1:2"},
         {"max length, backspace kept", "nttmkl", 3, "0,5", "", "", "", "Abcdefg\bX", "AbcdX", "edit:1:3"},
-        {"money keeps its characters", "nttmkl", 4, "", "", "", "", "12a,5", "12,5", "edit:1:4"},
+        {"money keeps its characters", "nttmkl", 4, "", "", "", "", "12a,5", "12,50", "edit:1:4"},
+        {"two decimals", "nttpkl", 4, "", "", "", "", "7.5", "7,50", "edit:1:4"},
+        {"a day and month are this year's", "nttmkl", 6, "", "", "", "", "1503",
+         "15/03/" + std::to_string(QDate::currentDate().year()), "edit:1:6"},
+        {"no date: the cell keeps its own", "nttmkl", 6, "", "", "", "", "9", "02/01/2024", ""},
+        {"time", "nthmkl", 3, "", "", "", "", "0930", "09:30", "edit:1:3"},
         {"integer", "ntnmkl", 3, "", "", "", "", "12a3", "123", "edit:1:3"},
         {"date completed as typed", "nttmkl", 6, "", "", "", "", "15032024", "15/03/2024", "edit:1:6"},
         {"combo", "ntcmkl", 3, "", "", "", "", "Vigo", "Vigo", "edit:1:3"},
@@ -102,7 +108,7 @@ TEST_P(GridEdit, EachEditorTakesTheKeysOfItsColumn)
         EXPECT_EQ(editor == gd.cb(), QByteArray(c.kinds).at(c.col - 1) == 'c');
         QTest::keyClicks(editor, QString::fromUtf8(c.typed));
         QTest::keyClick(editor, Qt::Key_Return);
-        EXPECT_EQ(list->fgClientes->TextMatrix(1, c.col), QString::fromUtf8(c.cell));
+        EXPECT_EQ(list->fgClientes->TextMatrix(1, c.col).toStdString(), c.cell);
         EXPECT_EQ(list->operations.join(QLatin1Char(' ')), QString::fromUtf8(c.operation));
     }
 }
