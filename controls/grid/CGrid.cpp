@@ -174,6 +174,8 @@ void CGrid::createEditors()
     tb->setFocusPolicy(Qt::ClickFocus);
     auto* cb = new QComboBox(frame);
     cb->setObjectName(m_cbName);
+    // Typed into like the text box; its line edit exists from the start.
+    cb->setEditable(true);
     cb->setFocusPolicy(Qt::ClickFocus);
     cb->hide();
     auto* ck = new QCheckBox(frame);

@@ -398,6 +398,7 @@ private:
     QPointer<QWidget> m_form;
     QPointer<QLineEdit> m_tb;
     QPointer<QComboBox> m_cb;
+    QPointer<QLineEdit> m_cbEdit;
     QPointer<QCheckBox> m_ck;
     QPointer<QFrame> m_frameCk;
     QString m_tbName, m_cbName, m_frameCkName, m_ckName;

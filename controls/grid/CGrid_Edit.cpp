@@ -662,20 +662,25 @@ void CGrid::editorFocusIn(QWidget* editor)
 
 // The focus left the grid and its editors for another control of the same
 // window: the open editor is committed and, while cells are edited, the grid
-// takes the focus back. Another window (a pop-up tool, a message) is left alone.
+// takes the focus back. Another window (a pop-up tool, a message) is left
+// alone. The check waits for the events being handled: an editor may be
+// losing the focus because its form is being destroyed.
 void CGrid::focusChanged(QWidget* old, QWidget* now)
 {
-    if (!m_fg || !old || (old != m_tb && old != m_cb && old != m_ck && !(m_cb && old == m_cb->lineEdit())))
+    Q_UNUSED(now)
+    if (!old || (old != m_tb && old != m_cb && old != m_cbEdit && old != m_ck))
         return;
-    if (!now || FocusInAnyGridCtl() || now->window() != m_fg->window())
-        return;
-    const bool wasOpen = m_frameCk && m_frameCk->isVisible();
-    if (wasOpen) {
-        Fusion();
-        if (m_editing)
-            Focus(true);
-    }
-    RowMarker_Draw(false);
+    QTimer::singleShot(0, this, [this] {
+        QWidget* focused = QApplication::focusWidget();
+        if (!m_fg || !m_frameCk || !focused || FocusInAnyGridCtl() || focused->window() != m_fg->window())
+            return;
+        if (m_frameCk->isVisible()) {
+            Fusion();
+            if (m_editing)
+                Focus(true);
+        }
+        RowMarker_Draw(false);
+    });
 }
 
 void CGrid::ckClicked(bool checked)
@@ -706,25 +711,47 @@ void CGrid::connectEditors()
         if (!(QGuiApplication::mouseButtons() & Qt::LeftButton) && !m_cbMousePick)
             return;
         m_cbMousePick = false;
-        Edition_PasteMoveEdit(0, true);
-        emit evtComboClickMouse(m_fg->Col());
+        // A screen's own handler of the pick (it keeps the item's data for
+        // the record operation) runs before the cell is committed.
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (!m_fg)
+                    return;
+                Edition_PasteMoveEdit(0, true);
+                emit evtComboClickMouse(m_fg->Col());
+            },
+            Qt::QueuedConnection);
     });
     for (QWidget* w : {static_cast<QWidget*>(m_tb.data()), static_cast<QWidget*>(m_cb.data()),
                        static_cast<QWidget*>(m_ck.data())})
         w->installEventFilter(this);
-    if (m_cb->lineEdit())
-        m_cb->lineEdit()->installEventFilter(this);
+    m_cbEdit = m_cb->lineEdit();
+    if (m_cbEdit)
+        m_cbEdit->installEventFilter(this);
     connect(qApp, &QApplication::focusChanged, this, &CGrid::focusChanged);
 }
 
 bool CGrid::editorEvent(QObject* watched, QEvent* event)
 {
+    // Only the events the editors act on: others also come while a form and
+    // its editors are being destroyed.
+    switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::FocusIn:
+        break;
+    default:
+        return false;
+    }
     QWidget* editor = nullptr;
     if (watched == m_tb)
         editor = m_tb;
     else if (watched == m_ck)
         editor = m_ck;
-    else if (watched == m_cb || (m_cb && watched == m_cb->lineEdit()))
+    else if (watched == m_cb || watched == m_cbEdit)
         editor = m_cb;
     if (!editor || !m_fg)
         return false;

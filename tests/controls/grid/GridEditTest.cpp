@@ -308,6 +308,38 @@ TEST_P(GridEdit, AClickWhileEditingOpensTheClickedCellAndTheScreenMayCancelAKey)
     EXPECT_EQ(fg.Col(), 4) << "the screen took the Return";
 }
 
+TEST_P(GridEdit, AMouseChoiceInTheComboCommitsAfterTheScreenSawIt)
+{
+    // Outlives the screen, whose combo may still raise its events as it goes.
+    QString cellSeenByScreen;
+    auto list = editableList();
+    CGrid& gd = *list->gd_fgClientes;
+    gd.setColsCtlType(QStringLiteral("ntcmkl"));
+    QList<qint32> dropDowns;
+    QObject::connect(&gd, &CGrid::evtComboDropDown, list.get(), [&](qint32 nCol) {
+        dropDowns << nCol;
+        gd.Combo_AddItems(gd.cb()->currentText(), {QStringLiteral("Vigo"), QStringLiteral("Ferrol")});
+    });
+    QSignalSpy mouseChoices(&gd, &CGrid::evtComboClickMouse);
+    editAt(*list, 1, 3);
+    ASSERT_EQ(gd.ControlActive(), gd.cb());
+    gd.cb()->setFocus();
+    EXPECT_EQ(dropDowns.value(0), 3) << "the list is asked for when the combo takes the focus";
+    QObject::connect(gd.cb(), qOverload<int>(&QComboBox::activated), list.get(),
+                     [&] { cellSeenByScreen = list->fgClientes->TextMatrix(1, 3); });
+    QTest::mousePress(gd.cb()->lineEdit(), Qt::LeftButton);
+    QTest::mouseRelease(gd.cb()->lineEdit(), Qt::LeftButton);
+    gd.cb()->setCurrentIndex(1);
+    emit gd.cb()->activated(1);
+    EXPECT_EQ(cellSeenByScreen, QStringLiteral("Lugo"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(list->fgClientes->TextMatrix(1, 3), QStringLiteral("Ferrol"));
+    EXPECT_EQ(list->operations, QStringList{QStringLiteral("edit:1:3")});
+    ASSERT_EQ(mouseChoices.size(), 1);
+    EXPECT_EQ(mouseChoices[0], QVariantList{3});
+    EXPECT_TRUE(gd.cb()->isVisible()) << "the combo open again on the cell";
+}
+
 TEST_P(GridEdit, ColumnsAndCombosAnswerTheirMembers)
 {
     auto list = editableList();
