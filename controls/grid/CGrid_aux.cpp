@@ -133,7 +133,8 @@ CGrid_aux::CGrid_aux(QWidget* parent)
     QFont bold = result->font();
     bold.setBold(true);
     result->setFont(bold);
-    result->setAutoFillBackground(true);
+    // The band shows with a result only.
+    result->setAutoFillBackground(false);
     QPalette resultColours = result->palette();
     resultColours.setColor(QPalette::Window, QColor(0x2b, 0x4a, 0x6f));
     resultColours.setColor(QPalette::WindowText, Qt::white);
@@ -468,6 +469,7 @@ void CGrid_aux::SearchInGrid()
         m_ui->LblSearchResult->setText(found != 0 ? QStringLiteral("Item encontrado en la ") + QString::number(found)
                                                         + QStringLiteral("ª fila")
                                                   : QStringLiteral("Item no encontrado"));
+        m_ui->LblSearchResult->setAutoFillBackground(true);
     });
 }
 

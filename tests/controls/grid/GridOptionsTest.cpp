@@ -290,6 +290,31 @@ TEST_P(GridOptions, SearchFindsTheRowAndAChosenColumnClosesTheWindow)
     EXPECT_FALSE(w.isVisible());
 }
 
+TEST_P(GridOptions, FunctionKeysApplySearchAndChooseAndEscapeCloses)
+{
+    CGrid_aux& w = open(2);
+    QLabel* result = ctl<QLabel>("LblSearchResult");
+    type(w.txtLoc_Buscar_TX(), QStringLiteral("cliente 000004"));
+    w.Page_Show(1);
+    QTest::keyClick(w.cboOrd_Col_SN(0), Qt::Key_F3);
+    EXPECT_EQ(result->text(), QString()) << "F3 searches on the search page only";
+    w.cboOrd_Col_SN(0)->setCurrentIndex(aSaldo);
+    w.ckOrd_TX(0)->setChecked(true);
+    QTest::keyClick(w.cboOrd_Col_SN(0), Qt::Key_F2);
+    EXPECT_EQ(gd->CellText(1, aSaldo + 1), vbText(QVariant(28.75))) << "F2 applies: the highest balance first";
+
+    w.Page_Show(0);
+    QTest::keyClick(w.txtLoc_Buscar_TX(), Qt::Key_F3);
+    EXPECT_TRUE(result->text().startsWith(QStringLiteral("Item encontrado en la "))) << result->text().toStdString();
+    QTest::keyClick(w.txtLoc_Buscar_TX(), Qt::Key_F4);
+    EXPECT_EQ(gd->nColWithItemSelected, aCliente);
+    QTRY_VERIFY(!w.isVisible());
+
+    CGrid_aux& again = open();
+    QTest::keyClick(again.txtLoc_Buscar_TX(), Qt::Key_Escape);
+    QTRY_VERIFY(!again.isVisible());
+}
+
 TEST_P(GridOptions, PageIconsLeaveOutPagesWithoutUseAndCloseRanks)
 {
     struct Case
