@@ -698,35 +698,38 @@ void CGrid::schedulePaint()
     m_paintScheduled = true;
     QTimer::singleShot(0, this, [this] {
         m_paintScheduled = false;
-        FormCurrent_Paint();
+        onEvent("FormCurrent_Paint", [this] { FormCurrent_Paint(); });
     });
 }
 
 bool CGrid::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_form) {
-        switch (event->type()) {
-        case QEvent::Show:
-            FormCurrent_Load();
-            break;
-        case QEvent::WindowActivate:
-            FormCurrent_Activate();
-            break;
-        case QEvent::Resize:
-            FormCurrent_Resize();
-            break;
-        default:
-            break;
+    bool consumed = false;
+    onEvent("eventFilter", [&] {
+        if (watched == m_form) {
+            switch (event->type()) {
+            case QEvent::Show:
+                FormCurrent_Load();
+                break;
+            case QEvent::WindowActivate:
+                FormCurrent_Activate();
+                break;
+            case QEvent::Resize:
+                FormCurrent_Resize();
+                break;
+            default:
+                break;
+            }
+        } else if (watched == m_fg) {
+            if (event->type() == QEvent::Resize) {
+                // A grid a layout resizes pages by its new height once the layout is done.
+                m_resizePending = true;
+                schedulePaint();
+            }
+            flexGridEvent(event);
+        } else {
+            consumed = editorEvent(watched, event);
         }
-    } else if (watched == m_fg) {
-        if (event->type() == QEvent::Resize) {
-            // A grid a layout resizes pages by its new height once the layout is done.
-            m_resizePending = true;
-            schedulePaint();
-        }
-        flexGridEvent(event);
-    } else if (editorEvent(watched, event)) {
-        return true;
-    }
-    return QObject::eventFilter(watched, event);
+    });
+    return consumed || QObject::eventFilter(watched, event);
 }

@@ -18,6 +18,7 @@
 #include <QVector>
 
 #include <array>
+#include <functional>
 
 class PrintDocument;
 class QKeyEvent;
@@ -369,6 +370,7 @@ private:
     QString printedText(qint32 col, const QVariant& value) const;
     void connectEditors();
     void connectFlexGrid();
+    void onEvent(const char* procedure, const std::function<void()>& handler);
     bool editorEvent(QObject* watched, QEvent* event);
     bool flexGridEvent(QEvent* event);
     bool editorKeyDown(QWidget* editor, QKeyEvent* event);

@@ -671,15 +671,17 @@ void CGrid::focusChanged(QWidget* old, QWidget* now)
     if (!old || (old != m_tb && old != m_cb && old != m_cbEdit && old != m_ck))
         return;
     QTimer::singleShot(0, this, [this] {
-        QWidget* focused = QApplication::focusWidget();
-        if (!m_fg || !m_frameCk || !focused || FocusInAnyGridCtl() || focused->window() != m_fg->window())
-            return;
-        if (m_frameCk->isVisible()) {
-            Fusion();
-            if (m_editing)
-                Focus(true);
-        }
-        RowMarker_Draw(false);
+        onEvent("Editor_LostFocus", [this] {
+            QWidget* focused = QApplication::focusWidget();
+            if (!m_fg || !m_frameCk || !focused || FocusInAnyGridCtl() || focused->window() != m_fg->window())
+                return;
+            if (m_frameCk->isVisible()) {
+                Fusion();
+                if (m_editing)
+                    Focus(true);
+            }
+            RowMarker_Draw(false);
+        });
     });
 }
 
@@ -704,9 +706,13 @@ void CGrid::ckClicked(bool checked)
 
 void CGrid::connectEditors()
 {
-    connect(m_tb, &QLineEdit::textChanged, this, [this] { editorTextChanged(m_tb); });
-    connect(m_cb, &QComboBox::editTextChanged, this, [this] { editorTextChanged(m_cb); });
-    connect(m_ck, &QCheckBox::clicked, this, &CGrid::ckClicked);
+    connect(m_tb, &QLineEdit::textChanged, this,
+            [this] { onEvent("Tb_Change", [this] { editorTextChanged(m_tb); }); });
+    connect(m_cb, &QComboBox::editTextChanged, this,
+            [this] { onEvent("cb_Change", [this] { editorTextChanged(m_cb); }); });
+    connect(m_ck, &QCheckBox::clicked, this, [this](bool checked) {
+        onEvent("ck_Click", [&] { ckClicked(checked); });
+    });
     connect(m_cb, QOverload<int>::of(&QComboBox::activated), this, [this](int) {
         if (!(QGuiApplication::mouseButtons() & Qt::LeftButton) && !m_cbMousePick)
             return;
@@ -716,10 +722,12 @@ void CGrid::connectEditors()
         QMetaObject::invokeMethod(
             this,
             [this] {
-                if (!m_fg)
-                    return;
-                Edition_PasteMoveEdit(0, true);
-                emit evtComboClickMouse(m_fg->Col());
+                onEvent("cb_Click", [this] {
+                    if (!m_fg)
+                        return;
+                    Edition_PasteMoveEdit(0, true);
+                    emit evtComboClickMouse(m_fg->Col());
+                });
             },
             Qt::QueuedConnection);
     });

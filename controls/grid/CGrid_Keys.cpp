@@ -11,6 +11,8 @@
 #include "VbConvert.h"
 #include "VbKeys.h"
 
+#include "CUniversal.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QTabWidget>
@@ -19,31 +21,56 @@
 using namespace Q4Controls;
 using namespace VbKeys;
 
+// Qt hands the grid its events: an error raised while one is handled ends
+// there, in the suite's error report, and never unwinds through Qt's event
+// loop (which would end the program).
+void CGrid::onEvent(const char* procedure, const std::function<void()>& handler)
+{
+    try {
+        handler();
+    } catch (const Q4Error& e) {
+        CUniversal().App_ErrorReport(e, QStringLiteral("CGrid::") + QLatin1String(procedure));
+    }
+}
+
 void CGrid::connectFlexGrid()
 {
     connect(m_fg, &FlexGrid::KeyDown, this, [this](int& keyCode, int shift) {
-        qint16 code = qint16(keyCode);
-        Fg_KeyDown(code, qint16(shift));
-        keyCode = code;
+        onEvent("Fg_KeyDown", [&] {
+            qint16 code = qint16(keyCode);
+            Fg_KeyDown(code, qint16(shift));
+            keyCode = code;
+        });
     });
     connect(m_fg, &FlexGrid::KeyPress, this, [this](int& keyAscii) {
-        qint16 ascii = qint16(keyAscii);
-        Fg_KeyPress(ascii);
-        keyAscii = ascii;
+        onEvent("Fg_KeyPress", [&] {
+            qint16 ascii = qint16(keyAscii);
+            Fg_KeyPress(ascii);
+            keyAscii = ascii;
+        });
     });
     connect(m_fg, &FlexGrid::KeyUp, this, [this](int& keyCode, int shift) {
-        qint16 code = qint16(keyCode);
-        Fg_KeyUp(code, qint16(shift));
-        keyCode = code;
+        onEvent("Fg_KeyUp", [&] {
+            qint16 code = qint16(keyCode);
+            Fg_KeyUp(code, qint16(shift));
+            keyCode = code;
+        });
     });
-    connect(m_fg, &FlexGrid::Click, this, &CGrid::Fg_Click);
-    connect(m_fg, &FlexGrid::DblClick, this, &CGrid::Fg_DblClick);
-    connect(m_fg, &FlexGrid::MouseDown, this, &CGrid::Fg_MouseDown);
-    connect(m_fg, &FlexGrid::MouseUp, this, &CGrid::Fg_MouseUp);
-    connect(m_fg, &FlexGrid::MouseMove, this, &CGrid::Fg_MouseMove);
-    connect(m_fg, &FlexGrid::LeaveCell, this, &CGrid::Fg_LeaveCell);
-    connect(m_fg, &FlexGrid::RowColChange, this, &CGrid::Fg_RowColChange);
-    connect(m_fg, &FlexGrid::Scroll, this, [this] { Fusion(); });
+    connect(m_fg, &FlexGrid::Click, this, [this] { onEvent("Fg_Click", [this] { Fg_Click(); }); });
+    connect(m_fg, &FlexGrid::DblClick, this, [this] { onEvent("Fg_DblClick", [this] { Fg_DblClick(); }); });
+    connect(m_fg, &FlexGrid::MouseDown, this, [this](int button, int shift, int x, int y) {
+        onEvent("Fg_MouseDown", [&] { Fg_MouseDown(button, shift, x, y); });
+    });
+    connect(m_fg, &FlexGrid::MouseUp, this, [this](int button, int shift, int x, int y) {
+        onEvent("Fg_MouseUp", [&] { Fg_MouseUp(button, shift, x, y); });
+    });
+    connect(m_fg, &FlexGrid::MouseMove, this, [this](int button, int shift, int x, int y) {
+        onEvent("Fg_MouseMove", [&] { Fg_MouseMove(button, shift, x, y); });
+    });
+    connect(m_fg, &FlexGrid::LeaveCell, this, [this] { onEvent("Fg_LeaveCell", [this] { Fg_LeaveCell(); }); });
+    connect(m_fg, &FlexGrid::RowColChange, this,
+            [this] { onEvent("Fg_RowColChange", [this] { Fg_RowColChange(); }); });
+    connect(m_fg, &FlexGrid::Scroll, this, [this] { onEvent("Fg_Scroll", [this] { Fusion(); }); });
 }
 
 void CGrid::Fg_KeyDown(qint16& KeyCode, qint16 Shift)

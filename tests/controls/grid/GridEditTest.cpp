@@ -410,6 +410,20 @@ TEST_P(GridKeys, AnEmptyGridTakesOnlyTheKeysThatShowIt)
     EXPECT_GT(fg.Rows(), 1) << "Space shows the first page";
 }
 
+TEST_P(GridKeys, AnErrorWhileAKeyIsHandledEndsInTheErrorReport)
+{
+    ClientesList list;
+    list.sql = QStringLiteral("SELECT nIdMascota AS [Id], sNombre AS [Nombre] FROM TablaQueNoExiste");
+    list.show();
+    FlexGrid& fg = *list.fgClientes;
+    fg.setFocus();
+    // Space shows the first page; the query fails inside the key handler.
+    QTest::keyClick(&fg, Qt::Key_Space);
+    QTest::keyClick(&fg, Qt::Key_Insert);
+    EXPECT_EQ(fg.Rows(), 0);
+    EXPECT_TRUE(list.operations.isEmpty());
+}
+
 TEST_P(GridKeys, F12InAnEditorOpensThePopupUnlessTheScreenDid)
 {
     QStringList opened;
