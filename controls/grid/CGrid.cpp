@@ -577,6 +577,8 @@ bool CGrid::ColsDbFlds_AutoSet()
 void CGrid::setEnabled(bool bEnable)
 {
     if (m_enabled && !bEnable) {
+        if (m_editing)
+            editingHousekeepingOff();
         m_editing = false;
         Fusion();
         if (m_fg)

@@ -391,6 +391,7 @@ private:
     void orderByTitle(qint32 nCol);
     bool listCutByTop() const;
     void FocusRecapture(bool bRecapture);
+    void editingHousekeepingOff();
     bool ControlActive_IsEmpty() const;
     void ControlActive_SelectAll();
     QTabWidget* tabContainer() const;

@@ -104,6 +104,16 @@ void CGrid::setEditing(bool bEditing)
     }
 }
 
+// Editing ended without its own way out (the grid disabled): the form gets
+// its keys back and the flex grid its place in the tab order, or the screen
+// would stay without them until cells are edited again.
+void CGrid::editingHousekeepingOff()
+{
+    if (m_form)
+        m_form->setProperty("KeyPreview", true);
+    FocusRecapture(false);
+}
+
 // While cells are edited the flex grid comes first in the form's tab order,
 // so that the focus comes back to it; its own place is kept from the first call.
 void CGrid::FocusRecapture(bool bRecapture)

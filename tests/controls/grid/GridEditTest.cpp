@@ -259,6 +259,12 @@ TEST_P(GridEdit, EscapeInAnEditorIsTheGridsNotTheScreens)
     EXPECT_TRUE(escapes.isEmpty());
     QTest::keyClick(list->fgClientes, Qt::Key_Escape);
     EXPECT_EQ(escapes.size(), 1) << "outside editing the screen sees its keys again";
+
+    editAt(*list, 1, 2);
+    gd.setEnabled(false);
+    QTest::keyClick(list->fgClientes, Qt::Key_Escape);
+    EXPECT_EQ(escapes.size(), 2) << "and after a grid disabled while it edited";
+    EXPECT_FALSE(gd.bFocusRecaptured());
 }
 
 TEST_P(GridEdit, FocusLeavingTheGridCommitsTheCellAndComesBack)
