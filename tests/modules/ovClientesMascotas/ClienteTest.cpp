@@ -17,13 +17,17 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QGroupBox>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -66,6 +70,10 @@ protected:
 
 TEST_P(ClientCard, ANewClientWithAQuoteIsInsertedOnceLockedAndSelectedInTheListWhenTheCardCloses)
 {
+    G::Ado().Execute(QStringLiteral("INSERT INTO ConfiguracionSucursales (nIdSucursal, sDato, sValor) "
+                                    "VALUES (1, 'sPoblacionPorDefecto', 'Cangas')"));
+    G::Ado().Execute(QStringLiteral("INSERT INTO ConfiguracionSucursales (nIdSucursal, sDato, sValor) "
+                                    "VALUES (2, 'sPoblacionPorDefecto', 'Lugo')"));
     ClinicProgram program;
     program.listAll();
     program.tool("K");
@@ -73,6 +81,10 @@ TEST_P(ClientCard, ANewClientWithAQuoteIsInsertedOnceLockedAndSelectedInTheListW
     ASSERT_NE(card, nullptr);
     EXPECT_EQ(card->IdCliente(), 0);
     EXPECT_TRUE(card->ckActivo_TX->isChecked());
+    EXPECT_EQ(card->txtPersPoblacion_TX->text(), QStringLiteral("Cangas")) << "the town of the user's branch";
+    EXPECT_EQ(card->txtPersProvincia_TX->text(), QString());
+    EXPECT_EQ(card->cboTarifa_TX->currentText(), QStringLiteral("1"));
+    EXPECT_EQ(card->cboPersLenguajeCartas_TX->currentText(), QStringLiteral("Español"));
     card->txtPersNombre_TX->setText(QStringLiteral("Juana D'Arco"));
     ASSERT_TRUE(card->Save());
     const qint32 id = card->IdCliente();
@@ -127,6 +139,84 @@ TEST_P(ClientCard, TheBalancesAreReadOnlyNeverWrittenAndReadAgainOnActivation)
     activate(program, card);
     EXPECT_EQ(vbVal(card->txtPersPendiente_MN->text()), -40.0);
     EXPECT_TRUE(card->lblDeudor->text().contains(QStringLiteral("40"))) << card->lblDeudor->text().toStdString();
+}
+
+TEST_P(ClientCard, TheDebtShowsOnlyForABalanceBelowZero)
+{
+    const struct { int client; bool shown; const char* colour; } cases[] = {
+        {1, true, "color: #ff0000"},
+        {2, false, "color: #008000"},
+    };
+    for (const auto& c : cases) {
+        startedWithoutIds();
+        ClinicProgram program;
+        Cliente* card = openFromList(program, c.client);
+        ASSERT_NE(card, nullptr) << c.client;
+        EXPECT_EQ(!card->lblDeudor->isHidden(), c.shown) << c.client;
+        EXPECT_EQ(card->txtPersPendiente_MN->styleSheet(), QString::fromLatin1(c.colour)) << c.client;
+        // The detail shows the balances in place of the debt, and gives it back.
+        card->ckFacturacion_TX->click();
+        EXPECT_FALSE(card->frFacturacion->isHidden());
+        EXPECT_TRUE(card->lblDeudor->isHidden());
+        card->ckFacturacion_TX->click();
+        EXPECT_TRUE(card->frFacturacion->isHidden());
+        EXPECT_EQ(!card->lblDeudor->isHidden(), c.shown) << c.client;
+    }
+}
+
+// Each history mode lists its rows; an invoice without payments has empty
+// paid and difference cells.
+TEST_P(ClientCard, TheHistoryModesListTheirRows)
+{
+    CAdo& ado = G::Ado();
+    ado.Execute(QStringLiteral("INSERT INTO Facturas (nIdCliente, dFactura, sFactura, nTotal, nDescuento) "
+                               "VALUES (1, 20240110, 'F-1', 100, 10)"));
+    ado.Execute(QStringLiteral("INSERT INTO Facturas (nIdCliente, dFactura, sFactura, nTotal, nDescuento) "
+                               "VALUES (1, 20240220, 'F-2', 50, 0)"));
+    ado.Execute(QStringLiteral("INSERT INTO Facturas (nIdCliente, dFactura, sFactura, nTotal, nDescuento) "
+                               "VALUES (2, 20240220, 'F-3', 70, 0)"));
+    ado.Execute(QStringLiteral("INSERT INTO FacturasCobros (nIdFactura, nImporte) VALUES (1, 60)"));
+    ado.Execute(QStringLiteral("INSERT INTO FacturasCobros (nIdFactura, nImporte) VALUES (1, 30)"));
+    ClinicProgram program;
+    Cliente* card = openFromList(program, 1);
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(card->cboClienteHistorial_SN->count(), 3);
+    EXPECT_EQ(card->cboClienteHistorial_SN->currentIndex(), -1);
+    EXPECT_TRUE(card->gd_HistorialCliente->EmptyGrid()) << "no mode chosen, no history";
+
+    const struct { int mode; const char* column; const char* values; } cases[] = {
+        {0, "Mascota", "Misi"},
+        {1, "Factura", "F-1,F-2"},
+        {2, "Pagado", "90,00,"},
+    };
+    for (const auto& c : cases) {
+        card->cboClienteHistorial_SN->setCurrentIndex(c.mode);
+        emit card->cboClienteHistorial_SN->activated(c.mode);
+        CGrid* history = card->gd_HistorialCliente;
+        QStringList cells;
+        for (qint32 row = 1; row < history->Rows() - 1; ++row)
+            cells << history->CellText(row, QString::fromLatin1(c.column)).trimmed();
+        std::sort(cells.begin(), cells.end(), [](const QString& a, const QString& b) {
+            return !a.isEmpty() && (b.isEmpty() || a < b);
+        });
+        EXPECT_EQ(cells.join(QLatin1Char(',')).toStdString(), c.values) << c.mode;
+    }
+}
+
+TEST_P(ClientCard, NewSearchClosesTheCardAndEmptiesTheListsBoxes)
+{
+    ClinicProgram program;
+    program.list().txtFiltroCliente_TX->setText(QStringLiteral("Ana"));
+    ASSERT_TRUE(program.select("IdC", 1));
+    program.tool("C");
+    Cliente* card = program.clientCard();
+    ASSERT_NE(card, nullptr);
+    QPointer<Cliente> watched(card);
+    tool(card, "B");
+    EXPECT_FALSE(watched);
+    activate(program, &program.list());
+    EXPECT_EQ(program.list().txtFiltroCliente_TX->text(), QString());
+    EXPECT_FALSE(program.list().bNuevaBusqueda);
 }
 
 TEST_P(ClientCard, SavedInactiveTheClientTakesItsPetsAlongButNotBack)
@@ -199,6 +289,19 @@ TEST_P(ClientCard, TheSendersStartForThisClientOnly)
     tool(card, "Email_NA");
     EXPECT_EQ(commandLineOf(QStringLiteral("ovEmail")), QString());
     EXPECT_EQ(card->frm()->Sb_PanelText_Get(1).trimmed().toStdString(), "Este cliente no tiene e-mail válido!");
+}
+
+// A client not saved yet has no id to hand over: with a mobile typed the
+// SMS tool does nothing.
+TEST_P(ClientCard, TheSmsToolWaitsForANewClientToBeSaved)
+{
+    ClinicProgram program;
+    program.tool("K");
+    Cliente* card = program.clientCard();
+    ASSERT_NE(card, nullptr);
+    card->txtPersTelef2_TX->setText(QStringLiteral("600123123"));
+    tool(card, "Sms_NA");
+    EXPECT_EQ(commandLineOf(QStringLiteral("ovSms")), QString());
 }
 
 TEST_P(ClientCard, ACardOpenedToConsultTakesNoLockAndSavesNothing)
