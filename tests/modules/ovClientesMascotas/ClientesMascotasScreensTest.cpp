@@ -10,6 +10,7 @@
 #include "Mainform.h"
 
 #include "CGrid.h"
+#include "FlexGrid.h"
 
 #include "CAdo.h"
 #include "MTasks.h"
@@ -214,6 +215,27 @@ TEST_P(ListScreen, ReturnInANameBoxOnOneRecordOpensItsCard)
         if (c.kind)
             EXPECT_EQ(QString::fromLatin1(c.kind) == QLatin1String("Cliente") ? G::gnIdCliente : G::gnIdMascota, c.id)
                 << c.text;
+    }
+}
+
+// A double click on the client's name opens the client card, on the pet's
+// name the pet card, elsewhere nothing.
+TEST_P(ListScreen, ADoubleClickOpensTheCardOfTheNameClicked)
+{
+    const struct { qint32 col; const char* kind; } cases[] = {{2, "Cliente"}, {11, "Mascota"}, {3, nullptr}};
+    for (const auto& c : cases) {
+        G::gnIdMascota = 0;
+        G::gnIdCliente = 0;
+        ClinicProgram program;
+        program.listAll();
+        ASSERT_TRUE(program.select("IdM", 1));
+        program.list().gdClientes->setCol(c.col);
+        emit program.list().gd->evtDblClick(false);
+        ClinicProgram::settle();
+        for (const char* kind : {"Cliente", "Mascota"}) {
+            const bool opened = c.kind && QLatin1String(kind) == QLatin1String(c.kind);
+            EXPECT_EQ(program.list().Cards()->Card(QString::fromLatin1(kind)) != nullptr, opened) << c.col << " " << kind;
+        }
     }
 }
 
