@@ -37,11 +37,6 @@ const QString kCliente = QStringLiteral("Cliente");
 const QString kMascota = QStringLiteral("Mascota");
 const QString iniSection = QStringLiteral("ClientesMascotas_gdClientes");
 
-QString tr_(const char* spanish)
-{
-    return G::Ado().Translate(QString::fromUtf8(spanish));
-}
-
 template <class W>
 W* named(W* w, const char* name, const char* tip = nullptr)
 {
