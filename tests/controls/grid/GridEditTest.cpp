@@ -714,6 +714,49 @@ TEST_P(GridMouse, DraggingScrollsWhileThereIsMoreToShow)
     EXPECT_EQ(gd.nSelectedRecPos(), selected + 1) << "150 twips up: the next record";
 }
 
+TEST_P(GridMouse, ThePointerTellsWhatAPressWouldDo)
+{
+    struct Case
+    {
+        const char* name;
+        qint32 row;
+        qint32 col;
+        bool ownOperations;
+        Qt::CursorShape shape;
+    };
+    const Case cases[] = {
+        {"a title that orders", 0, 3, true, Qt::ArrowCursor},
+        {"a title of a static table", 0, 3, false, Qt::ForbiddenCursor},
+        {"the corner stretches the columns", 0, 0, true, Qt::SizeHorCursor},
+        {"a data row", 2, 3, true, Qt::ArrowCursor},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto list = openList();
+        FlexGrid& fg = *list->fgClientes;
+        list->gd_fgClientes->setEnable_Internal_FFO_Operations(c.ownOperations);
+        // A move to where the mouse already is makes no event.
+        QTest::mouseMove(&fg, QPoint(1, 1));
+        QTest::mouseMove(&fg, cellCentre(fg, c.row, c.col));
+        EXPECT_EQ(fg.cursor().shape(), c.shape);
+    }
+}
+
+TEST_P(GridMouse, PageDownHeldKeepsTheSelectedRow)
+{
+    auto list = openList();
+    FlexGrid& fg = *list->fgClientes;
+    CGrid& gd = *list->gd_fgClientes;
+    gd.Page_RowSelect(2);
+    fg.setFocus();
+    QTest::keyPress(&fg, Qt::Key_PageDown);
+    QTest::mouseClick(&fg, Qt::LeftButton, {}, cellCentre(fg, 4, 3));
+    EXPECT_EQ(fg.Row(), 2) << "the row whose marker is filled";
+    QTest::keyRelease(&fg, Qt::Key_PageDown);
+    QTest::mouseClick(&fg, Qt::LeftButton, {}, cellCentre(fg, 4, 3));
+    EXPECT_EQ(fg.Row(), 4);
+}
+
 // A grid on the second page of a tab control.
 class TabbedList : public ScreenWidget
 {
