@@ -346,6 +346,22 @@ TEST_P(GridEdit, AMouseChoiceInTheComboCommitsAfterTheScreenSawIt)
     EXPECT_TRUE(gd.cb()->isVisible()) << "the combo open again on the cell";
 }
 
+TEST_P(GridEdit, ASearchComboCompletesTheTypedTextFromItsList)
+{
+    auto list = editableList();
+    CGrid& gd = *list->gd_fgClientes;
+    gd.setColsCtlType(QStringLiteral("ntsmkl"));
+    QObject::connect(&gd, &CGrid::evtComboDropDown, list.get(), [&] {
+        gd.Combo_AddItems(gd.cb()->currentText(), {QStringLiteral("Vigo"), QStringLiteral("Ferrol")});
+    });
+    editAt(*list, 1, 3);
+    ASSERT_EQ(gd.ControlActive(), gd.cb());
+    gd.cb()->setFocus();
+    QTest::keyClicks(gd.cb(), QStringLiteral("Fe"));
+    QTest::keyClick(gd.cb(), Qt::Key_Return);
+    EXPECT_EQ(list->fgClientes->TextMatrix(1, 3).toStdString(), "Ferrol");
+}
+
 TEST_P(GridEdit, ColumnsAndCombosAnswerTheirMembers)
 {
     auto list = editableList();
