@@ -158,46 +158,22 @@ QString AdoConnection::nativeSql(const QString& sql)
 
 AdoResult AdoConnection::executeNative(const QString& nativeSql)
 {
-    requireOpen();
-    try {
-        std::lock_guard<std::mutex> lock(m_engineMutex);
-        return m_engine->executeNative(nativeSql);
-    } catch (const Q4Error& e) {
-        fail(e);
-    }
+    return onEngine([&](AdoEngine& engine) { return engine.executeNative(nativeSql); });
 }
 
 bool AdoConnection::sortsWholeResult(const QString& nativeQuery)
 {
-    requireOpen();
-    try {
-        std::lock_guard<std::mutex> lock(m_engineMutex);
-        return m_engine->sortsWholeResult(nativeQuery);
-    } catch (const Q4Error& e) {
-        fail(e);
-    }
+    return onEngine([&](AdoEngine& engine) { return engine.sortsWholeResult(nativeQuery); });
 }
 
 qint64 AdoConnection::keepRows(const QString& table, const QString& nativeQuery)
 {
-    requireOpen();
-    try {
-        std::lock_guard<std::mutex> lock(m_engineMutex);
-        return m_engine->keepRows(table, nativeQuery);
-    } catch (const Q4Error& e) {
-        fail(e);
-    }
+    return onEngine([&](AdoEngine& engine) { return engine.keepRows(table, nativeQuery); });
 }
 
 void AdoConnection::dropKeptRows(const QString& table)
 {
-    requireOpen();
-    try {
-        std::lock_guard<std::mutex> lock(m_engineMutex);
-        m_engine->dropKeptRows(table);
-    } catch (const Q4Error& e) {
-        fail(e);
-    }
+    onEngine([&](AdoEngine& engine) { engine.dropKeptRows(table); });
 }
 
 QString AdoConnection::nativeTextAggregate(const QString& expression) const

@@ -98,6 +98,20 @@ signals:
                          AdoRecordset* recordset);
 
 private:
+    // Runs `call` on the open engine, after a running asynchronous
+    // statement; a failure becomes the connection's error and is raised.
+    template <typename Call>
+    auto onEngine(Call&& call)
+    {
+        requireOpen();
+        try {
+            std::lock_guard<std::mutex> lock(m_engineMutex);
+            return call(*m_engine);
+        } catch (const Q4Error& e) {
+            fail(e);
+        }
+    }
+
     void requireOpen() const;
     AdoResult runLocked(const QString& sql);
     // Runs a statement and completes it: a record set with its rows, and

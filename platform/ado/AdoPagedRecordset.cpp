@@ -93,7 +93,7 @@ bool AdoPagedRecordset::shouldKeep(AdoConnection* connection, const QString& nat
     }
     // A table made inside a transaction goes with its rollback, under the
     // pages still to be read: the windows then read the query itself.
-    return !connection->inTransaction() && connection->sortsWholeResult(native);
+    return !connection->inTransaction() && AdoPagedSql::hasOrderBy(native) && connection->sortsWholeResult(native);
 }
 
 void AdoPagedRecordset::dropKeptRows(const QString& table)

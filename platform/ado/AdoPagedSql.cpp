@@ -245,6 +245,11 @@ QString conditionOf(const QString& probe)
     return QString();
 }
 
+bool hasOrderBy(const QString& query)
+{
+    return topLevel(trimmedQuery(query)).orderBy >= 0;
+}
+
 QString trimmedQuery(const QString& query)
 {
     QString s = query.trimmed();

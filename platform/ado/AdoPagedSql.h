@@ -30,6 +30,8 @@ QString matchesSql(const QString& query, int columnCount, const QString& conditi
 // engine rewrote it: the text after its WHERE.
 QString conditionOf(const QString& probe);
 
+// Whether the query orders its rows (an ORDER BY outside brackets).
+bool hasOrderBy(const QString& query);
 // The query without a closing ";" and blanks.
 QString trimmedQuery(const QString& query);
 

@@ -204,7 +204,7 @@ TEST_P(PagedRecordset, FindsLikeTheGridFromTheRowAfterAndWraps)
         {"[Cliente] LIKE 'CLIENTE 11%'", 0, first11},
         {"[Cliente] LIKE 'cliente 11%'", first11, first11 + 1},       // client 11 has two pets: the next row
         {"[Cliente] LIKE 'CLIENTE 11%'", first11 + 1, first11},       // wraps to the first
-        {"[Cliente] LIKE 'O''NEILL'", whole.size(), oneill},          // an apostrophe, from the end
+        {"[Cliente] LIKE 'O''NEILL'", qint32(whole.size()), oneill},          // an apostrophe, from the end
         {"[Cliente] LIKE '%NEI%'", 0, oneill},
         {"[Mascota] LIKE 'PET 5-1%'", 0, positionOf(QStringLiteral("Cliente 05")) + 1},
         {"[Saldo] = 6", 0, positionOf(QStringLiteral("Cliente 04"))},
