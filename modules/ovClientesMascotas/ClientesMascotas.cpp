@@ -1,4 +1,5 @@
 #include "ClientesMascotas.h"
+#include "ui_ClientesMascotas.h"
 
 #include "Cliente.h"
 #include "ClientesMascotasSql.h"
@@ -29,22 +30,11 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include <functional>
-
 namespace {
 
 const QString kCliente = QStringLiteral("Cliente");
 const QString kMascota = QStringLiteral("Mascota");
 const QString iniSection = QStringLiteral("ClientesMascotas_gdClientes");
-
-template <class W>
-W* named(W* w, const char* name, const char* tip = nullptr)
-{
-    w->setObjectName(QString::fromLatin1(name));
-    if (tip)
-        w->setToolTip(QString::fromUtf8(tip));
-    return w;
-}
 
 ImageBox* toolImage(QWidget* parent, const char* name, const char* tip)
 {
@@ -60,7 +50,8 @@ qint32 idOf(const QString& cell)
 
 } // namespace
 
-ClientesMascotas::ClientesMascotas(QWidget* parent) : ScreenWidget(parent)
+ClientesMascotas::ClientesMascotas(QWidget* parent)
+    : ScreenWidget(parent), m_ui(std::make_unique<Ui::ClientesMascotas>())
 {
     setObjectName(QStringLiteral("ClientesMascotas"));
     setWindowTitle(QStringLiteral("Clientes y Mascotas"));
@@ -73,15 +64,43 @@ ClientesMascotas::ClientesMascotas(QWidget* parent) : ScreenWidget(parent)
 
 ClientesMascotas::~ClientesMascotas() = default;
 
-// The screen's controls, as the list has them; captions go through the
-// frame's translation at load.
+// The screen's controls come from its form file; the tool images, the
+// pictures of the quick filters and the grid bar are added here, and the
+// frames and size options are named as the control arrays they are. The
+// frame translates the captions at load.
 void ClientesMascotas::buildControls()
 {
-    auto* root = new QHBoxLayout(this);
-    auto* side = new QVBoxLayout;
-    root->addLayout(side);
+    m_ui->setupUi(this);
+    txtFiltroMascota_TX = m_ui->txtFiltroMascota_TX;
+    txtFiltroCliente_TX = m_ui->txtFiltroCliente_TX;
+    ckClientesInactivos_TX = m_ui->ckClientesInactivos_TX;
+    ckTiposClientes_TX = m_ui->ckTiposClientes_TX;
+    ckPoblacion_TX = m_ui->ckPoblacion_TX;
+    ckProvincia_TX = m_ui->ckProvincia_TX;
+    ckEspecieMascota_TX = m_ui->ckEspecieMascota_TX;
+    ckRazaMascota_TX = m_ui->ckRazaMascota_TX;
+    ckSexoMascota_TX = m_ui->ckSexoMascota_TX;
+    opTable[0] = m_ui->opTable_0;
+    opTable[1] = m_ui->opTable_1;
+    opTable[2] = m_ui->opTable_2;
+    gdClientes = m_ui->gdClientes;
+    lgdClientes = m_ui->lgdClientes;
+    ckFullList_TX = m_ui->ckFullList_TX;
 
-    auto* tools = new QHBoxLayout;
+    const QList<QWidget*> frames = {m_ui->FrGral_0, m_ui->FrGral_1};
+    for (int i = 0; i < frames.size(); ++i) {
+        frames[i]->setObjectName(QStringLiteral("FrGral"));
+        frames[i]->setProperty("Index", i);
+    }
+    for (int i = 0; i < 3; ++i) {
+        opTable[i]->setObjectName(QStringLiteral("opTable"));
+        opTable[i]->setProperty("Index", i);
+        connect(opTable[i], &QRadioButton::clicked, this, [this]() {
+            gd->SendData_Db_To_Grid();
+            gd->Focus();
+        });
+    }
+
     struct Tool { const char* name; const char* tip; };
     const Tool toolList[] = {
         {"Clientes_NA", "Ver Cliente [Ctl+C]"},
@@ -92,98 +111,41 @@ void ClientesMascotas::buildControls()
     };
     for (const Tool& t : toolList) {
         ImageBox* image = toolImage(this, t.name, t.tip);
-        tools->addWidget(image);
+        m_ui->toolsRow->addWidget(image);
         ToolImage::OnClick(image, [this, name = image->objectName()]() {
             QString tool = name;
             Frm_evtToolClick(tool);
         });
     }
-    tools->addStretch();
-    side->addLayout(tools);
+    m_ui->toolsRow->addStretch();
 
-    auto* frMascota = named(new QGroupBox(QStringLiteral("MASCOTA Y CLIENTE"), this), "FrMascota");
-    auto* names = new QVBoxLayout(frMascota);
-    txtFiltroMascota_TX = named(new QLineEdit(frMascota), "txtFiltroMascota_TX",
-                                "Ingrese aquí el nombre de la mascota a buscar");
-    txtFiltroCliente_TX = named(new QLineEdit(frMascota), "txtFiltroCliente_TX",
-                                "Ingrese aquí el nombre del cliente a buscar");
-    names->addWidget(txtFiltroMascota_TX);
-    names->addWidget(txtFiltroCliente_TX);
-    side->addWidget(frMascota);
-
-    auto* frQuick = named(new QGroupBox(this), "FrGral");
-    frQuick->setProperty("Index", 0);
-    auto* quick = new QVBoxLayout(frQuick);
-    struct Quick { QCheckBox** box; const char* name; const char* icon; const char* caption; const char* tip; };
-    const Quick quicks[] = {
-        {&ckClientesInactivos_TX, "ckClientesInactivos_TX", "FiltroInactivos", "Inactivos",
-         "Filtro rápido: Listar todos los Clientes (incluídos Inactivos)"},
-        {&ckTiposClientes_TX, "ckTiposClientes_TX", "FiltroTipo", "Tipo",
-         "Filtro rápido: Listar sólo Clientes del Tipo seleccionado"},
-        {&ckPoblacion_TX, "ckPoblacion_TX", "FiltroPoblacion", "Población",
-         "Filtro rápido: Listar sólo Clientes de la Población seleccionada"},
-        {&ckProvincia_TX, "ckProvincia_TX", "FiltroProvincia", "Provincia",
-         "Filtro rápido: Listar sólo Clientes de la Provincia seleccionada"},
-        {&ckEspecieMascota_TX, "ckEspecieMascota_TX", "FiltroEspecie", "Especie",
-         "Filtro rápido: Listar sólo Mascotas de la Especie seleccionada"},
-        {&ckRazaMascota_TX, "ckRazaMascota_TX", "FiltroRaza", "Raza",
-         "Filtro rápido: Listar sólo Mascotas de la Raza seleccionada"},
-        {&ckSexoMascota_TX, "ckSexoMascota_TX", "FiltroSexo", "Sexo",
-         "Filtro rápido: Listar sólo Mascotas del Sexo seleccionado"},
+    const struct { QCheckBox* box; const char* icon; } quicks[] = {
+        {ckClientesInactivos_TX, "FiltroInactivos"}, {ckTiposClientes_TX, "FiltroTipo"},
+        {ckPoblacion_TX, "FiltroPoblacion"},         {ckProvincia_TX, "FiltroProvincia"},
+        {ckEspecieMascota_TX, "FiltroEspecie"},      {ckRazaMascota_TX, "FiltroRaza"},
+        {ckSexoMascota_TX, "FiltroSexo"},
     };
-    for (const Quick& q : quicks) {
-        *q.box = named(new QCheckBox(QString::fromUtf8(q.caption), frQuick), q.name, q.tip);
-        (*q.box)->setIcon(ToolIcons::icon(QString::fromLatin1(q.icon)));
-        (*q.box)->setIconSize(QSize(20, 20));
-        quick->addWidget(*q.box);
-        connect(*q.box, &QCheckBox::clicked, this, &ClientesMascotas::quickFilterClicked);
+    for (const auto& q : quicks) {
+        q.box->setIcon(ToolIcons::icon(QString::fromLatin1(q.icon)));
+        q.box->setIconSize(QSize(20, 20));
+        connect(q.box, &QCheckBox::clicked, this, &ClientesMascotas::quickFilterClicked);
     }
-    side->addWidget(frQuick);
 
-    auto* frSize = named(new QGroupBox(this), "FrGral");
-    frSize->setProperty("Index", 1);
-    auto* sizes = new QHBoxLayout(frSize);
-    const char* const sizeCaptions[] = {"I", "II", "III"};
-    const char* const sizeTips[] = {"Listar todos", "Listar últimos 50", "Listar últimos 10"};
-    for (int i = 0; i < 3; ++i) {
-        opTable[i] = named(new QRadioButton(QString::fromLatin1(sizeCaptions[i]), frSize), "opTable", sizeTips[i]);
-        opTable[i]->setProperty("Index", i);
-        sizes->addWidget(opTable[i]);
-        connect(opTable[i], &QRadioButton::clicked, this, [this]() {
-            gd->SendData_Db_To_Grid();
-            gd->Focus();
-        });
-    }
-    opTable[0]->setChecked(true);
-    side->addWidget(frSize);
-
-    // The two new-record images, each with its caption beside it.
-    const struct { const char* name; const char* tip; const char* caption; const char* tool; } news[] = {
-        {"ImgGdAltaMascota_NR", "Alta de Mascota [Ctl+N]", " Mascota", "N"},
-        {"ImgGdAltaCliente_NR", "Alta de Cliente [Ctl+K]", " Cliente", "K"},
+    // The two new-record images, with their captions beside them.
+    const struct { ImageBox* image; const char* tool; } news[] = {
+        {m_ui->ImgGdAltaMascota_NR, "N"},
+        {m_ui->ImgGdAltaCliente_NR, "K"},
     };
     for (const auto& n : news) {
-        auto* row = new QHBoxLayout;
-        ImageBox* image = toolImage(this, n.name, n.tip);
-        auto* caption = named(new QLabel(QString::fromUtf8(n.caption), this),
-                              n.name[9] == 'M' ? "lblAltaMascota" : "lblAltaCliente");
-        row->addWidget(image);
-        row->addWidget(caption);
-        row->addStretch();
-        side->addLayout(row);
-        ToolImage::OnClick(image, [this, tool = QString::fromLatin1(n.tool)]() {
+        n.image->setFixedSize(ToolImage::kSize, ToolImage::kSize);
+        n.image->setStretch(true);
+        n.image->setCursor(Qt::PointingHandCursor);
+        ToolImage::OnClick(n.image, [this, tool = QString::fromLatin1(n.tool)]() {
             QString t = tool;
             Frm_evtToolClick(t);
         });
     }
-    side->addStretch();
 
-    auto* frPrincipal = named(new QGroupBox(this), "FrPrincipal");
-    auto* main = new QVBoxLayout(frPrincipal);
-    gdClientes = named(new FlexGrid(frPrincipal), "gdClientes");
-    gdClientes->setMinimumSize(620, 300);
-    main->addWidget(gdClientes, 1);
-    auto* bar = new QHBoxLayout;
     const struct { int index; const char* icon; const char* tip; } gridBar[] = {
         {0, "GdRedesplegar", "Redesplegar"},
         {1, "GdOpciones", "Opciones de despliegue"},
@@ -194,21 +156,15 @@ void ClientesMascotas::buildControls()
         {9, "GdArriba", "Moverse hacia arriba"},
         {10, "GdImprimir", "Listado para impresión"},
     };
+    int place = 0;
     for (const auto& b : gridBar) {
-        ImageBox* image = toolImage(frPrincipal, "ImgGd_NR", b.tip);
+        ImageBox* image = toolImage(m_ui->FrPrincipal, "ImgGd_NR", b.tip);
         image->setProperty("Index", b.index);
         image->setPicture(ToolIcons::pixmap(QString::fromLatin1(b.icon), image->size(), devicePixelRatioF()));
-        bar->addWidget(image);
+        m_ui->gridBar->insertWidget(place++, image);
         ToolImage::OnClick(image, [this, index = b.index]() { ImgGd_NR_MouseDown(index); });
     }
-    lgdClientes = named(new QLabel(frPrincipal), "lgdClientes");
-    ckFullList_TX = named(new QCheckBox(QStringLiteral(" Listar al inicio"), frPrincipal), "ckFullList_TX",
-                          "Lista todos los clientes y mascotas al iniciar el módulo");
-    bar->addSpacing(12);
-    bar->addWidget(lgdClientes, 1);
-    bar->addWidget(ckFullList_TX);
-    main->addLayout(bar);
-    root->addWidget(frPrincipal, 1);
+    m_ui->gridBar->insertSpacing(place, 12);
 
     txtFiltroMascota_TX->installEventFilter(this);
     txtFiltroCliente_TX->installEventFilter(this);
@@ -405,7 +361,7 @@ bool ClientesMascotas::eventFilter(QObject* watched, QEvent* event)
 
 void ClientesMascotas::status(const QString& sSpanish, qint32 nTicks)
 {
-    frm()->Sb_PanelText_Set(1, G::Ado().Translate(sSpanish), true, 255, 0, nTicks);
+    frm()->Sb_PanelText_Set(1, G::Ado().Translate(sSpanish), false, 255, 0, nTicks);
 }
 
 void ClientesMascotas::openSelected(bool bCliente)

@@ -4,6 +4,8 @@
 #include "ListCards.h"
 #include "ScreenForm.h"
 
+#include <memory>
+
 class CGrid;
 class FlexGrid;
 class ImageBox;
@@ -12,6 +14,10 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QRadioButton;
+
+namespace Ui {
+class ClientesMascotas;
+}
 
 // The program's main screen: clients joined with their pets, narrowed by
 // the two name boxes and the quick filters, opening the client and pet cards.
@@ -77,6 +83,7 @@ private:
     void cardClosed(const QString& sKind, qint32 nId, bool bWasNew);
     void status(const QString& sSpanish, qint32 nTicks);
 
+    std::unique_ptr<Ui::ClientesMascotas> m_ui;
     ListCards* m_cards = nullptr;
     bool m_activated = false;
     // The condition of the last list built, as the builder made it.

@@ -212,9 +212,10 @@ TEST_P(ListScreen, ReturnInANameBoxOnOneRecordOpensItsCard)
             const bool opened = c.kind && QLatin1String(kind) == QLatin1String(c.kind);
             EXPECT_EQ(program.list().Cards()->Card(QString::fromLatin1(kind)) != nullptr, opened) << c.text << " " << kind;
         }
-        if (c.kind)
+        if (c.kind) {
             EXPECT_EQ(QString::fromLatin1(c.kind) == QLatin1String("Cliente") ? G::gnIdCliente : G::gnIdMascota, c.id)
                 << c.text;
+        }
     }
 }
 
