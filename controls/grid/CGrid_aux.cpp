@@ -103,7 +103,6 @@ CGrid_aux::CGrid_aux(QWidget* parent)
 {
     m_ui->setupUi(this);
     setModal(true);
-    setAttribute(Qt::WA_ShowWithoutActivating, false);
     frm()->setStatusBar(false);
     frm()->setReturnIsTab(false);
     setStyleSheet(QStringLiteral("CGrid_aux { border: 1px solid #404040; }"));

@@ -396,8 +396,13 @@ TEST_P(GridOptions, ExportWritesTheWholeFilteredQueryInEachFormat)
     ASSERT_TRUE(txt.open(QIODevice::ReadOnly));
     EXPECT_EQ(QString::fromUtf8(txt.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts).size(), 17);
 
-    // A cancelled dialog leaves the last file.
+    // A cancelled dialog, or a file that cannot be written (a folder of
+    // that name), leaves the last file.
     Notice::setUnattendedInputs({});
+    w.Export_ChooseFolder();
+    EXPECT_TRUE(w.sExportFile().endsWith(QStringLiteral("lista.xml")));
+    ASSERT_TRUE(QDir(dir).mkdir(QStringLiteral("carpeta.xml")));
+    Notice::setUnattendedInputs({QStringLiteral("carpeta.xml")});
     w.Export_ChooseFolder();
     EXPECT_TRUE(w.sExportFile().endsWith(QStringLiteral("lista.xml")));
 }
