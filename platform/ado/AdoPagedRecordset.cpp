@@ -66,7 +66,7 @@ void AdoPagedRecordset::openWith(const QString& source, AdoConnection* connectio
     const QString native = connection->nativeSql(source);
     const AdoResult described = connection->executeNative(AdoPagedSql::columnsSql(native));
     qint32 count = 0;
-    if (shouldKeep(connection, native)) {
+    if (shouldKeep(connection, native, int(described.columns.size()))) {
         const QString table = newKeptTableName();
         count = qint32(connection->keepRows(table, native));
         m_keptTable = table;
@@ -84,7 +84,7 @@ void AdoPagedRecordset::openWith(const QString& source, AdoConnection* connectio
     m_open = true;
 }
 
-bool AdoPagedRecordset::shouldKeep(AdoConnection* connection, const QString& native) const
+bool AdoPagedRecordset::shouldKeep(AdoConnection* connection, const QString& native, int columnCount) const
 {
     switch (m_keeping) {
     case Keeping::Always: return true;
@@ -93,7 +93,12 @@ bool AdoPagedRecordset::shouldKeep(AdoConnection* connection, const QString& nat
     }
     // A table made inside a transaction goes with its rollback, under the
     // pages still to be read: the windows then read the query itself.
-    return !connection->inTransaction() && AdoPagedSql::hasOrderBy(native) && connection->sortsWholeResult(native);
+    if (connection->inTransaction() || !AdoPagedSql::hasOrderBy(native))
+        return false;
+    // The plan of a first window, not of the whole query: for all its rows
+    // an engine may rather sort than walk an index that serves a window.
+    return connection->sortsWholeResult(
+        AdoPagedSql::windowSql(native, columnCount, 0, qint64(m_pageSize) * m_pagesKept));
 }
 
 void AdoPagedRecordset::dropKeptRows(const QString& table)
