@@ -74,6 +74,14 @@ struct Database
                        qEnvironmentVariable("ORVELA_TEST_PG_PASSWORD"));
         }
         createClientes(*ado, listRows);
+        // A clinic's server has the statistics of its tables; a list loaded
+        // a moment ago has none until the server's own analysis comes round,
+        // and the plans of the run would change halfway through it.
+        if (!pgName.isEmpty()) {
+            PGconn* own = pgConnect(pgName);
+            PQclear(PQexec(own, "ANALYZE"));
+            PQfinish(own);
+        }
         ini = dir.filePath(QStringLiteral("Orvela.ini"));
     }
 
