@@ -70,8 +70,11 @@ void AdoPagedRecordset::openWith(const QString& source, AdoConnection* connectio
         const QString table = newKeptTableName();
         count = qint32(connection->keepRows(table, native));
         m_keptTable = table;
+    } else if (knownCount >= 0) {
+        count = knownCount;
     } else {
-        count = knownCount >= 0 ? knownCount : firstNumber(connection->executeNative(AdoPagedSql::countSql(native)));
+        const qint64 counted = readFirstPages(connection, native, int(described.columns.size()));
+        count = counted >= 0 ? qint32(counted) : firstNumber(connection->executeNative(AdoPagedSql::countSql(native)));
     }
     m_connection = connection;
     m_source = source;
@@ -82,6 +85,21 @@ void AdoPagedRecordset::openWith(const QString& source, AdoConnection* connectio
     m_count = count;
     m_position = 0;
     m_open = true;
+}
+
+// The first two pages, the ones a display shows first with their neighbour,
+// are read with one row more than they hold: a result that fits in them is
+// counted by that read alone. A condition that no index serves (a typed
+// prefix matched without regard to case) then costs one scan, not a count's
+// scan and the window's. Gives -1 when the result does not fit.
+qint64 AdoPagedRecordset::readFirstPages(AdoConnection* connection, const QString& native, int columnCount)
+{
+    const qint64 held = 2 * qint64(m_pageSize);
+    const AdoResult r = connection->executeNative(AdoPagedSql::windowSql(native, columnCount, 0, held + 1));
+    ++m_pagesRead;
+    keepPage(1, r.rows, m_pageSize);
+    keepPage(0, r.rows, 0);
+    return r.rows.size() <= held ? r.rows.size() : -1;
 }
 
 bool AdoPagedRecordset::shouldKeep(AdoConnection* connection, const QString& native, int columnCount) const

@@ -81,6 +81,7 @@ public:
 private:
     void openWith(const QString& source, AdoConnection* connection, qint32 knownCount);
     bool shouldKeep(AdoConnection* connection, const QString& native, int columnCount) const;
+    qint64 readFirstPages(AdoConnection* connection, const QString& native, int columnCount);
     void dropKeptRows(const QString& table);
     qint32 findKept(AdoConnection* connection, const QString& condition, qint32 after) const;
     qint32 findByFlags(AdoConnection* connection, const QString& condition, qint32 after) const;

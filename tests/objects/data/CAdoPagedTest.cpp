@@ -131,6 +131,25 @@ TEST_P(PagedRecordset, GivesTheWholeReadRowsAtTheirPositions)
     }
 }
 
+// A result counted by the first read and one counted by a count statement:
+// the same rows either side of the two pages that read holds.
+TEST_P(PagedRecordset, CountsAResultAroundTheSizeOfTheFirstPages)
+{
+    for (const int last : {0, 1, 9, 10, 11, 23}) {
+        const QString sql = QStringLiteral("SELECT nIdCliente AS [Id], sCliente AS [Cliente] FROM Clientes "
+                                           "WHERE nIdCliente <= %1 ORDER BY sCliente").arg(last);
+        SCOPED_TRACE(sql.toStdString());
+        const QStringList whole = wholeRead(sql);
+        auto paged = newPaged(5, 3);
+        ado.GetRsPaged(sql, paged);
+        ASSERT_EQ(paged->RecordCount(), whole.size());
+        QStringList forward;
+        for (paged->MoveFirst(); !paged->Eof(); paged->MoveNext())
+            forward << rowText(paged->currentRow());
+        EXPECT_EQ(forward, whole);
+    }
+}
+
 // The second half of a list is read from its end in the order turned round:
 // every direction, NULLS and bracketed expressions must turn exactly.
 TEST_P(PagedRecordset, ReadsTheSecondHalfBackwardsInTheSameOrder)
@@ -162,15 +181,18 @@ TEST_P(PagedRecordset, ReadsOnlyThePagesTheCursorReaches)
 {
     auto paged = newPaged(5, 3);
     ado.GetRsPaged(QStringLiteral("SELECT nIdCliente AS [Id], sCliente AS [Cliente] FROM Clientes ORDER BY sCliente"), paged);
-    EXPECT_EQ(paged->pagesRead(), 0);
+    // Read from the query, the first pages come with the open, which counts
+    // by them when the result fits.
+    const int atOpen = paged->keepsRows() ? 0 : 1;
+    EXPECT_EQ(paged->pagesRead(), atOpen);
     paged->MoveLast();
     EXPECT_EQ(paged->Value(QStringLiteral("Cliente")).toString(), QStringLiteral("O'Neill"));
     paged->MovePrevious();
     paged->MoveFirst();
     EXPECT_EQ(paged->Value(0).toInt(), 1);
-    EXPECT_EQ(paged->pagesRead(), 2);
+    EXPECT_EQ(paged->pagesRead(), atOpen + 2);
     paged->Move(22);
-    EXPECT_EQ(paged->pagesRead(), 2);  // the last page is still kept
+    EXPECT_EQ(paged->pagesRead(), atOpen + 2);  // the last page is still kept
     EXPECT_TRUE(paged->Eof() == false);
     paged->MoveNext();
     EXPECT_TRUE(paged->Eof());
