@@ -2,6 +2,7 @@
 
 #include "Frm.h"
 #include "ImageBox.h"
+#include "PopupTitle.h"
 #include "LibraryIniPath.h"
 #include "Notice.h"
 #include "Q4Controls/CEntry.h"
@@ -97,16 +98,7 @@ void Calc::buildWindow()
     m_insert->setObjectName(QStringLiteral("imTitle_NN"));
     m_insert->setProperty("Index", 1);
     m_insert->setToolTip(QStringLiteral("Insertar valor en el cuadro de texto"));
-    m_title = new QLabel(QStringLiteral("Calculadora"), this);
-    m_title->setObjectName(QStringLiteral("lblTitle"));
-    m_title->setAlignment(Qt::AlignCenter);
-    m_title->setFont(QFont(QStringLiteral("Arial Narrow"), 10));
-    m_title->setAutoFillBackground(true);
-    QPalette titlePalette = m_title->palette();
-    titlePalette.setColor(QPalette::Window, QColor(0x80, 0x80, 0x80));
-    titlePalette.setColor(QPalette::WindowText, Qt::white);
-    m_title->setPalette(titlePalette);
-    m_title->setMinimumHeight(Twips::toPixelsY(this, 255));
+    m_title = PopupTitle::create(this, QStringLiteral("Calculadora"), QStringLiteral("lblTitle"));
     m_close = new ImageBox(this);
     m_close->setObjectName(QStringLiteral("TitleBarClose_NA"));
     for (ImageBox* image : {m_copy, m_insert, m_close}) {

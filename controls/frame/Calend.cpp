@@ -2,6 +2,7 @@
 
 #include "Frm.h"
 #include "ImageBox.h"
+#include "PopupTitle.h"
 #include "PictureBox.h"
 #include "Q4Controls/CEntry.h"
 #include "ToolIcons.h"
@@ -107,16 +108,7 @@ void Calend::buildWindow()
 
     auto* titleRow = new QHBoxLayout;
     titleRow->setSpacing(0);
-    m_title = new QLabel(QStringLiteral("Calendario"), this);
-    m_title->setObjectName(QStringLiteral("lblTitle"));
-    m_title->setAlignment(Qt::AlignCenter);
-    m_title->setFont(QFont(QStringLiteral("Arial Narrow"), 10));
-    m_title->setAutoFillBackground(true);
-    QPalette titlePalette = m_title->palette();
-    titlePalette.setColor(QPalette::Window, QColor(0x80, 0x80, 0x80));
-    titlePalette.setColor(QPalette::WindowText, Qt::white);
-    m_title->setPalette(titlePalette);
-    m_title->setMinimumHeight(Twips::toPixelsY(this, 255));
+    m_title = PopupTitle::create(this, QStringLiteral("Calendario"), QStringLiteral("lblTitle"));
     m_title->installEventFilter(this);
     m_close = new ImageBox(this);
     m_close->setObjectName(QStringLiteral("TitleBarClose_NA"));

@@ -4,6 +4,7 @@
 #include "ColorChoice.h"
 #include "Frm.h"
 #include "ImageBox.h"
+#include "PopupTitle.h"
 #include "Notice.h"
 #include "PrintDocument.h"
 #include "PrintRenderer.h"
@@ -60,16 +61,7 @@ void Chart::buildWindow()
     m_maximize = image(QStringLiteral("TitleBarMaximize_NA"), -1, QString());
     m_close = image(QStringLiteral("TitleBarClose_NA"), -1, QString());
 
-    m_title = new QLabel(QStringLiteral("Gráfica"), this);
-    m_title->setObjectName(QStringLiteral("lTitle"));
-    m_title->setAlignment(Qt::AlignCenter);
-    m_title->setFont(QFont(QStringLiteral("Arial Narrow"), 10));
-    m_title->setAutoFillBackground(true);
-    QPalette titlePalette = m_title->palette();
-    titlePalette.setColor(QPalette::Window, QColor(0x80, 0x80, 0x80));
-    titlePalette.setColor(QPalette::WindowText, Qt::white);
-    m_title->setPalette(titlePalette);
-    m_title->setMinimumHeight(Twips::toPixelsY(this, 255));
+    m_title = PopupTitle::create(this, QStringLiteral("Gráfica"), QStringLiteral("lTitle"));
     m_title->installEventFilter(this);
 
     auto* titleRow = new QHBoxLayout;

@@ -2,6 +2,7 @@
 
 #include "Frm.h"
 #include "ImageBox.h"
+#include "PopupTitle.h"
 #include "LibraryIniPath.h"
 #include "MControls.h"
 #include "MacroStore.h"
@@ -70,16 +71,7 @@ void Macro::buildWindow()
     m_next->setObjectName(QStringLiteral("PageMov"));
     m_next->setProperty("Index", 1);
     m_next->setToolTip(QStringLiteral("Página siguiente [AvPg]"));
-    m_title = new QLabel(QStringLiteral("Macros"), this);
-    m_title->setObjectName(QStringLiteral("lblTitle"));
-    m_title->setAlignment(Qt::AlignCenter);
-    m_title->setFont(QFont(QStringLiteral("Arial Narrow"), 10));
-    m_title->setAutoFillBackground(true);
-    QPalette titlePalette = m_title->palette();
-    titlePalette.setColor(QPalette::Window, QColor(0x80, 0x80, 0x80));
-    titlePalette.setColor(QPalette::WindowText, Qt::white);
-    m_title->setPalette(titlePalette);
-    m_title->setMinimumHeight(Twips::toPixelsY(this, 255));
+    m_title = PopupTitle::create(this, QStringLiteral("Macros"), QStringLiteral("lblTitle"));
     m_title->installEventFilter(this);
     m_close = new ImageBox(this);
     m_close->setObjectName(QStringLiteral("TitleBarClose_NA"));
@@ -111,11 +103,7 @@ void Macro::buildWindow()
         number->setProperty("Index", i);
         number->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
         number->setFont(numberFont);
-        number->setAutoFillBackground(true);
-        QPalette palette = number->palette();
-        palette.setColor(QPalette::Window, QColor(0x80, 0x80, 0x80));
-        palette.setColor(QPalette::WindowText, Qt::white);
-        number->setPalette(palette);
+        PopupTitle::paint(number);
         number->setMinimumWidth(Twips::toPixelsX(this, 315));
 
         auto* choice = new ImageBox(frame);

@@ -8,6 +8,7 @@
 #include "FlexGrid.h"
 #include "ImageBox.h"
 #include "MControls.h"
+#include "PopupTitle.h"
 #include "PictureBox.h"
 #include "TextListOps.h"
 #include "ToolIcons.h"
@@ -120,11 +121,7 @@ CGrid_aux::CGrid_aux(QWidget* parent)
 
     // The title: a grey band that the window is dragged by.
     QLabel* title = m_ui->lblTitle;
-    title->setAutoFillBackground(true);
-    QPalette band = title->palette();
-    band.setColor(QPalette::Window, QColor(0x80, 0x80, 0x80));
-    band.setColor(QPalette::WindowText, Qt::white);
-    title->setPalette(band);
+    PopupTitle::paint(title);
     title->installEventFilter(this);
     m_ui->TitleBarClose_NA->installEventFilter(this);
 
