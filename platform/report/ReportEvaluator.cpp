@@ -11,6 +11,7 @@
 #include "sqlite/JetFunctions.h"
 #include "sqlite/JetLikePattern.h"
 #include "sqlite/SqliteDialect.h"
+#include "sqlite/SqliteStatement.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -141,59 +142,6 @@ struct ReportEvaluator::Private
             sqlite3_finalize(c.statement);
         compiled.clear();
         aggregates.clear();
-    }
-
-    void bind(sqlite3_stmt* statement, int position, const QVariant& value)
-    {
-        if (!value.isValid() || vbIsNull(value)) {
-            sqlite3_bind_null(statement, position);
-            return;
-        }
-        switch (value.metaType().id()) {
-        case QMetaType::Bool:
-            sqlite3_bind_int(statement, position, value.toBool() ? -1 : 0);
-            return;
-        case QMetaType::Int:
-        case QMetaType::UInt:
-        case QMetaType::LongLong:
-        case QMetaType::Short:
-        case QMetaType::UShort:
-        case QMetaType::Char:
-        case QMetaType::SChar:
-        case QMetaType::UChar:
-        case QMetaType::Long:
-            sqlite3_bind_int64(statement, position, value.toLongLong());
-            return;
-        case QMetaType::Double:
-        case QMetaType::Float:
-        case QMetaType::ULongLong:
-            sqlite3_bind_double(statement, position, value.toDouble());
-            return;
-        case QMetaType::QDateTime:
-            bindText(statement, position, JetConvert::isoText(value.toDateTime()));
-            return;
-        case QMetaType::QDate:
-            bindText(statement, position, JetConvert::isoText(QDateTime(value.toDate(), QTime(0, 0))));
-            return;
-        case QMetaType::QByteArray: {
-            const QByteArray bytes = value.toByteArray();
-            sqlite3_bind_blob(statement, position, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
-            return;
-        }
-        default:
-            break;
-        }
-        if (value.canConvert<Currency>() && value.userType() == qMetaTypeId<Currency>()) {
-            sqlite3_bind_double(statement, position, value.value<Currency>().toDouble());
-            return;
-        }
-        bindText(statement, position, value.toString());
-    }
-
-    static void bindText(sqlite3_stmt* statement, int position, const QString& text)
-    {
-        const QByteArray utf8 = text.toUtf8();
-        sqlite3_bind_text(statement, position, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
     }
 
     static QVariant columnValue(sqlite3_stmt* statement)
@@ -448,7 +396,7 @@ QVariant ReportEvaluator::evaluate(int handle, const Context& context)
             break;
         }
         }
-        d->bind(c.statement, i + 1, value);
+        SqliteStatement::bindValue(c.statement, i + 1, value);
     }
     const int rc = sqlite3_step(c.statement);
     QVariant result;

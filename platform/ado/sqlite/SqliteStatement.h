@@ -7,6 +7,7 @@
 
 #include <optional>
 
+class QVariant;
 struct sqlite3_stmt;
 
 // One prepared statement, with what the engine learnt about its result
@@ -25,6 +26,10 @@ public:
     Kind kind() const { return m_kind; }
     // Worth keeping for the next call of the same text.
     bool cacheable() const { return m_kind == Query || m_kind == Action; }
+
+    // Binds one value as the embedded engine stores it: dates as ISO text,
+    // money and numbers as numbers, Yes as -1, Null as NULL.
+    static void bindValue(sqlite3_stmt* statement, int index, const QVariant& value);
 
     struct Column
     {
