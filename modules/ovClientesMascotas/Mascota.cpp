@@ -145,6 +145,7 @@ void Mascota::buildControls()
 void Mascota::Form_Load()
 {
     try {
+        setWindowTitle(G::Ado().Translate(QStringLiteral("Mascota")));
         m_grids->SetupGrids();
         frm()->setReturnIsTab(G::gbReturnIsTab);
         const eCardMode mode = ListCards::ModeOf(this);

@@ -94,6 +94,7 @@ const char* const clinicRows[] = {
     "INSERT INTO Translator (sEspanol, sEnglish, sPortugues) VALUES ('Hembra', 'Female', 'Fêmea')",
     "INSERT INTO Translator (sEspanol, sEnglish, sPortugues) VALUES ('Macho', 'Male', 'Macho')",
     "INSERT INTO Translator (sEspanol, sEnglish, sPortugues) VALUES ('Sí', 'Yes', 'Sim')",
+    "INSERT INTO Translator (sEspanol, sEnglish, sPortugues) VALUES ('Mascota', 'Pet', 'Mascote')",
 };
 
 } // namespace

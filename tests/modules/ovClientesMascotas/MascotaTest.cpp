@@ -104,6 +104,17 @@ struct SexoCase
     bool hembra;
 };
 
+TEST_P(MascotaCard, TheCaptionIsInTheSessionsLanguage)
+{
+    const std::pair<const char*, const char*> cases[] = {{"es", "Mascota"}, {"en", "Pet"}, {"pt", "Mascote"}};
+    for (const auto& [lang, caption] : cases) {
+        G::Ado().setLang(QString::fromLatin1(lang));
+        auto card = open(3);
+        EXPECT_EQ(card->windowTitle(), QString::fromLatin1(caption)) << lang;
+    }
+    G::Ado().setLang(QStringLiteral("es"));
+}
+
 TEST_P(MascotaCard, TheSexWordOfAnyLanguageOpensAsItsOptionAndOnlyAClickRewritesIt)
 {
     const SexoCase cases[] = {
