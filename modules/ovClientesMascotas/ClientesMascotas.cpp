@@ -7,6 +7,7 @@
 #include "Mascota.h"
 
 #include "G.h"
+#include "HandOver.h"
 #include "SuiteIni.h"
 #include "ToolImage.h"
 #include "Viewer.h"
@@ -430,13 +431,8 @@ void ClientesMascotas::Frm_evtToolClick(QString& sControlName)
 
 void ClientesMascotas::sendToProgram(const QString& sProgram, const QString& sPrefix)
 {
-    bool refused = false;
-    const QString where = ClientesMascotasSql::HandOver(CondicionLista(), &refused);
-    if (refused) {
+    if (!HandOver::Send(sProgram, sPrefix, CondicionLista()))
         status(QStringLiteral("El filtro de la lista no puede enviarse a otro programa."), 300);
-        return;
-    }
-    G::ShellMod(sProgram, sPrefix + where);
 }
 
 void ClientesMascotas::Frm_evtKeyEscape()

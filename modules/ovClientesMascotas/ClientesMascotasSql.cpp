@@ -94,13 +94,4 @@ QString Build(const ClientesMascotasFiltro& f)
     return sql;
 }
 
-QString HandOver(const QString& sWhere, bool* pbRefused)
-{
-    const bool refused = sWhere.contains(QLatin1Char('|')) || sWhere.contains(QLatin1Char('\n'))
-                         || sWhere.contains(QLatin1Char('\r'));
-    if (pbRefused)
-        *pbRefused = refused;
-    return refused ? QString() : sWhere.trimmed();
-}
-
 } // namespace ClientesMascotasSql

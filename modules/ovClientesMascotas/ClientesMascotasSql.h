@@ -20,9 +20,5 @@ namespace ClientesMascotasSql {
 QString Where(const ClientesMascotasFiltro& f);
 // The list's whole statement.
 QString Build(const ClientesMascotasFiltro& f);
-// The condition handed to another program's command line: the builder's
-// own WHERE part; empty when it would shift the receiver's fields (a "|")
-// or break its line.
-QString HandOver(const QString& sWhere, bool* pbRefused = nullptr);
 
 } // namespace ClientesMascotasSql

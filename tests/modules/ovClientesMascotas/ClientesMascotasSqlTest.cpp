@@ -3,6 +3,7 @@
 #include "ClientesMascotasSql.h"
 
 #include "G.h"
+#include "HandOver.h"
 
 #include "CAdo.h"
 
@@ -114,25 +115,11 @@ TEST_P(ListSql, SizesCapTheJoinedRowsNewestClientFirst)
     EXPECT_EQ(listed(ClientesMascotasSql::Build(f)).size(), 10);
 }
 
-TEST(ListHandOver, TheConditionIsRefusedWhenItWouldShiftOrBreakTheCommandLine)
+TEST(ListHandOver, TheListsConditionIsHandedOverWhole)
 {
-    const struct { const char* where; bool refused; } cases[] = {
-        {" Clientes.bActivo=true", false},
-        {" Clientes.sCliente LIKE 'a|b%'", true},
-        {" Clientes.sCliente LIKE 'a\nb%'", true},
-        {" Clientes.sCliente LIKE 'a\rb%'", true},
-        {" Clientes.sCliente LIKE 'x ORDER BY y%'", false},
-        {"", false},
-    };
-    for (const auto& c : cases) {
-        bool refused = false;
-        const QString out = ClientesMascotasSql::HandOver(QString::fromUtf8(c.where), &refused);
-        EXPECT_EQ(refused, c.refused) << c.where;
-        EXPECT_EQ(out, c.refused ? QString() : QString::fromUtf8(c.where).trimmed()) << c.where;
-    }
     ClientesMascotasFiltro f;
     f.sCliente = QStringLiteral("x ORDER BY y");
-    EXPECT_EQ(ClientesMascotasSql::HandOver(ClientesMascotasSql::Where(f)),
+    EXPECT_EQ(HandOver::Condition(ClientesMascotasSql::Where(f)),
               QStringLiteral("Clientes.bActivo=true AND Clientes.sCliente LIKE 'x ORDER BY y%'"))
         << "the literal stays whole";
 }
