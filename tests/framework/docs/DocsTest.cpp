@@ -252,6 +252,25 @@ TEST_P(DocsTest, TheClinicsLetterHoldsItsDataButNeverItsWebAccount)
     EXPECT_FALSE(letter.contains(QStringLiteral("clave-web")));
 }
 
+// A program's own kind: its letter picks its templates, its statement
+// gives the merge's row.
+TEST_P(DocsTest, ACallersOwnListingListsItsTemplatesAndMergesItsRows)
+{
+    copyFile(docs(QStringLiteral("Español")) + QStringLiteral("Comunicado.q.odt"),
+             docs(QStringLiteral("Español")) + QStringLiteral("Pedido.p.odt"));
+    const Docs::Listing supplier{QLatin1Char('p'),
+                                 QStringLiteral("SELECT sCliente AS sNombre, sDomicilio FROM Clientes WHERE nIdCliente=1")};
+    Docs window;
+    window.Setup(supplier);
+    EXPECT_EQ(names(window), QStringList{QStringLiteral("Pedido")});
+    accept(window, QStringLiteral("Pedido"));
+    const QStringList letters = waitForOpened(1);
+    ASSERT_EQ(letters.size(), 1);
+    const QString letter = bodyText(letters.first());
+    expectAll(letter, {"Begoña Ruiz", "Calle Mayor 1"});
+    EXPECT_FALSE(letter.contains(QStringLiteral("Clínica Veterinaria Sol"))) << letter.toStdString();
+}
+
 class DocsEnglishTest : public DocsTest
 {
 protected:

@@ -12,10 +12,11 @@ class Docs;
 }
 
 // The documents window: the letter templates of the session's language
-// folder under Docs, of one kind (0 a pet's documents, template letter "m";
-// 1 the clinic's, letter "q"), and a chosen one merged with the pet, its
-// owner and its vet, or with the company's data, into a new document that
-// the desktop's word processor opens. The window stays open for another.
+// folder under Docs that carry one listing's letter ("Name.k.odt"), and a
+// chosen one merged with that listing's rows into a new document that the
+// desktop's word processor opens. The window stays open for another.
+// The caller gives the listing: the suite's two (a pet with its owner and
+// its vet, letter "m"; the clinic, letter "q") or one of its own.
 class Docs : public ScreenDialog
 {
     Q_OBJECT
@@ -26,15 +27,34 @@ public:
         dl_Empresa = 1,
     };
 
+    // What the window lists and merges: the letter its templates carry
+    // between the first two points of their name, and the statement that
+    // gives the merge's rows (its column names are the merge fields).
+    struct Listing
+    {
+        QChar letter;
+        QString mergeSql;
+    };
+
     explicit Docs(QWidget* parent = nullptr);
     ~Docs() override;
 
-    // Lists the templates of the kind and keeps the pet id (text, unused
-    // for the company). The caller then shows the window modally.
+    // Lists the templates of the listing and keeps it. The caller then
+    // shows the window modally.
+    void Setup(const Listing& listing);
+    // The same for one of the suite's two kinds and the pet id (text,
+    // unused for the company).
     void Setup(qint16 listing, const QString& ref);
 
     // Merges the selected template; nothing without a selection.
     void Aceptar();
+
+    // A pet with its owner and its vet, by the pet id as text.
+    static Listing PetListing(const QString& ref);
+    // The clinic's company row, without its web account.
+    static Listing CompanyListing();
+    // The suite's kind 0 (pet) or 1 (company).
+    static Listing ListingOf(qint16 listing, const QString& ref);
 
     // The language folder of the templates, empty for a language without
     // one (the list then stays empty).
@@ -42,7 +62,7 @@ public:
     // The name a template file is listed under for the kind letter, empty
     // when the file is not a template of that kind.
     static QString ListedName(const QString& sFileName, QChar kindLetter);
-    // The statement of the merge's one row.
+    // The statement of the merge of one of the suite's two kinds.
     static QString MergeSql(qint16 listing, const QString& ref);
 
     // The template files listed, in the list's order.
@@ -54,10 +74,8 @@ protected:
 
 private:
     void Frm_evtButtonPressed(QString& sControlName);
-    QChar kindLetter() const;
 
     std::unique_ptr<Ui::Docs> ui;
     QString m_folder;
-    qint16 m_listing = dl_Mascota;
-    QString m_ref;
+    Listing m_listing;
 };

@@ -73,53 +73,66 @@ QString Docs::ListedName(const QString& sFileName, QChar kindLetter)
     return parts.at(0);
 }
 
-QString Docs::MergeSql(qint16 listing, const QString& ref)
+Docs::Listing Docs::CompanyListing()
 {
-    if (listing == dl_Empresa) {
-        // Every column of the company's row but the clinic's web account.
-        return QStringLiteral("SELECT sLock, sNombre, sTitulo, sNif, sDomicilio, sPoblacion, sProvincia, sPais, "
-                              "sCodigoPostal, sTelefono1, sTelex, sFax, sEmail, sWeb FROM ConfiguracionEmpresa");
-    }
-    return QStringLiteral("SELECT DISTINCT ")
-        + QStringLiteral(" Mascotas.nIdMascota AS [Id], ")
-        + QStringLiteral(" Mascotas.sMascota AS [Mascota], ")
-        + QStringLiteral(" Mascotas.sSexo AS [Sexo], ")
-        + QStringLiteral(" Mascotas.dNacimiento AS [Nac], ")
-        + QStringLiteral(" Clientes.nIdCliente AS [Id Cl], ")
-        + QStringLiteral(" Clientes.sCliente AS [Cliente], ")
-        + QStringLiteral(" Clientes.sTelefono1 AS [Tel], ")
-        + QStringLiteral(" Clientes.sDomicilio AS [Domicilio], ")
-        + QStringLiteral(" Clientes.sCodigoPostal AS [CP], ")
-        + QStringLiteral(" Clientes.sPoblacion AS [Población], ")
-        + QStringLiteral(" Clientes.sProvincia AS [Provincia], ")
-        + QStringLiteral(" Clientes.dUltimaCarta AS [Ultima Carta], ")
-        + QStringLiteral(" Clientes.nCartasEnviadas AS [Cartas], ")
-        + QStringLiteral(" Empleados.sEmpleado AS [Veterinario], ")
-        + QStringLiteral(" Empleados.sNumColegiado AS [NumColegiado] ")
-        + QStringLiteral(" FROM ((Mascotas ")
-        + QStringLiteral(" LEFT JOIN Clientes ON Clientes.nIdCliente=Mascotas.nIdCliente) ")
-        + QStringLiteral(" LEFT JOIN Empleados ON Empleados.nIdEmpleado=Mascotas.nIdEmpleado) ")
-        + QStringLiteral(" WHERE Mascotas.nIdMascota=") + QString::number(qint64(vbVal(ref)));
+    // Every column of the company's row but the clinic's web account.
+    return {QLatin1Char('q'),
+            QStringLiteral("SELECT sLock, sNombre, sTitulo, sNif, sDomicilio, sPoblacion, sProvincia, sPais, "
+                           "sCodigoPostal, sTelefono1, sTelex, sFax, sEmail, sWeb FROM ConfiguracionEmpresa")};
 }
 
-QChar Docs::kindLetter() const
+Docs::Listing Docs::PetListing(const QString& ref)
 {
-    return m_listing == dl_Empresa ? QLatin1Char('q') : QLatin1Char('m');
+    return {QLatin1Char('m'),
+            QStringLiteral("SELECT DISTINCT ")
+                + QStringLiteral(" Mascotas.nIdMascota AS [Id], ")
+                + QStringLiteral(" Mascotas.sMascota AS [Mascota], ")
+                + QStringLiteral(" Mascotas.sSexo AS [Sexo], ")
+                + QStringLiteral(" Mascotas.dNacimiento AS [Nac], ")
+                + QStringLiteral(" Clientes.nIdCliente AS [Id Cl], ")
+                + QStringLiteral(" Clientes.sCliente AS [Cliente], ")
+                + QStringLiteral(" Clientes.sTelefono1 AS [Tel], ")
+                + QStringLiteral(" Clientes.sDomicilio AS [Domicilio], ")
+                + QStringLiteral(" Clientes.sCodigoPostal AS [CP], ")
+                + QStringLiteral(" Clientes.sPoblacion AS [Población], ")
+                + QStringLiteral(" Clientes.sProvincia AS [Provincia], ")
+                + QStringLiteral(" Clientes.dUltimaCarta AS [Ultima Carta], ")
+                + QStringLiteral(" Clientes.nCartasEnviadas AS [Cartas], ")
+                + QStringLiteral(" Empleados.sEmpleado AS [Veterinario], ")
+                + QStringLiteral(" Empleados.sNumColegiado AS [NumColegiado] ")
+                + QStringLiteral(" FROM ((Mascotas ")
+                + QStringLiteral(" LEFT JOIN Clientes ON Clientes.nIdCliente=Mascotas.nIdCliente) ")
+                + QStringLiteral(" LEFT JOIN Empleados ON Empleados.nIdEmpleado=Mascotas.nIdEmpleado) ")
+                + QStringLiteral(" WHERE Mascotas.nIdMascota=") + QString::number(qint64(vbVal(ref)))};
+}
+
+Docs::Listing Docs::ListingOf(qint16 listing, const QString& ref)
+{
+    return listing == dl_Empresa ? CompanyListing() : PetListing(ref);
+}
+
+QString Docs::MergeSql(qint16 listing, const QString& ref)
+{
+    return ListingOf(listing, ref).mergeSql;
 }
 
 void Docs::Setup(qint16 listing, const QString& ref)
 {
+    Setup(ListingOf(listing, ref));
+}
+
+void Docs::Setup(const Listing& listing)
+{
     try {
         ui->lst->clear();
         m_listing = listing;
-        m_ref = ref;
         m_folder = TemplateFolder(G::gsDocsPath, G::Ado().Lang());
         if (m_folder.isEmpty())
             return;
         const QFileInfoList files =
             QDir(m_folder).entryInfoList(QDir::Files, QDir::Name | QDir::IgnoreCase);
         for (const QFileInfo& file : files) {
-            const QString name = ListedName(file.fileName(), kindLetter());
+            const QString name = ListedName(file.fileName(), m_listing.letter);
             if (name.isEmpty())
                 continue;
             auto* item = new QListWidgetItem(name, ui->lst);
@@ -148,7 +161,7 @@ void Docs::Aceptar()
     if (ui->lst->count() == 0 || selected.isEmpty())
         return;
     const QString path = m_folder + selected.first()->data(kFileRole).toString();
-    G::Universal().App_MailMerge(path, MergeSql(m_listing, m_ref));
+    G::Universal().App_MailMerge(path, m_listing.mergeSql);
 }
 
 void Docs::Frm_evtButtonPressed(QString& sControlName)
