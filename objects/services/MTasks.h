@@ -36,7 +36,8 @@ enum : qint32 {
 };
 
 // Raises the error again with "procedure detail -> " in front of the chain
-// that it carries, so the program sees every procedure it passed through.
+// that it carries, so the program sees every procedure it passed through;
+// an error not chained yet brings its own description as the chain.
 [[noreturn]] void RaiseWithContext(const QString& procedure, const QString& detail, const Q4Error& error);
 
 // The report of an error: advice for a few known failures, else a block

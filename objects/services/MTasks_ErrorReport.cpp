@@ -546,11 +546,15 @@ void tryStep(const char* name, Step step)
 
 // ==================================================================== chain
 
-// The chain travels inside the error: an error that arises here starts an
-// empty one, so a later error never carries the procedures of an earlier.
+// The chain travels inside the error: an error that arises here starts a
+// new one, so a later error never carries the procedures of an earlier.
+// The new chain ends with the error's own description, the reason the
+// engine or the file system gave, unless the detail already tells it.
 void RaiseWithContext(const QString& procedure, const QString& detail, const Q4Error& error)
 {
-    const QString chain = error.isTraced() ? error.Description() : QString();
+    QString chain = error.Description();
+    if (!error.isTraced() && detail.contains(chain))
+        chain.clear();
     throw Q4Error::traced(error.Number(), procedure + QLatin1Char(' ') + detail + QStringLiteral(" -> ") + chain,
                           error.Source());
 }

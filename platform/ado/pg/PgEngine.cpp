@@ -293,9 +293,66 @@ bool holdsSeveralStatements(const QString& sql)
 
 } // namespace
 
+// What one sent statement gave: its first row set, kept as libpq gave it and
+// read into values only once every result has arrived (reading it may look
+// the catalog up, which no call may do while results are still pending);
+// the count of rows the last command before it affected; its first error.
+struct PgCollected
+{
+    PgResultPtr rowSet;
+    qint64 recordsAffected = -1;
+    std::optional<Q4Error> error;
+};
+
+// The pipeline of one statement and its savepoint, ended on every way out
+// of its scope: the results not read yet are read and dropped, so that no
+// later call meets an open pipeline, where libpq refuses every synchronous
+// call. A pipeline that cannot be ended leaves the session unusable.
+class PgPipeline
+{
+public:
+    explicit PgPipeline(PGconn* conn)
+        : m_conn(conn)
+        , m_open(PQenterPipelineMode(conn) == 1)
+    {
+    }
+    ~PgPipeline() { end(); }
+    PgPipeline(const PgPipeline&) = delete;
+    PgPipeline& operator=(const PgPipeline&) = delete;
+
+    bool isOpen() const { return m_open; }
+
+    // False when the pipeline stays open: the session is then spoilt.
+    bool end()
+    {
+        if (!m_open)
+            return PQpipelineStatus(m_conn) == PQ_PIPELINE_OFF;
+        m_open = false;
+        // Each statement ends its results with a null; a few more than were
+        // sent mean that nothing further will come.
+        for (int idle = 0; idle < 16; ++idle) {
+            if (PQexitPipelineMode(m_conn))
+                return true;
+            if (PQstatus(m_conn) == CONNECTION_BAD)
+                return false;
+            if (PGresult* r = PQgetResult(m_conn)) {
+                PQclear(r);
+                idle = 0;
+            }
+        }
+        return false;
+    }
+
+private:
+    PGconn* m_conn;
+    bool m_open;
+};
+
 struct PgEngine::Private
 {
     PGconn* conn = nullptr;
+    AdoConnectParams params;  // to open the session again when it broke
+    bool spoilt = false;  // left in a state no statement can run in
     std::mutex cancelMutex;
     PGcancel* cancel = nullptr;
     std::atomic<bool> open{false};
@@ -319,7 +376,7 @@ struct PgEngine::Private
             lastSqlState.clear();
             if (PQstatus(conn) == CONNECTION_BAD)
                 throw Q4Error(errUnspecified, QLatin1String(connectionBroken));
-            throw Q4Error(errUnspecified, QString::fromUtf8(PQerrorMessage(conn)).trimmed());
+            throw Q4Error(errUnspecified, clientMessage());
         }
         lastSqlState = PQresultErrorField(r, PG_DIAG_SQLSTATE);
         const QByteArray constraint = PQresultErrorField(r, PG_DIAG_CONSTRAINT_NAME);
@@ -327,6 +384,13 @@ struct PgEngine::Private
         const QString message = primary ? QString::fromUtf8(primary)
                                         : QString::fromUtf8(PQresultErrorMessage(r)).trimmed();
         throw Q4Error(errorNumber(lastSqlState, constraint), errorDescription(lastSqlState, constraint, message));
+    }
+
+    // libpq's own reason for a call it refused, never an empty text.
+    QString clientMessage() const
+    {
+        const QString message = QString::fromUtf8(PQerrorMessage(conn)).trimmed();
+        return message.isEmpty() ? QLatin1String(connectionBroken) : message;
     }
 
     static bool failed(const PGresult* r)
@@ -386,11 +450,17 @@ struct PgEngine::Private
     void installSupport();
     void loadCatalog();
 
+    void connect();
+    void requireSession();
+    void resetSession();
+    void resetQuietly();
+
     AdoResult run(const PgTranslation& t, const PgParams* params = nullptr);
     AdoResult sendAndCollect(const QString& sql, const PgParams* params);
     AdoResult sendInSavepoint(const QString& sql, const PgParams* params);
     bool send(const QByteArray& sql, const PgParams* params, bool extended);
-    void collect(AdoResult& out, bool& haveRows, std::optional<Q4Error>& error);
+    void collect(PgCollected& out);
+    AdoResult resultOf(const PgCollected& c);
     AdoResult rows(const PGresult* r);
     void learnRelations(const PGresult* r);
     void describeField(const PGresult* r, int f, AdoColumn& column, PgValueKind& kind) const;
@@ -544,6 +614,13 @@ AdoResult PgEngine::Private::run(const PgTranslation& t, const PgParams* params)
         }
         return result;
     } catch (const Q4Error&) {
+        // A session that broke, or whose pipeline stayed open, holds no
+        // transaction to mend: a new one replaces it, which also frees at
+        // once the rows the old one held.
+        if (spoilt || PQstatus(conn) == CONNECTION_BAD) {
+            resetQuietly();
+            throw;
+        }
         if (ownTransaction)
             execQuietly("ROLLBACK");
         if (savepoint) {
@@ -579,20 +656,18 @@ bool PgEngine::Private::send(const QByteArray& sql, const PgParams* params, bool
 }
 
 // The results of one sent statement, up to libpq's end marker: the first
-// row set (or the first count of rows affected) and the first error.
-void PgEngine::Private::collect(AdoResult& out, bool& haveRows, std::optional<Q4Error>& error)
+// row set (or the count of rows affected before it) and the first error.
+void PgEngine::Private::collect(PgCollected& out)
 {
     while (PGresult* raw = PQgetResult(conn)) {
-        const PgResultPtr r(raw);
+        PgResultPtr r(raw);
         switch (PQresultStatus(r.get())) {
         case PGRES_TUPLES_OK:
-            if (!haveRows && !error) {
-                out = rows(r.get());
-                haveRows = true;
-            }
+            if (!out.rowSet && !out.error)
+                out.rowSet = std::move(r);
             break;
         case PGRES_COMMAND_OK:
-            if (!haveRows && !error) {
+            if (!out.rowSet && !out.error) {
                 const char* n = PQcmdTuples(r.get());
                 out.recordsAffected = n && *n ? QByteArray(n).toLongLong() : -1;
             }
@@ -604,17 +679,17 @@ void PgEngine::Private::collect(AdoResult& out, bool& haveRows, std::optional<Q4
             char* buffer = nullptr;
             while (PQgetCopyData(conn, &buffer, 0) > 0)
                 PQfreemem(buffer);
-            if (!error)
-                error = Q4Error(errUnspecified, QStringLiteral("COPY is not supported."));
+            if (!out.error)
+                out.error = Q4Error(errUnspecified, QStringLiteral("COPY is not supported."));
             break;
         }
         case PGRES_FATAL_ERROR:
         case PGRES_BAD_RESPONSE:
-            if (!error) {
+            if (!out.error) {
                 try {
                     raise(r.get());
                 } catch (const Q4Error& e) {
-                    error = e;
+                    out.error = e;
                 }
             }
             break;
@@ -624,19 +699,26 @@ void PgEngine::Private::collect(AdoResult& out, bool& haveRows, std::optional<Q4
     }
 }
 
+AdoResult PgEngine::Private::resultOf(const PgCollected& c)
+{
+    if (c.rowSet)
+        return rows(c.rowSet.get());
+    AdoResult out;
+    out.recordsAffected = c.recordsAffected;
+    return out;
+}
+
 AdoResult PgEngine::Private::sendAndCollect(const QString& sql, const PgParams* params)
 {
     if (!send(sql.toUtf8(), params, false))
         raise(nullptr);
-    AdoResult out;
-    bool haveRows = false;
-    std::optional<Q4Error> error;
-    collect(out, haveRows, error);
-    if (!error && PQstatus(conn) == CONNECTION_BAD)
-        error = Q4Error(errUnspecified, QLatin1String(connectionBroken));
-    if (error)
-        throw *error;
-    return out;
+    PgCollected c;
+    collect(c);
+    if (PQstatus(conn) == CONNECTION_BAD)
+        throw Q4Error(errUnspecified, QLatin1String(connectionBroken));
+    if (c.error)
+        throw *c.error;
+    return resultOf(c);
 }
 
 // A statement inside a transaction with its savepoint before and its
@@ -647,37 +729,35 @@ AdoResult PgEngine::Private::sendInSavepoint(const QString& sql, const PgParams*
 {
     static const QByteArray savepoint = QByteArrayLiteral("SAVEPOINT ") + statementSavepoint;
     static const QByteArray release = QByteArrayLiteral("RELEASE SAVEPOINT ") + statementSavepoint;
-    if (!PQenterPipelineMode(conn))
-        raise(nullptr);
-    const bool sent = send(savepoint, nullptr, true) && send(sql.toUtf8(), params, true)
-        && send(release, nullptr, true) && PQpipelineSync(conn);
-    AdoResult out;
-    AdoResult ignored;
-    bool haveRows = false;
-    bool ignoredRows = false;
+    PgCollected opened, statement, released;
     std::optional<Q4Error> error;
-    if (sent) {
-        collect(ignored, ignoredRows, error);
-        collect(out, haveRows, error);
-        collect(ignored, ignoredRows, error);
-        // The end of the pipeline: its sync point.
-        while (PGresult* raw = PQgetResult(conn)) {
-            const PgResultPtr r(raw);
-            if (PQresultStatus(r.get()) == PGRES_PIPELINE_SYNC)
-                break;
+    {
+        PgPipeline pipeline(conn);
+        if (!pipeline.isOpen())
+            raise(nullptr);
+        const bool sent = send(savepoint, nullptr, true) && send(sql.toUtf8(), params, true)
+            && send(release, nullptr, true) && PQpipelineSync(conn);
+        if (sent) {
+            collect(opened);
+            collect(statement);
+            collect(released);
+        } else {
+            error = Q4Error(errUnspecified, clientMessage());
         }
-    } else {
-        error = Q4Error(errUnspecified, QString::fromUtf8(PQerrorMessage(conn)).trimmed());
+        if (!pipeline.end()) {
+            spoilt = true;
+            error = Q4Error(errUnspecified, QLatin1String(connectionBroken));
+        }
     }
-    if (!PQexitPipelineMode(conn) && !error)
-        error = Q4Error(errUnspecified, QString::fromUtf8(PQerrorMessage(conn)).trimmed());
-    if (!error && PQstatus(conn) == CONNECTION_BAD)
-        error = Q4Error(errUnspecified, QLatin1String(connectionBroken));
     if (PQstatus(conn) == CONNECTION_BAD)
         error = Q4Error(errUnspecified, QLatin1String(connectionBroken));
+    for (const PgCollected* c : {&opened, &statement, &released}) {
+        if (!error && c->error)
+            error = c->error;
+    }
     if (error)
         throw *error;
-    return out;
+    return resultOf(statement);
 }
 
 // Result columns of tables created by another connection since the catalog
@@ -773,6 +853,29 @@ void PgEngine::open(const AdoConnectParams& params)
 {
     if (d->open)
         close();
+    d->params = params;
+    d->transactionLost = false;
+    d->spoilt = false;
+    d->connect();
+    d->open = true;
+}
+
+// A new session with the login of `params`, in place of the one held.
+void PgEngine::Private::connect()
+{
+    {
+        std::lock_guard<std::mutex> lock(cancelMutex);
+        if (cancel)
+            PQfreeCancel(cancel);
+        cancel = nullptr;
+    }
+    if (conn)
+        PQfinish(conn);
+    conn = nullptr;
+    inTransaction = false;
+    keptFields.clear();  // temporary tables end with the session
+    keptOids.clear();
+
     const PgServerAddress address = PgServerAddress::parse(params.dataSource);
     const QByteArray host = address.host.toUtf8(), port = address.port.toUtf8();
     const QByteArray database = params.initialCatalog.toUtf8(), user = params.user.toUtf8(),
@@ -808,22 +911,49 @@ void PgEngine::open(const AdoConnectParams& params)
     }
     PQsetErrorVerbosity(c, PQERRORS_DEFAULT);
     PQsetNoticeProcessor(c, logNotice, nullptr);
-    d->conn = c;
-    d->inTransaction = false;
-    d->transactionLost = false;
+    conn = c;
     try {
-        d->setUpSession(params);
+        setUpSession(params);
     } catch (const Q4Error&) {
         PQfinish(c);
-        d->conn = nullptr;
-        d->catalog.clear();
+        conn = nullptr;
+        catalog.clear();
         throw;
     }
-    {
-        std::lock_guard<std::mutex> lock(d->cancelMutex);
-        d->cancel = PQgetCancel(c);
+    std::lock_guard<std::mutex> lock(cancelMutex);
+    cancel = PQgetCancel(c);
+}
+
+void PgEngine::Private::requireSession()
+{
+    if (!open)
+        throw Q4Error(errObjectClosed, QLatin1String(objectClosed));
+    if (spoilt || PQstatus(conn) == CONNECTION_BAD)
+        resetSession();
+}
+
+// A session the server ended, or one left where no statement can run, is
+// opened again with the same login. The statement that found it so has
+// failed with the network error; a transaction it was in is gone, as a
+// deadlock victim's is, so that its commit fails and its rollback is done.
+void PgEngine::Private::resetSession()
+{
+    transactionLost = transactionLost || inTransaction;
+    inTransaction = false;
+    spoilt = true;
+    connect();
+    spoilt = false;
+}
+
+// After a failure that the caller is told of: when the server cannot be
+// reached now, the next call tries again and tells its own reason.
+void PgEngine::Private::resetQuietly()
+{
+    try {
+        resetSession();
+    } catch (const Q4Error& e) {
+        qCWarning(lcPg, "The session could not be opened again: %s", qUtf8Printable(e.Description()));
     }
-    d->open = true;
 }
 
 void PgEngine::close()
@@ -863,8 +993,7 @@ AdoResult PgEngine::execute(const QString& sql, const QVector<QVariant>& params)
 
 AdoResult PgEngine::executeLockingRows(const QString& sql, const QVector<QVariant>& params)
 {
-    if (!d->open)
-        throw Q4Error(errObjectClosed, QLatin1String(objectClosed));
+    d->requireSession();
     // A row that another connection holds is waited for as long as the
     // embedded engine waits for its write lock; then the read fails as a
     // busy record does there (for the rest of this transaction).
@@ -875,8 +1004,7 @@ AdoResult PgEngine::executeLockingRows(const QString& sql, const QVector<QVarian
 
 AdoResult PgEngine::executeTraced(const QString& sql, const QVector<QVariant>* params, bool lockRows)
 {
-    if (!d->open)
-        throw Q4Error(errObjectClosed, QLatin1String(objectClosed));
+    d->requireSession();
     requireNoNulInStatement(sql);
     if (!lcPg().isDebugEnabled())
         return executeTranslated(sql, nullptr, params, lockRows);
@@ -948,8 +1076,7 @@ AdoResult PgEngine::executeTranslated(const QString& sql, QString* ran, const QV
 
 void PgEngine::beginTrans()
 {
-    if (!d->open)
-        throw Q4Error(errObjectClosed, QLatin1String(objectClosed));
+    d->requireSession();
     d->exec(QStringLiteral("BEGIN"));
     d->inTransaction = true;
     d->transactionLost = false;
@@ -958,8 +1085,7 @@ void PgEngine::beginTrans()
 
 void PgEngine::commitTrans()
 {
-    if (!d->open)
-        throw Q4Error(errObjectClosed, QLatin1String(objectClosed));
+    d->requireSession();
     if (d->transactionLost) {
         d->transactionLost = false;
         throw Q4Error(errUnspecified, QLatin1String(noTransaction));
@@ -973,8 +1099,7 @@ void PgEngine::commitTrans()
 
 void PgEngine::rollbackTrans()
 {
-    if (!d->open)
-        throw Q4Error(errObjectClosed, QLatin1String(objectClosed));
+    d->requireSession();
     if (d->transactionLost) {
         d->transactionLost = false;
         return;
@@ -989,16 +1114,14 @@ void PgEngine::rollbackTrans()
 
 QStringList PgEngine::tableNames()
 {
-    if (!d->open)
-        throw Q4Error(errObjectClosed, QLatin1String(objectClosed));
+    d->requireSession();
     d->loadCatalog();
     return d->catalog.tableNames();
 }
 
 QVector<AdoSchemaColumn> PgEngine::columns(const QString& table)
 {
-    if (!d->open)
-        throw Q4Error(errObjectClosed, QLatin1String(objectClosed));
+    d->requireSession();
     d->loadCatalog();
     QVector<AdoSchemaColumn> out;
     const PgRelationInfo* rel = d->catalog.relation(table);
@@ -1023,8 +1146,7 @@ QString PgEngine::nativeSql(const QString& sql)
 
 AdoResult PgEngine::executeNative(const QString& nativeSql)
 {
-    if (!d->open)
-        throw Q4Error(errObjectClosed, QLatin1String(objectClosed));
+    d->requireSession();
     PgTranslation t;
     t.sql = nativeSql;
     if (!lcPg().isDebugEnabled())
@@ -1077,8 +1199,7 @@ bool PgEngine::sortsWholeResult(const QString& nativeQuery)
 qint64 PgEngine::keepRows(const QString& table, const QString& nativeQuery)
 {
     AdoPagedSql::requirePlainName(table);
-    if (!d->open)
-        throw Q4Error(errObjectClosed, QLatin1String(objectClosed));
+    d->requireSession();
     const QString query = AdoPagedSql::trimmedQuery(nativeQuery);
     const PgResultPtr described = d->exec(QStringLiteral("SELECT * FROM (") + query + QStringLiteral(") AS q_kept LIMIT 0"));
     d->learnRelations(described.get());

@@ -6,8 +6,11 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -193,6 +196,83 @@ TEST_P(CAdoTest, ErrorsCarryTheProcedureChain)
     } catch (const Q4Error& e) {
         EXPECT_EQ(e.Number(), errObjectNotSet);
         EXPECT_TRUE(e.Description().startsWith(QStringLiteral("CAdo::GetRs ")));
+    }
+}
+
+// Whatever member a failure climbs out of, the engine's own reason (or the
+// file's) stays in the description, after the member's entry.
+TEST_P(CAdoTest, EveryRaisedErrorKeepsTheReasonItWasRaisedFor)
+{
+    const auto engineReason = [&](const QString& sql) {
+        try {
+            ado.GetConnection()->Execute(sql);
+        } catch (const Q4Error& e) {
+            return e.Description();
+        }
+        ADD_FAILURE() << "no error from " << sql.toStdString();
+        return QString();
+    };
+    const QString noTable = QStringLiteral("SELECT * FROM NoSuchTable");
+    const QString tooLong = QString::fromLatin1(kFieldTooSmall);
+    const QTemporaryDir dir;
+    const QString missingXml = dir.filePath(QStringLiteral("no-existe.xml"));
+    const QString brokenXml = dir.filePath(QStringLiteral("roto.xml"));
+    QFile broken(brokenXml);
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write("<xml><rs:data><z:row a='1'");
+    broken.close();
+    AdoRecordsetPtr rs = std::make_shared<AdoRecordset>();
+
+    struct Case
+    {
+        const char* member;
+        std::function<void()> call;
+        QString reason;
+    };
+    const Case cases[] = {
+        // reads
+        {"GetRows", [&] { ado.GetRows(noTable); }, engineReason(noTable)},
+        {"GetRsAsync", [&] { ado.GetRsAsync(noTable); }, engineReason(noTable)},
+        {"GetRs", [&] { ado.GetRs(noTable, rs); }, engineReason(noTable)},
+        {"GetRsSum", [&] { ado.GetRsSum(rs, QStringLiteral("NoSuchTable"), QString(), {QStringLiteral("nSaldo")}); },
+         engineReason(noTable)},
+        {"GetCount", [&] { ado.GetCount(QStringLiteral("NoSuchTable")); }, engineReason(noTable)},
+        {"GetMax", [&] { ado.GetMax(QStringLiteral("NoSuchTable"), QStringLiteral("nId")); }, engineReason(noTable)},
+        {"GetMin", [&] { ado.GetMin(QStringLiteral("NoSuchTable"), QStringLiteral("nId")); }, engineReason(noTable)},
+        {"GetSum", [&] { ado.GetSum(QStringLiteral("NoSuchTable"), QStringLiteral("nSaldo")); }, engineReason(noTable)},
+        {"GetValue", [&] { ado.GetValue(QStringLiteral("NoSuchTable"), QStringLiteral("nId = 1"), QStringLiteral("x")); },
+         engineReason(noTable)},
+        {"SendData_Xml_To_Rs", [&] { ado.SendData_Xml_To_Rs(missingXml); }, QStringLiteral("File not found: ") + missingXml},
+        {"SendData_Xml_To_Rs", [&] { ado.SendData_Xml_To_Rs(brokenXml); },
+         QStringLiteral("Recordset cannot be created. Source XML is incomplete or invalid.")},
+        // writes
+        {"Execute", [&] { ado.Execute(QStringLiteral("UPDATE Clientes SET nNoColumn = 1")); },
+         engineReason(QStringLiteral("UPDATE Clientes SET nNoColumn = 1"))},
+        {"RecUpdate",
+         [&] { ado.RecUpdate(QStringLiteral("Clientes"), QStringLiteral("sLock"), QLatin1Char('\'') + QString(60, QLatin1Char('x')) + QLatin1Char('\''), QStringLiteral("nIdCliente = 1")); },
+         tooLong},
+        {"RecUpdate", [&] { ado.RecUpdate(QStringLiteral("NoSuchTable"), QStringLiteral("sX"), QStringLiteral("a")); },
+         engineReason(QStringLiteral("UPDATE NoSuchTable SET sX = 'a'"))},
+        {"RecDelete", [&] { ado.RecDelete(QStringLiteral("NoSuchTable"), QStringLiteral("nId = 1")); },
+         engineReason(QStringLiteral("DELETE FROM NoSuchTable WHERE nId = 1"))},
+        {"SendData_Rs_To_Db", [&] { ado.SendData_Rs_To_Db(noTable); }, engineReason(noTable)},
+        {"RecInsert", [&] { ado.RecInsert(QStringLiteral("NoSuchTable"), QStringLiteral("sX"), QStringLiteral("'a'")); },
+         engineReason(noTable)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.member);
+        ASSERT_FALSE(c.reason.isEmpty());
+        try {
+            c.call();
+            ADD_FAILURE() << "no error";
+        } catch (const Q4Error& e) {
+            const QString d = e.Description();
+            EXPECT_TRUE(d.startsWith(QLatin1String("CAdo::") + QLatin1String(c.member))
+                        || d.startsWith(QLatin1String("Expediente::") + QLatin1String(c.member)))
+                << d.toStdString();
+            EXPECT_TRUE(d.contains(c.reason)) << d.toStdString() << "\n lacks: " << c.reason.toStdString();
+            EXPECT_FALSE(d.endsWith(QLatin1String(" -> ") + c.reason + QLatin1String(" -> "))) << d.toStdString();
+        }
     }
 }
 

@@ -237,11 +237,20 @@ TEST(RaiseWithContextTest, EachProcedureAddsItsEntryInFrontOfTheChain)
     EXPECT_EQ(second.Description(), QStringLiteral("CAdo::Setup  -> CAdo::Connection Could not find file 'x'. -> "));
 }
 
-TEST(RaiseWithContextTest, AFreshErrorStartsAnEmptyChain)
+// The reason of an error that arose below keeps its place at the end of the
+// chain, once, whether the first handler's detail names it or not.
+TEST(RaiseWithContextTest, AFreshErrorStartsAChainThatEndsWithItsOwnReason)
 {
     const Q4Error fresh(errNoTable, QStringLiteral("no such table: Foo"));
-    const Q4Error raised = caught([&] { RaiseWithContext(QStringLiteral("CAdo::GetRs"), QStringLiteral("SQL=SELECT 1"), fresh); });
-    EXPECT_EQ(raised.Description(), QStringLiteral("CAdo::GetRs SQL=SELECT 1 -> "));
+    const Q4Error raised = caught([&] { RaiseWithContext(QStringLiteral("CAdo::GetRows"), QStringLiteral("SQL=SELECT 1"), fresh); });
+    EXPECT_EQ(raised.Description(), QStringLiteral("CAdo::GetRows SQL=SELECT 1 -> no such table: Foo"));
+    const Q4Error outer = caught([&] { RaiseWithContext(QStringLiteral("Cliente::Load"), QString(), raised); });
+    EXPECT_EQ(outer.Description(), QStringLiteral("Cliente::Load  -> CAdo::GetRows SQL=SELECT 1 -> no such table: Foo"));
+
+    const Q4Error named = caught([&] {
+        RaiseWithContext(QStringLiteral("CAdo::GetRs"), fresh.Description() + QStringLiteral("  SQL=SELECT 1"), fresh);
+    });
+    EXPECT_EQ(named.Description(), QStringLiteral("CAdo::GetRs no such table: Foo  SQL=SELECT 1 -> "));
 }
 
 // ------------------------------------------------------------ error report

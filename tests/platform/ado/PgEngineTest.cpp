@@ -558,6 +558,71 @@ TEST_F(PgEngineTest, InsideATransactionEveryKindOfStatementGivesItsOwnResultAndF
               (QStringList{"b", "c'; --", "d", "e"}));
 }
 
+// Reads of the server's own catalog and of another schema's tables return
+// columns of relations the engine has not learnt; inside a transaction they
+// run with their savepoint, and the session must come out of them whole.
+TEST_F(PgEngineTest, CatalogReadsInsideATransactionLeaveTheSessionUsable)
+{
+    createClientes();
+    exec(QStringLiteral("INSERT INTO Clientes (sCliente) VALUES ('Ana')"));
+    exec(QStringLiteral("CREATE SCHEMA sucursal"));
+    conn.engine()->executeNative(QStringLiteral("CREATE TABLE sucursal.notas (snota text)"));
+    conn.engine()->executeNative(QStringLiteral("INSERT INTO sucursal.notas VALUES ('nota')"));
+    // The first read of a relation learns it; the batch's error after it is not lost.
+    EXPECT_FALSE(messageOf([&] { exec(QStringLiteral("SELECT * FROM pg_namespace; INSERT INTO NoExiste (x) VALUES (1)")); })
+                     .isEmpty());
+    const QString reads[] = {
+        QStringLiteral("SELECT datname FROM pg_database WHERE datname = '%1'").arg(database),
+        QStringLiteral("SELECT table_name FROM information_schema.tables WHERE table_name = 'Clientes'"),
+        QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE pid = pg_backend_pid()"),
+        QStringLiteral("SELECT snota FROM sucursal.notas"),
+    };
+    const QString expected[] = {database, QStringLiteral("Clientes"), QStringLiteral("1"), QStringLiteral("nota")};
+    AdoConnection other;
+    open(other);
+    other.engine()->executeNative(QStringLiteral("SET lock_timeout = '5s'"));
+    for (int k = 0; k < int(std::size(reads)); ++k) {
+        SCOPED_TRACE(reads[k].toStdString());
+        conn.BeginTrans();
+        exec(QStringLiteral("UPDATE Clientes SET nSaldo = %1 WHERE nIdCliente = 1").arg(k));
+        EXPECT_EQ(column(reads[k]), QStringList{expected[k]});
+        // A statement that fails after it fails alone.
+        EXPECT_FALSE(messageOf([&] { exec(QStringLiteral("SELECT * FROM sucursal.NoExiste")); }).isEmpty());
+        EXPECT_EQ(scalar(QStringLiteral("SELECT nSaldo FROM Clientes")).toInt(), k);
+        conn.RollbackTrans();
+        EXPECT_EQ(column(reads[k]), QStringList{expected[k]});
+        // The row lock went with the transaction.
+        qint64 affected = 0;
+        EXPECT_NO_THROW(other.Execute(QStringLiteral("UPDATE Clientes SET sCliente = 'Ana %1'").arg(k), affected));
+        EXPECT_EQ(affected, 1);
+    }
+    EXPECT_EQ(scalar(QStringLiteral("SELECT sCliente FROM Clientes")).toString(), QStringLiteral("Ana 3"));
+}
+
+// A session the server ended is opened again; the statement that found it
+// so fails with the provider's network error and its transaction is gone.
+TEST_F(PgEngineTest, ABrokenSessionIsOpenedAgainAndTheCallerTold)
+{
+    createClientes();
+    exec(QStringLiteral("INSERT INTO Clientes (sCliente) VALUES ('Ana')"));
+    AdoConnection other;
+    open(other);
+    const QString pid = scalar(QStringLiteral("SELECT pg_backend_pid()")).toString();
+    conn.BeginTrans();
+    exec(QStringLiteral("UPDATE Clientes SET nSaldo = 5"));
+    other.Execute(QStringLiteral("SELECT pg_terminate_backend(%1)").arg(pid));
+    EXPECT_EQ(messageOf([&] { exec(QStringLiteral("UPDATE Clientes SET nSaldo = 6")); }).toStdString(),
+              "[DBNETLIB][ConnectionWrite (send()).]General network error. Check your network documentation.");
+    EXPECT_EQ(messageOf([&] { conn.CommitTrans(); }).toStdString(),
+              "The COMMIT TRANSACTION request has no corresponding BEGIN TRANSACTION.");
+    EXPECT_NE(scalar(QStringLiteral("SELECT pg_backend_pid()")).toString(), pid);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM Clientes WHERE nSaldo IS NULL")).toInt(), 1);
+    conn.BeginTrans();
+    exec(QStringLiteral("UPDATE Clientes SET nSaldo = 7"));
+    conn.CommitTrans();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT nSaldo FROM Clientes")).toInt(), 7);
+}
+
 TEST_F(PgEngineTest, RecordsAffectedAndErrorClasses)
 {
     createClientes();
