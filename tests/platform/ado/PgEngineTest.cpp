@@ -610,7 +610,7 @@ TEST_F(PgEngineTest, ABrokenSessionIsOpenedAgainAndTheCallerTold)
     const QString pid = scalar(QStringLiteral("SELECT pg_backend_pid()")).toString();
     conn.BeginTrans();
     exec(QStringLiteral("UPDATE Clientes SET nSaldo = 5"));
-    other.Execute(QStringLiteral("SELECT pg_terminate_backend(%1)").arg(pid));
+    other.Execute(QStringLiteral("SELECT pg_terminate_backend(%1, 5000)").arg(pid));
     EXPECT_EQ(messageOf([&] { exec(QStringLiteral("UPDATE Clientes SET nSaldo = 6")); }).toStdString(),
               "[DBNETLIB][ConnectionWrite (send()).]General network error. Check your network documentation.");
     EXPECT_EQ(messageOf([&] { conn.CommitTrans(); }).toStdString(),
