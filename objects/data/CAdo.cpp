@@ -66,6 +66,14 @@ void CAdo::createConnection()
     connect(m_conn.get(), &AdoConnection::ExecuteComplete, this, &CAdo::Conn_ExecuteComplete);
 }
 
+// A closed connection ends its transaction; the scopes still open find
+// nothing left to roll back.
+void CAdo::forgetTransaction()
+{
+    m_transactionOn = false;
+    m_innermostScope = nullptr;
+}
+
 void CAdo::requireConnection() const
 {
     if (!m_conn)
@@ -132,12 +140,14 @@ bool CAdo::Connection(eConnection nAction, const QString& sDataSource, const QSt
         }
         case cn_Close:
             requireConnection();
+            forgetTransaction();
             m_conn->Close();
             return true;
         case cn_CloseAndDestroy:
             requireConnection();
             if (m_classRs && (m_classRs->State() & adStateOpen))
                 m_classRs->Close();
+            forgetTransaction();
             if (m_conn->State() != adStateClosed)
                 m_conn->Close();
             m_conn.reset();

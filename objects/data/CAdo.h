@@ -14,6 +14,7 @@
 #include <memory>
 
 class PrintDocument;
+class TransactionScope;
 class QWidget;
 
 enum eConnection : qint32 {
@@ -113,6 +114,9 @@ public:
                       const QString& sSumFld = QString());
     bool Execute(QString& sSQL, bool bAsync = false);
     bool Execute(const QString& sSQL, bool bAsync = false);
+    // Begins, commits or rolls back the connection's transaction. Inside an
+    // open TransactionScope the scope holds the work: a begin or a commit
+    // joins it, and a rollback raises, so that the scope's owner rolls back.
     void Transaction(eAdo_Transaction F_Transaction);
     bool TransactionOn() const { return m_transactionOn; }
 
@@ -235,9 +239,8 @@ Q_SIGNALS:
 private:
     // Splits a comma list whose quoted texts may hold commas.
     static QStringList SplitLocal(const QString& text);
-    // The transaction of a record write when the caller has none open:
-    // rolled back unless committed.
-    class WriteTransaction;
+    // The writers' transaction: the caller's when one is open, else their own.
+    friend class TransactionScope;
     QString lockKeyColumn(const QString& sTable);
     void rememberKeyColumn(const QString& sTable, AdoRecordset& rs);
     void createConnection();
@@ -255,6 +258,9 @@ private:
     std::unique_ptr<AdoConnection> m_conn;
     qint16 m_engine = 0;
     bool m_transactionOn = false;
+    TransactionScope* m_innermostScope = nullptr;
+    quint32 m_savepointSerial = 0;
+    void forgetTransaction();
     qint32 m_pendingTransfer = 0;
     AdoRecordsetPtr m_classRs;
     QString m_lastStatement;

@@ -448,6 +448,12 @@ bool CAdo::Execute(QString& sSQL, bool bAsync)
 void CAdo::Transaction(eAdo_Transaction F_Transaction)
 {
     try {
+        if (m_innermostScope) {
+            if (F_Transaction == db_RollbackTrans)
+                throw Q4Error(errInvalidProcedureCall,
+                              QStringLiteral("The transaction belongs to an open TransactionScope."));
+            return;
+        }
         switch (F_Transaction) {
         case db_BeginTrans:
             requireConnection();

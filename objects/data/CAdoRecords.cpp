@@ -3,6 +3,7 @@
 
 #include "MTasks.h"
 #include "Notice.h"
+#include "TransactionScope.h"
 #include "Q4Error.h"
 #include "SqlToken.h"
 #include "VbConvert.h"
@@ -133,48 +134,6 @@ QString renderedValue(const QString& fieldName, const QString& text, const QVari
 
 } // namespace
 
-class CAdo::WriteTransaction
-{
-public:
-    explicit WriteTransaction(CAdo& ado)
-        : m_ado(ado)
-    {
-        if (ado.m_transactionOn)
-            return;  // the caller's transaction holds the work
-        ado.requireConnection();
-        ado.m_conn->BeginTrans();
-        ado.m_transactionOn = true;
-        m_active = true;
-    }
-    WriteTransaction(const WriteTransaction&) = delete;
-    WriteTransaction& operator=(const WriteTransaction&) = delete;
-
-    ~WriteTransaction()
-    {
-        if (!m_active)
-            return;
-        m_ado.m_transactionOn = false;
-        try {
-            m_ado.m_conn->RollbackTrans();
-        } catch (const Q4Error& e) {
-            qWarning().noquote() << "CAdo: the rollback of a record write failed:" << e.Description();
-        }
-    }
-
-    void commit()
-    {
-        if (!m_active)
-            return;
-        m_active = false;
-        m_ado.m_transactionOn = false;
-        m_ado.m_conn->CommitTrans();
-    }
-
-private:
-    CAdo& m_ado;
-    bool m_active = false;
-};
-
 void CAdo::rememberKeyColumn(const QString& sTable, AdoRecordset& rs)
 {
     const AdoColumn& first = rs.Fields(0).column();
@@ -216,7 +175,7 @@ bool CAdo::RecLock(const QString& sTable, qint32& nId, bool bLock, bool bShowMes
             // Read, test and write under the engine's lock: a write
             // transaction taken before the read, and the row lock of the
             // pessimistic record set where the engine has one.
-            WriteTransaction transaction(*this);
+            TransactionScope transaction(*this, TransactionScope::JoinOpen);
             rs = std::make_shared<AdoRecordset>();
             rs->setCursorLocation(adUseClient);
             if (nId == -1) {
@@ -251,7 +210,7 @@ bool CAdo::RecLock(const QString& sTable, qint32& nId, bool bLock, bool bShowMes
                 rs->Update();
             }
             rs->Close();
-            transaction.commit();
+            transaction.Commit();
         }
         // Shown after the commit: a message waiting for its answer never
         // keeps the row locked against the other computers.
@@ -285,13 +244,13 @@ qint32 CAdo::RecInsert(const QString& sTable, const QString& sFlds, const QStrin
         qint32 id = -1;
         // The new record, its values and the release of its lock are one
         // transaction: a failure leaves no empty record behind.
-        WriteTransaction transaction(*this);
+        TransactionScope transaction(*this, TransactionScope::JoinOpen);
         if (!RecLock(sTable, id, true, false))
             return -1;
         const QString key = lockKeyColumn(sTable);
         RecUpdate(sTable, sFlds, sVals, key + QLatin1Char('=') + QString::number(id));
         RecLock(sTable, id, false, true);
-        transaction.commit();
+        transaction.Commit();
         return id;
     } catch (const Q4Error& e) {
         RaiseWithContext(QStringLiteral("CAdo::RecInsert"), e.Description() + QStringLiteral("  SQL=") + m_lastStatement,
@@ -361,7 +320,7 @@ qint32 CAdo::SendData_Rs_To_Db(const QString& sSQL, const QString& svFldsToChang
         QString query = sSQL;
         const QString table = SQL_GetPart(query, sp_From);
         qint32 lastId = 0;
-        WriteTransaction transaction(*this);
+        TransactionScope transaction(*this, TransactionScope::JoinOpen);
         auto rs = std::make_shared<AdoRecordset>();
         GetRs(sSQL, rs);
         for (; !rs->Eof(); rs->MoveNext()) {
@@ -385,7 +344,7 @@ qint32 CAdo::SendData_Rs_To_Db(const QString& sSQL, const QString& svFldsToChang
             lastId = RecInsert(table, fields.join(QLatin1Char(',')), values.join(QLatin1Char(',')));
         }
         rs->Close();
-        transaction.commit();
+        transaction.Commit();
         return lastId;
     } catch (const Q4Error& e) {
         RaiseWithContext(QStringLiteral("Expediente::SendData_Rs_To_Db"),

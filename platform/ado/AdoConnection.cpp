@@ -406,6 +406,30 @@ void AdoConnection::RollbackTrans()
     }
 }
 
+void AdoConnection::Savepoint(const QString& name)
+{
+    if (m_transactionLevel == 0)
+        fail(Q4Error(errNoTransaction, QStringLiteral("No transaction is active.")));
+    waitForIdle();
+    onEngine([&](AdoEngine& engine) { engine.savepoint(name); });
+}
+
+void AdoConnection::ReleaseSavepoint(const QString& name)
+{
+    if (m_transactionLevel == 0)
+        fail(Q4Error(errNoTransaction, QStringLiteral("No transaction is active.")));
+    waitForIdle();
+    onEngine([&](AdoEngine& engine) { engine.releaseSavepoint(name); });
+}
+
+void AdoConnection::RollbackToSavepoint(const QString& name)
+{
+    if (m_transactionLevel == 0)
+        fail(Q4Error(errNoTransaction, QStringLiteral("No transaction is active.")));
+    waitForIdle();
+    onEngine([&](AdoEngine& engine) { engine.rollbackToSavepoint(name); });
+}
+
 QStringList AdoConnection::AddColumnChecks(QStringList& refused)
 {
     requireOpen();

@@ -56,6 +56,10 @@ public:
     qint32 BeginTrans();
     void CommitTrans();
     void RollbackTrans();
+    // Savepoints inside the open transaction (AdoEngine::savepoint).
+    void Savepoint(const QString& name);
+    void ReleaseSavepoint(const QString& name);
+    void RollbackToSavepoint(const QString& name);
 
     // The tables or the columns rowset, with the restrictions in ADO's order
     // (catalog, schema, table, type or column).

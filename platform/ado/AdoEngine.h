@@ -65,6 +65,12 @@ public:
     virtual void beginTrans() = 0;
     virtual void commitTrans() = 0;
     virtual void rollbackTrans() = 0;
+    // Savepoints of the open transaction, named by the caller with a plain
+    // name: rolling back to one undoes the work done since, keeps the work
+    // before it, and leaves the transaction open. Both end the savepoint.
+    virtual void savepoint(const QString& name) = 0;
+    virtual void releaseSavepoint(const QString& name) = 0;
+    virtual void rollbackToSavepoint(const QString& name) = 0;
 
     // User tables in the order the engine lists them, and a table's columns
     // in their defined order, as the schema rowsets give them.

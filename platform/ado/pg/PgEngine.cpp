@@ -1112,6 +1112,37 @@ void PgEngine::rollbackTrans()
     }
 }
 
+void PgEngine::savepoint(const QString& name)
+{
+    if (!d->open)
+        throw Q4Error(errObjectClosed, QLatin1String(objectClosed));
+    if (d->transactionLost || !d->inTransaction)
+        throw Q4Error(errUnspecified, QLatin1String(noTransaction));
+    d->exec(QStringLiteral("SAVEPOINT ") + name);
+}
+
+void PgEngine::releaseSavepoint(const QString& name)
+{
+    if (!d->open)
+        throw Q4Error(errObjectClosed, QLatin1String(objectClosed));
+    // The server ended the whole transaction: its commit has to say so.
+    if (d->transactionLost || !d->inTransaction)
+        throw Q4Error(errUnspecified, QLatin1String(noTransaction));
+    d->exec(QStringLiteral("RELEASE SAVEPOINT ") + name);
+}
+
+void PgEngine::rollbackToSavepoint(const QString& name)
+{
+    if (!d->open)
+        throw Q4Error(errObjectClosed, QLatin1String(objectClosed));
+    if (d->transactionLost || !d->inTransaction)
+        return;  // nothing of it is left to undo
+    d->exec(QStringLiteral("ROLLBACK TO SAVEPOINT ") + name);
+    d->exec(QStringLiteral("RELEASE SAVEPOINT ") + name);
+    if (d->schemaChangedInTransaction)
+        d->loadCatalog();
+}
+
 QStringList PgEngine::tableNames()
 {
     d->requireSession();

@@ -1117,6 +1117,30 @@ void SqliteEngine::rollbackTrans()
     d->schemaChangedInTransaction = false;
 }
 
+void SqliteEngine::savepoint(const QString& name)
+{
+    d->requireOpen();
+    d->exec(("SAVEPOINT " + name.toUtf8()).constData());
+}
+
+void SqliteEngine::releaseSavepoint(const QString& name)
+{
+    d->requireOpen();
+    d->exec(("RELEASE SAVEPOINT " + name.toUtf8()).constData());
+}
+
+void SqliteEngine::rollbackToSavepoint(const QString& name)
+{
+    d->requireOpen();
+    // A failure that ended the transaction took the savepoint with it.
+    if (sqlite3_get_autocommit(d->handle()))
+        return;
+    d->exec(("ROLLBACK TO SAVEPOINT " + name.toUtf8()).constData());
+    d->exec(("RELEASE SAVEPOINT " + name.toUtf8()).constData());
+    if (d->schemaChangedInTransaction)
+        d->onSchemaChanged();
+}
+
 QStringList SqliteEngine::tableNames()
 {
     d->requireOpen();

@@ -23,6 +23,9 @@ public:
     void beginTrans() override;
     void commitTrans() override;
     void rollbackTrans() override;
+    void savepoint(const QString& name) override;
+    void releaseSavepoint(const QString& name) override;
+    void rollbackToSavepoint(const QString& name) override;
     QStringList tableNames() override;
     QVector<AdoSchemaColumn> columns(const QString& table) override;
     QStringList addColumnChecks(QStringList& refused) override;

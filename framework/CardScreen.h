@@ -1,0 +1,139 @@
+#pragma once
+
+#include "ListCards.h"
+#include "ScreenForm.h"
+
+#include <QChar>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+#include <functional>
+
+class CAdo;
+class ImageBox;
+class QBoxLayout;
+class QLabel;
+
+// The base of every card: a screen of one record of one table, shown as an
+// MDI child of the program's host window and opened by its list through
+// ListCards.
+//
+// A card declares its record (table, key field, the hidden label that holds
+// the id) and its tools, fills its controls in Form_Load and ends it with
+// ShowStartRecord; it overrides DisplayInForm and CleanFields, and the save
+// hooks where its save does more than the binding write. The base owns the
+// save: the refusal in consult mode, the required fields, the insert of a new
+// record under its lock, the binding write and the card's own writes, all in
+// one TransactionScope; the saved notice on success, and on a failure the
+// error report with the card left as the user typed it. Escape and the
+// window's close ask whether to save a card the user changed.
+//
+// A card never knows its list: what it tells the list goes by the signals
+// below, which the list connects where it makes the card.
+class CardScreen : public ScreenWidget
+{
+    Q_OBJECT
+
+public:
+    // A tool of the card's title-bar row: the image of the suite's icon set
+    // named sName (the form's own image of that name when it has one, else
+    // one made through ToolImage; none for a tool with no name), the Ctrl
+    // letter that runs it as well (none: a null QChar), and what it does.
+    struct Tool
+    {
+        QString sName;
+        QString sToolTip;
+        QChar cCtrlKey;
+        std::function<void()> Run;
+    };
+
+    explicit CardScreen(QWidget* parent = nullptr);
+    ~CardScreen() override;
+
+    // The id of the record the card holds, 0 for a new one not saved yet;
+    // the hidden id label always shows the same number.
+    qint32 CurrentId() const { return m_currentId; }
+    // How the list opened the card.
+    eCardMode Mode() const { return ListCards::ModeOf(this); }
+
+    // Saves the card (see the class comment). True when it was saved.
+    bool Save();
+    // Shows record nId; False when it could not be read.
+    virtual bool DisplayInForm(qint32 nId) = 0;
+    // Empties the card for a new record (the id becomes 0, the lock goes).
+    virtual void CleanFields() = 0;
+
+    // Runs the tool of that name or Ctrl letter, as the frame's evtToolClick
+    // names it; False when the card has no such tool.
+    bool RunTool(const QString& sName);
+    const QVector<Tool>& Tools() const { return m_tools; }
+
+    // A notice in the first panel of the status bar, translated.
+    void Status(const QString& sSpanish, bool bBold = false, qint32 nColor = 0, qint32 nTicks = 0);
+
+signals:
+    // A save committed record nId (bWasNew: the save added it).
+    void evtSaved(qint32 nId, bool bWasNew);
+    // The card holds another record now (0: a new one).
+    void evtCurrentIdChanged(qint32 nId);
+    // The card is going; nId is the record it held last.
+    void evtClosed(qint32 nId);
+    // The user asked for a new search from the card (Ctrl+B).
+    void evtNewSearch();
+    // The card asks for the card of another kind on record nId (0: a new
+    // one); RV_bOpened says whether it opened (False: the lock was refused).
+    void evtOpenCard(const QString& sKind, qint32 nId, eCardMode mode, bool& RV_bOpened);
+
+protected:
+    // The card's record: its table, its key field, and the hidden label that
+    // shows the id (its text is written by setCurrentId only).
+    void SetupRecord(const QString& sTable, const QString& sKeyField, QLabel* idLabel);
+    // The frame whose required fields a save checks (nullptr: the whole card).
+    void setRequiredContainer(QWidget* container) { m_requiredContainer = container; }
+    // The frames the binding writes (empty: the whole card).
+    void setBoundContainers(const QStringList& containers) { m_boundContainers = containers; }
+    // The status notice of a save refused in consult mode.
+    void setConsultMessage(const QString& sSpanish) { m_consultMessage = sSpanish; }
+    // The card's tools; the images made for them go into row (nullptr: only
+    // images the form already holds take part).
+    void SetupTools(QBoxLayout* row, const QVector<Tool>& tools);
+
+    void setCurrentId(qint32 nId);
+    QString Table() const { return m_table; }
+    // "SELECT * FROM table WHERE key = nId", the binding's query of a record.
+    QString RecordSql(qint32 nId) const;
+    // The record a card opened by its list starts on: nProgramId (the
+    // program's current id of the kind) unless the card is new; it is shown,
+    // or the card cleaned, and the card counts as unchanged.
+    void ShowStartRecord(qint32 nProgramId);
+
+    // The hooks of Save, in their order. SaveAllowed: the card's own checks
+    // after the required fields (False refuses; the card says why).
+    // NewRecordValues: fields and values (Access SQL literals) a new record
+    // receives before the binding write. SaveExtra: the card's other writes,
+    // inside the save's transaction (raise to roll the save back). AfterSave:
+    // after the commit (refreshing what shows the saved data).
+    virtual bool SaveAllowed() { return true; }
+    virtual void NewRecordValues(QString& sFlds, QString& sVals);
+    virtual void SaveExtra(CAdo& ado, qint32 nId);
+    virtual void AfterSave(qint32 nId, bool bWasNew);
+
+    void Form_QueryUnload(qint16& Cancel, qint16 UnloadMode) override;
+
+private:
+    void saveInOneTransaction(CAdo& ado);
+    void focusFirstRequiredAfterNotice();
+    void bindTool(ImageBox* image, const Tool& tool);
+    void frmToolClick(QString& sControlName);
+
+    QString m_table;
+    QString m_keyField;
+    QPointer<QLabel> m_idLabel;
+    qint32 m_currentId = 0;
+    QPointer<QWidget> m_requiredContainer;
+    QStringList m_boundContainers;
+    QString m_consultMessage;
+    QVector<Tool> m_tools;
+};
