@@ -81,6 +81,14 @@ QString Mainform::MainScreenName(const QString& program)
     return entry ? QString::fromUtf8(entry->mainScreen) : QString();
 }
 
+QStringList Mainform::Programs()
+{
+    QStringList programs;
+    for (const HostEntry& entry : kHosts)
+        programs << QString::fromUtf8(entry.program);
+    return programs;
+}
+
 QMdiSubWindow* Mainform::ShowScreen(QWidget* screen)
 {
     QMdiSubWindow* window = m_mdi->addSubWindow(screen);

@@ -1,5 +1,7 @@
 #include "FrameworkTestSupport.h"
 
+#include "NoticeLog.h"
+#include "ProgramEnded.h"
 #include "TestDatabases.h"
 #include "TestWaits.h"
 
@@ -129,29 +131,6 @@ TEST(SuiteIniFile, SecretsOpenInEveryStoredForm)
 }
 
 // ---- the session on a database -------------------------------------------------
-
-// The notices of the offscreen platform, as Notice logs them.
-class NoticeLog
-{
-public:
-    NoticeLog()
-    {
-        s_lines.clear();
-        m_previous = qInstallMessageHandler(&NoticeLog::handler);
-    }
-    ~NoticeLog() { qInstallMessageHandler(m_previous); }
-    QStringList lines() const { return s_lines; }
-
-private:
-    static void handler(QtMsgType, const QMessageLogContext&, const QString& text) { s_lines << text; }
-    static inline QStringList s_lines;
-    QtMessageHandler m_previous = nullptr;
-};
-
-struct ProgramEnded
-{
-    int code;
-};
 
 class SessionOnDatabase : public ::testing::TestWithParam<qint16>
 {
