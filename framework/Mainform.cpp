@@ -16,7 +16,9 @@ struct HostEntry
     const char* mainScreen;
 };
 
-// The host caption and main screen of every program of the suite.
+// The host caption and main screen of every program of the suite built on
+// the framework, the launcher's included; a program not built yet is named
+// here all the same, its main screen by its class name.
 constexpr HostEntry kHosts[] = {
     {"ovConfiguracion", "Configuración", "Configuracion"},
     {"ovConsultas", "Consultas", "Consultas"},
@@ -44,6 +46,7 @@ constexpr HostEntry kHosts[] = {
     {"Orvela", "Orvela Windows", "Menu"},
     {"ovInternet", "Internet", "Internet"},
     {"ovTraspasoDatos", "Traspaso de Datos", "TraspasoDatos"},
+    {"ovPeluqueria", "Peluquería", "Sesiones"},
 };
 
 const HostEntry* hostOf(const QString& program)
@@ -79,6 +82,14 @@ QString Mainform::MainScreenName(const QString& program)
 {
     const HostEntry* entry = hostOf(program);
     return entry ? QString::fromUtf8(entry->mainScreen) : QString();
+}
+
+QStringList Mainform::Programs()
+{
+    QStringList programs;
+    for (const HostEntry& entry : kHosts)
+        programs << QString::fromUtf8(entry.program);
+    return programs;
 }
 
 QMdiSubWindow* Mainform::ShowScreen(QWidget* screen)

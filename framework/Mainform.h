@@ -3,6 +3,7 @@
 #include "ScreenForm.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -26,6 +27,8 @@ public:
     static QString HostCaption(const QString& program);
     // The class name of the program's main screen; empty when unlisted.
     static QString MainScreenName(const QString& program);
+    // Every program of the suite, in the table's order.
+    static QStringList Programs();
 
     QMdiArea* mdiArea() const { return m_mdi; }
     // Opens a screen of the program inside the host window, maximized when

@@ -60,6 +60,12 @@ bool resumable(const Q4Error& e)
     }
 }
 
+Viewer::ShowXmlSeam& showXmlSeam()
+{
+    static Viewer::ShowXmlSeam seam;
+    return seam;
+}
+
 QString translated(const QString& text)
 {
     return G::Ado().Translate(text);
@@ -235,9 +241,18 @@ QString Viewer::ShowXml(QString& sFileName, const QStringList& subreports, const
                    recordSources.join(QLatin1Char('|')));
 }
 
+void Viewer::setShowXmlSeam(ShowXmlSeam seam)
+{
+    showXmlSeam() = std::move(seam);
+}
+
 QString Viewer::showXml(QString& sFileName, const QStringList& subreports, const QStringList& recordSources,
                         const QStringList& labels, const QStringList& labelValues, const QString& sRecordsourceText)
 {
+    if (const ShowXmlSeam& seam = showXmlSeam()) {
+        seam({sFileName, subreports, recordSources, labels, labelValues});
+        return QString();
+    }
     if (sFileName.isEmpty() && subreports.join(QString()).isEmpty())
         return QString();
     try {

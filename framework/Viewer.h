@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class ImageBox;
 class PrintPreview;
 class Q4Error;
@@ -46,6 +48,21 @@ public:
     // "|" reach the report whole.
     QString ShowXml(QString& sFileName, const QStringList& subreports, const QStringList& recordSources,
                     const QStringList& labels = QStringList(), const QStringList& labelValues = QStringList());
+
+    // What one ShowXml call was given, its lists split.
+    struct ShowXmlCall
+    {
+        QString sFileName;
+        QStringList subreports;
+        QStringList recordSources;
+        QStringList labels;
+        QStringList labelValues;
+    };
+    using ShowXmlSeam = std::function<void(const ShowXmlCall&)>;
+    // While a seam is set, every ShowXml of the process hands it its call
+    // and returns at once, rendering and showing nothing: how the tests read
+    // what a screen prints without a modal window. Empty to take it away.
+    static void setShowXmlSeam(ShowXmlSeam seam);
 
     // The tools of the window by image name or Ctrl letter.
     void Frm_evtToolClick(QString& sControlName);

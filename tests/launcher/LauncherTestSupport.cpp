@@ -14,31 +14,6 @@
 #include <QDir>
 #include <QFile>
 
-NoticeLog::NoticeLog()
-{
-    s_lines.clear();
-    m_previous = qInstallMessageHandler(&NoticeLog::handler);
-}
-
-NoticeLog::~NoticeLog()
-{
-    qInstallMessageHandler(m_previous);
-}
-
-bool NoticeLog::holds(const QString& text) const
-{
-    for (const QString& line : s_lines) {
-        if (line.contains(text))
-            return true;
-    }
-    return false;
-}
-
-void NoticeLog::handler(QtMsgType, const QMessageLogContext&, const QString& text)
-{
-    s_lines << text;
-}
-
 void LauncherSession::SetUp()
 {
     m_root = m_temp.path() + QStringLiteral("/Orvela");

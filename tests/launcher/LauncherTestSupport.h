@@ -1,33 +1,13 @@
 #pragma once
 
+#include "NoticeLog.h"
+#include "ProgramEnded.h"
+
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
-
-// The notices of the offscreen platform, as Notice logs them.
-class NoticeLog
-{
-public:
-    NoticeLog();
-    ~NoticeLog();
-    QStringList lines() const { return s_lines; }
-    // Whether some notice holds the text.
-    bool holds(const QString& text) const;
-    void clear() { s_lines.clear(); }
-
-private:
-    static void handler(QtMsgType, const QMessageLogContext&, const QString& text);
-    static inline QStringList s_lines;
-    QtMessageHandler m_previous = nullptr;
-};
-
-// G.EndProgram in a test: the end of the program as an exception.
-struct ProgramEnded
-{
-    int code;
-};
 
 // The launcher's session in this process on a fixture database of either
 // engine (the parameter): an install root of its own (Exe, Data with the

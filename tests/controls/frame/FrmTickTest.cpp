@@ -1,4 +1,5 @@
 #include "DemoScreen.h"
+#include "FakeProgram.h"
 #include "FrameFixture.h"
 
 #include "CStatusBar.h"
@@ -259,27 +260,19 @@ TEST_F(FrmTickTest, F1AsksTheScreenFirst)
 // command line; without a program folder nothing starts.
 TEST_F(FrmTickTest, CtrlF1StartsTheDatabaseToolBesideTheProgram)
 {
-    const QString marker = folder.filePath(QStringLiteral("started"));
-    const QString tool = folder.filePath(QStringLiteral("DbUpgrade"));
-    {
-        QFile script(tool);
-        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-        script.write(QStringLiteral("#!/bin/sh\necho \"$#\" > '%1'\n").arg(marker).toUtf8());
-    }
-    QFile::setPermissions(tool, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const FakeProgram tool(folder.path(), QStringLiteral("DbUpgrade"));
     show();
     screen->txtNombre->setFocus();
     QTest::keyClick(screen->txtNombre, Qt::Key_F1, Qt::ControlModifier);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(marker) && QFileInfo(marker).size() > 0; }, 5000));
-    QFile written(marker);
-    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
-    EXPECT_EQ(written.readAll().trimmed(), QByteArray("0")) << "no arguments";
-    QFile::remove(marker);
+    const QList<QStringList> calls = tool.waitForCalls(1, 5000);
+    ASSERT_EQ(calls.size(), 1);
+    EXPECT_TRUE(calls.first().isEmpty()) << "no arguments";
+    tool.clear();
 
     QCoreApplication::instance()->setProperty("Path", QString());
     Q4Controls::CEntry().Setup(QCoreApplication::instance(), nullptr, &forms, iniPath, &ado);
     EXPECT_TRUE(Q4Controls::CEntry::ProgramFolder().isEmpty());
     QTest::keyClick(screen->txtNombre, Qt::Key_F1, Qt::ControlModifier);
     QTest::qWait(200);
-    EXPECT_FALSE(QFile::exists(marker));
+    EXPECT_FALSE(tool.wasStarted());
 }

@@ -432,9 +432,9 @@ TEST_P(GridOptions, ViewingGoesByTheExportedFilesEnding)
         NoticeLog log;
         w.Export_SeeFile();
         if (c.notice)
-            EXPECT_TRUE(log.has(QStringLiteral("No puede encontrar la ruta del ") + QString::fromLatin1(c.notice)));
+            EXPECT_TRUE(log.contains(QStringLiteral("No puede encontrar la ruta del ") + QString::fromLatin1(c.notice)));
         else
-            EXPECT_FALSE(log.has(QStringLiteral("No puede encontrar la ruta")));
+            EXPECT_FALSE(log.contains(QStringLiteral("No puede encontrar la ruta")));
     }
     // After an apply there is no file to view until the next export.
     w.ApplyRequest();
@@ -528,7 +528,7 @@ TEST_P(GridOptionsLarge, ALargeExportIsConfirmedFirst)
         NoticeLog log;
         Notice::setUnattendedInputs({QStringLiteral("grande.txt")});
         w.Export_ChooseFolder();
-        EXPECT_TRUE(log.has(QStringLiteral("El volumen de datos es grande")));
+        EXPECT_TRUE(log.contains(QStringLiteral("El volumen de datos es grande")));
         EXPECT_FALSE(QFile::exists(QDir(dir).filePath(QStringLiteral("grande.txt")))) << "cancelled";
     }
     ado.Execute(QStringLiteral("DELETE FROM Clientes WHERE nIdCliente = 1"));
@@ -537,7 +537,7 @@ TEST_P(GridOptionsLarge, ALargeExportIsConfirmedFirst)
     NoticeLog log;
     Notice::setUnattendedInputs({QStringLiteral("grande.txt")});
     w.Export_ChooseFolder();
-    EXPECT_FALSE(log.has(QStringLiteral("El volumen de datos es grande")));
+    EXPECT_FALSE(log.contains(QStringLiteral("El volumen de datos es grande")));
     EXPECT_TRUE(QFile::exists(QDir(dir).filePath(QStringLiteral("grande.txt"))));
 }
 

@@ -7,6 +7,7 @@
 #include "G.h"
 
 #include "CAdo.h"
+#include "FakeProgram.h"
 #include "OdfPackage.h"
 #include "PictureBox.h"
 #include "TestWaits.h"
@@ -94,27 +95,13 @@ protected:
             touch(docs(QStringLiteral("Português")) + QString::fromUtf8(name));
         QDir().mkpath(docs(QStringLiteral("Português")) + QStringLiteral("Pasta.m.odt"));
 
-        QDir(session.root()).mkpath(QStringLiteral("bin"));
-        QDir(session.root()).mkpath(QStringLiteral("calls"));
         QDir(session.root()).mkpath(QStringLiteral("tmp"));
-        const QString opener = session.root() + QStringLiteral("/bin/xdg-open");
-        QFile script(opener);
-        script.open(QIODevice::WriteOnly);
-        script.write(QStringLiteral("#!/bin/sh\nout='%1/calls/'$$\nprintf '%s' \"$1\" > \"$out.part\" && "
-                                    "mv \"$out.part\" \"$out\"\n")
-                         .arg(session.root())
-                         .toUtf8());
-        script.close();
-        script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        m_savedPath = qgetenv("PATH");
         m_savedTmp = qgetenv("TMPDIR");
-        qputenv("PATH", QFile::encodeName(session.root() + QStringLiteral("/bin:")) + m_savedPath);
         qputenv("TMPDIR", QFile::encodeName(session.root() + QStringLiteral("/tmp")));
     }
 
     ~DocsTest() override
     {
-        qputenv("PATH", m_savedPath);
         if (m_savedTmp.isNull())
             qunsetenv("TMPDIR");
         else
@@ -124,20 +111,16 @@ protected:
     QString docs(const QString& language) const { return G::gsDocsPath + QLatin1Char('/') + language + QLatin1Char('/'); }
 
     // The documents handed to the desktop so far, oldest first.
-    QStringList opened() const
-    {
-        QDir calls(session.root() + QStringLiteral("/calls"));
-        QStringList documents;
-        const QFileInfoList done = calls.entryInfoList({QStringLiteral("*[0-9]")}, QDir::Files, QDir::Time | QDir::Reversed);
-        for (const QFileInfo& call : done)
-            documents << QString::fromUtf8(TestWaits::fileContent(call.filePath()));
-        return documents;
-    }
+    QStringList opened() const { return documentsOf(m_opener.calls()); }
 
-    QStringList waitForOpened(int count) const
+    QStringList waitForOpened(int count) const { return documentsOf(m_opener.waitForCalls(count)); }
+
+    static QStringList documentsOf(const QList<QStringList>& calls)
     {
-        TestWaits::waitFor([&] { return opened().size() >= count; }, 10000);
-        return opened();
+        QStringList documents;
+        for (const QStringList& call : calls)
+            documents << call.value(0);
+        return documents;
     }
 
     // Merges the list's item of that name.
@@ -180,7 +163,8 @@ protected:
     }
 
     ViewerSession session;
-    QByteArray m_savedPath;
+    // The desktop's opener, recording the documents it is handed.
+    FakeProgram m_opener{session.root() + QStringLiteral("/bin"), QStringLiteral("xdg-open"), FakeProgram::FirstOnPath};
     QByteArray m_savedTmp;
 };
 

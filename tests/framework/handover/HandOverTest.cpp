@@ -5,7 +5,7 @@
 
 #include "G.h"
 
-#include <QFile>
+#include "FakeProgram.h"
 
 #include <gtest/gtest.h>
 
@@ -32,12 +32,13 @@ TEST(HandOver, AConditionIsRefusedWhenItWouldShiftOrBreakTheCommandLine)
 TEST(HandOver, SendStartsTheProgramWithTheConditionAndNothingWhenRefused)
 {
     ViewerSession session;
-    session.installRecorder(QStringLiteral("ovSms"));
+    const FakeProgram sms(G::gsExePath, QStringLiteral("ovSms"));
     EXPECT_FALSE(HandOver::Send(QStringLiteral("ovSms"), QStringLiteral("1|"), QStringLiteral("sCliente LIKE 'a|b%'")));
-    EXPECT_FALSE(QFile::exists(G::gsExePath + QStringLiteral("/ovSms.args")));
+    EXPECT_EQ(sms.argumentText(300), QString());
 
     EXPECT_TRUE(HandOver::Send(QStringLiteral("ovSms"), QStringLiteral("1|"), QStringLiteral(" Clientes.bActivo=true ")));
-    EXPECT_EQ(session.recordedCommandLine(QStringLiteral("ovSms")), QStringLiteral("Admin:|20240315||1|Clientes.bActivo=true"));
+    EXPECT_EQ(sms.argumentText(), QStringLiteral("Admin:|20240315||1|Clientes.bActivo=true"));
+    EXPECT_EQ(sms.calls().size(), 1);
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "FrameworkTestSupport.h"
 
+#include "NoticeLog.h"
+#include "ProgramEnded.h"
 #include "TestDatabases.h"
 #include "TestWaits.h"
 
@@ -129,29 +131,6 @@ TEST(SuiteIniFile, SecretsOpenInEveryStoredForm)
 }
 
 // ---- the session on a database -------------------------------------------------
-
-// The notices of the offscreen platform, as Notice logs them.
-class NoticeLog
-{
-public:
-    NoticeLog()
-    {
-        s_lines.clear();
-        m_previous = qInstallMessageHandler(&NoticeLog::handler);
-    }
-    ~NoticeLog() { qInstallMessageHandler(m_previous); }
-    QStringList lines() const { return s_lines; }
-
-private:
-    static void handler(QtMsgType, const QMessageLogContext&, const QString& text) { s_lines << text; }
-    static inline QStringList s_lines;
-    QtMessageHandler m_previous = nullptr;
-};
-
-struct ProgramEnded
-{
-    int code;
-};
 
 class SessionOnDatabase : public ::testing::TestWithParam<qint16>
 {
@@ -446,10 +425,33 @@ TEST(HostWindow, CaptionsAndMainScreensFollowTheProgram)
         {"ovConsultas", "Consultas", "Consultas"},        {"ovImagenes", "Imágenes", "Listado"},
         {"ovCajaDiaria", "Caja Diaria", "Caja"},          {"Orvela", "Orvela Windows", "Menu"},
         {"ovTraspasoDatos", "Traspaso de Datos", "TraspasoDatos"}, {"ovDesconocido", "ovDesconocido", ""},
+        {"ovPeluqueria", "Peluquería", "Sesiones"},       {"ovProductosServicios", "Productos Servicios", "ProductosServicios"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Mainform::HostCaption(QString::fromUtf8(c.program)), QString::fromUtf8(c.caption));
         EXPECT_EQ(Mainform::MainScreenName(QString::fromUtf8(c.program)), QString::fromUtf8(c.screen));
+    }
+}
+
+// Every program of the suite built on the framework has its row, so that a
+// new program finds its caption and main screen already there.
+TEST(HostWindow, EveryProgramOfTheSuiteHasItsCaptionAndMainScreen)
+{
+    QStringList suite;
+    for (const char* program :
+         {"Orvela", "ovClientesMascotas", "ovConsultas", "ovFacturacion", "ovCajaDiaria", "ovConfiguracion",
+          "ovProductosServicios", "ovAlmacen", "ovPeluqueria", "ovCompras", "ovProveedores", "ovProvPagos",
+          "ovDietario", "ovSalaEspera", "ovRecordatorios", "ovFax", "ovEmail", "ovCorreo", "ovSms", "ovInternet",
+          "ovImagenes", "ovVideos", "ovEmpleados", "ovClinicasRef", "ovEstadisticas", "ovHistorial",
+          "ovTraspasoDatos"})
+        suite << QString::fromLatin1(program);
+    QStringList listed = Mainform::Programs();
+    listed.sort();
+    suite.sort();
+    EXPECT_EQ(listed, suite);
+    for (const QString& program : Mainform::Programs()) {
+        EXPECT_NE(Mainform::HostCaption(program), program) << program.toStdString();
+        EXPECT_FALSE(Mainform::MainScreenName(program).isEmpty()) << program.toStdString();
     }
 }
 

@@ -138,21 +138,15 @@ void ViewerSession::installLogo() const
     QFile::copy(QStringLiteral(ORVELA_REPORTS_DIR "/LogoDocumentos.bmp"), G::gsDataPath + QStringLiteral("/LogoDocumentos.bmp"));
 }
 
-void ViewerSession::installRecorder(const QString& name) const
+void ViewerSession::installRecorder(const QString& name)
 {
-    const QString path = G::gsExePath + QLatin1Char('/') + name;
-    QFile f(path);
-    f.open(QIODevice::WriteOnly);
-    f.write("#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$0.args.tmp\" && mv \"$0.args.tmp\" \"$0.args\"\n");
-    f.close();
-    f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    m_programs[name] = std::make_unique<FakeProgram>(G::gsExePath, name);
 }
 
 QString ViewerSession::recordedCommandLine(const QString& name) const
 {
-    const QString path = G::gsExePath + QLatin1Char('/') + name + QStringLiteral(".args");
-    TestWaits::waitFor([&] { return QFile::exists(path); }, 5000);
-    return QString::fromUtf8(TestWaits::fileContent(path)).trimmed();
+    const auto fake = m_programs.find(name);
+    return fake == m_programs.end() ? QString() : fake->second->argumentText(5000).trimmed();
 }
 
 QString ViewerSession::picture(const QString& name) const

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "FakeProgram.h"
+#include "ProgramEnded.h"
 #include "Viewer.h"
 
 #include <QString>
@@ -7,6 +9,7 @@
 #include <QTemporaryDir>
 
 #include <functional>
+#include <map>
 #include <memory>
 
 // A session of a program for the viewer: an install root of its own with
@@ -16,10 +19,7 @@
 class ViewerSession
 {
 public:
-    struct ProgramEnded
-    {
-        int code;
-    };
+    using ProgramEnded = ::ProgramEnded;
 
     explicit ViewerSession(int engine = 0, const QString& lang = QStringLiteral("es"));
     ~ViewerSession();
@@ -29,8 +29,8 @@ public:
     QString writeTemplate(const QString& name, const QString& xml, bool custom = false) const;
     void installSuiteTemplates() const;
     void installLogo() const;
-    // A program of Exe that writes its command line into <name>.args.
-    void installRecorder(const QString& name) const;
+    // A FakeProgram of that name in Exe.
+    void installRecorder(const QString& name);
     QString recordedCommandLine(const QString& name) const;
     QString picture(const QString& name) const;
 
@@ -49,6 +49,7 @@ public:
 private:
     QTemporaryDir m_root;
     QString G_reports;
+    std::map<QString, std::unique_ptr<FakeProgram>> m_programs;
 };
 
 // The lines of a report's plain text that hold something, each with its

@@ -19,6 +19,7 @@
 #include <QRegularExpression>
 #include <QTimer>
 #include "TestWaits.h"
+#include "ViewerRecorder.h"
 
 #include <QApplication>
 
@@ -194,6 +195,35 @@ TEST_F(ViewerTest, TextsAndSqlHoldingABarReachTheReportWhole)
                                QStringLiteral("SELECT 'a|b' AS sTexto FROM Fichas"));
     EXPECT_TRUE(text.simplified().contains(QStringLiteral("Pago | parcial"))) << text.toStdString();
     EXPECT_TRUE(text.simplified().contains(QStringLiteral("Nombre a|b"))) << text.toStdString();
+}
+
+// A test reads what a screen hands the viewer, in either form of the call,
+// while nothing is rendered or shown; without the recorder the window shows.
+TEST_F(ViewerTest, ARecorderTakesEveryCallInsteadOfTheWindow)
+{
+    {
+        ViewerRecorder recorder;
+        QString file = QStringLiteral("Ficha.xml"), subreports = QStringLiteral("Detalle|Ficha"),
+                sql = QStringLiteral("SELECT sTexto FROM Fichas|") + fichaSql, labels = QStringLiteral("Etiqueta1|Foto"),
+                values = QStringLiteral("uno|C:\\foto.jpg");
+        viewer.ShowXml(file, subreports, sql, labels, values);
+        QString missing = QStringLiteral("NoExiste.xml");
+        viewer.ShowXml(missing, {QStringLiteral("Ficha")}, {QStringLiteral("SELECT 'a|b' AS sTexto")});
+
+        ASSERT_EQ(recorder.calls().size(), 2);
+        const Viewer::ShowXmlCall first = recorder.calls().first();
+        EXPECT_EQ(first.sFileName, QStringLiteral("Ficha.xml"));
+        EXPECT_EQ(first.subreports, (QStringList{QStringLiteral("Detalle"), QStringLiteral("Ficha")}));
+        EXPECT_EQ(first.recordSources, (QStringList{QStringLiteral("SELECT sTexto FROM Fichas"), fichaSql}));
+        EXPECT_EQ(first.labels, (QStringList{QStringLiteral("Etiqueta1"), QStringLiteral("Foto")}));
+        EXPECT_EQ(first.labelValues, (QStringList{QStringLiteral("uno"), QStringLiteral("C:\\foto.jpg")}));
+        EXPECT_EQ(recorder.last().recordSources, QStringList{QStringLiteral("SELECT 'a|b' AS sTexto")});
+        EXPECT_EQ(file, QStringLiteral("Ficha.xml")) << "nothing resolved";
+        EXPECT_TRUE(viewer.sUltimoXmlEmitido.isEmpty()) << "nothing rendered";
+        EXPECT_FALSE(viewer.isVisible());
+        EXPECT_TRUE(session.takeNotices().isEmpty()) << "the missing template is not looked for";
+    }
+    EXPECT_FALSE(ficha().isEmpty());
 }
 
 TEST_F(ViewerTest, TheLogoGoesIntoItsFieldAndItsAbsenceIsToldOnly)

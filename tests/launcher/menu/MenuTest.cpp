@@ -1,5 +1,6 @@
 #include "LauncherTestSupport.h"
 
+#include "FakeProgram.h"
 #include "FrameworkTestSupport.h"
 #include "TestWaits.h"
 
@@ -165,9 +166,9 @@ TEST_P(Keys, KeysAndEntriesStartTheirProgramsWithTheSession)
         m_menu.TeclaPulsada(c.keyCode, c.shift);
         EXPECT_EQ(m_menu.GrupoActual(), c.group ? QString::fromUtf8(c.group) : before) << c.keyCode;
         if (c.notice)
-            EXPECT_TRUE(m_notices.holds(QString::fromUtf8(c.notice))) << c.keyCode;
+            EXPECT_TRUE(m_notices.contains(QString::fromUtf8(c.notice))) << c.keyCode;
         else
-            EXPECT_FALSE(m_notices.holds(QStringLiteral("Aviso"))) << c.keyCode << m_notices.lines().join('|').toStdString();
+            EXPECT_FALSE(m_notices.contains(QStringLiteral("Aviso"))) << c.keyCode << m_notices.lines().join('|').toStdString();
     }
     // An entry of the list bar starts its program the same way.
     m_menu.EntradaPulsada(QStringLiteral("ovConsultas"));
@@ -208,26 +209,20 @@ TEST_P(Keys, ARefusedRightStillShowsTheEntry)
     }
     EXPECT_TRUE(listed);
     m_menu.EntradaPulsada(QStringLiteral("ovConsultas"));
-    EXPECT_TRUE(m_notices.holds(QStringLiteral("No tiene permiso para realizar esta operación.")));
+    EXPECT_TRUE(m_notices.contains(QStringLiteral("No tiene permiso para realizar esta operación.")));
     EXPECT_TRUE(reportsOf(QStringLiteral("ovConsultas")).isEmpty());
 }
 
 TEST_P(Keys, TheCustomerZoneGetsItsAccountEncoded)
 {
-    const QString record = root() + QStringLiteral("/browser.txt");
-    const QString browser = root() + QStringLiteral("/navegador.sh");
-    QFile script(browser);
-    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-    script.write(QStringLiteral("#!/bin/sh\nprintf '%s' \"$1\" > '%1.part' && mv '%1.part' '%1'\n").arg(record).toUtf8());
-    script.close();
-    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    writeIni(QStringLiteral("Applications"), QStringLiteral("InternetExplorer"), browser);
+    const FakeProgram browser(root(), QStringLiteral("navegador.sh"));
+    writeIni(QStringLiteral("Applications"), QStringLiteral("InternetExplorer"), browser.path());
     writeIni(QStringLiteral("Applications"), QStringLiteral("ZonaClientes"), QStringLiteral("http://127.0.0.1:9/zona"));
 
     // Only a user: the message, and nothing opens.
     G::Ado().Execute(QStringLiteral("UPDATE ConfiguracionEmpresa SET sWebOrvelaUsr = 'clinica', sWebOrvelaPwd = ''"));
     m_menu.TeclaPulsada('Z', 0);
-    EXPECT_TRUE(m_notices.holds(
+    EXPECT_TRUE(m_notices.contains(
         QStringLiteral("Debe añadir un usuario y clave de ingreso web válidos en Configuración/Empresa.")));
 
     ASSERT_TRUE(ProtectedValue::ensureKeyFile(G::KeyFilePath()));
@@ -237,12 +232,12 @@ TEST_P(Keys, TheCustomerZoneGetsItsAccountEncoded)
                                       {QStringLiteral("clínica&co"), stored}, affected);
     m_notices.clear();
     m_menu.EntradaPulsada(QStringLiteral("ZonaClientes"));
-    ASSERT_TRUE(TestWaits::waitFor([&] { return QFile::exists(record); }));
-    EXPECT_EQ(QString::fromUtf8(TestWaits::fileContent(record)),
+    ASSERT_EQ(browser.waitForCalls(1, 15000).size(), 1);
+    EXPECT_EQ(browser.calls().first().value(0),
               QStringLiteral("http://127.0.0.1:9/zona/_page.php?mod=cliente&sUsuario=cl%C3%ADnica%26co"
                              "&sClave=p%23ss%20word%26x%3D1"));
-    EXPECT_FALSE(m_notices.holds(QStringLiteral("p#ss")));
-    EXPECT_FALSE(m_notices.holds(QStringLiteral("p%23ss")));
+    EXPECT_FALSE(m_notices.contains(QStringLiteral("p#ss")));
+    EXPECT_FALSE(m_notices.contains(QStringLiteral("p%23ss")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Embedded, Keys, ::testing::Values(qint16(0)));
@@ -291,14 +286,14 @@ TEST_P(Reminders, OneDueReminderIsShownOncePerPoll)
 
     m_menu.ChequearRecordatorios();
     EXPECT_EQ(shownCount(), 1);
-    EXPECT_TRUE(m_notices.holds(QStringLiteral("Vacuna de Toby")));
-    EXPECT_TRUE(m_notices.holds(QStringLiteral("09:07")));
+    EXPECT_TRUE(m_notices.contains(QStringLiteral("Vacuna de Toby")));
+    EXPECT_TRUE(m_notices.contains(QStringLiteral("09:07")));
     EXPECT_TRUE(marked("Vacuna de Toby"));
     EXPECT_FALSE(marked("Llamar a Ana"));
 
     m_menu.ChequearRecordatorios();
     EXPECT_EQ(shownCount(), 2);
-    EXPECT_TRUE(m_notices.holds(QStringLiteral("Llamar a Ana")));
+    EXPECT_TRUE(m_notices.contains(QStringLiteral("Llamar a Ana")));
 
     m_menu.ChequearRecordatorios();
     EXPECT_EQ(shownCount(), 2);

@@ -99,7 +99,7 @@ TEST_P(Switch, EachModeWritesItsKeysAndRestarts)
     EXPECT_EQ(key("DataPath"), dataPath);
     EXPECT_EQ(key("Engine"), QStringLiteral("0"));
     EXPECT_EQ(key("MdfServer"), computer);
-    EXPECT_TRUE(m_notices.holds(QStringLiteral("Deberá reiniciar la aplicación para su correcto funcionamiento.")));
+    EXPECT_TRUE(m_notices.contains(QStringLiteral("Deberá reiniciar la aplicación para su correcto funcionamiento.")));
 
     m_folder = QStringLiteral("/mnt/win/orvela");  // another letter case
     EXPECT_TRUE(runSwitch(Conexion::cm_AccessClient));
@@ -147,9 +147,9 @@ TEST_P(Switch, FailureKeepsEveryKeyAndTheDialog)
         m_folder = QString::fromUtf8(c.folder);
         EXPECT_FALSE(runSwitch(c.mode)) << c.mode << " " << c.folder;
         EXPECT_EQ(readIni(), original) << c.mode << " " << c.folder;
-        EXPECT_TRUE(m_notices.holds(QStringLiteral("No se ha podido cambiar la conexión!")));
-        EXPECT_TRUE(m_notices.holds(QString::fromUtf8(c.reason))) << m_notices.lines().join('|').toStdString();
-        EXPECT_FALSE(m_notices.holds(QStringLiteral("Deberá reiniciar")));
+        EXPECT_TRUE(m_notices.contains(QStringLiteral("No se ha podido cambiar la conexión!")));
+        EXPECT_TRUE(m_notices.contains(QString::fromUtf8(c.reason))) << m_notices.lines().join('|').toStdString();
+        EXPECT_FALSE(m_notices.contains(QStringLiteral("Deberá reiniciar")));
     }
 }
 
@@ -168,7 +168,7 @@ TEST_P(Switch, OnlyAMasterWhoSignsInMaySwitch)
     for (const WhoCase& c : cases) {
         m_notices.clear();
         EXPECT_FALSE(runSwitch(Conexion::cm_AccessServer, c.user, c.password)) << c.user;
-        EXPECT_TRUE(m_notices.holds(QStringLiteral("No tiene permiso para realizar esta operación."))) << c.user;
+        EXPECT_TRUE(m_notices.contains(QStringLiteral("No tiene permiso para realizar esta operación."))) << c.user;
     }
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), original);

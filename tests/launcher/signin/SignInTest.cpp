@@ -101,7 +101,7 @@ TEST_P(SignIn, ValidarUsuarioSetsTheSessionOrEndsWithTheMessage)
         } catch (const ProgramEnded& ended) {
             EXPECT_EQ(ended.code, 1);
         }
-        EXPECT_TRUE(m_notices.holds(QString::fromUtf8(r.message))) << r.user << ": " << m_notices.lines().join('|').toStdString();
+        EXPECT_TRUE(m_notices.contains(QString::fromUtf8(r.message))) << r.user << ": " << m_notices.lines().join('|').toStdString();
     }
 }
 
@@ -144,7 +144,7 @@ TEST_P(SignIn, DialogTakesOnlyAUserAndARealDate)
             EXPECT_EQ(G::gsPassword, QStringLiteral("tecleada"));
             EXPECT_TRUE(splash.txtClave()->text().isEmpty());
         } else {
-            EXPECT_TRUE(m_notices.holds(QString::fromUtf8(c.notice)))
+            EXPECT_TRUE(m_notices.contains(QString::fromUtf8(c.notice)))
                 << c.user << " " << c.date << ": " << m_notices.lines().join('|').toStdString();
         }
     }

@@ -119,7 +119,7 @@ TEST_F(Packages, ANewerPackageStartsOnceAndIsRecordedOnceStarted)
               QStringLiteral("/SILENT\n/DIR=") + m_root + QLatin1Char('\n'));
     EXPECT_FALSE(QFile::exists(record(QStringLiteral("U0200000001"))));
     EXPECT_EQ(ultima(), QStringLiteral("0200000002"));
-    EXPECT_TRUE(m_notices.holds(QStringLiteral("Existe una actualización disponible. Se procederá a instalarla en el sistema.")));
+    EXPECT_TRUE(m_notices.contains(QStringLiteral("Existe una actualización disponible. Se procederá a instalarla en el sistema.")));
 
     // Recorded: the same package does not start again; an older one neither.
     QFile::remove(record(QStringLiteral("U0200000002")));

@@ -302,7 +302,7 @@ TEST_F(CAdoExportsTest, SpreadsheetOfAnEmptyRecordSetSaysSoAndKeepsTheFile)
     writeFile(file, "anterior");
     NoticeLog log;
     EXPECT_FALSE(ado.SendData_Rs_To_Xls(open(QStringLiteral("Vacia")), file));
-    EXPECT_TRUE(log.has(QString::fromUtf8("Aviso - Tabla vacía."))) << log.lines().join('\n').toStdString();
+    EXPECT_TRUE(log.contains(QString::fromUtf8("Aviso - Tabla vacía."))) << log.lines().join('\n').toStdString();
     EXPECT_EQ(readFile(file), QByteArray("anterior"));
 }
 
@@ -348,7 +348,7 @@ TEST_F(CAdoExportsTest, UnwritablePathsGiveTheMessageAndWriteNothing)
             }
             const std::string where = "writer " + std::to_string(writer) + " to '" + target.toStdString() + "'";
             EXPECT_FALSE(ok) << where;
-            EXPECT_TRUE(log.has(QStringLiteral("Aviso - Archivo no encontrado."))) << where;
+            EXPECT_TRUE(log.contains(QStringLiteral("Aviso - Archivo no encontrado."))) << where;
         }
     }
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), before);

@@ -1,6 +1,7 @@
 #include "CAdo.h"
 #include "LibraryState.h"
 #include "MTasks.h"
+#include "NoticeLog.h"
 #include "Q4Error.h"
 #include "TestDatabases.h"
 #include "VbConvert.h"
@@ -24,27 +25,6 @@
 #include <unistd.h>
 
 namespace {
-
-// The library's notices go to the log where no box can be shown (the
-// tests run offscreen): this collects them.
-class NoticeLog
-{
-public:
-    NoticeLog()
-    {
-        s_lines.clear();
-        m_previous = qInstallMessageHandler(&NoticeLog::collect);
-    }
-    ~NoticeLog() { qInstallMessageHandler(m_previous); }
-    QString text() const { return s_lines.join(QLatin1Char('\n')); }
-    bool has(const QString& part) const { return text().contains(part); }
-    bool hasServiceMessage() const { return has(QStringLiteral("CADO::SqlService")); }
-
-private:
-    static void collect(QtMsgType, const QMessageLogContext&, const QString& message) { s_lines << message; }
-    static inline QStringList s_lines;
-    QtMessageHandler m_previous = nullptr;
-};
 
 // Questions to the test cluster that the data object does not answer.
 QStringList queryColumn(const QString& sql)
@@ -157,14 +137,14 @@ TEST_F(CAdoSqlServiceTest, StartFindsARunningServerAndReportsOneThatDoesNotAnswe
     {
         NoticeLog log;
         EXPECT_TRUE(service(ss_Start));
-        EXPECT_FALSE(log.hasServiceMessage()) << log.text().toStdString();
+        EXPECT_FALSE(log.contains(QStringLiteral("CADO::SqlService"))) << log.text().toStdString();
     }
     // Port 1 has no server, and no cluster folder says it is ours to start.
     NoticeLog log;
     CAdo ado;
     EXPECT_FALSE(ado.SqlService(ss_Start, QStringLiteral("127.0.0.1,1")));
-    EXPECT_TRUE(log.has(QStringLiteral("CADO::SqlService"))) << log.text().toStdString();
-    EXPECT_TRUE(log.has(QStringLiteral("1052 - "))) << log.text().toStdString();
+    EXPECT_TRUE(log.contains(QStringLiteral("CADO::SqlService"))) << log.text().toStdString();
+    EXPECT_TRUE(log.contains(QStringLiteral("1052 - "))) << log.text().toStdString();
 }
 
 TEST_F(CAdoSqlServiceTest, AnEmptyServerNameIsThisComputer)
@@ -194,7 +174,7 @@ TEST_F(CAdoSqlServiceTest, BackupThenRestoreGivesBackTheRows)
     changeRows();
     ASSERT_TRUE(service(ss_Restore, QString(), bak)) << log.text().toStdString();
     EXPECT_EQ(currentRows(), original);
-    EXPECT_FALSE(log.hasServiceMessage()) << log.text().toStdString();
+    EXPECT_FALSE(log.contains(QStringLiteral("CADO::SqlService"))) << log.text().toStdString();
     EXPECT_TRUE(databasesStartingWith(database.left(30) + QLatin1Char('_')).isEmpty());
 }
 
@@ -221,8 +201,8 @@ TEST_F(CAdoSqlServiceTest, AFailedRestoreLeavesTheDatabaseAsItWas)
     for (const QString& file : {garbage, truncated}) {
         NoticeLog log;
         EXPECT_FALSE(service(ss_Restore, QString(), file)) << file.toStdString();
-        EXPECT_TRUE(log.has(QStringLiteral("3013 - "))) << log.text().toStdString();
-        EXPECT_TRUE(log.has(QStringLiteral("pg_restore"))) << log.text().toStdString();
+        EXPECT_TRUE(log.contains(QStringLiteral("3013 - "))) << log.text().toStdString();
+        EXPECT_TRUE(log.contains(QStringLiteral("pg_restore"))) << log.text().toStdString();
         EXPECT_EQ(currentRows(), changed) << file.toStdString();
         EXPECT_TRUE(databasesStartingWith(database.left(30) + QLatin1Char('_')).isEmpty());
     }
@@ -240,7 +220,7 @@ TEST_F(CAdoSqlServiceTest, ADatabaseInUseIsNeitherRestoredNorDetached)
     NoticeLog log;
     EXPECT_FALSE(service(ss_Restore, QString(), bak));
     EXPECT_FALSE(service(ss_Detach, path(QStringLiteral("Orvela_Data.mdf"))));
-    EXPECT_FALSE(log.hasServiceMessage()) << log.text().toStdString();
+    EXPECT_FALSE(log.contains(QStringLiteral("CADO::SqlService"))) << log.text().toStdString();
     EXPECT_EQ(rowsOf(user), changed);
     EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("Orvela_Data.mdf"))));
     EXPECT_EQ(queryColumn(QStringLiteral("SELECT datconnlimit FROM pg_database WHERE datname = '%1'").arg(database)),
@@ -258,7 +238,7 @@ TEST_F(CAdoSqlServiceTest, KillEndsTheSessionsAndDropsTheDatabase)
     EXPECT_THROW(user.GetRows(QStringLiteral("SELECT nIdDato FROM Datos")), Q4Error);
     // A database that is not there: a plain False.
     EXPECT_FALSE(service(ss_Kill));
-    EXPECT_FALSE(log.hasServiceMessage()) << log.text().toStdString();
+    EXPECT_FALSE(log.contains(QStringLiteral("CADO::SqlService"))) << log.text().toStdString();
 }
 
 TEST_F(CAdoSqlServiceTest, DetachThenAttachGivesBackTheDatabase)
@@ -274,7 +254,7 @@ TEST_F(CAdoSqlServiceTest, DetachThenAttachGivesBackTheDatabase)
     // Attached already: that is success, and nothing is touched.
     EXPECT_TRUE(service(ss_Attach, path(QStringLiteral("no-such.mdf"))));
     EXPECT_EQ(currentRows(), original);
-    EXPECT_FALSE(log.hasServiceMessage()) << log.text().toStdString();
+    EXPECT_FALSE(log.contains(QStringLiteral("CADO::SqlService"))) << log.text().toStdString();
     EXPECT_EQ(databasesStartingWith(database), QStringList{database});
 }
 
@@ -294,7 +274,7 @@ TEST_F(CAdoSqlServiceTest, DetachAndAttachWithoutAFileUseTheDataFolder)
     EXPECT_TRUE(QFileInfo::exists(path(database + QStringLiteral("_Data.mdf"))));
     EXPECT_TRUE(service(ss_Attach));
     state.iniPath = previous;
-    EXPECT_FALSE(log.hasServiceMessage()) << log.text().toStdString();
+    EXPECT_FALSE(log.contains(QStringLiteral("CADO::SqlService"))) << log.text().toStdString();
     EXPECT_EQ(currentRows(), original);
 }
 
@@ -306,7 +286,7 @@ TEST_F(CAdoSqlServiceTest, TheConnectionAsksForTheServerFirst)
     CAdo ado;
     ado.setLang(QStringLiteral("0"));
     EXPECT_THROW(ado.Setup(1, QStringLiteral("Orvela|127.0.0.1,1"), server.user, server.password), Q4Error);
-    EXPECT_TRUE(log.has(QStringLiteral("CADO::SqlService - 1052 - No server answers at 127.0.0.1:1")))
+    EXPECT_TRUE(log.contains(QStringLiteral("CADO::SqlService - 1052 - No server answers at 127.0.0.1:1")))
         << log.text().toStdString();
 }
 
@@ -320,7 +300,7 @@ TEST_F(CAdoSqlServiceTest, AttachOfAFileThatIsNoArchiveCreatesNothing)
     f.close();
     NoticeLog log;
     EXPECT_FALSE(service(ss_Attach, mdf));
-    EXPECT_TRUE(log.has(QStringLiteral("3013 - "))) << log.text().toStdString();
+    EXPECT_TRUE(log.contains(QStringLiteral("3013 - "))) << log.text().toStdString();
     EXPECT_TRUE(databasesStartingWith(database.left(30)).isEmpty());
 }
 
@@ -357,10 +337,10 @@ TEST_F(CAdoSqlServiceTest, WhatCannotBeDoneIsNotReportedAsDone)
         NoticeLog log;
         EXPECT_FALSE(c.call()) << c.what;
         if (c.message)
-            EXPECT_TRUE(log.has(QLatin1String(c.message))) << c.what << ": " << log.text().toStdString();
+            EXPECT_TRUE(log.contains(QLatin1String(c.message))) << c.what << ": " << log.text().toStdString();
         else
-            EXPECT_FALSE(log.hasServiceMessage()) << c.what << ": " << log.text().toStdString();
-        EXPECT_FALSE(log.has(server.password)) << c.what;
+            EXPECT_FALSE(log.contains(QStringLiteral("CADO::SqlService"))) << c.what << ": " << log.text().toStdString();
+        EXPECT_FALSE(log.contains(server.password)) << c.what;
     }
     EXPECT_TRUE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
     EXPECT_EQ(currentRows(), original);
@@ -444,21 +424,21 @@ TEST_F(CAdoSqlServiceClusterTest, StartAndStopAClusterOfThisComputer)
     EXPECT_TRUE(probe.answers());
     // Running already: done at once.
     EXPECT_TRUE(ado.SqlService(ss_Start, serverName(), QString(), dataDir));
-    EXPECT_FALSE(log.hasServiceMessage()) << log.text().toStdString();
+    EXPECT_FALSE(log.contains(QStringLiteral("CADO::SqlService"))) << log.text().toStdString();
 
     // A login the server turns away: the number, its message and the advice.
     EXPECT_FALSE(ado.SqlService(ss_Backup, serverName(), QStringLiteral("postgres"), QString(), QString(),
                                 folder.filePath(QStringLiteral("db.bak")), QStringLiteral("admin"),
                                 QStringLiteral("secreto")));
-    EXPECT_TRUE(log.has(QStringLiteral("18452 - "))) << log.text().toStdString();
-    EXPECT_TRUE(log.has(QStringLiteral("LoginMode=2.\r\nLuego reinicie el servidor y Orvela."))) << log.text().toStdString();
-    EXPECT_FALSE(log.has(QStringLiteral("secreto")));
+    EXPECT_TRUE(log.contains(QStringLiteral("18452 - "))) << log.text().toStdString();
+    EXPECT_TRUE(log.contains(QStringLiteral("LoginMode=2.\r\nLuego reinicie el servidor y Orvela."))) << log.text().toStdString();
+    EXPECT_FALSE(log.contains(QStringLiteral("secreto")));
 
     ASSERT_TRUE(ado.SqlService(ss_Stop, serverName(), QString(), dataDir)) << log.text().toStdString();
     EXPECT_FALSE(probe.answers());
     // Stopped already: nothing was done, and the call says so.
     EXPECT_FALSE(ado.SqlService(ss_Stop, serverName(), QString(), dataDir));
-    EXPECT_TRUE(log.has(QStringLiteral("1062 - "))) << log.text().toStdString();
+    EXPECT_TRUE(log.contains(QStringLiteral("1062 - "))) << log.text().toStdString();
 }
 
 } // namespace

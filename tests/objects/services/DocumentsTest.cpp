@@ -1,5 +1,6 @@
 #include "CAdo.h"
 #include "CUniversal.h"
+#include "FakeProgram.h"
 #include "LibraryState.h"
 #include "MailTestSupport.h"
 #include "OdtMailMerge.h"
@@ -256,20 +257,17 @@ protected:
     {
         ServicesTest::SetUp();
         ASSERT_TRUE(m_dir.isValid());
-        ASSERT_TRUE(QDir(m_dir.path()).mkpath(QStringLiteral("bin")));
-        ASSERT_TRUE(QDir(m_dir.path()).mkpath(QStringLiteral("calls")));
         ASSERT_TRUE(QDir(m_dir.path()).mkpath(QStringLiteral("tmp")));
-        writeRecorder(bin(QStringLiteral("xdg-open")), QStringLiteral("xdg-open"));
-        writeRecorder(bin(QStringLiteral("procesador de textos")), QStringLiteral("interpreter"));
-        m_savedPath = qgetenv("PATH");
+        m_opener = std::make_unique<FakeProgram>(bin(QString()), QStringLiteral("xdg-open"), FakeProgram::FirstOnPath);
+        m_interpreter = std::make_unique<FakeProgram>(bin(QString()), QStringLiteral("procesador de textos"));
         m_savedTmp = qgetenv("TMPDIR");
-        qputenv("PATH", QFile::encodeName(m_dir.filePath(QStringLiteral("bin"))) + ':' + m_savedPath);
         qputenv("TMPDIR", QFile::encodeName(tmp()));
     }
 
     void TearDown() override
     {
-        qputenv("PATH", m_savedPath);
+        m_opener.reset();
+        m_interpreter.reset();
         if (m_savedTmp.isNull())
             qunsetenv("TMPDIR");
         else
@@ -281,30 +279,17 @@ protected:
     QString tmp() const { return m_dir.filePath(QStringLiteral("tmp")); }
     QString path(const QString& name) const { return m_dir.filePath(name); }
 
-    // A program that writes its arguments, each ended by a NUL, into a file
-    // of its own in the calls folder.
-    void writeRecorder(const QString& program, const QString& tag)
-    {
-        const QString calls = m_dir.filePath(QStringLiteral("calls"));
-        writeFile(program, QStringLiteral("#!/bin/sh\nout='%1/%2-'$$\nprintf '%s\\0' \"$@\" > \"$out.part\" && mv \"$out.part\" \"$out\"\n")
-                               .arg(calls, tag)
-                               .toUtf8());
-        QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    }
-
-    // The argument lists recorded for that program so far.
+    // The argument lists recorded for that program so far: the desktop's
+    // opener ("xdg-open") or the fake word processor ("interpreter").
     QList<QStringList> calls(const QString& tag) const
     {
-        QList<QStringList> found;
-        const QDir folder(m_dir.filePath(QStringLiteral("calls")));
-        for (const QString& name : folder.entryList({tag + QStringLiteral("-*")}, QDir::Files)) {
-            if (name.endsWith(QLatin1String(".part")))
-                continue;
-            QStringList arguments = QString::fromUtf8(fileContent(folder.filePath(name))).split(QChar(0));
-            arguments.removeLast(); // after the last NUL
-            found << arguments;
-        }
-        return found;
+        return (tag == QLatin1String("xdg-open") ? m_opener : m_interpreter)->calls();
+    }
+
+    void clearCalls() const
+    {
+        m_opener->clear();
+        m_interpreter->clear();
     }
 
     QStringList waitForCall(const QString& tag = QStringLiteral("xdg-open"))
@@ -320,7 +305,8 @@ protected:
     }
 
     QTemporaryDir m_dir;
-    QByteArray m_savedPath;
+    std::unique_ptr<FakeProgram> m_opener;
+    std::unique_ptr<FakeProgram> m_interpreter;
     QByteArray m_savedTmp;
 };
 
@@ -498,8 +484,7 @@ TEST_F(DocumentsTest, ADocumentReachesItsProgramAsOneArgumentWhateverItsName)
     EXPECT_EQ(waitForCall(QStringLiteral("interpreter")), QStringList{letter});
 
     // An interpreter given by name is looked up on PATH.
-    QDir(path(QStringLiteral("calls"))).removeRecursively();
-    QDir(m_dir.path()).mkpath(QStringLiteral("calls"));
+    clearCalls();
     ASSERT_TRUE(u.App_Open_Document(CUniversal::es_IExplorer, QStringLiteral("https://example.org/a b?x=1&y=2"),
                                     QStringLiteral("procesador de textos")));
     EXPECT_EQ(waitForCall(QStringLiteral("interpreter")), QStringList{QStringLiteral("https://example.org/a b?x=1&y=2")});
@@ -508,8 +493,7 @@ TEST_F(DocumentsTest, ADocumentReachesItsProgramAsOneArgumentWhateverItsName)
     ASSERT_TRUE(u.App_Open_Document(CUniversal::es_Excel, letter));
     EXPECT_EQ(waitForCall(QStringLiteral("xdg-open")), QStringList{letter});
 
-    QDir(path(QStringLiteral("calls"))).removeRecursively();
-    QDir(m_dir.path()).mkpath(QStringLiteral("calls"));
+    clearCalls();
     EXPECT_TRUE(u.App_Open_OfficeFile(letter));
     EXPECT_EQ(waitForCall(QStringLiteral("xdg-open")), QStringList{letter});
     EXPECT_FALSE(u.App_Open_OfficeFile(path(QStringLiteral("Falta.xls"))));
@@ -578,8 +562,7 @@ TEST_F(DocumentsTest, HelpOpensItsPageAtTheTopic)
         {QStringLiteral("#facturas"), QStringLiteral("Ayuda.html"), QStringLiteral("facturas")},
     };
     for (const Case& c : cases) {
-        QDir(path(QStringLiteral("calls"))).removeRecursively();
-        QDir(m_dir.path()).mkpath(QStringLiteral("calls"));
+        clearCalls();
         u.App_HtmlHelp(nullptr, help + QStringLiteral("/Ayuda.html"), c.topic);
         opened = waitForCall();
         ASSERT_EQ(opened.size(), 1);

@@ -1,8 +1,7 @@
 #include "ClinicFixture.h"
 
-#include "GClientesMascotas.h"
-
 #include "G.h"
+#include "Mainform.h"
 
 #include "TestDatabases.h"
 
@@ -14,27 +13,15 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QThread>
+
+#include <vector>
 
 namespace {
 
-QStringList g_lines;
-QtMessageHandler g_previous = nullptr;
-
-void handler(QtMsgType, const QMessageLogContext&, const QString& text)
+std::vector<std::function<void()>>& sessionResets()
 {
-    g_lines << text;
-}
-
-void writeFakeProgram(const QString& exe, const QString& name)
-{
-    const QString path = QDir(exe).filePath(name);
-    QFile f(path);
-    f.open(QIODevice::WriteOnly);
-    // Written aside and renamed, so a reader never finds the file half written.
-    f.write("#!/bin/sh\nprintf '%s' \"$1\" > \"$0.args.part\" && mv \"$0.args.part\" \"$0.args\"\n");
-    f.close();
-    f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    static std::vector<std::function<void()>> resets;
+    return resets;
 }
 
 const char* const clinicSchema[] = {
@@ -99,28 +86,10 @@ const char* const clinicRows[] = {
 
 } // namespace
 
-NoticeLog::NoticeLog()
+bool ClinicFixture::AddSessionReset(std::function<void()> reset)
 {
-    g_lines.clear();
-    g_previous = qInstallMessageHandler(&handler);
-}
-
-NoticeLog::~NoticeLog()
-{
-    qInstallMessageHandler(g_previous);
-}
-
-QStringList NoticeLog::lines() const
-{
-    return g_lines;
-}
-
-bool NoticeLog::contains(const QString& text) const
-{
-    for (const QString& line : g_lines)
-        if (line.contains(text))
-            return true;
-    return false;
+    sessionResets().push_back(std::move(reset));
+    return true;
 }
 
 void ClinicFixture::SetUp()
@@ -138,14 +107,17 @@ void ClinicFixture::SetUp()
     ado.setLang(QStringLiteral("es"));
     createClinic(ado);
     const QString exe = m_root.filePath(QStringLiteral("Exe"));
-    QDir().mkpath(exe);
-    QDir().mkpath(m_root.filePath(QStringLiteral("Data/Pics")));
-    for (const char* program : {"ovFax", "ovEmail", "ovSms", "ovFacturacion", "ovConsultas", "ovHistorial",
-                                "ovDietario", "ovVideos", "ovImagenes"})
-        writeFakeProgram(exe, QString::fromLatin1(program));
+    for (const char* folder : {"Exe", "Data/Pics", "Data/Docs", "Data/Reports", "Export"})
+        QDir().mkpath(m_root.filePath(QString::fromLatin1(folder)));
+    for (const QString& name : Mainform::Programs())
+        m_programs[name] = std::make_unique<FakeProgram>(exe, name);
     G::gsRootPath = m_root.path();
     G::gsExePath = exe;
+    G::gsDataPath = m_root.filePath(QStringLiteral("Data"));
     G::gsPicsPath = m_root.filePath(QStringLiteral("Data/Pics"));
+    G::gsDocsPath = m_root.filePath(QStringLiteral("Data/Docs"));
+    G::gsReportsPath = m_root.filePath(QStringLiteral("Data/Reports"));
+    G::gsExportPath = m_root.filePath(QStringLiteral("Export"));
     G::gsIniPath = m_root.filePath(QStringLiteral("Data/Orvela.ini"));
     G::gsUser = QStringLiteral("Admin");
     G::gnWorkDate = 20240315;
@@ -153,7 +125,8 @@ void ClinicFixture::SetUp()
     G::gnIdUsuario = 1;
     G::gnIdSucursal = 1;
     G::gnIdMascota = 0;
-    G::gnIdCliente = 0;
+    for (const auto& reset : sessionResets())
+        reset();
     G::setEndHandler([](int code) { throw ProgramEnded{code}; });
     Notice::setUnattendedAnswer(QMessageBox::Yes);
 }
@@ -188,14 +161,22 @@ void ClinicFixture::createClinic(CAdo& ado)
         ado.Execute(QString::fromUtf8(sql));
 }
 
-QString ClinicFixture::commandLineOf(const QString& program) const
+FakeProgram& ClinicFixture::program(const QString& name)
 {
-    QFile f(QDir(G::gsExePath).filePath(program + QStringLiteral(".args")));
-    for (int i = 0; i < 200 && !f.exists(); ++i)
-        QThread::msleep(10);
-    if (!f.open(QIODevice::ReadOnly))
+    auto& fake = m_programs[name];
+    if (!fake)
+        fake = std::make_unique<FakeProgram>(G::gsExePath, name);
+    return *fake;
+}
+
+QString ClinicFixture::commandLineOf(const QString& name) const
+{
+    const auto fake = m_programs.find(name);
+    if (fake == m_programs.end() || !fake->second) {
+        ADD_FAILURE() << name.toStdString() << " is no program of the suite";
         return QString();
-    return QString::fromUtf8(f.readAll());
+    }
+    return fake->second->argumentText();
 }
 
 void ClinicFixture::lockElsewhere(const QString& table, const QString& key, int id)
