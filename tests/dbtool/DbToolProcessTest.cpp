@@ -443,8 +443,8 @@ TEST(ToolProcessEmbedded, AFileOfAnOlderVersionGetsItsColumnChecksOnTheNextUpgra
         ASSERT_NE(engine, nullptr);
         sqlite3* db = engine->handle();
         QString unchecked = definitionOf(db, "Accesos");
-        unchecked.remove(QRegularExpression(QStringLiteral(",? CHECK \\(JET_FITS\\([^)]*\\)\\)")));
-        ASSERT_FALSE(unchecked.contains(QLatin1String("JET_FITS")));
+        unchecked.remove(QRegularExpression(QStringLiteral(" CONSTRAINT \"[^\"]*\" CHECK \\((?:[^()]|\\([^()]*\\))*\\)")));
+        ASSERT_FALSE(unchecked.contains(QLatin1String("CHECK")));
         const QByteArray script = "ALTER TABLE Accesos RENAME TO Viejo; " + unchecked.toUtf8()
             + "; INSERT INTO Accesos SELECT * FROM Viejo; DROP TABLE Viejo; "
               "INSERT INTO Accesos (sAcceso) VALUES ('ovNuevo')";
@@ -454,7 +454,7 @@ TEST(ToolProcessEmbedded, AFileOfAnOlderVersionGetsItsColumnChecksOnTheNextUpgra
     auto tool = root.inspector();
     auto* engine = dynamic_cast<SqliteEngine*>(tool->Connection()->engine());
     ASSERT_NE(engine, nullptr);
-    EXPECT_TRUE(definitionOf(engine->handle(), "Accesos").contains(QLatin1String("JET_FITS")));
+    EXPECT_TRUE(definitionOf(engine->handle(), "Accesos").contains(QLatin1String("CONSTRAINT \"sAcceso: too long\" CHECK")));
     EXPECT_EQ(column(*tool, QStringLiteral("SELECT sAcceso FROM Accesos ORDER BY nIdAcceso")),
               (QStringList{QStringLiteral("ovEstadisticas"), QStringLiteral("ovEmail"), QStringLiteral("ovAlmacen"),
                            QStringLiteral("ovNuevo")}));

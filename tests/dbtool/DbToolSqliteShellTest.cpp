@@ -53,6 +53,8 @@ public:
 
     // The shell as the README shows it: the extension loaded by its path
     // below the root, without the file suffix.
+    ShellRun plainShell(const QString& sql) const { return shell(database(), {sql}, false); }
+
     ShellRun shell(const QString& file, const QStringList& commands, bool withExtension = true,
                    const QString& input = QString(), const QString& outputFile = QString()) const
     {
@@ -109,11 +111,9 @@ TEST(SqliteShell, WithTheExtensionTheShellWorksOnTheDatabaseAsTheSuiteDoes)
         ASSERT_EQ(r.exitCode, 0) << run << ": " << r.errors.toStdString();
     }
 
+    // The indexes of text columns sort by the suite's collation.
     const ShellRun without = root.shell(root.database(), {QStringLiteral("PRAGMA integrity_check")}, false);
-    // Whichever piece of the suite the check meets first: the collation or
-    // the function of the column checks.
-    EXPECT_TRUE(without.errors.contains(QStringLiteral("no such collation sequence: JETNOCASE"))
-                || without.errors.contains(QStringLiteral("unknown function: JET_FITS()")))
+    EXPECT_TRUE(without.errors.contains(QStringLiteral("no such collation sequence: JETNOCASE")))
         << without.errors.toStdString();
 
     const ShellRun insert = root.shell(
@@ -146,6 +146,70 @@ TEST(SqliteShell, WithTheExtensionTheShellWorksOnTheDatabaseAsTheSuiteDoes)
     EXPECT_EQ(lines(root.shell(copy, {QStringLiteral("PRAGMA integrity_check")}).output), QStringList{QStringLiteral("ok")});
     EXPECT_EQ(suiteColumn(copy, byName), suiteOrder);
     EXPECT_EQ(suiteColumn(copy, lookup), QStringList{QStringLiteral("ñandú")});
+}
+
+// A file of an older version has column checks that call the suite's own
+// function; the upgrade writes them again with SQLite's, so that the shell
+// without the extension writes within the columns' limits and is refused
+// beyond them, as the suite is.
+TEST(SqliteShell, WithoutTheExtensionTheShellWritesWithinTheLimitsOfAnUpgradedFile)
+{
+    ShellRoot root;
+    ASSERT_EQ(root.tool(QStringLiteral("U:/media/Update/U000000001.exe")).exitCode, 0);
+    const ShellRun older = root.shell(
+        root.database(),
+        {QStringLiteral("CREATE TABLE Notas (nIdNota INTEGER PRIMARY KEY AUTOINCREMENT, "
+                        "sNota VARCHAR(5) COLLATE JETNOCASE CHECK (JET_FITS(sNota, 'VARCHAR', 5)), "
+                        "nVeces SMALLINT CHECK (JET_FITS(nVeces, 'SMALLINT')), nPeso DOUBLE CHECK (JET_FITS(nPeso, 'DOUBLE')), "
+                        "dCuando DATETIME CHECK (JET_FITS(dCuando, 'DATETIME')), "
+                        "nSaldo CURRENCY CHECK (JET_FITS(nSaldo, 'CURRENCY')))"),
+         QStringLiteral("CREATE INDEX idx_Notas_nVeces ON Notas(nVeces)"),
+         QStringLiteral("INSERT INTO Notas (sNota, nVeces, dCuando) VALUES ('ñandú', 7, '2024-03-15 10:30:00')")});
+    ASSERT_EQ(older.exitCode, 0) << older.errors.toStdString();
+    EXPECT_TRUE(root.plainShell(QStringLiteral("UPDATE Notas SET nVeces = 8")).errors.contains(
+        QStringLiteral("unknown function: JET_FITS()")));
+
+    ASSERT_EQ(root.tool(QStringLiteral("U:/media/Update/U000000002.exe")).exitCode, 0);
+    const ShellRun schema = root.plainShell(QStringLiteral("SELECT sql FROM sqlite_schema WHERE tbl_name = 'Notas'"));
+    EXPECT_FALSE(schema.output.contains(QLatin1String("JET_FITS"))) << schema.output.toStdString();
+    EXPECT_TRUE(schema.output.contains(QLatin1String("idx_Notas_nVeces"))) << schema.output.toStdString();
+
+    struct Write
+    {
+        const char* sql;
+        const char* refusal;  // nullptr: written
+    };
+    const Write writes[] = {
+        {"UPDATE Notas SET sNota = 'ÑANDÚ', nVeces = 32767, nPeso = 1.5e300, dCuando = '9999-12-31', "
+         "nSaldo = 922337203685477 WHERE nIdNota = 1", nullptr},
+        {"INSERT INTO Notas (sNota, nVeces, nPeso, dCuando, nSaldo) VALUES ('abcde', -32768, -2, 45000.5, -0.25)",
+         nullptr},
+        {"INSERT INTO Notas (sNota) VALUES ('abcdef')", "sNota: too long"},
+        {"INSERT INTO Notas (nVeces) VALUES (32767.5)", "nVeces: out of range"},
+        {"INSERT INTO Notas (nVeces) VALUES ('siete')", "nVeces: not a number"},
+        {"INSERT INTO Notas (nPeso) VALUES (9e999)", "nPeso: out of range"},
+        {"INSERT INTO Notas (nPeso) VALUES (x'00')", "nPeso: not a number"},
+        {"INSERT INTO Notas (dCuando) VALUES ('2024-02-30')", "dCuando: not a date"},
+        {"INSERT INTO Notas (dCuando) VALUES ('2024-03-15 24:00')", "dCuando: not a date"},
+        {"INSERT INTO Notas (dCuando) VALUES (-700000)", "dCuando: out of range"},
+        {"INSERT INTO Notas (dCuando) VALUES (1E300)", "dCuando: out of range"},
+        {"INSERT INTO Notas (nSaldo) VALUES (922337203685478)", "nSaldo: out of range"},
+        {"INSERT INTO Notas (nSaldo) VALUES ('mucho')", "nSaldo: not a number"},
+        // A text column that an index covers still needs the collation; the
+        // shell says so instead of failing on the checks.
+        {"INSERT INTO Clientes (sCliente) VALUES ('x')", "no such collation sequence: JETNOCASE"},
+    };
+    for (const Write& w : writes) {
+        const ShellRun run = root.plainShell(QString::fromUtf8(w.sql));
+        if (!w.refusal) {
+            EXPECT_EQ(run.exitCode, 0) << w.sql << ": " << run.errors.toStdString();
+        } else {
+            EXPECT_GT(run.exitCode, 0) << w.sql;
+            EXPECT_TRUE(run.errors.contains(QString::fromUtf8(w.refusal))) << w.sql << ": " << run.errors.toStdString();
+        }
+    }
+    EXPECT_EQ(suiteColumn(root.database(), QStringLiteral("SELECT sNota & '|' & nVeces & '|' & nSaldo FROM Notas ORDER BY nIdNota")),
+              (QStringList{QStringLiteral("ÑANDÚ|32767|922337203685477"), QStringLiteral("abcde|-32768|-0.25")}));
 }
 
 } // namespace

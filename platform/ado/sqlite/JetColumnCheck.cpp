@@ -162,20 +162,181 @@ void fits(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 
 } // namespace
 
+namespace {
+
+// The suffixes of the check names, and the error each stands for.
+constexpr const char* kTooLong = "too long";
+constexpr const char* kOutOfRange = "out of range";
+constexpr const char* kNotANumber = "not a number";
+constexpr const char* kNotADate = "not a date";
+
+QString bareName(const QString& column)
+{
+    if (column.size() >= 2
+        && ((column.front() == QLatin1Char('[') && column.back() == QLatin1Char(']'))
+            || (column.front() == QLatin1Char('"') && column.back() == QLatin1Char('"')))) {
+        QString inner = column.mid(1, column.size() - 2);
+        if (column.front() == QLatin1Char('"'))
+            inner.replace(QLatin1String("\"\""), QLatin1String("\""));
+        return inner;
+    }
+    return column;
+}
+
+QString named(const QString& column, const char* fault, const QString& condition)
+{
+    QString name = bareName(column) + QStringLiteral(": ") + QLatin1String(fault);
+    name.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    return QStringLiteral("CONSTRAINT \"%1\" CHECK (%2)").arg(name, condition);
+}
+
+// (Comparisons, not IN lists: a list becomes a table that a statement
+// builds on every run, and a record's insert is one run per row.)
+QString isNumberOrNull(const QString& v)
+{
+    return QStringLiteral("typeof(%1) <> 'text' AND typeof(%1) <> 'blob'").arg(v);
+}
+
+QString numberType(const QString& v)
+{
+    return named(v, kNotANumber, isNumberOrNull(v));
+}
+
+// A number whose value, rounded half to even into the column, lies in
+// [low, high]: the bounds half a unit out, the upper one open.
+QString wholeRange(const QString& v, qint64 low, qint64 high)
+{
+    return named(v, kOutOfRange,
+                 QStringLiteral("%1 >= %2 AND %1 < %3")
+                     .arg(v, QString::number(double(low) - 0.5, 'f', 1), QString::number(double(high) + 0.5, 'f', 1)));
+}
+
+QString dateCheck(const QString& v)
+{
+    // ISO texts: a day that exists, optionally a time to the minute or the
+    // second with any fraction after it; a number is a day serial.
+    const QString day = QStringLiteral("[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9]");
+    const QString minute = day + QStringLiteral("[ T][0-9][0-9]:[0-9][0-9]");
+    const QString second = minute + QStringLiteral(":[0-9][0-9]");
+    const QString shape =
+        QStringLiteral("(%1 GLOB '%2' OR %1 GLOB '%3' OR %1 GLOB '%4' OR (%1 GLOB '%4.*' AND NOT substr(%1, 21) GLOB '*[^0-9]*'))")
+            .arg(v, day, minute, second);
+    // A day that does not exist moves on to the next month when a modifier
+    // is applied, so it no longer reads as written.
+    const QString real = QStringLiteral(
+        "substr(%1, 1, 4) <> '0000' AND date(substr(%1, 1, 10), '+0 days') IS substr(%1, 1, 10) AND (length(%1) = 10 "
+        "OR (substr(%1, 12, 2) < '24' AND substr(%1, 15, 2) < '60' AND (length(%1) = 16 OR substr(%1, 18, 2) < '60')))")
+                             .arg(v);
+    // Jet's range of day serials: the years 100 to 9999.
+    return named(v, kNotADate,
+                 QStringLiteral("typeof(%1) <> 'blob' AND (typeof(%1) <> 'text' OR (%2 AND %3))").arg(v, shape, real))
+        + QLatin1Char(' ')
+        + named(v, kOutOfRange,
+                QStringLiteral("typeof(%1) = 'text' OR (%1 >= -657434 AND %1 < 2958466)").arg(v));
+}
+
+} // namespace
+
 QString JetColumnCheck::clauseFor(const QString& column, const QString& declared)
 {
     static const QRegularExpression sized(QStringLiteral("^([A-Z]+)(?:\\((\\d+)\\))?$"));
     const QRegularExpressionMatch m = sized.match(declared);
     if (!m.hasMatch())
         return QString();
-    const QString name = m.captured(1);
-    const Kind kind = kindOf(name.toLatin1().constData());
-    if (kind == Kind::None)
-        return QString();
-    if (kind == Kind::Text)
-        return m.captured(2).isEmpty() ? QString()
-                                       : QStringLiteral("CHECK (JET_FITS(%1, 'VARCHAR', %2))").arg(column, m.captured(2));
-    return QStringLiteral("CHECK (JET_FITS(%1, '%2'))").arg(column, name);
+    const QString& v = column;
+    switch (kindOf(m.captured(1).toLatin1().constData())) {
+    case Kind::SmallInt:
+        return numberType(v) + QLatin1Char(' ') + wholeRange(v, -32768, 32767);
+    case Kind::Integer:
+        return numberType(v) + QLatin1Char(' ')
+            + wholeRange(v, std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max());
+    case Kind::Single:
+        return numberType(v) + QLatin1Char(' ')
+            + named(v, kOutOfRange, QStringLiteral("%1 >= -3.4028234663852886e38 AND %1 <= 3.4028234663852886e38").arg(v));
+    case Kind::Double:
+        // 9e999 is SQLite's infinity: every finite number fits.
+        return numberType(v) + QLatin1Char(' ') + named(v, kOutOfRange, QStringLiteral("%1 > -9e999 AND %1 < 9e999").arg(v));
+    case Kind::Currency:
+        // Whole amounts up to the largest; others by their ten-thousandths,
+        // within 2^63 (Currency::tryFromDouble).
+        return numberType(v) + QLatin1Char(' ')
+            + named(v, kOutOfRange,
+                    QStringLiteral("CASE typeof(%1) WHEN 'integer' THEN %1 BETWEEN -%2 AND %2 "
+                                   "ELSE %1 * %3 BETWEEN -9223372036854775808.0 AND 9223372036854775808.0 END")
+                        .arg(v)
+                        .arg(Currency::MaxWhole)
+                        .arg(Currency::Scale));
+    case Kind::DateTime:
+        return dateCheck(v);
+    case Kind::Text:
+        if (m.captured(2).isEmpty())
+            return QString();
+        // length counts characters, as the server does; a blob is not a text.
+        return named(v, kTooLong, QStringLiteral("typeof(%1) = 'blob' OR length(%1) <= %2").arg(v, m.captured(2)));
+    case Kind::None:
+        break;
+    }
+    return QString();
+}
+
+bool JetColumnCheck::errorFor(const QString& message, Refusal& refusal)
+{
+    static const QLatin1String prefix("CHECK constraint failed: ");
+    if (!message.startsWith(prefix))
+        return false;
+    const QStringView name = QStringView(message).mid(prefix.size());
+    const auto is = [&](const char* fault) { return name.endsWith(QStringLiteral(": ") + QLatin1String(fault)); };
+    if (is(kTooLong))
+        refusal = {errDataOverflow, kFieldTooSmall};
+    else if (is(kOutOfRange))
+        refusal = {errDataOverflow, kNumericFieldOverflow};
+    else if (is(kNotANumber) || is(kNotADate))
+        refusal = {errCantConvert, kDataTypeMismatch};
+    else
+        return false;
+    return true;
+}
+
+namespace {
+
+// CHECK (JET_FITS(column, 'TYPE'[, size])) as older versions wrote it.
+const QRegularExpression& legacyCheck()
+{
+    static const QRegularExpression re(
+        QStringLiteral("CHECK \\(JET_FITS\\(((?:\"(?:[^\"]|\"\")*\"|\\[[^\\]]*\\]|[^,()]+)), '([A-Z]+)'(?:, (\\d+))?\\)\\)"),
+        QRegularExpression::CaseInsensitiveOption);
+    return re;
+}
+
+} // namespace
+
+bool JetColumnCheck::hasLegacyChecks(const QString& definition)
+{
+    return definition.contains(QLatin1String("JET_FITS"), Qt::CaseInsensitive);
+}
+
+bool JetColumnCheck::hasChecks(const QString& definition)
+{
+    static const QRegularExpression re(QStringLiteral("CONSTRAINT \"(?:[^\"]|\"\")*: (?:%1|%2|%3|%4)\" CHECK")
+                                           .arg(QLatin1String(kTooLong), QLatin1String(kOutOfRange),
+                                                QLatin1String(kNotANumber), QLatin1String(kNotADate)));
+    return re.match(definition).hasMatch();
+}
+
+QString JetColumnCheck::rewriteLegacyChecks(const QString& definition)
+{
+    QString out;
+    qsizetype from = 0;
+    QRegularExpressionMatchIterator it = legacyCheck().globalMatch(definition);
+    while (it.hasNext()) {
+        const QRegularExpressionMatch m = it.next();
+        QString declared = m.captured(2).toUpper();
+        if (m.capturedLength(3) > 0)
+            declared += QLatin1Char('(') + m.captured(3) + QLatin1Char(')');
+        out += definition.mid(from, m.capturedStart() - from) + clauseFor(m.captured(1).trimmed(), declared);
+        from = m.capturedEnd();
+    }
+    return out + definition.mid(from);
 }
 
 int JetColumnCheck::registerOn(sqlite3* db)

@@ -79,10 +79,10 @@ QString definitionOf(sqlite3* db, const QString& table)
 }
 
 // The table constraints that give each column its check; empty when the
-// table has them already or none of its columns needs one.
+// table has checks already or none of its columns needs one.
 QString missingChecks(sqlite3* db, const QString& table, const QString& definition)
 {
-    if (definition.contains(QLatin1String("JET_FITS"), Qt::CaseInsensitive))
+    if (JetColumnCheck::hasChecks(definition) || JetColumnCheck::hasLegacyChecks(definition))
         return QString();
     QStringList checks;
     Query q(db, "SELECT name, type, pk FROM pragma_table_info(?1) ORDER BY cid", table);
@@ -95,6 +95,23 @@ QString missingChecks(sqlite3* db, const QString& table, const QString& definiti
             checks << check;
     }
     return checks.join(QStringLiteral(", "));
+}
+
+// The definition the table should have: its own with the checks of this
+// version, or empty when it has them already.
+QString checkedDefinition(sqlite3* db, const QString& table, const QString& definition)
+{
+    // Checks of an older version name the suite's own function, which plain
+    // SQLite tools lack: they are written again with SQLite's functions.
+    if (JetColumnCheck::hasLegacyChecks(definition))
+        return JetColumnCheck::rewriteLegacyChecks(definition);
+    const QString checks = missingChecks(db, table, definition);
+    if (checks.isEmpty())
+        return QString();
+    const qsizetype closing = definition.lastIndexOf(QLatin1Char(')'));
+    if (closing < 0)
+        throw Q4Error(errUnspecified, QStringLiteral("the definition of the table cannot be read"));
+    return definition.left(closing) + QStringLiteral(", ") + checks + definition.mid(closing);
 }
 
 struct Companions
@@ -122,12 +139,8 @@ Companions companionsOf(sqlite3* db, const QString& table)
     return c;
 }
 
-void rebuild(sqlite3* db, const QString& table, const QString& definition, const QString& checks)
+void rebuild(sqlite3* db, const QString& table, const QString& checked)
 {
-    const qsizetype closing = definition.lastIndexOf(QLatin1Char(')'));
-    if (closing < 0)
-        throw Q4Error(errUnspecified, QStringLiteral("the definition of the table cannot be read"));
-    const QString checked = definition.left(closing) + QStringLiteral(", ") + checks + definition.mid(closing);
     const Companions companions = companionsOf(db, table);
     const QString old = table + QStringLiteral("__before_checks");
     const qint64 rows = rowCount(db, table);
@@ -171,13 +184,12 @@ SqliteCheckUpgrade::Outcome SqliteCheckUpgrade::run(sqlite3* db)
     exec(db, QStringLiteral("PRAGMA foreign_keys = OFF; PRAGMA legacy_alter_table = ON"));
     for (const QString& table : std::as_const(tables)) {
         try {
-            const QString definition = definitionOf(db, table);
-            const QString checks = missingChecks(db, table, definition);
-            if (checks.isEmpty())
+            const QString checked = checkedDefinition(db, table, definitionOf(db, table));
+            if (checked.isEmpty())
                 continue;
             exec(db, QStringLiteral("BEGIN IMMEDIATE"));
             try {
-                rebuild(db, table, definition, checks);
+                rebuild(db, table, checked);
                 exec(db, QStringLiteral("COMMIT"));
                 outcome.rebuilt << table;
             } catch (const Q4Error&) {

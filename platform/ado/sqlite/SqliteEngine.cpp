@@ -4,6 +4,7 @@
 #include "AdoStatementText.h"
 #include "Currency.h"
 #include "JetCollation.h"
+#include "JetColumnCheck.h"
 #include "JetConvert.h"
 #include "JetFunctions.h"
 #include "JetLikePattern.h"
@@ -465,9 +466,14 @@ Q4Error SqliteEngine::Private::error(int rc, bool atPrepare, const QString& sql)
             number = !positioned && referencesMissingTable(sql) ? errNoTable : errSyntax;
         }
         break;
-    case SQLITE_CONSTRAINT:
+    case SQLITE_CONSTRAINT: {
+        // A column check: the server's number and words for the refusal.
+        JetColumnCheck::Refusal refusal;
+        if (extended == SQLITE_CONSTRAINT_CHECK && JetColumnCheck::errorFor(message, refusal))
+            return Q4Error(refusal.number, QString::fromLatin1(refusal.description));
         number = errIntegrityViolation;
         break;
+    }
     case SQLITE_MISMATCH:
         number = errCantConvert;
         break;

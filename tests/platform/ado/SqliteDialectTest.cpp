@@ -9,6 +9,7 @@
 
 #include <QHash>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QStringList>
 
 #include <sqlite3.h>
@@ -41,7 +42,7 @@ const char* const kSchema[] = {
     "CREATE TABLE Clientes (nIdCliente COUNTER PRIMARY KEY, sCliente TEXT(100), sNombre TEXT(50), "
     "sApellido TEXT(50), bActivo BIT, bOcasional BIT, dAlta DATETIME, nImporte CURRENCY)",
     "CREATE TABLE t (nId COUNTER, a LONG, b LONG, c LONG, d DATETIME, s TEXT(50), x LONG, nA DOUBLE, "
-    "nX DOUBLE, bActivo YESNO, bPagado YESNO, dFactura DATETIME, sAcceso TEXT(20), nCount LONG, "
+    "nX DOUBLE, bActivo YESNO, bPagado YESNO, dFactura LONG, sAcceso TEXT(20), nCount LONG, "
     "CONSTRAINT pk PRIMARY KEY (nId))",
     "CREATE TABLE u (nId LONG, a LONG, d DATETIME, s MEMO)",
     "CREATE TABLE Accesos (nIdAcceso AUTOINCREMENT, sAcceso VARCHAR(50))",
@@ -212,12 +213,25 @@ QStringList accessColumn(RawDatabase& db, const char* access)
     return db.column(translated(access));
 }
 
+// The expected text with each "{column TYPE}" standing for the column checks
+// of that type: where the checks go is the dialect's, what they refuse is
+// tested on their own.
+std::string withChecks(const char* expected)
+{
+    static const QRegularExpression placeholder(QStringLiteral("\\{(\\S+) ([A-Z]+(?:\\(\\d+\\))?)\\}"));
+    QString out = QString::fromUtf8(expected);
+    QRegularExpressionMatch m;
+    while ((m = placeholder.match(out)).hasMatch())
+        out.replace(m.capturedStart(), m.capturedLength(), JetColumnCheck::clauseFor(m.captured(1), m.captured(2)));
+    return out.toStdString();
+}
+
 void expectCases(const std::vector<Case>& cases)
 {
     RawDatabase db;
     for (const Case& c : cases) {
         const QString result = translated(c.access);
-        EXPECT_EQ(result.toStdString(), c.sqlite) << "from: " << c.access;
+        EXPECT_EQ(result.toStdString(), withChecks(c.sqlite)) << "from: " << c.access;
         if (c.runs) {
             EXPECT_EQ(db.runAndRollBack(result), QString()) << "running: " << result.toStdString();
         }
@@ -390,53 +404,41 @@ TEST(SqliteDialect, TableDefinitionsUseTheEngineTypes)
 {
     expectCases({
         {"CREATE TABLE Translator( sEspanol nvarchar(255),sEnglish nvarchar(255),sPortugues nvarchar(255) );",
-         "CREATE TABLE Translator( sEspanol VARCHAR(255) COLLATE JETNOCASE CHECK (JET_FITS(sEspanol, "
-         "'VARCHAR', 255)),sEnglish VARCHAR(255) COLLATE JETNOCASE CHECK (JET_FITS(sEnglish, 'VARCHAR', "
-         "255)),sPortugues VARCHAR(255) COLLATE JETNOCASE CHECK (JET_FITS(sPortugues, 'VARCHAR', 255)) );"},
+         "CREATE TABLE Translator( sEspanol VARCHAR(255) COLLATE JETNOCASE {sEspanol VARCHAR(255)},sEnglish VARCHAR(255) COLLATE JETNOCASE {sEnglish VARCHAR(255)},sPortugues VARCHAR(255) COLLATE JETNOCASE {sPortugues VARCHAR(255)} );"},
         {"CREATE TABLE T2( nIdT INTEGER IDENTITY(1,1) PRIMARY KEY, sLock CHAR (50), nImporte DOUBLE)",
-         "CREATE TABLE T2( nIdT INTEGER PRIMARY KEY AUTOINCREMENT, sLock VARCHAR(50) COLLATE JETNOCASE CHECK "
-         "(JET_FITS(sLock, 'VARCHAR', 50)), nImporte DOUBLE CHECK (JET_FITS(nImporte, 'DOUBLE')))"},
+         "CREATE TABLE T2( nIdT INTEGER PRIMARY KEY AUTOINCREMENT, sLock VARCHAR(50) COLLATE JETNOCASE {sLock VARCHAR(50)}, nImporte DOUBLE {nImporte DOUBLE})"},
         {"CREATE TABLE xxx ( ccc0 INTEGER IDENTITY(1,1) PRIMARY KEY, ccc1 CHAR(50), ccc2 DOUBLE, ccc3 LONG );",
-         "CREATE TABLE xxx ( ccc0 INTEGER PRIMARY KEY AUTOINCREMENT, ccc1 VARCHAR(50) COLLATE JETNOCASE CHECK "
-         "(JET_FITS(ccc1, 'VARCHAR', 50)), ccc2 DOUBLE CHECK (JET_FITS(ccc2, 'DOUBLE')), ccc3 INTEGER CHECK "
-         "(JET_FITS(ccc3, 'INTEGER')) );"},
+         "CREATE TABLE xxx ( ccc0 INTEGER PRIMARY KEY AUTOINCREMENT, ccc1 VARCHAR(50) COLLATE JETNOCASE {ccc1 VARCHAR(50)}, ccc2 DOUBLE {ccc2 DOUBLE}, ccc3 INTEGER {ccc3 INTEGER} );"},
         {"CREATE TABLE Pagos (nId COUNTER, bPagado YESNO NOT NULL DEFAULT True, bB BIT NULL, bC logical DEFAULT (0), "
          "mNotas MEMO, nImporte CURRENCY, dFecha DATETIME, CONSTRAINT PK_Pagos PRIMARY KEY (nId))",
          "CREATE TABLE Pagos (nId INTEGER PRIMARY KEY AUTOINCREMENT, bPagado BIT NOT NULL ON CONFLICT REPLACE "
          "DEFAULT -1, bB BIT NOT NULL ON CONFLICT REPLACE DEFAULT 0, bC BIT NOT NULL ON CONFLICT REPLACE "
-         "DEFAULT 0, mNotas LONGTEXT COLLATE JETNOCASE, nImporte CURRENCY CHECK (JET_FITS(nImporte, "
-         "'CURRENCY')), dFecha DATETIME CHECK (JET_FITS(dFecha, 'DATETIME')))"},
+         "DEFAULT 0, mNotas LONGTEXT COLLATE JETNOCASE, nImporte CURRENCY {nImporte CURRENCY}, dFecha DATETIME {dFecha DATETIME})"},
         {"CREATE TABLE [Tipo Caja] ([nId] AUTOINCREMENT(100, 5) CONSTRAINT PK PRIMARY KEY, s TEXT(30) WITH COMPRESSION "
          "NOT NULL, n NUMERIC(18, 2) DEFAULT 0, g UNIQUEIDENTIFIER, b1 VARBINARY(MAX), b2 BINARY(16), i IMAGE, "
          "x SMALLINT, y BYTE, z REAL, w TEXT, v NVARCHAR(MAX) COLLATE Modern_Spanish_CI_AS NULL, f FLOAT, "
          "e DOUBLE PRECISION, q INTEGER2, r DEC, o OLEOBJECT, h SHORT UNIQUE)",
          "CREATE TABLE [Tipo Caja] ([nId] INTEGER PRIMARY KEY AUTOINCREMENT, s VARCHAR(30) COLLATE JETNOCASE "
-         "NOT NULL CHECK (JET_FITS(s, 'VARCHAR', 30)), n DECIMAL(18,2) DEFAULT 0, g GUID, b1 LONGBINARY, b2 "
-         "VARBINARY(16), i LONGBINARY, x SMALLINT CHECK (JET_FITS(x, 'SMALLINT')), y TINYINT CHECK "
-         "(JET_FITS(y, 'TINYINT')), z SINGLE CHECK (JET_FITS(z, 'SINGLE')), w LONGTEXT COLLATE JETNOCASE, v "
-         "LONGTEXT COLLATE JETNOCASE NULL, f DOUBLE CHECK (JET_FITS(f, 'DOUBLE')), e DOUBLE CHECK "
-         "(JET_FITS(e, 'DOUBLE')), q SMALLINT CHECK (JET_FITS(q, 'SMALLINT')), r DECIMAL(18,0), o LONGBINARY, "
-         "h SMALLINT UNIQUE CHECK (JET_FITS(h, 'SMALLINT')))"},
+         "NOT NULL {s VARCHAR(30)}, n DECIMAL(18,2) DEFAULT 0, g GUID, b1 LONGBINARY, b2 "
+         "VARBINARY(16), i LONGBINARY, x SMALLINT {x SMALLINT}, y TINYINT {y TINYINT}, z SINGLE {z SINGLE}, w LONGTEXT COLLATE JETNOCASE, v "
+         "LONGTEXT COLLATE JETNOCASE NULL, f DOUBLE {f DOUBLE}, e DOUBLE {e DOUBLE}, q SMALLINT {q SMALLINT}, r DECIMAL(18,0), o LONGBINARY, "
+         "h SMALLINT UNIQUE {h SMALLINT})"},
         {"CREATE TABLE t3 (id INT IDENTITY(1,1) NOT NULL, s nvarchar(20) NOT FOR REPLICATION, "
          "CONSTRAINT PK_t3 PRIMARY KEY CLUSTERED (id))",
-         "CREATE TABLE t3 (id INTEGER PRIMARY KEY AUTOINCREMENT, s VARCHAR(20) COLLATE JETNOCASE CHECK "
-         "(JET_FITS(s, 'VARCHAR', 20)))"},
+         "CREATE TABLE t3 (id INTEGER PRIMARY KEY AUTOINCREMENT, s VARCHAR(20) COLLATE JETNOCASE {s VARCHAR(20)})"},
         {"CREATE TABLE t4 (a LONG, b LONG, CONSTRAINT pk4 PRIMARY KEY CLUSTERED (a, b))",
-         "CREATE TABLE t4 (a INTEGER CHECK (JET_FITS(a, 'INTEGER')), b INTEGER CHECK (JET_FITS(b, "
-         "'INTEGER')), CONSTRAINT pk4 PRIMARY KEY (a, b))"},
+         "CREATE TABLE t4 (a INTEGER {a INTEGER}, b INTEGER {b INTEGER}, CONSTRAINT pk4 PRIMARY KEY (a, b))"},
         // SQLite counts only in the key: another key becomes a unique constraint.
         {"CREATE TABLE t6 (sCodigo TEXT(10) PRIMARY KEY, nId COUNTER)",
-         "CREATE TABLE t6 (sCodigo VARCHAR(10) COLLATE JETNOCASE UNIQUE CHECK (JET_FITS(sCodigo, 'VARCHAR', "
-         "10)), nId INTEGER PRIMARY KEY AUTOINCREMENT)"},
+         "CREATE TABLE t6 (sCodigo VARCHAR(10) COLLATE JETNOCASE UNIQUE {sCodigo VARCHAR(10)}, nId INTEGER PRIMARY KEY AUTOINCREMENT)"},
         {"CREATE TABLE t7 (nId COUNTER, a LONG, b LONG, CONSTRAINT pk7 PRIMARY KEY (a, b))",
-         "CREATE TABLE t7 (nId INTEGER PRIMARY KEY AUTOINCREMENT, a INTEGER CHECK (JET_FITS(a, 'INTEGER')), b "
-         "INTEGER CHECK (JET_FITS(b, 'INTEGER')), CONSTRAINT pk7 UNIQUE (a, b))"},
+         "CREATE TABLE t7 (nId INTEGER PRIMARY KEY AUTOINCREMENT, a INTEGER {a INTEGER}, b "
+         "INTEGER {b INTEGER}, CONSTRAINT pk7 UNIQUE (a, b))"},
         {"CREATE TABLE t8 ([nId] [int] IDENTITY(1,1) NOT NULL, [sNombre] [nvarchar](50) NULL, Key LONG)",
          "CREATE TABLE t8 ([nId] INTEGER PRIMARY KEY AUTOINCREMENT, [sNombre] VARCHAR(50) COLLATE JETNOCASE "
-         "NULL CHECK (JET_FITS([sNombre], 'VARCHAR', 50)), Key INTEGER CHECK (JET_FITS(Key, 'INTEGER')))"},
+         "NULL {[sNombre] VARCHAR(50)}, Key INTEGER {Key INTEGER})"},
         {"CREATE TABLE t5 (a WHATEVER(3), b INTEGER NOT NULL REFERENCES t (nId))",
-         "CREATE TABLE t5 (a WHATEVER(3), b INTEGER NOT NULL REFERENCES t (nId) CHECK (JET_FITS(b, "
-         "'INTEGER')))"},
+         "CREATE TABLE t5 (a WHATEVER(3), b INTEGER NOT NULL REFERENCES t (nId) {b INTEGER})"},
         {"CREATE UNIQUE NONCLUSTERED INDEX ix1 ON t(a)", "CREATE UNIQUE INDEX ix1 ON t(a)"},
         {"CREATE CLUSTERED INDEX ix2 ON t (a, b) WITH PRIMARY", "CREATE INDEX ix2 ON t (a, b)"},
         {"CREATE INDEX ix3 ON t(a)", "CREATE INDEX ix3 ON t(a)"},
@@ -448,13 +450,12 @@ TEST(SqliteDialect, AlterTableAddBecomesOneStatementPerColumn)
     expectCases({
         {"ALTER TABLE t ADD bStockActualizado BIT",
          "ALTER TABLE t ADD COLUMN bStockActualizado BIT NOT NULL ON CONFLICT REPLACE DEFAULT 0"},
-        {"ALTER TABLE t ADD sWebOrvelaUsr nvarchar(20)", "ALTER TABLE t ADD COLUMN sWebOrvelaUsr VARCHAR(20) COLLATE JETNOCASE CHECK (JET_FITS(sWebOrvelaUsr, "
-         "'VARCHAR', 20))"},
-        {"ALTER TABLE u ADD COLUMN ccc CHAR(50);", "ALTER TABLE u ADD COLUMN ccc VARCHAR(50) COLLATE JETNOCASE CHECK (JET_FITS(ccc, 'VARCHAR', 50));"},
+        {"ALTER TABLE t ADD sWebOrvelaUsr nvarchar(20)", "ALTER TABLE t ADD COLUMN sWebOrvelaUsr VARCHAR(20) COLLATE JETNOCASE {sWebOrvelaUsr VARCHAR(20)}"},
+        {"ALTER TABLE u ADD COLUMN ccc CHAR(50);", "ALTER TABLE u ADD COLUMN ccc VARCHAR(50) COLLATE JETNOCASE {ccc VARCHAR(50)};"},
         {"ALTER TABLE u ADD nPo_1 double, nPo_2 DOUBLE, sX TEXT (10);",
-         "ALTER TABLE u ADD COLUMN nPo_1 DOUBLE CHECK (JET_FITS(nPo_1, 'DOUBLE')); ALTER TABLE u ADD COLUMN "
-         "nPo_2 DOUBLE CHECK (JET_FITS(nPo_2, 'DOUBLE')); ALTER TABLE u ADD COLUMN sX VARCHAR(10) COLLATE "
-         "JETNOCASE CHECK (JET_FITS(sX, 'VARCHAR', 10));"},
+         "ALTER TABLE u ADD COLUMN nPo_1 DOUBLE {nPo_1 DOUBLE}; ALTER TABLE u ADD COLUMN "
+         "nPo_2 DOUBLE {nPo_2 DOUBLE}; ALTER TABLE u ADD COLUMN sX VARCHAR(10) COLLATE "
+         "JETNOCASE {sX VARCHAR(10)};"},
         // SQLite has no single statement for these: they stay for it to refuse.
         {"ALTER TABLE Clientes ALTER COLUMN sCliente nvarchar(100)", "ALTER TABLE Clientes ALTER COLUMN sCliente nvarchar(100)",
          false},
