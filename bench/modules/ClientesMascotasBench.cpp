@@ -114,10 +114,15 @@ struct Clinic
     }
 };
 
+// Made by the first benchmark that runs and ended by main while the
+// application still stands: its windows cannot outlive it.
+std::unique_ptr<Clinic> g_clinic;
+
 Clinic& clinic()
 {
-    static Clinic c;
-    return c;
+    if (!g_clinic)
+        g_clinic = std::make_unique<Clinic>();
+    return *g_clinic;
 }
 
 const QString kPrefix = QStringLiteral("Cliente 0999");
@@ -194,5 +199,6 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    g_clinic.reset();
     return 0;
 }

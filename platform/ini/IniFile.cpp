@@ -6,13 +6,17 @@
 #include <QStringDecoder>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace {
@@ -83,30 +87,139 @@ QString temporaryPrefix(const QString& path)
     return QFileInfo(path).fileName() + QStringLiteral(".new-");
 }
 
+// The reason the last write of this thread failed, as the platform's
+// last-error value of a thread.
+thread_local QString t_lastError;
+
+bool failWith(const QString& reason)
+{
+    t_lastError = reason;
+    return false;
+}
+
+QString systemError(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+// A write goes to the file a symbolic link names, link by link, so that
+// the link stays a link; a link without a target gets its target made.
+QString resolvedTarget(const QString& path)
+{
+    QString current = QFileInfo(path).absoluteFilePath();
+    for (int hop = 0; hop < 40; ++hop) {
+        const QFileInfo info(current);
+        if (!info.isSymLink())
+            return current;
+        const QByteArray name = QFile::encodeName(current);
+        QByteArray target(4096, '\0');
+        const ssize_t n = ::readlink(name.constData(), target.data(), size_t(target.size()));
+        if (n <= 0 || n >= target.size())
+            return current;
+        target.truncate(n);
+        current = QDir::cleanPath(info.absoluteDir().absoluteFilePath(QFile::decodeName(target)));
+    }
+    return current;
+}
+
+// What a write that landed changes: the file is replaced, so its inode and
+// times move on.
+struct FileIdentity
+{
+    bool exists = false;
+    ino_t inode = 0;
+    struct timespec changed = {};
+
+    static FileIdentity of(const QString& path)
+    {
+        struct stat st = {};
+        FileIdentity identity;
+        if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+            return identity;
+        identity.exists = true;
+        identity.inode = st.st_ino;
+        identity.changed = st.st_ctim;
+        return identity;
+    }
+
+    bool operator==(const FileIdentity& o) const
+    {
+        return exists == o.exists && inode == o.inode && changed.tv_sec == o.changed.tv_sec
+               && changed.tv_nsec == o.changed.tv_nsec;
+    }
+};
+
+// The program that holds a lock on the file open as fd, as the kernel's
+// list of locks names it: "ovClientesMascotas (process 1234)", or empty.
+QString lockHolder(int fd)
+{
+    struct stat st = {};
+    if (::fstat(fd, &st) != 0)
+        return QString();
+    const QString device = QStringLiteral("%1:%2:%3")
+                               .arg(major(st.st_dev), 2, 16, QLatin1Char('0'))
+                               .arg(minor(st.st_dev), 2, 16, QLatin1Char('0'))
+                               .arg(quint64(st.st_ino));
+    QFile locks(QStringLiteral("/proc/locks"));
+    if (!locks.open(QIODevice::ReadOnly | QIODevice::Text))
+        return QString();
+    const QString myself = QString::number(::getpid());
+    for (const QByteArray& raw : locks.readAll().split('\n')) {
+        // "1: FLOCK  ADVISORY  WRITE 1234 08:01:5678 0 EOF"; waiters are
+        // listed with "->" and do not hold it.
+        const QStringList fields = QString::fromLatin1(raw).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        if (fields.size() < 6 || fields.at(1) == QLatin1String("->") || fields.at(5) != device
+            || fields.at(4) == myself)
+            continue;
+        QFile comm(QStringLiteral("/proc/%1/comm").arg(fields.at(4)));
+        const QString program =
+            comm.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(comm.readAll()).trimmed() : QString();
+        return program.isEmpty() ? QStringLiteral("process %1").arg(fields.at(4))
+                                 : QStringLiteral("%1 (process %2)").arg(program, fields.at(4));
+    }
+    return QString();
+}
+
 // Two programs of the suite may write the same ini file at once: each
 // read-change-replace holds an exclusive lock on the ini's folder (the file
 // itself is replaced, so its own lock would not outlast the write). The
 // kernel drops the lock with the process that holds it, so a writer killed
-// mid-write blocks nobody; waiters sleep in the kernel until the lock is
-// free, so every writer lands however many write at once.
+// mid-write blocks nobody. A writer that stops while it holds the lock (a
+// debugger, a hung network share) would block every other for good: a
+// waiter gives up once the lock has stayed with the same holder for
+// lockWaitSeconds, that is, when no write of the file has landed meanwhile,
+// and says who holds it.
 class FolderLock
 {
 public:
-    explicit FolderLock(const QString& path)
+    explicit FolderLock(const QString& path) : m_path(path)
     {
         const QFileInfo info(path);
         m_fd = ::open(QFile::encodeName(info.absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (m_fd >= 0 && lockExclusive(m_fd)) {
-            m_locked = true;
-            return;
+        int error = 0;
+        if (m_fd >= 0) {
+            if (lockExclusive(m_fd, error)) {
+                m_locked = true;
+                return;
+            }
+            if (error == EWOULDBLOCK) {
+                refuseAsHeld(info.absolutePath());
+                return;
+            }
+            ::close(m_fd);
         }
         // A network file system locks only files open for writing: there a
         // lock file beside the ini stands in for the folder (and stays).
-        if (m_fd >= 0)
-            ::close(m_fd);
-        const QByteArray lockFile = QFile::encodeName(info.absoluteFilePath() + QStringLiteral(".lock"));
-        m_fd = ::open(lockFile.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-        m_locked = m_fd >= 0 && lockExclusive(m_fd);
+        const QString lockFile = info.absoluteFilePath() + QStringLiteral(".lock");
+        m_fd = ::open(QFile::encodeName(lockFile).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+        if (m_fd < 0)
+            error = errno;
+        if (m_fd >= 0 && lockExclusive(m_fd, error))
+            m_locked = true;
+        else if (error == EWOULDBLOCK)
+            refuseAsHeld(lockFile);
+        else
+            failWith(QStringLiteral("%1 was not written: it cannot be locked (%2)").arg(path, systemError(error)));
     }
     ~FolderLock()
     {
@@ -119,14 +232,46 @@ public:
     bool isLocked() const { return m_locked; }
 
 private:
-    static bool lockExclusive(int fd)
+    // Tries the lock until it is taken, fails for another reason, or the
+    // holder has kept it for the whole wait; EWOULDBLOCK in the last case.
+    bool lockExclusive(int fd, int& error) const
     {
-        int rc;
-        while ((rc = ::flock(fd, LOCK_EX)) != 0 && errno == EINTR) {
+        using Clock = std::chrono::steady_clock;
+        const auto wait = std::chrono::seconds(IniFile::lockWaitSeconds);
+        FileIdentity seen = FileIdentity::of(m_path);
+        auto deadline = Clock::now() + wait;
+        auto pause = std::chrono::milliseconds(1);
+        for (;;) {
+            if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
+                return true;
+            error = errno;
+            if (error == EINTR)
+                continue;
+            if (error != EWOULDBLOCK)
+                return false;
+            // Another writer's write landing means the lock changes hands:
+            // the wait is for one holder that does not let go.
+            const FileIdentity now = FileIdentity::of(m_path);
+            if (!(now == seen)) {
+                seen = now;
+                deadline = Clock::now() + wait;
+            } else if (Clock::now() >= deadline) {
+                return false;
+            }
+            std::this_thread::sleep_for(pause);
+            pause = std::min(pause * 2, std::chrono::milliseconds(16));
         }
-        return rc == 0;
     }
 
+    void refuseAsHeld(const QString& locked)
+    {
+        const QString holder = lockHolder(m_fd);
+        failWith(QStringLiteral("%1 was not written: %2 has kept %3 locked for %4 seconds")
+                     .arg(m_path, holder.isEmpty() ? QStringLiteral("another program") : holder, locked)
+                     .arg(IniFile::lockWaitSeconds));
+    }
+
+    QString m_path;
     int m_fd = -1;
     bool m_locked = false;
 };
@@ -146,28 +291,31 @@ void removeLeftoverTemporaries(const QString& path)
 template <typename Change>
 bool changeLocked(const QString& path, Change change)
 {
-    const FolderLock lock(path);
+    t_lastError.clear();
+    const QString target = resolvedTarget(path);
+    const FolderLock lock(target);
     if (!lock.isLocked())
         return false;
-    removeLeftoverTemporaries(path);
-    return change();
+    removeLeftoverTemporaries(target);
+    return change(target);
 }
 
-// Writes the bytes into a new file beside `path` and renames it over the
-// old one, with the old file's permissions.
+// Writes the bytes into a new file beside the file that `path` names and
+// renames it over the old one, with the old file's permissions.
 bool replaceFile(const QString& path, const QByteArray& bytes)
 {
-    const QFileInfo info(path);
+    const QString target = resolvedTarget(path);
+    const QFileInfo info(target);
     if (info.isDir())
-        return false;
+        return failWith(QStringLiteral("%1 was not written: it is a folder").arg(path));
     QByteArray temporary =
-        QFile::encodeName(info.absoluteDir().filePath(temporaryPrefix(path) + QStringLiteral("XXXXXX")));
+        QFile::encodeName(info.absoluteDir().filePath(temporaryPrefix(target) + QStringLiteral("XXXXXX")));
     const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0)
-        return false;
+        return failWith(QStringLiteral("%1 was not written: %2").arg(path, systemError(errno)));
     struct stat old = {};
-    const QByteArray target = QFile::encodeName(info.absoluteFilePath());
-    const mode_t mode = ::stat(target.constData(), &old) == 0 ? (old.st_mode & 07777) : 0644;
+    const QByteArray finalName = QFile::encodeName(info.absoluteFilePath());
+    const mode_t mode = ::stat(finalName.constData(), &old) == 0 ? (old.st_mode & 07777) : 0644;
     bool ok = ::fchmod(fd, mode) == 0;
     for (qsizetype done = 0; ok && done < bytes.size();) {
         const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
@@ -178,10 +326,13 @@ bool replaceFile(const QString& path, const QByteArray& bytes)
     }
     ok = ok && ::fsync(fd) == 0;
     ok = ::close(fd) == 0 && ok;
-    ok = ok && ::rename(temporary.constData(), target.constData()) == 0;
-    if (!ok)
+    ok = ok && ::rename(temporary.constData(), finalName.constData()) == 0;
+    if (!ok) {
+        const int error = errno;
         ::unlink(temporary.constData());
-    return ok;
+        return failWith(QStringLiteral("%1 was not written: %2").arg(path, systemError(error)));
+    }
+    return true;
 }
 
 bool sameName(const QString& a, const QString& b)
@@ -190,6 +341,11 @@ bool sameName(const QString& a, const QString& b)
 }
 
 } // namespace
+
+QString IniFile::lastError()
+{
+    return t_lastError;
+}
 
 QString IniFile::decode(const QByteArray& bytes, bool* windows1252)
 {
@@ -402,10 +558,10 @@ bool IniFile::removeSection(const QString& section)
 
 bool IniFile::save()
 {
-    if (!m_modified)
-        return !m_readFailed;
     if (m_readFailed)
-        return false;
+        return failWith(QStringLiteral("%1 was not written: it cannot be read, and would be lost").arg(m_path));
+    if (!m_modified)
+        return true;
 
     QString text = m_lines.join(m_lineBreak);
     if (m_endsWithLineBreak && !m_lines.isEmpty())
@@ -432,20 +588,24 @@ QString IniFile::readString(const QString& path, const QString& section, const Q
 bool IniFile::writeString(const QString& path, const QString& section, const QString& key,
                           const std::optional<QString>& value)
 {
-    return changeLocked(path, [&] {
-        IniFile ini(path);
+    return changeLocked(path, [&](const QString& target) {
+        IniFile ini(target);
         if (!value) {
             ini.removeKey(section, key);
             return ini.save();
         }
-        return ini.setValue(section, key, *value) && ini.save();
+        if (!ini.setValue(section, key, *value))
+            return failWith(QStringLiteral("%1 was not written: the section, key or value cannot stand in one line "
+                                           "of an ini file")
+                                .arg(path));
+        return ini.save();
     });
 }
 
 bool IniFile::deleteSection(const QString& path, const QString& section)
 {
-    return changeLocked(path, [&] {
-        IniFile ini(path);
+    return changeLocked(path, [&](const QString& target) {
+        IniFile ini(target);
         ini.removeSection(section);
         return ini.save();
     });

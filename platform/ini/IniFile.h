@@ -17,11 +17,15 @@
 // Files are read as UTF-8, or as Windows-1252 when they are not valid UTF-8
 // (files written on Windows). They are written as UTF-8 into a new file of
 // the same folder that then replaces the old one, so a failed write (full
-// disk, a crash) leaves the previous file whole. The static writers hold a
-// lock on the file's folder while they change the file, so that programs
-// writing the same file at once never drop each other's keys; the lock dies
-// with its process, and the next writer removes the temporary file that a
-// killed writer left.
+// disk, a crash) leaves the previous file whole. A path that is a symbolic
+// link is written through: the file it names is replaced and the link
+// stays. The static writers hold a lock on the file's folder while they
+// change the file, so that programs writing the same file at once never
+// drop each other's keys; the lock dies with its process, and the next
+// writer removes the temporary file that a killed writer left. A writer
+// waits for a lock held by another program only as long as that program's
+// writes go on landing, and at most lockWaitSeconds for one that has
+// stopped; it then fails, and lastError() says why.
 class IniFile
 {
 public:
@@ -57,6 +61,10 @@ public:
     // holds what this object holds.
     bool save();
 
+    // How long a writer waits for a lock that another program keeps without
+    // writing.
+    static constexpr int lockWaitSeconds = 5;
+
     // The profile functions. readString gives the default when the file,
     // the section or the key is missing; an empty value is an empty text.
     static QString readString(const QString& path, const QString& section, const QString& key,
@@ -65,6 +73,10 @@ public:
     static bool writeString(const QString& path, const QString& section, const QString& key,
                             const std::optional<QString>& value);
     static bool deleteSection(const QString& path, const QString& section);
+    // Why the last write of this thread that failed was refused (the file,
+    // and the program that holds its lock where that was the reason);
+    // emptied by each static write.
+    static QString lastError();
 
     // Bytes decoded as UTF-8 when valid, else as Windows-1252.
     static QString decode(const QByteArray& bytes, bool* windows1252 = nullptr);

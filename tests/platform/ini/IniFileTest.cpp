@@ -235,10 +235,13 @@ TEST_F(IniFileTest, WritesThatCannotBeDoneFailAndLoseNothing)
 {
     // A folder that does not exist.
     EXPECT_FALSE(IniFile::writeString(pathOf("none/Orvela.ini"), "A", "x", QStringLiteral("1")));
+    EXPECT_TRUE(IniFile::lastError().startsWith(pathOf("none/Orvela.ini") + " was not written"))
+        << IniFile::lastError().toStdString();
     // A folder in place of the file: nothing to read, nothing written over.
     ASSERT_TRUE(QDir(m_dir.path()).mkdir("folder.ini"));
     EXPECT_EQ(IniFile::readString(pathOf("folder.ini"), "A", "x", "def"), "def");
     EXPECT_FALSE(IniFile::writeString(pathOf("folder.ini"), "A", "x", QStringLiteral("1")));
+    EXPECT_FALSE(IniFile::lastError().isEmpty());
     EXPECT_TRUE(QFileInfo(pathOf("folder.ini")).isDir());
 }
 
@@ -319,5 +322,129 @@ TEST_F(IniFileTest, SixteenProgramsWritingOneFileAllLand)
         }
     }
     EXPECT_EQ(ini.value("Console", "User").value_or("-"), "admin");
+    EXPECT_EQ(leftoverFiles(m_dir.path()), QStringList());
+}
+
+// --- Symbolic links ---
+
+namespace {
+
+struct LinkCase
+{
+    const char* what;
+    const char* link;                  // relative to the test folder
+    QList<const char*> chain;          // each link's text, ending with the target's
+    bool targetExists;
+};
+
+void PrintTo(const LinkCase& c, std::ostream* os) { *os << c.what; }
+
+class IniFileLinkTest : public IniFileTest, public ::testing::WithParamInterface<LinkCase>
+{
+};
+
+QString linkText(const QString& path)
+{
+    return QFileInfo(path).isSymLink() ? QFile::decodeName(QFile::encodeName(QFile::symLinkTarget(path))) : QString();
+}
+
+} // namespace
+
+TEST_P(IniFileLinkTest, AWriteThroughALinkReplacesItsTargetAndKeepsTheLink)
+{
+    const LinkCase& c = GetParam();
+    ASSERT_TRUE(QDir(m_dir.path()).mkpath("shared"));
+    ASSERT_TRUE(QDir(m_dir.path()).mkpath("program"));
+    const QString target = pathOf("shared/shared.ini");
+    if (c.targetExists)
+        fixture("shared/shared.ini", QByteArray::fromStdString(kSuiteIni));
+    // The links of the chain, the first at `link`, each naming the next.
+    QStringList links{pathOf(c.link)};
+    for (qsizetype i = 0; i + 1 < c.chain.size(); ++i)
+        links << QFileInfo(links.last()).absoluteDir().absoluteFilePath(QString::fromLatin1(c.chain.at(i)));
+    QStringList texts;
+    for (qsizetype i = 0; i < links.size(); ++i) {
+        texts << QFileInfo(links.at(i)).absoluteDir().absoluteFilePath(QString::fromLatin1(c.chain.at(i)));
+        ASSERT_EQ(::symlink(c.chain.at(i), QFile::encodeName(links.at(i)).constData()), 0) << c.chain.at(i);
+    }
+
+    ASSERT_TRUE(IniFile::writeString(links.first(), "Database", "Engine", QStringLiteral("1")))
+        << IniFile::lastError().toStdString();
+    ASSERT_TRUE(IniFile::writeString(links.first(), "Grid", "Cols", QStringLiteral("4")));
+    ASSERT_TRUE(IniFile::deleteSection(links.first(), "Grid"));
+
+    for (qsizetype i = 0; i < links.size(); ++i) {
+        EXPECT_TRUE(QFileInfo(links.at(i)).isSymLink()) << links.at(i).toStdString();
+        EXPECT_EQ(QDir::cleanPath(linkText(links.at(i))), QDir::cleanPath(texts.at(i)));
+    }
+    EXPECT_FALSE(QFileInfo(target).isSymLink());
+    EXPECT_EQ(IniFile::readString(target, "Database", "Engine"), "1") << contents(target);
+    EXPECT_EQ(IniFile::readString(links.first(), "Database", "Engine"), "1");
+    EXPECT_TRUE(IniFile(target).keys("Grid").isEmpty());
+    if (c.targetExists) {
+        EXPECT_EQ(IniFile::readString(target, "Console", "User"), "admin");
+    }
+    const QStringList plainFiles = QDir(pathOf("shared")).entryList(QDir::Files | QDir::Hidden | QDir::NoSymLinks);
+    EXPECT_EQ(plainFiles.join(' ').toStdString(), "shared.ini") << "no temporary file is left behind";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Links, IniFileLinkTest,
+    ::testing::Values(
+        LinkCase{"BesideItsTarget", "shared/link.ini", {"shared.ini"}, true},
+        LinkCase{"FromAnotherFolder", "program/Orvela.ini", {"../shared/shared.ini"}, true},
+        LinkCase{"AChainOfTwo", "program/Orvela.ini", {"../shared/link.ini", "shared.ini"}, true},
+        LinkCase{"WithoutItsTargetYet", "program/Orvela.ini", {"../shared/shared.ini"}, false}),
+    [](const ::testing::TestParamInfo<LinkCase>& info) { return std::string(info.param.what); });
+
+// --- A writer that stops while it holds the lock ---
+
+TEST_F(IniFileTest, AWriterStoppedHoldingTheLockMakesTheOthersFailInsteadOfWaitingForEver)
+{
+    const QString path = fixture("Orvela.ini", QByteArray::fromStdString(kSuiteIni));
+    QProcess holder;
+    holder.start(QStringLiteral(ORVELA_INI_WRITER), {QStringLiteral("loop"), path, QStringLiteral("K")});
+    ASSERT_TRUE(holder.waitForReadyRead(10000));
+    const pid_t holderPid = pid_t(holder.processId());
+
+    // The writer spends nearly all its time inside a write; stop it until
+    // it is caught there (a write that lands found it between two).
+    bool refused = false;
+    for (int attempt = 0; attempt < 50 && !refused; ++attempt) {
+        ::kill(holderPid, SIGSTOP);
+        refused = !IniFile::writeString(path, "Database", "Engine", QStringLiteral("1"));
+        if (!refused) {
+            ::kill(holderPid, SIGCONT);
+            QThread::usleep(200);
+        }
+    }
+    ASSERT_TRUE(refused) << "the stopped writer was never caught holding the lock";
+    const QString reason = IniFile::lastError();
+    EXPECT_TRUE(reason.startsWith(path + QStringLiteral(" was not written"))) << reason.toStdString();
+    EXPECT_TRUE(reason.contains(QStringLiteral("(process %1)").arg(holderPid))) << reason.toStdString();
+
+    // Other programs waiting at the same time give up as well.
+    std::vector<std::unique_ptr<QProcess>> waiters;
+    for (int p = 0; p < 4; ++p) {
+        auto writer = std::make_unique<QProcess>();
+        writer->start(QStringLiteral(ORVELA_INI_WRITER), {QStringLiteral("keys"), path, QStringLiteral("W%1K").arg(p),
+                                                          QStringLiteral("1")});
+        waiters.push_back(std::move(writer));
+    }
+    for (auto& writer : waiters) {
+        ASSERT_TRUE(writer->waitForFinished(120000)) << "a waiting writer hangs";
+        EXPECT_EQ(writer->exitCode(), 1);
+        EXPECT_TRUE(writer->readAllStandardError().contains("was not written"));
+    }
+
+    ::kill(holderPid, SIGKILL);
+    holder.waitForFinished();
+    ASSERT_TRUE(IniFile::writeString(path, "Database", "Engine", QStringLiteral("1")))
+        << IniFile::lastError().toStdString();
+    EXPECT_TRUE(IniFile::lastError().isEmpty());
+    const IniFile ini(path);
+    EXPECT_EQ(ini.value("Database", "Engine").value_or("-"), "1");
+    EXPECT_EQ(ini.value("Console", "User").value_or("-"), "admin");
+    EXPECT_TRUE(ini.keys("Keys").isEmpty());
     EXPECT_EQ(leftoverFiles(m_dir.path()), QStringList());
 }

@@ -3,7 +3,8 @@
 //
 //   keys <path> <prefix> <count>
 //       writes the keys <prefix>0 .. <prefix><count-1> of section [Keys],
-//       each with its own name as value; ends with 1 when a write failed.
+//       each with its own name as value; ends with 1 when a write failed,
+//       after printing why on its error output.
 //   loop <path> <prefix>
 //       writes key after key until it is killed; says "writing" on its
 //       output once the first write is done.
@@ -25,7 +26,11 @@ int main(int argc, char** argv)
         int failures = 0;
         for (int k = 0; k < count; ++k) {
             const QString key = prefix + QString::number(k);
-            failures += IniFile::writeString(path, QStringLiteral("Keys"), key, key) ? 0 : 1;
+            if (!IniFile::writeString(path, QStringLiteral("Keys"), key, key)) {
+                ++failures;
+                std::fputs(IniFile::lastError().toLocal8Bit().constData(), stderr);
+                std::fputs("\n", stderr);
+            }
         }
         return failures == 0 ? 0 : 1;
     }
