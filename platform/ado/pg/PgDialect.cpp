@@ -559,8 +559,20 @@ private:
         // SQL Server's unique indexes take one Null, as one value.
         if (unique)
             m_out += QStringLiteral(" NULLS NOT DISTINCT");
-        emitRange(closing(open) + 1, to);
+        const int last = qMax(lastSigIn(closing(open) + 1, to), closing(open));
+        emitRange(closing(open) + 1, last + 1);
+        // An index of a text column gets its twin of lowered texts for LIKE.
+        if (name < to && isNameToken(tok(name)) && !isWordAt(name, u"ON"))
+            m_out += QStringLiteral("; CALL %1.fold_index(%2)").arg(m_schema, sqlLiteral(quoteName(tok(name).name())));
+        emitRange(last + 1, to);
     }
+
+    static QString sqlLiteral(const QString& text)
+    {
+        return QLatin1Char('\'') + QString(text).replace(QLatin1Char('\''), QLatin1String("''")) + QLatin1Char('\'');
+    }
+
+    static QString quoteName(QStringView name) { return PgDialect::quoteName(name); }
 
     // The table name of CREATE/ALTER TABLE at `at`, past a "dbo." prefix.
     int tableNameAt(int at, int to) const
@@ -797,12 +809,14 @@ private:
         if (isNameToken(tok(a)) && isSymbolAt(a + 1, u".") && a + 2 < to && isNameToken(tok(a + 2))) {
             dropRange(a, a + 2);
             emitName(a + 2);
+            dropFoldIndex(a + 2);
             emitRange(a + 3, to);
             return;
         }
         const int on = nextSig(a);
         if (isNameToken(tok(a)) && on < to && tok(on).isWord(u"ON")) {
             emitName(a);
+            dropFoldIndex(a);
             const int table = tableNameAt(nextSig(on), to);
             const int end = table < to ? table + 1 : to;
             dropRange(a + 1, end);
@@ -810,6 +824,14 @@ private:
             return;
         }
         emitRange(a, to);
+    }
+
+    // The twin of lowered texts goes with its index (see createIndex).
+    void dropFoldIndex(int nameAt)
+    {
+        const QString known = lookup(tok(nameAt).name());
+        const QString name = known.isEmpty() ? tok(nameAt).name() : known;
+        m_out += QStringLiteral("; DROP INDEX IF EXISTS ") + quoteName(name + QStringLiteral("_ci"));
     }
 
     void noteDomains(const ColumnType& col)
@@ -879,7 +901,7 @@ private:
             drop(i);
             return i + 1;
         }
-        if (t.isWord(u"LIKE"))
+        if (t.isWord(u"LIKE") || (t.isWord(u"NOT") && isWordAt(nextSig(i), u"LIKE")))
             return emitLike(i, to);
         if (t.isWord(u"ORDER") && isWordAt(nextSig(i), u"BY"))
             return emitOrderBy(i, to);
@@ -967,20 +989,70 @@ private:
     }
 
     // SQL Server's LIKE has no escape character; PostgreSQL's takes "\".
+    // `i` is the LIKE, or the NOT of NOT LIKE.
     int emitLike(int i, int to)
     {
-        put(i);
-        int j = nextSig(i);
+        const int like = tok(i).isWord(u"NOT") ? nextSig(i) : i;
+        int j = nextSig(like);
         if (j < to && tok(j).isWord(u"N") && j + 1 < count() && tok(j + 1).kind == SqlToken::String)
             ++j;
-        if (j >= to || tok(j).kind != SqlToken::String || !tok(j).text.contains(QLatin1Char('\\')))
-            return i + 1;
+        const bool escaped = j < to && tok(j).kind == SqlToken::String && tok(j).text.contains(QLatin1Char('\\'));
+        if (!escaped && isPlainLikeOperand(j, to)) {
+            // The support schema's case-blind LIKE, which an index of the
+            // lowered texts serves (see PgSupport).
+            replace(i, tok(i).isWord(u"NOT") ? QStringLiteral("OPERATOR(%1.!~~~)").arg(m_schema)
+                                             : QStringLiteral("OPERATOR(%1.~~~)").arg(m_schema));
+            dropRange(i + 1, like + 1);
+            return like + 1;
+        }
+        for (int k = i; k <= like; ++k)
+            put(k);
+        if (!escaped)
+            return like + 1;
         const int k = nextSig(j);
         if (k < to && (tok(k).isWord(u"ESCAPE") || tok(k).isSymbol(u"+") || tok(k).isSymbol(u"||")))
-            return i + 1;
-        emitRange(i + 1, j + 1);
+            return like + 1;
+        emitRange(like + 1, j + 1);
         m_out += QStringLiteral(" ESCAPE ''");
         return j + 1;
+    }
+
+    // Whether the pattern of a LIKE at `at` is one literal, name, parameter or
+    // call followed by nothing that binds to it: the operator that replaces
+    // LIKE binds tighter than LIKE does, and `a LIKE b || c` would change.
+    bool isPlainLikeOperand(int at, int to) const
+    {
+        if (at >= to)
+            return false;
+        int last = at;
+        const SqlToken& t = tok(at);
+        if (t.kind == SqlToken::String || t.kind == SqlToken::Variable || t.kind == SqlToken::Number
+            || t.kind == SqlToken::Parameter) {
+            last = at;
+        } else if (t.isSymbol(u"(")) {
+            last = closing(at);
+        } else if (isNameToken(t)) {
+            while (isSymbolAt(nextSig(last), u".") && nextSig(nextSig(last)) < to && isNameToken(tok(nextSig(nextSig(last)))))
+                last = nextSig(nextSig(last));
+            if (isSymbolAt(nextSig(last), u"("))
+                last = closing(nextSig(last));
+        } else {
+            return false;
+        }
+        if (last >= to)
+            return false;
+        const int k = nextSig(last);
+        if (k >= to)
+            return true;
+        const SqlToken& f = tok(k);
+        if (f.kind == SqlToken::Word)
+            return !f.isWord(u"ESCAPE") && !f.isWord(u"COLLATE");
+        static const char16_t* const safe[] = {u")", u",", u";", u"=", u"<>", u"!=", u"<", u">", u"<=", u">="};
+        for (const char16_t* s : safe) {
+            if (f.isSymbol(s))
+                return true;
+        }
+        return false;
     }
 
     // SQL Server orders Null before every value: ORDER BY a, b DESC ->

@@ -198,6 +198,71 @@ CREATE OR REPLACE FUNCTION {S}.citext_plus({C}, {C}) RETURNS {C} LANGUAGE sql IM
   SELECT ($1::text OPERATOR(pg_catalog.||) $2::text)::{C} $f$;
 )SQL";
 
+// LIKE without regard to case in a form an index serves. A text column's
+// LIKE compares the texts lowered under the column's collation; these
+// functions do the same in plain SQL, so the server inlines them and a
+// pattern with a fixed start becomes a range on an index of the lowered
+// column (fold_index below). Texts without the suite's comparison rules keep
+// the plain LIKE, as the server's own operators resolve it.
+const char* const caseBlindLike = R"SQL(
+CREATE OR REPLACE FUNCTION {S}.fold_ci({C}) RETURNS text LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $f$
+  SELECT pg_catalog.lower($1::pg_catalog.text) $f$;
+CREATE OR REPLACE FUNCTION {S}.like_ci({C}, {C}) RETURNS boolean LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $f$
+  SELECT {S}.fold_ci($1) OPERATOR(pg_catalog.~~) {S}.fold_ci($2) $f$;
+CREATE OR REPLACE FUNCTION {S}.like_ci({C}, text) RETURNS boolean LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $f$
+  SELECT {S}.fold_ci($1) OPERATOR(pg_catalog.~~) {S}.fold_ci($2::{C}) $f$;
+CREATE OR REPLACE FUNCTION {S}.like_ci(text, text) RETURNS boolean LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $f$
+  SELECT $1 OPERATOR(pg_catalog.~~) $2 $f$;
+CREATE OR REPLACE FUNCTION {S}.not_like_ci({C}, {C}) RETURNS boolean LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $f$
+  SELECT {S}.fold_ci($1) OPERATOR(pg_catalog.!~~) {S}.fold_ci($2) $f$;
+CREATE OR REPLACE FUNCTION {S}.not_like_ci({C}, text) RETURNS boolean LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $f$
+  SELECT {S}.fold_ci($1) OPERATOR(pg_catalog.!~~) {S}.fold_ci($2::{C}) $f$;
+CREATE OR REPLACE FUNCTION {S}.not_like_ci(text, text) RETURNS boolean LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $f$
+  SELECT $1 OPERATOR(pg_catalog.!~~) $2 $f$;
+
+-- The index of the lowered texts beside an index whose first column is a
+-- text (named after it with "_ci"), for the LIKE above.
+CREATE OR REPLACE PROCEDURE {S}.fold_index(index_name text) LANGUAGE plpgsql AS $f$
+DECLARE
+  idx regclass := pg_catalog.to_regclass(index_name);
+  tbl regclass;
+  col name;
+BEGIN
+  IF idx IS NULL THEN
+    RETURN;
+  END IF;
+  SELECT i.indrelid::regclass, a.attname INTO tbl, col
+    FROM pg_catalog.pg_index i
+    JOIN pg_catalog.pg_attribute a ON a.attrelid = i.indrelid AND a.attnum = i.indkey[0]
+   WHERE i.indexrelid = idx AND i.indkey[0] <> 0
+     AND pg_catalog.format_type(COALESCE(
+           (SELECT t.typbasetype FROM pg_catalog.pg_type t WHERE t.oid = a.atttypid AND t.typtype = 'd'),
+           a.atttypid), NULL) LIKE '%citext';
+  IF col IS NULL THEN
+    RETURN;
+  END IF;
+  EXECUTE pg_catalog.format('CREATE INDEX IF NOT EXISTS %I ON %s ({S}.fold_ci(%I) text_pattern_ops)',
+                            (SELECT c.relname FROM pg_catalog.pg_class c WHERE c.oid = idx) || '_ci', tbl, col);
+END $f$;
+-- Databases made before: every text index gets its lowered twin once.
+DO $x$
+DECLARE r record;
+BEGIN
+  FOR r IN SELECT pg_catalog.format('%I.%I', n.nspname, c.relname) AS idx
+             FROM pg_catalog.pg_index i
+             JOIN pg_catalog.pg_class c ON c.oid = i.indexrelid
+             JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace
+            WHERE n.nspname NOT IN ('pg_catalog', 'information_schema', '{S}') AND n.nspname NOT LIKE 'pg_%'
+              AND c.relname NOT LIKE '%\_ci' LOOP
+    BEGIN
+      CALL {S}.fold_index(r.idx);
+    EXCEPTION WHEN OTHERS THEN
+      RAISE WARNING 'no index of lowered texts beside %: %', r.idx, SQLERRM;
+    END;
+  END LOOP;
+END $x$;
+)SQL";
+
 // Functions of texts that SQL Server also applies to numbers (converting them
 // to text) and that keep the comparison rules of the text they return.
 QString textFunctionOverloads()
@@ -263,6 +328,14 @@ QString comparisonOperators()
                           QStringLiteral("text_plus"));
     sql += createOperator(QStringLiteral("+"), QStringLiteral("{C}"), QStringLiteral("{C}"),
                           QStringLiteral("citext_plus"));
+    // The case-blind LIKE and NOT LIKE of the dialect.
+    const QStringList likeArgs[] = {{QStringLiteral("{C}"), QStringLiteral("{C}")},
+                                    {QStringLiteral("{C}"), QStringLiteral("text")},
+                                    {QStringLiteral("text"), QStringLiteral("text")}};
+    for (const QStringList& args : likeArgs) {
+        sql += createOperator(QStringLiteral("~~~"), args[0], args[1], QStringLiteral("like_ci"));
+        sql += createOperator(QStringLiteral("!~~~"), args[0], args[1], QStringLiteral("not_like_ci"));
+    }
     return sql;
 }
 
@@ -270,7 +343,7 @@ QString comparisonOperators()
 
 int PgSupport::version()
 {
-    return 2;
+    return 3;
 }
 
 QString PgSupport::prepareSql()
@@ -303,6 +376,7 @@ QString PgSupport::installSql(const QString& citextSchema, const QString& collat
     const QString citext = PgDialect::quoteName(citextSchema) + QStringLiteral(".citext");
     const QString collate = collation.isEmpty() ? QString() : QStringLiteral("COLLATE ") + PgDialect::quoteName(collation);
     QString sql = QString::fromLatin1(domainsAndTriggers);
+    sql += QString::fromLatin1(caseBlindLike);
     sql += textFunctionOverloads();
     sql += comparisonOperators();
     sql += sqlFunction(QStringLiteral("dialect_version()"), QStringLiteral("integer"),

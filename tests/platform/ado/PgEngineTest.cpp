@@ -73,13 +73,18 @@ TEST(PgDialectTest, RewritesSqlServerFormsAndLeavesLiteralsAlone)
          "SELECT CAST(CAST(\"dFactura\" AS varchar(4)) AS citext), CAST(\"nTotal\" AS numeric(19,4)) FROM \"Facturas\""},
         {"SELECT CONVERT(varchar(8), GETDATE(), 112)", "SELECT CAST(to_char(LOCALTIMESTAMP, 'YYYYMMDD') AS citext)"},
         {"SELECT * FROM Clientes WHERE sCliente LIKE 'C:\\%' AND sDni LIKE 'A%'",
-         "SELECT * FROM \"Clientes\" WHERE \"sCliente\" LIKE 'C:\\%' ESCAPE '' AND \"sDni\" LIKE 'A%'"},
+         "SELECT * FROM \"Clientes\" WHERE \"sCliente\" LIKE 'C:\\%' ESCAPE '' AND \"sDni\" OPERATOR(orvela.~~~) 'A%'"},
+        // LIKE is the support schema's case-blind operator, which binds
+        // tighter than LIKE: a pattern joined by another operator keeps LIKE.
+        {"SELECT * FROM Clientes WHERE NOT sCliente NOT LIKE N'A%' OR sDni LIKE sCliente || 'x' OR sDni LIKE ?",
+         "SELECT * FROM \"Clientes\" WHERE NOT \"sCliente\" OPERATOR(orvela.!~~~) 'A%' OR \"sDni\" LIKE \"sCliente\" || "
+         "'x' OR \"sDni\" OPERATOR(orvela.~~~) ?"},
         {"SELECT * FROM Facturas WHERE nTotal !< 5", "SELECT * FROM \"Facturas\" WHERE \"nTotal\" >= 5"},
         // The SQL Server form of the data object's own example.
         {"SELECT DISTINCT  CASE WHEN bActivo=1 THEN 'Sí' ELSE 'No' END AS Estado , sCliente FROM Clientes "
          "WHERE UPPER(sCliente) LIKE 'A%'",
          "SELECT DISTINCT  CASE WHEN \"bActivo\"=1 THEN 'Sí' ELSE 'No' END AS \"Estado\" , \"sCliente\" FROM "
-         "\"Clientes\" WHERE UPPER(\"sCliente\") LIKE 'A%'"},
+         "\"Clientes\" WHERE UPPER(\"sCliente\") OPERATOR(orvela.~~~) 'A%'"},
         // Table definitions.
         {"CREATE TABLE Translator( sEspanol nvarchar(255),sEnglish nvarchar(255) );",
          "CREATE TABLE \"Translator\"( \"sEspanol\" orvela.nvarchar_255,\"sEnglish\" orvela.nvarchar_255 );"},
@@ -99,8 +104,10 @@ TEST(PgDialectTest, RewritesSqlServerFormsAndLeavesLiteralsAlone)
          "ALTER TABLE \"Clientes\" ALTER COLUMN \"sCliente\" TYPE orvela.nvarchar_100 USING "
          "\"sCliente\"::orvela.nvarchar_100, ALTER COLUMN \"sCliente\" SET NOT NULL"},
         {"CREATE NONCLUSTERED INDEX idx_Translator ON Translator(sEspanol);",
-         "CREATE  INDEX \"idx_Translator\" ON \"Translator\"(\"sEspanol\" NULLS FIRST);"},
-        {"DROP INDEX Translator.IDX_TRANSLATOR", "DROP INDEX \"idx_Translator\""},
+         "CREATE  INDEX \"idx_Translator\" ON \"Translator\"(\"sEspanol\" NULLS FIRST); CALL "
+         "orvela.fold_index('\"idx_Translator\"');"},
+        {"DROP INDEX Translator.IDX_TRANSLATOR",
+         "DROP INDEX \"idx_Translator\"; DROP INDEX IF EXISTS \"idx_Translator_ci\""},
         {"SELECT * INTO ClientesCopia FROM Clientes", "SELECT * INTO \"ClientesCopia\" FROM \"Clientes\""},
         {"SELECT c.sCliente FROM Clientes c WITH (NOLOCK) ORDER BY c.sCliente, 2 DESC",
          "SELECT c.\"sCliente\" FROM \"Clientes\" c  ORDER BY c.\"sCliente\" NULLS FIRST, 2 DESC NULLS LAST"},
