@@ -27,7 +27,7 @@ CardLock::~CardLock()
 {
     heldLocks().remove(this);
     // A destructor must not throw: a lock the database no longer takes back
-    // stays as this computer's own stamp, which counts as free for it.
+    // stays as this program's stamp, free for this computer once it ends.
     try {
         Release();
     } catch (...) {
@@ -87,7 +87,7 @@ void CardLock::ReleaseAll()
         try {
             lock->Release();
         } catch (const Q4Error&) {
-            // Leaving: the stamp left is this computer's own (see above).
+            // Leaving: the stamp left names this program, which is ending.
         }
     }
 }

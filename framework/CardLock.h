@@ -31,8 +31,9 @@ public:
     // Every lock the program's cards hold now.
     static QList<CardLock*> AllHeld();
     // Gives back every lock held, on the way out of the program. A lock the
-    // database no longer takes back stays as this computer's own stamp,
-    // which counts as free for this computer.
+    // database no longer takes back stays as this program's stamp, which
+    // holds nothing once the program has ended (for the programs of this
+    // computer; others need the settings program's lock clearing).
     static void ReleaseAll();
     QString Table() const { return m_table; }
     qint32 Id() const { return m_id; }

@@ -1,6 +1,10 @@
 #include "ClientesMascotasSql.h"
 
+#include "G.h"
+
+#include "CAdo.h"
 #include "SqlToken.h"
+#include "VbConvert.h"
 
 #include <QStringList>
 
@@ -22,6 +26,21 @@ QString startsWith(const QString& column, const QString& typed)
 {
     return QStringLiteral(" AND ") + column + QStringLiteral(" LIKE ") + sqlQuote(typed + QStringLiteral("%"));
 }
+
+// A list of values as " column IN ('a','b')"; one value as the plain
+// comparison.
+QString equalsAny(const QString& column, const QStringList& cells)
+{
+    if (cells.size() == 1)
+        return equals(column, cells.first());
+    QStringList literals;
+    for (const QString& cell : cells)
+        literals << sqlQuote(cell);
+    return QStringLiteral(" ") + column + QStringLiteral(" IN (") + literals.join(QLatin1Char(','))
+           + QStringLiteral(")");
+}
+
+const char* const sexKeys[] = {"Macho", "Hembra"};
 
 const char* const columns[][2] = {
     {"Clientes.nIdCliente", "IdC"},        {"Clientes.sCliente", "Cliente"},
@@ -48,6 +67,29 @@ QString columnList()
 
 namespace ClientesMascotasSql {
 
+QStringList SexWords(const QString& sSexo)
+{
+    const QString shown = sSexo.trimmed();
+    if (shown.isEmpty())
+        return {sSexo};
+    CAdo& ado = G::Ado();
+    for (const char* key : sexKeys) {
+        QStringList words{QString::fromUtf8(key)};
+        const AdoRows rows = ado.GetRows(QStringLiteral("SELECT sEnglish, sPortugues FROM Translator WHERE sEspanol=")
+                                         + sqlQuote(words.first()));
+        for (const QVector<QVariant>& column : rows) {
+            for (const QVariant& value : column) {
+                const QString word = vbText(value).trimmed();
+                if (!word.isEmpty() && !words.contains(word, Qt::CaseInsensitive))
+                    words << word;
+            }
+        }
+        if (words.contains(shown, Qt::CaseInsensitive))
+            return words;
+    }
+    return {sSexo};
+}
+
 QString Where(const ClientesMascotasFiltro& f)
 {
     QString where;
@@ -64,7 +106,7 @@ QString Where(const ClientesMascotasFiltro& f)
     if (f.bRaza)
         addClause(where, equals(QStringLiteral("TipoRaza.sTipoRaza"), f.sRaza));
     if (f.bSexo)
-        addClause(where, equals(QStringLiteral("Mascotas.sSexo"), f.sSexo));
+        addClause(where, equalsAny(QStringLiteral("Mascotas.sSexo"), SexWords(f.sSexo)));
     if (!f.sMascota.isEmpty())
         where += startsWith(QStringLiteral("Mascotas.sMascota"), f.sMascota);
     if (!f.sCliente.isEmpty())

@@ -138,9 +138,10 @@ public:
     // One row per column: its name, field type number and defined size.
     QVector<QVector<QVariant>> GetColumnProperties(const QString& sTable);
     QString GetColumnNumsFromColumnNames(const QString& sTable, const QVariant& sColsNames);
-    // Record locks: the stamp "computer|yyyymmdd|hhmm" in a record's sLock
-    // column marks it as being edited from a computer. RecLock takes it
-    // (bLock True; False when another computer holds it, with a message when
+    // Record locks: the stamp "computer|yyyymmdd|hhmm|process" in a record's
+    // sLock column marks it as being edited by a program of a computer.
+    // RecLock takes it (bLock True; False when another computer or another
+    // program of this one that still runs holds it, with a message when
     // bShowMessage) or releases it (bLock False); nId -1 adds a new record
     // locked from the start and returns its key in nId; 0 does nothing. The
     // test and the write of a stamp are one transaction under the engine's

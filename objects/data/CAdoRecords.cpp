@@ -3,12 +3,14 @@
 
 #include "MTasks.h"
 #include "Notice.h"
+#include "ProcessLife.h"
 #include "TransactionScope.h"
 #include "Q4Error.h"
 #include "SqlToken.h"
 #include "VbConvert.h"
 #include "VbVariant.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDebug>
 
@@ -19,21 +21,85 @@ constexpr qint32 errItemNotFound = 3265;
 
 const char* const heldElsewhere =
     "Este registro está siendo utilizado por otro usuario. Nombre pc / Abierto desde: ";
+const char* const howToClear =
+    "Si el programa que lo tiene abierto ya no está en marcha, puede quitar el bloqueo en Configuración, Base de "
+    "Datos, Quitar Bloqueos.";
 const char* const noLockColumn = "La siguiente tabla no tiene campo sLock: ";
 
-// "computer|yyyymmdd|hhmm" in local time.
-QString freshLockStamp()
+// The width of sLock in the shared schema, for a column that gives none.
+constexpr qint32 kStampWidth = 50;
+// "|yyyymmdd|hhmm".
+constexpr qint32 kDateTimeRoom = 14;
+// "|" and the longest process id of the kernel (seven digits).
+constexpr qint32 kProcessIdRoom = 8;
+
+qint32 stampWidth(const AdoField& lock)
+{
+    const qint32 defined = lock.DefinedSize();
+    return defined > kDateTimeRoom + kProcessIdRoom ? defined : kStampWidth;
+}
+
+// This computer's name as its stamps carry it: whole, or cut so that the
+// date, the time and the process id still fit the column. The cut is the
+// same for every program of this computer.
+QString stampComputer(qint32 width)
+{
+    const QString name = ComputerNameRead();
+    const qint32 room = width - kDateTimeRoom - kProcessIdRoom;
+    return name.size() > room ? name.left(room) : name;
+}
+
+// "computer|yyyymmdd|hhmm|process" in local time: the first three fields
+// as every reader of stamps knows them, then the program that holds the
+// lock, as its process id and start time ("4711-123456"), or its id alone
+// where the column has no room for both.
+QString freshLockStamp(qint32 width)
 {
     const QDateTime now = QDateTime::currentDateTime();
-    return ComputerNameRead() + QLatin1Char('|') + now.toString(QStringLiteral("yyyyMMdd")) + QLatin1Char('|')
-        + now.toString(QStringLiteral("HHmm"));
+    const QString base = stampComputer(width) + QLatin1Char('|') + now.toString(QStringLiteral("yyyyMMdd"))
+                         + QLatin1Char('|') + now.toString(QStringLiteral("HHmm"));
+    const QString pid = QString::number(QCoreApplication::applicationPid());
+    const QString full = base + QLatin1Char('|') + pid + QLatin1Char('-') + QString::number(ProcessLife::ownStartTime());
+    return full.size() <= width ? full : base + QLatin1Char('|') + pid;
 }
 
 // A stamp of this computer: its computer field, up to the first "|", is this
-// computer's name (so "PC1" never takes a stamp of "PC10" for its own).
-bool isOwnStamp(const QString& stamp)
+// computer's name (so "PC1" never takes a stamp of "PC10" for its own), as
+// a whole or as stamps of this column cut it.
+bool isOwnComputer(const QString& stamp, qint32 width)
 {
-    return stamp.section(QLatin1Char('|'), 0, 0) == ComputerNameRead();
+    const QString computer = stamp.section(QLatin1Char('|'), 0, 0);
+    return computer == ComputerNameRead() || computer == stampComputer(width);
+}
+
+// The program of a stamp of this computer still holds it: a stamp with a
+// process field names a program that runs and is not this one. A stamp
+// without one (written before stamps named their program) counts as this
+// program's own, as it always has for its computer.
+bool heldByOtherProgramHere(const QString& stamp)
+{
+    const QString process = stamp.section(QLatin1Char('|'), 3, 3);
+    if (process.isEmpty())
+        return false;
+    bool pidOk = false;
+    const qint64 pid = process.section(QLatin1Char('-'), 0, 0).toLongLong(&pidOk);
+    if (!pidOk || pid <= 0)
+        return false;
+    bool startOk = true;
+    const QString startText = process.section(QLatin1Char('-'), 1, 1);
+    const qint64 start = startText.isEmpty() ? -1 : startText.toLongLong(&startOk);
+    if (!startOk)
+        return false;
+    if (pid == QCoreApplication::applicationPid())
+        return false;  // this program, or an ended one that had its id
+    return ProcessLife::isRunning(pid, start);
+}
+
+// A stamp that leaves the record free for this program: this computer's,
+// of a program that is this one or no longer runs.
+bool isFreeHere(const QString& stamp, qint32 width)
+{
+    return isOwnComputer(stamp, width) && !heldByOtherProgramHere(stamp);
 }
 
 // A value written as a double-quoted Access text, as one single-quoted
@@ -62,16 +128,20 @@ bool allDigits(const QString& s, qsizetype length)
 QString holderText(const QString& stamp)
 {
     const QStringList fields = stamp.split(QLatin1Char('|'));
-    if (fields.size() != 3 || !allDigits(fields[1], 8) || !allDigits(fields[2], 4))
+    if (fields.size() < 3 || fields.size() > 4 || !allDigits(fields[1], 8) || !allDigits(fields[2], 4))
         return stamp;
     return fields[0] + QLatin1Char(' ') + Fmt_DateTime(efd_Date_NumToStr, fields[1]).toString() + QLatin1Char(' ')
         + Fmt_DateTime(efd_Time_NumToStr, fields[2]).toString();
 }
 
+// The holder may be a program that ended without giving its locks back on
+// another computer, which no program can tell: the message says how the
+// lock is cleared.
 void showHeldMessage(const QString& stamp)
 {
     Notice::show(QMessageBox::Critical, translateText(QStringLiteral("Aviso")),
-                 translateText(QString::fromUtf8(heldElsewhere)) + holderText(stamp));
+                 translateText(QString::fromUtf8(heldElsewhere)) + holderText(stamp) + crlf
+                     + translateText(QString::fromUtf8(howToClear)));
 }
 
 void closeQuietly(const AdoRecordsetPtr& rs)
@@ -183,7 +253,8 @@ bool CAdo::RecLock(const QString& sTable, qint32& nId, bool bLock, bool bShowMes
                          m_conn.get(), adOpenDynamic, adLockPessimistic, adCmdText);
                 rememberKeyColumn(sTable, *rs);
                 rs->AddNew();
-                rs->Fields(QStringLiteral("sLock")).setValue(freshLockStamp());
+                AdoField& lock = rs->Fields(QStringLiteral("sLock"));
+                lock.setValue(freshLockStamp(stampWidth(lock)));
                 rs->Update();
                 nId = rs->Fields(0).Value().toInt();
             } else {
@@ -196,13 +267,14 @@ bool CAdo::RecLock(const QString& sTable, qint32& nId, bool bLock, bool bShowMes
                     return false;  // the transaction rolls back
                 }
                 AdoField& lock = rs->Fields(QStringLiteral("sLock"));
+                const qint32 width = stampWidth(lock);
                 QString stamp = vbText(lock.Value()).trimmed();
-                if (isOwnStamp(stamp))
+                if (isFreeHere(stamp, width))
                     stamp.clear();
                 if (!bLock) {
                     lock.setValue(QStringLiteral(" "));
                 } else if (stamp.isEmpty()) {
-                    lock.setValue(freshLockStamp());
+                    lock.setValue(freshLockStamp(width));
                 } else {
                     heldStamp = stamp;
                     result = false;

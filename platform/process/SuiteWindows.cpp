@@ -1,5 +1,6 @@
 #include "SuiteWindows.h"
 
+#include "ProcessLife.h"
 #include "SuiteProgram.h"
 #include "SuiteWindows_p.h"
 
@@ -23,27 +24,6 @@ constexpr qint64 kMaxEntrySize = 64 * 1024;
 
 const QFileDevice::Permissions kOwnerOnlyFile = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 const QFileDevice::Permissions kOwnerOnlyFolder = kOwnerOnlyFile | QFileDevice::ExeOwner;
-
-// Field 22 of /proc/<pid>/stat, the start time in clock ticks since boot.
-// The name in field 2 may hold blanks and parentheses, so the fields are
-// counted from the last ")".
-qint64 startTimeFromStat(const QByteArray& stat)
-{
-    const qsizetype close = stat.lastIndexOf(')');
-    if (close < 0)
-        return -1;
-    const QList<QByteArray> fields = stat.mid(close + 1).simplified().split(' ');
-    constexpr int kStateField = 0;      // field 3
-    constexpr int kStartTimeField = 19; // field 22
-    if (fields.size() <= kStartTimeField)
-        return -1;
-    const QByteArray& state = fields.at(kStateField);
-    if (state == "Z" || state == "X")
-        return -1;
-    bool ok = false;
-    const qint64 start = fields.at(kStartTimeField).toLongLong(&ok);
-    return ok ? start : -1;
-}
 
 // A request reaches the other program through its socket; the caller does
 // not wait for it to be carried out, as a posted window message is not.
@@ -110,12 +90,7 @@ QString SuiteRegistryRecord::socketPath(qint64 pid)
 
 qint64 SuiteRegistryRecord::processStartTime(qint64 pid)
 {
-    if (pid <= 0)
-        return -1;
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly))
-        return -1;
-    return startTimeFromStat(stat.readAll());
+    return ProcessLife::startTime(pid);
 }
 
 std::optional<SuiteRegistryRecord> SuiteRegistryRecord::read(const QString& path)

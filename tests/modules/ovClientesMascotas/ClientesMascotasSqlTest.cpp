@@ -57,11 +57,11 @@ std::vector<FilterCase> filterCases()
         {"no breed in the row lists nothing", with([](auto& f) { f.bRaza = true; }),
          " Clientes.bActivo=true AND TipoRaza.sTipoRaza=''", {}},
         {"sex", with([](auto& f) { f.bSexo = true; f.sSexo = QStringLiteral("Hembra"); }),
-         " Clientes.bActivo=true AND Mascotas.sSexo='Hembra'", {"Ana Ruiz/Misi"}},
+         " Clientes.bActivo=true AND Mascotas.sSexo IN ('Hembra','Female','Fêmea')", {"Ana Ruiz/Misi"}},
         {"first quick filter without the active clause",
          with([](auto& f) { f.bInactivos = true; f.bSexo = true; f.sSexo = QStringLiteral("Macho"); f.bTipo = true;
                             f.sTipo = QStringLiteral("Criador"); }),
-         " TipoCliente.sTipoCliente='Criador' AND Mascotas.sSexo='Macho'", {"Luis O'Neill/Rex", "Luis O'Neill/Tom"}},
+         " TipoCliente.sTipoCliente='Criador' AND Mascotas.sSexo IN ('Macho','Male')", {"Luis O'Neill/Rex", "Luis O'Neill/Tom"}},
     };
 }
 
@@ -91,6 +91,34 @@ TEST_P(ListSql, FilterStatesGiveTheirConditionAndRows)
         std::sort(rows.begin(), rows.end());
         std::sort(expected.begin(), expected.end());
         EXPECT_EQ(rows, expected) << c.label;
+    }
+}
+
+// Each session stores the sex in its own language: the filter taken from a
+// row in any of them lists the pets stored in all three.
+TEST_P(ListSql, TheSexFilterMatchesTheWordOfEveryLanguage)
+{
+    CAdo& ado = G::Ado();
+    ado.Execute(QStringLiteral("INSERT INTO Mascotas (sMascota, nIdCliente, bActivo, sSexo) VALUES ('Lady', 1, 1, 'Female')"));
+    ado.Execute(QStringLiteral("INSERT INTO Mascotas (sMascota, nIdCliente, bActivo, sSexo) VALUES ('Nina', 2, 1, 'Fêmea')"));
+    ado.Execute(QStringLiteral("INSERT INTO Mascotas (sMascota, nIdCliente, bActivo, sSexo) VALUES ('Duke', 2, 1, 'Male')"));
+    const QStringList females{"Ana Ruiz/Lady", "Ana Ruiz/Misi", "Luis O'Neill/Nina"};
+    const QStringList males{"Ana Ruiz/Toby", "Luis O'Neill/Duke", "Luis O'Neill/Rex", "Luis O'Neill/Tom"};
+    const struct { const char* cell; QStringList rows; } cases[] = {
+        {"Hembra", females}, {"Female", females}, {"Fêmea", females}, {"female", females},
+        {"Macho", males}, {"Male", males},
+        // A word that is no sex stands for itself.
+        {"Hermafrodita", {}},
+    };
+    for (const auto& c : cases) {
+        ClientesMascotasFiltro f;
+        f.bSexo = true;
+        f.sSexo = QString::fromUtf8(c.cell);
+        QStringList rows = listed(ClientesMascotasSql::Build(f));
+        std::sort(rows.begin(), rows.end());
+        QStringList expected = c.rows;
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(rows.join(','), expected.join(',')) << c.cell;
     }
 }
 

@@ -2,10 +2,12 @@
 // on the PostgreSQL test cluster, and between real processes.
 #include "CAdo.h"
 #include "MTasks.h"
+#include "ProcessLife.h"
 #include "Q4Error.h"
 #include "TestDatabases.h"
 #include "VbVariant.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QProcess>
 #include <QRegularExpression>
@@ -107,10 +109,12 @@ protected:
                     + QStringLiteral("' WHERE nIdCliente = ") + QString::number(id));
     }
 
+    // This computer, the date, the time and this program (its id and start).
     static QRegularExpression ownStamp()
     {
         return QRegularExpression(QStringLiteral("^") + QRegularExpression::escape(ComputerNameRead())
-                                  + QStringLiteral("\\|\\d{8}\\|\\d{4}$"));
+                                  + QStringLiteral("\\|\\d{8}\\|\\d{4}\\|")
+                                  + QString::number(QCoreApplication::applicationPid()) + QStringLiteral("-\\d+$"));
     }
 
     CAdo ado;
@@ -171,6 +175,54 @@ TEST_P(CAdoRecordsTest, ARecordHeldElsewhereIsRefusedWithOneMessage)
     // The own computer's stamp, however its other fields look, is free.
     setLock(1, ComputerNameRead() + QStringLiteral("|sin fecha"));
     EXPECT_TRUE(ado.RecLock(QStringLiteral("Clientes"), 1, true));
+}
+
+// Stamps of this computer: another program that still runs holds the
+// record as another computer would; a program that has ended holds nothing.
+TEST_P(CAdoRecordsTest, AnotherProgramOfThisComputerHoldsTheRecordWhileItRuns)
+{
+    QProcess running;
+    running.start(QStringLiteral("sleep"), {QStringLiteral("60")});
+    ASSERT_TRUE(running.waitForStarted());
+    const qint64 pid = running.processId();
+    const qint64 start = ProcessLife::startTime(pid);
+    ASSERT_GE(start, 0);
+    QProcess ended;
+    ended.start(QStringLiteral("true"), {});
+    ASSERT_TRUE(ended.waitForFinished());
+    const qint64 endedPid = ended.processId() > 0 ? ended.processId() : 999999;
+
+    const QString here = ComputerNameRead() + QStringLiteral("|20240131|0945|");
+    const struct { QString stamp; bool granted; } cases[] = {
+        {here + QString::number(pid) + QLatin1Char('-') + QString::number(start), false},
+        {here + QString::number(pid), false},  // the id alone where the column had no room
+        // The same id with another start time: the holder ended, the kernel gave its id again.
+        {here + QString::number(pid) + QLatin1Char('-') + QString::number(start + 1), true},
+        {here + QString::number(endedPid) + QStringLiteral("-1"), true},
+        {here + QString::number(QCoreApplication::applicationPid()) + QStringLiteral("-1"), true},  // this program
+        {ComputerNameRead() + QStringLiteral("|20240131|0945"), true},  // written before stamps named the program
+        {here + QStringLiteral("x-y"), true},
+    };
+    for (const auto& c : cases) {
+        setLock(1, c.stamp);
+        WarningLog log;
+        EXPECT_EQ(ado.RecLock(QStringLiteral("Clientes"), 1, true), c.granted) << c.stamp.toStdString();
+        if (c.granted) {
+            EXPECT_TRUE(ownStamp().match(lockOf(QStringLiteral("Clientes"), 1)).hasMatch());
+            EXPECT_TRUE(log.lines().isEmpty());
+        } else {
+            EXPECT_EQ(lockOf(QStringLiteral("Clientes"), 1), c.stamp);
+            // Named like another computer, with the way to clear a lock left behind.
+            EXPECT_EQ(log.count(QStringLiteral("Nombre pc / Abierto desde: ") + ComputerNameRead()
+                                + QStringLiteral(" 31/01/2024 09:45\r\nSi el programa que lo tiene abierto ya no está "
+                                                 "en marcha, puede quitar el bloqueo en Configuración, Base de Datos, "
+                                                 "Quitar Bloqueos.")),
+                      1)
+                << log.lines().join('\n').toStdString();
+        }
+    }
+    running.kill();
+    running.waitForFinished();
 }
 
 TEST_P(CAdoRecordsTest, MissingRecordsTablesAndLockColumns)
@@ -420,6 +472,74 @@ TEST_P(ProcessesTest, OfTwoComputersLockingAFreeRecordAtOnceExactlyOneWins)
     EXPECT_EQ(both, 0) << "records locked by both computers";
     EXPECT_EQ(none, 0) << "records locked by neither";
     EXPECT_EQ(wrongStamp, 0);
+}
+
+// Two copies of a program on this computer: the second is refused the
+// record the first holds; once the first is killed, its stamp stays but
+// holds nothing. A copy that ends normally gives the record back.
+TEST_P(ProcessesTest, AKilledCopyOnThisComputerLeavesNoLockBehind)
+{
+    CAdo ado;
+    ado.setLang(QStringLiteral("0"));
+    const QString where = GetParam() == 0 ? TestDatabases::newSqliteFile() : TestDatabases::newPgDatabase();
+    ASSERT_FALSE(where.isEmpty());
+    ASSERT_TRUE(setUpDataObject(ado, GetParam(), where));
+    ado.Execute(QString::fromUtf8(schema[0]));
+    for (int r = 0; r < 2; ++r)
+        ado.Execute(QStringLiteral("INSERT INTO Clientes (sCliente) VALUES ('uno')"));
+    const auto holder = [&](qint32 id) {
+        auto child = start({QStringLiteral("hold"), QString::number(GetParam()), source(GetParam(), where),
+                            QStringLiteral("Clientes"), QString::number(id)});
+        EXPECT_TRUE(child->waitForReadyRead(60000));
+        EXPECT_EQ(QString::fromUtf8(child->readLine()).trimmed(), QStringLiteral("L"));
+        return child;
+    };
+    const auto stampOf = [&](qint32 id) {
+        return ado.GetValue(QStringLiteral("Clientes"), QStringLiteral("nIdCliente = ") + QString::number(id),
+                            QStringLiteral("sLock"))
+            .toString();
+    };
+
+    auto first = holder(1);
+    const QString stamp = stampOf(1);
+    EXPECT_EQ(stamp.section('|', 0, 0), ComputerNameRead());
+    EXPECT_EQ(stamp.section('|', 3, 3).section('-', 0, 0), QString::number(first->processId()));
+    EXPECT_LE(stamp.size(), 50);
+    EXPECT_FALSE(ado.RecLock(QStringLiteral("Clientes"), 1, true, false));
+    EXPECT_EQ(stampOf(1), stamp);
+    first->kill();
+    EXPECT_TRUE(first->waitForFinished(10000));
+    EXPECT_EQ(stampOf(1), stamp);
+    EXPECT_TRUE(ado.RecLock(QStringLiteral("Clientes"), 1, true, false));
+
+    auto second = holder(2);
+    EXPECT_FALSE(ado.RecLock(QStringLiteral("Clientes"), 2, true, false));
+    second->closeWriteChannel();
+    EXPECT_EQ(finish(*second), QStringLiteral("released"));
+    EXPECT_EQ(stampOf(2), QStringLiteral(" "));
+    EXPECT_TRUE(ado.RecLock(QStringLiteral("Clientes"), 2, true, false));
+}
+
+// A computer whose name leaves no room for the program in the column: the
+// name is cut, the program is kept, and the stamp fits.
+TEST_P(ProcessesTest, ALongComputerNameIsCutToKeepTheProgram)
+{
+    CAdo ado;
+    ado.setLang(QStringLiteral("0"));
+    const QString where = GetParam() == 0 ? TestDatabases::newSqliteFile() : TestDatabases::newPgDatabase();
+    ASSERT_FALSE(where.isEmpty());
+    ASSERT_TRUE(setUpDataObject(ado, GetParam(), where));
+    ado.Execute(QString::fromUtf8(schema[0]));
+    ado.Execute(QStringLiteral("INSERT INTO Clientes (sCliente) VALUES ('uno')"));
+    const QString name = QStringLiteral("recepcion-clinica-veterinaria-norte-02");
+    auto child = start({QStringLiteral("lock"), QString::number(GetParam()), source(GetParam(), where),
+                        QStringLiteral("Clientes"), QStringLiteral("1"), name, startAt(0)});
+    EXPECT_EQ(finish(*child), QStringLiteral("L"));
+    const QString stamp =
+        ado.GetValue(QStringLiteral("Clientes"), QStringLiteral("nIdCliente = 1"), QStringLiteral("sLock")).toString();
+    EXPECT_LE(stamp.size(), 50) << stamp.toStdString();
+    EXPECT_TRUE(name.startsWith(stamp.section('|', 0, 0))) << stamp.toStdString();
+    EXPECT_FALSE(stamp.section('|', 3, 3).isEmpty()) << stamp.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, ProcessesTest, ::testing::Values(0, 1),

@@ -6,6 +6,10 @@
 //       the moment <startAtMs> (milliseconds since the epoch), locks the
 //       records 1 to <count> one after the other; prints one letter per
 //       record, "L" locked or "R" refused.
+//   hold   <engine> <source> <table> <id>
+//       another program of this computer: locks the record <id>, prints
+//       "L" (or "R" when refused) and holds it until its input ends, then
+//       releases it and prints "released".
 //   insert <engine> <source> <table> <count> <tag> <startAtMs>
 //       adds <count> records with sCliente "<tag>-<n>" through RecInsert;
 //       prints "failures=<n>" and ends with 1 when any failed.
@@ -26,6 +30,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <iostream>
+#include <string>
 
 namespace {
 
@@ -63,8 +69,37 @@ bool setUp(CAdo& ado, qint16 engine, const QString& source)
 
 } // namespace
 
+int hold(qint16 engine, const QString& source, const QString& table, qint32 id)
+{
+    CAdo ado;
+    if (!setUp(ado, engine, source)) {
+        std::fprintf(stderr, "E:setup\n");
+        return 2;
+    }
+    const bool locked = ado.RecLock(table, id, true, false);
+    std::printf("%s\n", locked ? "L" : "R");
+    std::fflush(stdout);
+    std::string line;
+    while (std::getline(std::cin, line)) {
+    }
+    if (locked)
+        ado.RecLock(table, id, false, false);
+    std::printf("released\n");
+    return 0;
+}
+
 int main(int argc, char** argv)
 {
+    if (argc == 6 && QByteArray(argv[1]) == "hold") {
+        QCoreApplication app(argc, argv);
+        try {
+            return hold(qint16(QByteArray(argv[2]).toInt()), QString::fromUtf8(argv[3]), QString::fromUtf8(argv[4]),
+                        QByteArray(argv[5]).toInt());
+        } catch (const Q4Error& e) {
+            std::fprintf(stderr, "E:%s\n", qPrintable(e.Description()));
+            return 2;
+        }
+    }
     if (argc != 8) {
         std::fprintf(stderr, "E:usage\n");
         return 2;
