@@ -66,7 +66,9 @@ CMail::CMail(QObject* parent) : QObject(parent), m_clock(MailComposer::Clock::sy
     setPassword(defaults.password);
     m_timeZone = MailComposer::TimeZoneText(m_clock.now().offsetFromUtc());
 
-    connect(m_session, &SmtpSession::Status, this, &CMail::Status);
+    // A status may quote a server's reply, and a server may echo what it
+    // was sent.
+    connect(m_session, &SmtpSession::Status, this, [this](const QString& text) { emit Status(scrubbed(text)); });
     connect(m_session, &SmtpSession::Progress, this, &CMail::Progress);
     connect(m_session, &SmtpSession::failure, this, &CMail::reportFailure);
 }
@@ -312,6 +314,7 @@ void CMail::setMaxRecipients(qint32 value)
 
 void CMail::setMessage(const QString& value)
 {
+    m_messageAsWritten = value;
     m_message = MailComposer::NormaliseMessage(value);
     m_eightBitBody = MailComposer::hasEightBitCharacters(value);
 }
@@ -606,8 +609,14 @@ bool CMail::sendContent(const QString& toList, const QString& ccList)
     content.boundary = MailComposer::Boundary(now);
     content.html = m_asHtml;
     content.eightBit = m_eightBitBody;
+    // A line longer than a server must take, or 8-bit text for a server
+    // that did not offer to take it, would arrive changed: such a body goes
+    // quoted-printable, which carries it exactly as written.
+    content.quotedPrintable =
+        content.mime
+        && (MailComposer::HasOverlongLines(m_messageAsWritten) || (m_eightBitBody && !m_session->flags.eightBitMime));
     content.contentBase = m_contentBase;
-    content.message = m_message;
+    content.message = content.quotedPrintable ? m_messageAsWritten : m_message;
     m_session->SendBytes(MailComposer::HeaderAndBody(content));
 
     if (!m_attachments.isEmpty() && !sendAttachments(content.mime, content.boundary))
@@ -651,8 +660,8 @@ void CMail::sendMessage()
         return;
     }
 
-    if (!m_attachments.isEmpty() && m_asHtml)
-        MailComposer::EmbedPictures(m_message, m_attachments);
+    if (!m_attachments.isEmpty() && m_asHtml && MailComposer::EmbedPictures(m_messageAsWritten, m_attachments))
+        m_message = MailComposer::NormaliseMessage(m_messageAsWritten);
     m_session->startCounting(MailComposer::EstimateMessageSize(sizeInputs()));
     m_session->flags.failure = false;
 

@@ -208,6 +208,8 @@ private:
     QString m_fromDisplayName;
     qint32 m_maxRecipients = 100;
     QString m_message;
+    // The message as it was set, for a body that goes quoted-printable.
+    QString m_messageAsWritten;
     bool m_eightBitBody = false;
     qint32 m_messageTimeout = 60;
     QString m_password;

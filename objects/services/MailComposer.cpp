@@ -116,6 +116,17 @@ QString doubleDotsAfterBareLineEnds(const QString& line)
     return out;
 }
 
+// The separator NormaliseMessage splits the text at: CR LF, else CR; an
+// empty one when the text is one line.
+QString lineSeparatorOf(const QString& text)
+{
+    if (text.contains(crlf))
+        return crlf;
+    if (text.contains(QLatin1Char('\r')))
+        return QStringLiteral("\r");
+    return QString();
+}
+
 QString cutLongLine(QString rest, const QString& joiner, bool utf8)
 {
     QString out;
@@ -274,11 +285,7 @@ QString MailComposer::NormaliseMessage(const QString& text)
 {
     if (text.isEmpty())
         return text;
-    QString separator;
-    if (text.contains(crlf))
-        separator = crlf;
-    else if (text.contains(QLatin1Char('\r')))
-        separator = QStringLiteral("\r");
+    const QString separator = lineSeparatorOf(text);
     const QString joiner = separator.isEmpty() ? crlf : separator;
     const bool utf8 = !fitsLatin1(text);
     QStringList lines = separator.isEmpty() ? QStringList{text} : text.split(separator);
@@ -288,6 +295,57 @@ QString MailComposer::NormaliseMessage(const QString& text)
         line = cutLongLine(doubleDotsAfterBareLineEnds(line), joiner, utf8);
     }
     return lines.join(separator);
+}
+
+bool MailComposer::HasOverlongLines(const QString& text)
+{
+    const QString separator = lineSeparatorOf(text);
+    const bool utf8 = !fitsLatin1(text);
+    const QStringList lines = separator.isEmpty() ? QStringList{text} : text.split(separator);
+    return std::any_of(lines.cbegin(), lines.cend(),
+                       [utf8](const QString& line) { return fittingLength(line, utf8) < line.size(); });
+}
+
+QByteArray MailComposer::QuotedPrintable(const QString& text)
+{
+    static const char* const hex = "0123456789ABCDEF";
+    constexpr qsizetype maxLine = 76;
+    const QByteArray bytes = toEightBit(text);
+    QByteArray out;
+    out.reserve(bytes.size() * 11 / 10 + 16);
+    qsizetype lineStart = 0;
+    auto append = [&](const char* token, qsizetype size) {
+        // A soft break ("=" at the end of the line) leaves room for itself.
+        if (out.size() - lineStart + size > maxLine - 1) {
+            out += "=\r\n";
+            lineStart = out.size();
+        }
+        out.append(token, size);
+    };
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const quint8 b = quint8(bytes.at(i));
+        if (b == '\r' || b == '\n') {
+            if (b == '\r' && i + 1 < bytes.size() && bytes.at(i + 1) == '\n')
+                ++i;
+            out += "\r\n";
+            lineStart = out.size();
+            continue;
+        }
+        const bool lineEnds = i + 1 == bytes.size() || bytes.at(i + 1) == '\r' || bytes.at(i + 1) == '\n';
+        const bool blank = b == ' ' || b == '\t';
+        const bool literal = (b >= 33 && b <= 126 && b != '=') || (blank && !lineEnds);
+        // A soft break may come before this character: a "." is escaped
+        // wherever it could begin a line.
+        const bool mayBeginLine = out.size() == lineStart || out.size() - lineStart + 1 > maxLine - 1;
+        if (literal && !(b == '.' && mayBeginLine)) {
+            const char c = char(b);
+            append(&c, 1);
+        } else {
+            const char escaped[3] = {'=', hex[b >> 4], hex[b & 0x0F]};
+            append(escaped, 3);
+        }
+    }
+    return out;
 }
 
 bool MailComposer::EmbedPictures(QString& message, QList<Attachment>& attachments)
@@ -409,12 +467,16 @@ QByteArray MailComposer::HeaderAndBody(const Content& c)
         }
         lines << (c.html ? QStringLiteral("Content-Type: text/html;") : QStringLiteral("Content-Type: text/plain;"));
         lines << (fitsLatin1(c.message) ? QStringLiteral("\tcharset=\"iso-8859-1\"") : QStringLiteral("\tcharset=\"utf-8\""));
-        lines << QStringLiteral("Content-Transfer-Encoding: ") + (c.eightBit ? QStringLiteral("8bit") : QStringLiteral("7bit"));
+        lines << QStringLiteral("Content-Transfer-Encoding: ")
+                     + (c.quotedPrintable ? QStringLiteral("quoted-printable")
+                        : c.eightBit      ? QStringLiteral("8bit")
+                                          : QStringLiteral("7bit"));
         if (c.html && !c.contentBase.isEmpty())
             lines << QStringLiteral("Content-Base: \"") + c.contentBase + QLatin1Char('"');
     }
     lines << QString();
-    return toEightBit(lines.join(crlf) + crlf) + toEightBit(c.message + crlf);
+    const QByteArray body = c.quotedPrintable ? QuotedPrintable(c.message) : toEightBit(c.message);
+    return toEightBit(lines.join(crlf) + crlf) + body + "\r\n";
 }
 
 QString MailComposer::HeaderFileName(const QString& fileName)

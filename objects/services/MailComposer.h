@@ -58,6 +58,9 @@ public:
         QString boundary;
         bool html = false;
         bool eightBit = false;
+        // The body goes quoted-printable: message is then the text as it
+        // was written, not normalised.
+        bool quotedPrintable = false;
         QString contentBase;
         QString message;    // already normalised
     };
@@ -118,6 +121,14 @@ public:
     // begin a line for the server after a cut or after a lone CR or LF is
     // doubled too, so that no text can end the data early.
     static QString NormaliseMessage(const QString& text);
+
+    // Whether NormaliseMessage would cut a line of the text.
+    static bool HasOverlongLines(const QString& text);
+    // The text's bytes (as toEightBit makes them) in quoted-printable lines
+    // of at most 76 characters, each CR LF, lone CR or lone LF of the text
+    // a line break. A "." that would begin a line is written "=2E", so the
+    // result needs no dot-stuffing.
+    static QByteArray QuotedPrintable(const QString& text);
 
     // Replaces, inside the tags of an HTML body, each attachment's path in an
     // attribute value with "cid:" and its file name, and marks it embedded.

@@ -201,6 +201,8 @@ void SmtpSession::handleReply(const QString& text)
             flags.loginOffered = true;
         if (namesKeyword(text, 4, QStringLiteral("STARTTLS")))
             flags.tlsOffered = true;
+        if (namesKeyword(text, 4, QStringLiteral("8BITMIME")))
+            flags.eightBitMime = true;
         if (isWholeReply(text))
             flags.replyComplete = true;
     } else if (code == QLatin1String("235")) {
@@ -219,6 +221,7 @@ void SmtpSession::handleReply(const QString& text)
         flags.failure = true;
         emit failure(text);
     } else {
+        m_lastRefusal = text;
         emit failure(text);
     }
 }
@@ -417,6 +420,7 @@ bool SmtpSession::connectSmtp()
     flags.failure = false;
     flags.connected = false;
     flags.encrypted = false;
+    flags.eightBitMime = false;
     if (!isClosed())
         closeSocket();
     m_socket->setRemoteHost(m_mail.SMTPHost());
@@ -442,10 +446,13 @@ bool SmtpSession::connectSmtp()
         WaitForFlag(flags.loginOffered, 5, false);
         if (flags.loginOffered) {
             emit Status(QStringLiteral("Sending Login Authentication..."));
-            SendText(QStringLiteral("AUTH Login") + crlf);
+            m_lastRefusal.clear();
+            // Mechanism names are registered in upper case, and strict
+            // servers take them only so.
+            SendText(QStringLiteral("AUTH LOGIN") + crlf);
             WaitForFlag(flags.loginAccepted, 5, false);
             if (!flags.loginAccepted) {
-                emit Status(QStringLiteral("Host Login Failed!"));
+                emit Status(loginFailedText());
                 // A server that goes silent during the sign-in must not
                 // leave the message looking sent: report it as the
                 // silence it is.
@@ -464,11 +471,23 @@ bool SmtpSession::connectSmtp()
     return true;
 }
 
+// "Host Login Failed!" with the server's refusal on one line, when there
+// was one.
+QString SmtpSession::loginFailedText() const
+{
+    const QString status = QStringLiteral("Host Login Failed!");
+    QString reply = m_lastRefusal;
+    reply.replace(crlf, QStringLiteral(" "));
+    reply = reply.simplified();
+    return reply.isEmpty() ? status : status + QLatin1Char(' ') + reply;
+}
+
 bool SmtpSession::sayHello(bool ehlo, bool probe)
 {
     flags.reply = false;
     flags.replyComplete = false;
     flags.tlsOffered = false;
+    flags.eightBitMime = false;
     flags.ehloRefused = false;
     const QString from = m_mail.From();
     const qsizetype at = from.indexOf(QLatin1Char('@'));

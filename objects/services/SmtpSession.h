@@ -46,6 +46,8 @@ public:
         // The last 250 reply has come whole (its final line arrived).
         bool replyComplete = false;
         bool tlsOffered = false;
+        // The server takes 8-bit message data (its EHLO reply names 8BITMIME).
+        bool eightBitMime = false;
         bool encrypted = false;
         // A server refused the EHLO that a session without sign-in sends
         // only to learn whether it offers TLS.
@@ -110,6 +112,7 @@ private:
     bool connectSmtp();
     bool greet();
     bool sayHello(bool ehlo, bool probe);
+    QString loginFailedText() const;
     bool waitForEndOfReply();
     bool startTls();
     bool tlsPossible() const;
@@ -123,6 +126,9 @@ private:
     bool m_peerClosed = false;
     bool m_quitting = false;
     bool m_ehloProbe = false;
+    // The last reply that was reported as a failure, for the status of a
+    // sign-in that failed.
+    QString m_lastRefusal;
     quint64 m_arrivals = 0;
     // Where the POP3 dialogue stands on its way to TLS.
     enum class Pop3Tls { None, Capabilities, Starting, Handshake };

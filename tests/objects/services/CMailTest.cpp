@@ -364,6 +364,30 @@ TEST(MailComposerTest, NormaliseMessage)
         EXPECT_EQ(MailComposer::NormaliseMessage(c.in), c.out) << c.what;
 }
 
+TEST(MailComposerTest, QuotedPrintable)
+{
+    const QString a75(75, QLatin1Char('a'));
+    struct Case
+    {
+        const char* what;
+        QString in;
+        QByteArray out;
+    };
+    const Case cases[] = {
+        {"printable text stays", QStringLiteral("Hola, Ana: 2 dosis"), "Hola, Ana: 2 dosis"},
+        {"\"=\" and 8-bit bytes are escaped", QStringLiteral("2=2 Adi\u00F3s"), "2=3D2 Adi=F3s"},
+        {"UTF-8 text by its bytes", QStringLiteral("25 \u20AC"), "25 =E2=82=AC"},
+        {"blanks before a line end are escaped", QStringLiteral("uno \r\ndos\t"), "uno=20\r\ndos=09"},
+        {"every line end is CR LF", QStringLiteral("a\nb\rc\r\nd\r\n"), "a\r\nb\r\nc\r\nd\r\n"},
+        {"a dot that begins a line is escaped", QStringLiteral(".uno\r\n.\r\ndos."), "=2Euno\r\n=2E\r\ndos."},
+        {"lines of 76 with the soft break", a75 + QStringLiteral("bcd"), a75.toLatin1() + "=\r\nbcd"},
+        {"a dot after a soft break", a75 + QLatin1Char('.'), a75.toLatin1() + "=\r\n=2E"},
+        {"an escape is never split", a75.left(74) + QLatin1Char('='), a75.left(74).toLatin1() + "=\r\n=3D"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(MailComposer::QuotedPrintable(c.in), c.out) << c.what;
+}
+
 TEST(MailComposerTest, EmbedPictures)
 {
     QList<MailComposer::Attachment> attachments{{QStringLiteral("/home/u/fotos/Foto.png"), QStringLiteral("Foto.png"), false},
@@ -875,7 +899,9 @@ TEST_F(MailTest, RealServerRefusesAWrongPasswordAndNoReportShowsIt)
         << events.failures.at(0).toStdString();
     EXPECT_TRUE(mail->bSendFail);
     EXPECT_EQ(events.successes, 0);
-    EXPECT_TRUE(events.statuses.contains(QStringLiteral("Host Login Failed!")));
+    // The status names the server's reply.
+    EXPECT_TRUE(events.statuses.contains(QStringLiteral("Host Login Failed! 535 5.7.8 Authentication credentials invalid")))
+        << events.statuses.join(QLatin1Char('|')).toStdString();
     EXPECT_FALSE(events.statuses.contains(QStringLiteral("Sending Sender Information...")));
     EXPECT_TRUE(server.message(1).isEmpty());
     for (const QString& text : events.statuses + events.failures)
@@ -1228,6 +1254,82 @@ INSTANTIATE_TEST_SUITE_P(
                      QStringLiteral("\u8A3A\u5BDF\u306E\u8A18\u9332.txt"), "utf-8"}),
     [](const ::testing::TestParamInfo<LanguageCase>& info) { return std::string(info.param.what); });
 
+// --- Bodies a strict server takes only when encoded ---
+
+struct BodyCase
+{
+    const char* what;
+    bool eightBitMime;     // the server offers 8BITMIME
+    bool html;
+    QString body;
+    const char* encoding;  // of the body's part
+    const char* charset;
+};
+
+void PrintTo(const BodyCase& c, std::ostream* os) { *os << c.what; }
+
+// 2,500 characters of words, blanks, dots and "=" signs.
+QString longLine()
+{
+    QString line;
+    while (line.size() < 2500)
+        line += QStringLiteral("Rabia. Dosis=1,5 ml.. ");
+    return line.left(2500);
+}
+
+class MailBodyTest : public MailTest, public ::testing::WithParamInterface<BodyCase>
+{
+};
+
+// The reader gets the body exactly as written (the 2,500-character lines
+// compared byte for byte after Python's parser), from a server that refuses
+// lines over 1,000 characters and, without 8BITMIME, any 8-bit byte.
+TEST_P(MailBodyTest, TheBodyArrivesAsWritten)
+{
+    const BodyCase& c = GetParam();
+    AioSmtpServer server;
+    ASSERT_TRUE(server.start(user, password, {}, c.eightBitMime)) << server.errors().toStdString();
+    auto mail = newMail(server.port());
+    mail->setAsHTML(c.html);
+    mail->setMessage(c.body);
+    MailEvents events(*mail);
+    mail->Send();
+    ASSERT_EQ(events.successes, 1) << events.failures.join(QString()).toStdString();
+
+    const QByteArray received = server.message(1);
+    EXPECT_TRUE(headerFields(received).contains(QStringLiteral("Content-Transfer-Encoding: ") + QString::fromLatin1(c.encoding)))
+        << headerFields(received).join(QLatin1Char('|')).toStdString();
+    const QByteArray body = received.mid(received.indexOf("\r\n\r\n") + 4);
+    const qsizetype limit = QByteArray(c.encoding) == "quoted-printable" ? 76 : 998;
+    for (const QByteArray& line : body.split('\n'))
+        EXPECT_LE(line.size() - (line.endsWith('\r') ? 1 : 0), limit);
+
+    const QJsonObject parsed = parsedByPython(received);
+    ASSERT_FALSE(parsed.contains(QStringLiteral("error"))) << parsed.value(QStringLiteral("error")).toString().toStdString();
+    const QString expected = QString(c.body).replace(QStringLiteral("\r\n"), QStringLiteral("\n")) + QLatin1Char('\n');
+    EXPECT_EQ(parsed.value(QStringLiteral("body")).toString().toUtf8(), expected.toUtf8());
+    EXPECT_EQ(parsed.value(QStringLiteral("charset")).toString(), QString::fromLatin1(c.charset));
+    EXPECT_EQ(parsed.value(QStringLiteral("defects")).toArray().size(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bodies, MailBodyTest,
+    ::testing::Values(
+        BodyCase{"ALongLine", true, false, QStringLiteral("Hola,\r\n") + longLine() + QStringLiteral("\r\nFin"),
+                 "quoted-printable", "iso-8859-1"},
+        BodyCase{"ALongLineWithoutBlanks", true, false, QString(2500, QLatin1Char('x')), "quoted-printable", "iso-8859-1"},
+        BodyCase{"ALongLineOfDots", true, false, QString(2500, QLatin1Char('.')), "quoted-printable", "iso-8859-1"},
+        BodyCase{"ALongHtmlLine", false, true, QStringLiteral("<p>") + longLine() + QStringLiteral("</p>"),
+                 "quoted-printable", "iso-8859-1"},
+        BodyCase{"EightBitWithout8BitMime", false, false, QStringLiteral("Vacunaci\u00F3n de Tob\u00EDas\r\n.Adi\u00F3s \r\n"),
+                 "quoted-printable", "iso-8859-1"},
+        BodyCase{"Utf8Without8BitMime", false, false, QStringLiteral("Total: 25 \u20AC\r\n\u0153uvre \u2014 fin"),
+                 "quoted-printable", "utf-8"},
+        // What a server takes as it is goes as ever.
+        BodyCase{"EightBitWith8BitMime", true, false, QStringLiteral("Vacunaci\u00F3n\r\nAdi\u00F3s"), "8bit", "iso-8859-1"},
+        BodyCase{"SevenBitWithout8BitMime", false, false, QStringLiteral("Hola\r\nAdios"), "7bit", "iso-8859-1"}),
+    [](const ::testing::TestParamInfo<BodyCase>& info) { return std::string(info.param.what); });
+
 // --- Servers that misbehave ---
 
 struct StepCase
@@ -1437,7 +1539,7 @@ TEST_F(MailTest, ALoginPromptOfAnotherKindIsAnsweredWithAStar)
     MailEvents events(*mail);
     mail->Send();
     const QList<QByteArray>& lines = server.server.lines();
-    const qsizetype auth = lines.indexOf("AUTH Login");
+    const qsizetype auth = lines.indexOf("AUTH LOGIN");
     ASSERT_GE(auth, 0);
     EXPECT_EQ(lines.value(auth + 1), QByteArray());
     EXPECT_EQ(lines.value(auth + 2), QByteArray("*"));
@@ -1589,18 +1691,33 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(MailTest, ABodyCannotEndTheDataEarly)
 {
-    FakeSmtp server;
-    auto mail = newMail(server.port());
-    mail->setMessage(QStringLiteral("uno\r\n.\r\nMAIL FROM: <x@malo.es>\r\n") + QString(998, QLatin1Char('x'))
-                     + QStringLiteral(".\r\nRCPT TO: <y@malo.es>\r\nfin\n.\nDATA"));
-    MailEvents events(*mail);
-    mail->Send();
-    EXPECT_EQ(events.successes, 1);
-    ASSERT_EQ(server.server.messages().size(), 1);
-    EXPECT_EQ(server.server.count("MAIL"), 1);
-    EXPECT_EQ(server.server.count("RCPT"), 1);
-    EXPECT_TRUE(server.server.messages().at(0).endsWith(
-        "uno\r\n..\r\nMAIL FROM: <x@malo.es>\r\n" + QByteArray(998, 'x') + "\r\n..\r\nRCPT TO: <y@malo.es>\r\nfin\n..\nDATA\r\n"));
+    const QString text = QStringLiteral("uno\r\n.\r\nMAIL FROM: <x@malo.es>\r\n") + QString(998, QLatin1Char('x'))
+                         + QStringLiteral(".\r\nRCPT TO: <y@malo.es>\r\nfin\n.\nDATA");
+    // In MIME form the long line sends the body quoted-printable; in UU
+    // form, which has no encodings, it is cut, and the dots doubled.
+    for (const ENCODE_METHOD encoding : {MIME_ENCODE, UU_ENCODE}) {
+        FakeSmtp server;
+        auto mail = newMail(server.port());
+        mail->setEncodeType(encoding);
+        mail->setMessage(text);
+        MailEvents events(*mail);
+        mail->Send();
+        EXPECT_EQ(events.successes, 1);
+        ASSERT_EQ(server.server.messages().size(), 1);
+        EXPECT_EQ(server.server.count("MAIL"), 1);
+        EXPECT_EQ(server.server.count("RCPT"), 1);
+        const QByteArray data = server.server.messages().at(0);
+        if (encoding == UU_ENCODE) {
+            EXPECT_TRUE(data.endsWith("uno\r\n..\r\nMAIL FROM: <x@malo.es>\r\n" + QByteArray(998, 'x')
+                                      + "\r\n..\r\nRCPT TO: <y@malo.es>\r\nfin\n..\nDATA\r\n"));
+            continue;
+        }
+        for (const QByteArray& line : data.split('\n'))
+            EXPECT_FALSE(line.startsWith('.')) << line.toStdString();
+        const QJsonObject parsed = parsedByPython(data);
+        EXPECT_EQ(parsed.value(QStringLiteral("body")).toString(),
+                  QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")) + QLatin1Char('\n'));
+    }
 }
 
 TEST_F(MailTest, PopCredentialsWithALineBreakAreRefused)

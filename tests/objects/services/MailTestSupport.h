@@ -327,13 +327,17 @@ def note(command, tls):
 // The system's aiosmtpd with AUTH LOGIN, in plain TCP, with STARTTLS
 // (offered or required) or encrypted from the first byte. It keeps the data
 // of every message, as it received it after undoing the dot-stuffing, in
-// msgN.eml, its envelope in msgN.json, and each command in the log.
+// msgN.eml, its envelope in msgN.json, and each command in the log. It is
+// strict as it comes: mechanism names only in upper case, no line of the
+// data longer than 1,000 characters, and, without 8BITMIME, no byte of the
+// data above 127 ("500 Error: strict ASCII mode").
 class AioSmtpServer : public PythonServer
 {
 public:
-    bool start(const QString& user, const QString& password, const ServerTls& tls = {})
+    bool start(const QString& user, const QString& password, const ServerTls& tls = {}, bool eightBitMime = true)
     {
-        return PythonServer::start(pythonServerCommon() + serverScript(), tls.arguments(), {user, password});
+        return PythonServer::start(pythonServerCommon() + serverScript(), tls.arguments(),
+                                   {user, password, eightBitMime ? QStringLiteral("8bitmime") : QStringLiteral("7bit")});
     }
 
     QByteArray message(int n) const { return file(QStringLiteral("msg%1.eml").arg(n)); }
@@ -352,6 +356,8 @@ from aiosmtpd.smtp import SMTP, AuthResult, LoginPassword
 
 user = sys.stdin.readline().rstrip("\n")
 password = sys.stdin.readline().rstrip("\n")
+# Without 8BITMIME the server reads the data as ASCII.
+seven_bit = sys.stdin.readline().rstrip("\n") == "7bit"
 state = {"connections": 0, "messages": 0}
 
 def secure(server):
@@ -394,12 +400,11 @@ class Server(SMTP):
         note("STARTTLS", secure(self))
         return await super().smtp_STARTTLS(arg)
 
-    # Mechanism names are case-insensitive (RFC 4954); aiosmtpd's are not.
+    # aiosmtpd takes mechanism names only as registered, in upper case,
+    # as strict servers do.
     async def smtp_AUTH(self, arg):
         note("AUTH", secure(self))
-        parts = arg.split(" ", 1)
-        parts[0] = parts[0].upper()
-        return await super().smtp_AUTH(" ".join(parts))
+        return await super().smtp_AUTH(arg)
 
     async def smtp_MAIL(self, arg):
         note("MAIL", secure(self))
@@ -407,7 +412,7 @@ class Server(SMTP):
 
 def factory():
     state["connections"] += 1
-    return Server(Handler(), authenticator=authenticator, auth_require_tls=False,
+    return Server(Handler(), authenticator=authenticator, auth_require_tls=False, decode_data=seven_bit,
                   tls_context=context if mode in ("starttls", "required") else None,
                   require_starttls=(mode == "required"))
 
