@@ -118,6 +118,27 @@ Currency Currency::rounded(int decimals) const
     return Currency(qint64(raw));
 }
 
+Currency Currency::roundedHalfEven(int decimals) const
+{
+    if (decimals >= 4)
+        return *this;
+    if (decimals < 0)
+        decimals = 0;
+    qint64 unit = 1;
+    for (int i = decimals; i < 4; ++i)
+        unit *= 10;
+    const __int128 magnitude = magnitudeOf(m_raw);
+    __int128 quotient = magnitude / unit;
+    const __int128 remainder = magnitude % unit;
+    if (remainder * 2 > unit || (remainder * 2 == unit && quotient % 2 != 0))
+        ++quotient;
+    const __int128 r = quotient * unit;
+    const __int128 raw = m_raw < 0 ? -r : r;
+    if (raw > rawMax || raw < rawMin)
+        throw overflow();
+    return Currency(qint64(raw));
+}
+
 QString Currency::toString(int decimals, QChar decimalSeparator) const
 {
     if (decimals < 0)

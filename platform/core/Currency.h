@@ -51,6 +51,9 @@ public:
     // Rounds to the given number of decimals (0 to 4), half away from zero;
     // an end of the range that rounds outside it raises the overflow error.
     Currency rounded(int decimals) const;
+    // The same with a half going to the even neighbour (2.5 gives 2, 3.5
+    // gives 4), the rule by which units are taken as whole numbers.
+    Currency roundedHalfEven(int decimals) const;
     // Text with exactly `decimals` decimals, no thousands marks.
     QString toString(int decimals, QChar decimalSeparator = QLatin1Char('.')) const;
     // Text with as many decimals as the value needs (none for a whole amount).

@@ -58,3 +58,31 @@ TEST(Currency, AmountsOutsideTheRangeRaiseTheOverflowError)
 }
 
 } // namespace
+
+namespace {
+
+// Half away from zero for amounts, half to even for the units of a line.
+TEST(Currency, RoundingRules)
+{
+    struct Case
+    {
+        const char* value;
+        int decimals;
+        const char* awayFromZero;
+        const char* toEven;
+    };
+    const Case cases[] = {
+        {"2.5", 0, "3", "2"},     {"3.5", 0, "4", "4"},       {"-2.5", 0, "-3", "-2"},
+        {"2.5001", 0, "3", "3"},  {"2.4999", 0, "2", "2"},    {"0.125", 2, "0.13", "0.12"},
+        {"0.135", 2, "0.14", "0.14"}, {"-0.0005", 3, "-0.001", "0"}, {"7", 0, "7", "7"},
+    };
+    for (const Case& c : cases) {
+        Currency value;
+        ASSERT_TRUE(Currency::tryParse(QString::fromLatin1(c.value), QLatin1Char('.'), value)) << c.value;
+        EXPECT_EQ(value.rounded(c.decimals).toShortString(), QString::fromLatin1(c.awayFromZero)) << c.value;
+        EXPECT_EQ(value.roundedHalfEven(c.decimals).toShortString(), QString::fromLatin1(c.toEven)) << c.value;
+    }
+    EXPECT_THROW(largest.roundedHalfEven(0), Q4Error);
+}
+
+} // namespace
