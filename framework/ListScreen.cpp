@@ -54,6 +54,16 @@ void ListScreen::DeclareGridBar(QBoxLayout* row, int at, const QList<qint16>& im
     connect(m_bar, &CGridBar::evtPrint, this, &ListScreen::PrintList);
 }
 
+void ListScreen::FollowRecordEvents(const QString& sKind, const QString& sTable,
+                                    const ListCards::CardFactory& makeCard,
+                                    const std::function<void(qint32)>& setCurrentId)
+{
+    if (gd)
+        m_cards->FollowRecordEvents(gd, sKind, sTable, makeCard, setCurrentId);
+    else
+        m_followed.append({sKind, sTable, makeCard, setCurrentId});
+}
+
 void ListScreen::SetupTools(QBoxLayout* row, const QVector<ScreenTools::Tool>& tools)
 {
     m_tools.Setup(row, tools);
@@ -96,6 +106,9 @@ void ListScreen::Form_Load()
             const QString full = u.File_IniRead(G::gsIniPath, iniSection(), QStringLiteral("FullList"));
             m_list.ckFullList->setChecked(full.trimmed() == QLatin1String("1"));
         }
+        for (const FollowedCard& f : std::as_const(m_followed))
+            m_cards->FollowRecordEvents(gd, f.sKind, f.sTable, f.makeCard, f.setCurrentId);
+        m_followed.clear();
         ListLoaded();
     } catch (const Q4Error&) {
         G::ErrorLog(Where("SetupGridsForm_Load"));

@@ -119,6 +119,12 @@ protected:
     // inserted into `row` from `at` on, and the record count in `count`.
     void DeclareGridBar(QBoxLayout* row, int at, const QList<qint16>& images, QLabel* count);
 
+    // The grid's record events open the card of that kind (ListCards::
+    // FollowRecordEvents): consult, edit under the record's lock, insertion.
+    // Declared in the constructor, wired once the grid is made.
+    void FollowRecordEvents(const QString& sKind, const QString& sTable, const ListCards::CardFactory& makeCard,
+                            const std::function<void(qint32)>& setCurrentId);
+
     // The screen's tools (ScreenTools): their images go into row.
     void SetupTools(QBoxLayout* row, const QVector<ScreenTools::Tool>& tools);
 
@@ -147,7 +153,16 @@ private:
     void fullListClicked(bool checked);
     QString iniSection() const;
 
+    struct FollowedCard
+    {
+        QString sKind;
+        QString sTable;
+        ListCards::CardFactory makeCard;
+        std::function<void(qint32)> setCurrentId;
+    };
+
     ListCards* m_cards = nullptr;
+    QVector<FollowedCard> m_followed;
     CGridBar* m_bar = nullptr;
     QPointer<QLabel> m_count;
     ListGrid m_list;

@@ -84,6 +84,8 @@ public:
                             [this]() { ++refreshed; }}});
         DeclareGridBar(bar, 0, CGridBar::ListImages(), lgd);
         DeclareGrid({grid, QStringLiteral("ntk"), QStringLiteral("10,60,30"), ckFullList_TX});
+        FollowRecordEvents(QStringLiteral("Animal"), QStringLiteral("Animales"),
+                           []() { return new ScreenWidget; }, [this](qint32 nId) { currentId = nId; });
     }
 
     QLineEdit* txtNombre_TX;
@@ -91,6 +93,7 @@ public:
     QLabel* lgd;
     QCheckBox* ckFullList_TX;
     int refreshed = 0;
+    qint32 currentId = -1;
     QString printed;
     QString printedTag;
 
@@ -294,6 +297,29 @@ TEST_P(ListScreenBase, ARecordActionRunsUnderAShortLockInOneTransaction)
     EXPECT_TRUE(log.contains(QStringLiteral("Este registro está siendo utilizado por otro usuario.")));
     EXPECT_EQ(field(3, "sLock"), QStringLiteral("OTRO-PC|20240315|0930"));
     EXPECT_TRUE(active(3));
+}
+
+// The grid's record events open the declared card: an edit under the
+// selected record's lock, an insertion for a new record.
+TEST_P(ListScreenBase, TheGridsRecordEventsOpenTheDeclaredCard)
+{
+    writeFullList("1");
+    Animales& list = open();
+    ASSERT_TRUE(list.gd->FFO_Find(QStringLiteral("Id"), QStringLiteral("2")));
+    list.gd->DoActionButtons(CGridBar::gbi_Edit);
+    settle();
+    EXPECT_EQ(list.currentId, 2);
+    ASSERT_NE(list.Cards()->Card(QStringLiteral("Animal")), nullptr);
+    EXPECT_TRUE(ownLock(2));
+
+    list.Cards()->CloseAll();
+    settle();
+    EXPECT_EQ(field(2, "sLock"), QString()) << "the card gives its lock back";
+
+    list.gd->DoActionButtons(CGridBar::gbi_Insert);
+    settle();
+    EXPECT_EQ(list.currentId, 0);
+    EXPECT_EQ(ListCards::ModeOf(list.Cards()->Card(QStringLiteral("Animal"))), cm_New);
 }
 
 // The program's own card holds the record: the action runs under that lock
