@@ -788,12 +788,15 @@ void CBox::textChanged()
     // change was written by the program.
     const bool typed = m_typing;
     // A text the program writes is cut to the column as the field always
-    // cut it; what the user puts in is cut with a notice (userEdited).
+    // cut it (the change of the cut text runs the steps below); what the
+    // user puts in is cut with a notice (userEdited).
     const bool userEdit = std::exchange(m_userEdit, false);
     if (!userEdit && m_columnLimit > 0) {
         TextControl field(m_control);
-        if (field.Text().size() > m_columnLimit)
+        if (field.Text().size() > m_columnLimit) {
             field.setText(field.Text().left(m_columnLimit));
+            return;
+        }
     }
     replaceApostrophes();
     if (!typed && !m_leaving)
