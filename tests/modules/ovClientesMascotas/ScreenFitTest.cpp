@@ -131,8 +131,9 @@ const QSize kHostSizes[] = {QSize(1024, 768), QSize(1920, 1080)};
 class ScreenFit : public ClinicFixture
 {
 protected:
-    // Puts the screen's MDI window into the size, then checks it (and,
-    // when ORVELA_SCREEN_SHOTS names a folder, keeps a picture of it).
+    // Checks the screen in the host as it opened and maximised in the host
+    // at each of kHostSizes (when ORVELA_SCREEN_SHOTS names a folder, a
+    // picture of each state is kept there).
     void expectWhole(ClinicProgram& program, QWidget* screen, const char* what)
     {
         ASSERT_NE(screen, nullptr) << what;
