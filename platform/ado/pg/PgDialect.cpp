@@ -536,8 +536,13 @@ private:
             }
         } else if (isWordAt(at, u"SELECT")) {
             const QVector<Range> list = selectList(at, to);
-            if (!list.isEmpty())
-                markList(list);
+            // A * gives columns whose number the statement does not show.
+            for (const Range& r : list) {
+                const int last = lastSigIn(r.from, r.to);
+                if (last >= 0 && tok(last).isSymbol(u"*"))
+                    return;
+            }
+            markList(list);
         }
     }
 
