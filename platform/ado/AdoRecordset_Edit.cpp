@@ -47,7 +47,7 @@ bool isWholeColumn(DataTypeEnum type)
     return type == adSmallInt || type == adInteger || type == adUnsignedTinyInt || type == adBigInt;
 }
 
-bool isFraction(const QVariant& v)
+bool mayHoldFraction(const QVariant& v)
 {
     const int id = v.metaType().id();
     return id == QMetaType::Double || id == QMetaType::Float || v.metaType() == QMetaType::fromType<Currency>();
@@ -63,14 +63,14 @@ bool isFraction(const QVariant& v)
 // each engine then stores the same value.
 QVariant coercedNumberOrDate(const AdoColumn& column, const QVariant& value)
 {
-    if (isWholeColumn(column.type) && isFraction(value)) {
+    if (isWholeColumn(column.type) && mayHoldFraction(value)) {
         const double d = JetConvert::roundHalfEven(value.toDouble());
         return std::isfinite(d) && std::fabs(d) < 9.2e18 ? QVariant(qint64(d)) : value;
     }
     if (column.type != adDBTimeStamp && column.type != adDate)
         return value;
     const int id = value.metaType().id();
-    if (id != QMetaType::Bool && (vbIsNumberType(value) || isFraction(value))) {
+    if (id != QMetaType::Bool && (vbIsNumberType(value) || mayHoldFraction(value))) {
         bool ok = false;
         const QDateTime date = JetConvert::fromSerial(value.toDouble(), &ok);
         if (!ok)
@@ -86,7 +86,7 @@ QVariant coercedNumberOrDate(const AdoColumn& column, const QVariant& value)
 }
 
 // A yes/no value given as a number or a text is stored as a Boolean, so that
-// each engine writes its own value for Yes.
+// each engine writes its own value for Yes; numbers and dates as above.
 QVariant coerced(const AdoColumn& column, const QVariant& value)
 {
     if (isAbsent(value))

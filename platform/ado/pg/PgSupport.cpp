@@ -181,7 +181,9 @@ BEGIN
   END IF;
   RETURN $1;
 END $f$;
-CREATE OR REPLACE FUNCTION {S}.into_datetime(text) RETURNS timestamp LANGUAGE sql IMMUTABLE AS $f$
+CREATE OR REPLACE FUNCTION {S}.into_datetime(timestamptz) RETURNS timestamp LANGUAGE sql STABLE AS $f$
+  SELECT {S}.into_datetime($1::timestamp) $f$;
+CREATE OR REPLACE FUNCTION {S}.into_datetime(text) RETURNS timestamp LANGUAGE sql STABLE AS $f$
   SELECT {S}.into_datetime($1::timestamp) $f$;
 CREATE OR REPLACE FUNCTION {S}.into_datetime(numeric) RETURNS timestamp LANGUAGE plpgsql IMMUTABLE AS $f$
 DECLARE
