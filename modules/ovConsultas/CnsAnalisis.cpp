@@ -413,6 +413,9 @@ void CnsAnalisis::applyColumnWidths()
         tecnica = vbToBool(rows[0][0]);
         observaciones = vbToBool(rows[1][0]);
     }
+    // The widths follow the species and the type's flags on every display,
+    // over whatever layout the grid kept from the type shown before.
+    gd->setColsWidthPercent(QString());
     gd->setColsWidthPercent(DefinirCols(m_sEspecie, tecnica, observaciones));
 }
 
