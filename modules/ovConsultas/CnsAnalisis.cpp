@@ -181,6 +181,8 @@ void CnsAnalisis::buildControls()
     bar->addStretch();
     lGd = new QLabel(ui->FrBotoneraGrid);
     lGd->setObjectName(QStringLiteral("lGd"));
+    // Room for the longest position text from the start, before any is shown.
+    lGd->setMinimumWidth(lGd->fontMetrics().horizontalAdvance(QStringLiteral("  L: 0000/0000  P: 0000/0000  ")));
     bar->addWidget(lGd);
 
     SetupTools(ui->layTools, {Tool{QStringLiteral("Informe_NA"), QStringLiteral("Presentación Preliminar [Ctl+P]"),

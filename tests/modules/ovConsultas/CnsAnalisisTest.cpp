@@ -7,13 +7,18 @@
 
 #include "GConsultas.h"
 
+#include "G.h"
+
 #include "CGrid.h"
+#include "ImageBox.h"
 
 #include "CAdo.h"
 #include "Notice.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFile>
+#include <QLabel>
 
 #include <memory>
 
@@ -337,5 +342,56 @@ TEST_P(CnsAnalisisSheet, AConsultShowsTheSheetDisabledAndCreatesNoRows)
 
 INSTANTIATE_TEST_SUITE_P(Engines, CnsAnalisisSheet, ::testing::Values(0, 1),
                          [](const auto& info) { return info.param == 0 ? "Embedded" : "Server"; });
+
+} // namespace
+
+namespace {
+
+// The sheet as a person sees it, in Spanish and in English with the suite's
+// translations: every caption of its frame and bar fits its widget, and with
+// ORVELA_GRAB_DIR set the two looks are saved there as PNG files.
+class CnsAnalisisLook : public CnsAnalisisSheet
+{
+};
+
+void loadTranslations()
+{
+    QFile file(QStringLiteral(ORVELA_TRANSLATIONS_DATA));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+    for (const QString& line : lines) {
+        if (line.startsWith(QLatin1String("INSERT INTO Translator")))
+            G::Ado().Execute(line.trimmed().chopped(1));
+    }
+}
+
+TEST_P(CnsAnalisisLook, CaptionsFitInSpanishAndEnglish)
+{
+    loadTranslations();
+    const qint32 consulta = addConsulta(1, 0, QStringLiteral("Bioquímica"));
+    addResultado(consulta, 1, QStringLiteral("92"));
+    addResultado(consulta, 2, QStringLiteral("31"));
+    addResultado(consulta, 3, QStringLiteral("1.1"));
+    for (const char* lang : {"es", "en"}) {
+        G::Ado().setLang(QString::fromLatin1(lang));
+        auto sheet = open(consulta, rop_Edit);
+        EXPECT_EQ(sheet->gd->RecordsQy(), 3);
+        for (QLabel* label : sheet->findChildren<QLabel*>()) {
+            if (label->isVisible() && !label->text().isEmpty()) {
+                EXPECT_GE(label->width(), label->sizeHint().width()) << label->text().toStdString();
+            }
+        }
+        EXPECT_GE(sheet->cboTipoAnalisis_SC->width(), sheet->cboTipoAnalisis_SC->sizeHint().width());
+        if (lang == QLatin1String("en"))
+            EXPECT_NE(sheet->ImgGd_NR[0]->toolTip(), QStringLiteral("Redesplegar"));
+        const QString dir = qEnvironmentVariable("ORVELA_GRAB_DIR");
+        if (!dir.isEmpty())
+            EXPECT_TRUE(sheet->grab().save(dir + QStringLiteral("/CnsAnalisis_") + QString::fromLatin1(lang) +
+                                           QStringLiteral(".png")));
+        sheet->close();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, CnsAnalisisLook, ::testing::Values(0));
 
 } // namespace
