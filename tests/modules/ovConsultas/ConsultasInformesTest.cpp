@@ -215,13 +215,20 @@ struct Shown
     bool exportOnlyPdf = false;
 };
 
-Shown whileShown(const std::function<void()>& call)
+// With ORVELA_GRAB_DIR set, the viewer's window is saved there as PNG.
+Shown whileShown(const std::function<void()>& call, const QString& grabName = QString())
 {
     Shown seen;
     QTimer::singleShot(0, [&] {
         auto* viewer = qobject_cast<Viewer*>(QApplication::activeModalWidget());
         if (!viewer)
             return;
+        const QString dir = qEnvironmentVariable("ORVELA_GRAB_DIR");
+        if (!dir.isEmpty() && !grabName.isEmpty()) {
+            viewer->resize(1000, 1100);
+            QCoreApplication::processEvents();
+            viewer->grab().save(dir + QLatin1Char('/') + grabName + QStringLiteral(".png"));
+        }
         seen.shown = true;
         seen.text = viewer->sUltimoXmlEmitido.simplified();
         seen.exportOnlyPdf = viewer->bExportOnlyPdf;
@@ -268,7 +275,7 @@ TEST_P(ConsultasInformesDb, EachReportRendersThroughTheViewerWithTheSuitesTempla
          false},
     };
     for (const Rendered& r : reports) {
-        const Shown seen = whileShown(r.call);
+        const Shown seen = whileShown(r.call, r.expected.first());
         ASSERT_TRUE(seen.shown) << r.expected.first().toStdString() << "\n" << log.text().toStdString();
         EXPECT_EQ(seen.exportOnlyPdf, r.exportOnlyPdf) << r.expected.first().toStdString();
         for (const QString& part : r.expected)
