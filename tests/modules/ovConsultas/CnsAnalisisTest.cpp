@@ -3,6 +3,8 @@
 // deleted and edited rows, the deletion of a type with the consultations
 // derived from it, and what closing the sheet writes in each way of opening.
 #include "CnsAnalisis.h"
+#include "ConsultasInformes.h"
+#include "ViewerRecorder.h"
 #include "ConsultasFixture.h"
 
 #include "GConsultas.h"
@@ -338,6 +340,54 @@ TEST_P(CnsAnalisisSheet, AConsultShowsTheSheetDisabledAndCreatesNoRows)
     EXPECT_FALSE(sheet->cboTipoAnalisis_SC->isEnabled());
     choose(*sheet, 1);
     EXPECT_EQ(resultados(consulta), 0);
+}
+
+TEST_P(CnsAnalisisSheet, AColumnHiddenOnTheGridStaysHiddenForTheTypeAtTheNextOpening)
+{
+    const qint32 primera = addConsulta(1);
+    auto sheet = open(primera, rop_Edit);
+    choose(*sheet, 1);
+    sheet->gd->setColWidth(7, 0);  // Técnica
+    sheet->gd->RefreshData();
+    const QString tecnica = text(QStringLiteral("SELECT bTecnica FROM TipoAnalisis WHERE nIdTipoAnalisis=1")).toLower();
+    EXPECT_TRUE(tecnica == QLatin1String("false") || tecnica == QLatin1String("0")) << tecnica.toStdString();
+    close(sheet);
+
+    const qint32 segunda = addConsulta(1);
+    sheet = open(segunda, rop_Edit);
+    choose(*sheet, 1);
+    EXPECT_EQ(widths(*sheet), QStringLiteral("0,0,25,10,11,0,0,20,34"));
+    EXPECT_EQ(sheet->gd->ColsHidden(7), QStringLiteral("1"));
+}
+
+TEST_P(CnsAnalisisSheet, ThePrintToolShowsTheAnalysesReportOfTheConsultationAndChosenType)
+{
+    const qint32 consulta = addConsulta(1);
+    auto sheet = open(consulta, rop_Edit);
+    choose(*sheet, 2);
+    ViewerRecorder recorder;
+    EXPECT_TRUE(sheet->RunTool(QStringLiteral("P")));
+    ASSERT_EQ(recorder.calls().size(), 1);
+    const ConsultaInforme expected = ConsultasInformes::AnalisisTexts(consulta, 2, QStringLiteral("Hemograma"));
+    EXPECT_EQ(recorder.last().sFileName, expected.texts.sFileName);
+    EXPECT_EQ(recorder.last().recordSources, expected.texts.recordSources);
+    EXPECT_EQ(recorder.last().labelValues, expected.texts.labelValues);
+}
+
+TEST_P(CnsAnalisisSheet, ADatabaseErrorEndsTheProgramThroughTheErrorReport)
+{
+    const qint32 consulta = addConsulta(1);
+    auto sheet = open(consulta, rop_Insert);
+    ASSERT_TRUE(G::Ado().Execute(QStringLiteral("DROP TABLE CnsAnalisisConsulta")));
+    sheet->cboTipoAnalisis_SC->setCurrentIndex(0);
+    try {
+        sheet->Display();
+        ADD_FAILURE() << "went on";
+    } catch (const ProgramEnded& ended) {
+        EXPECT_EQ(ended.code, 1);
+    }
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    sheet.release()->deleteLater();  // its closing write has no table to go to
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, CnsAnalisisSheet, ::testing::Values(0, 1),
