@@ -1,6 +1,7 @@
 #include "CnsAnalisis.h"
 #include "ui_CnsAnalisis.h"
 
+#include "ConsultasInformes.h"
 #include "GConsultas.h"
 
 #include "G.h"
@@ -22,8 +23,6 @@
 #include "SqlToken.h"
 #include "TransactionScope.h"
 #include "VbConvert.h"
-
-#include "ConsultasInformes.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -436,14 +435,14 @@ void CnsAnalisis::storeColumnFlags()
                        tecnica + QLatin1Char(',') + observaciones, QStringLiteral("nIdTipoAnalisis=") + n(tipo));
 }
 
-QString CnsAnalisis::cell(qint32 nCol) const
+QString CnsAnalisis::cell(qint32 nRow, qint32 nCol) const
 {
-    return gd->CellText(-1, nCol);
+    return gd->CellText(nRow, nCol);
 }
 
 // A new determination of the type with its unit and reference values, and
 // its result in this consultation.
-void CnsAnalisis::gd_evtRecInsert(qint32, bool& RV_bSuccess)
+void CnsAnalisis::gd_evtRecInsert(qint32 nRow, bool& RV_bSuccess)
 {
     RV_bSuccess = false;
     try {
@@ -451,21 +450,21 @@ void CnsAnalisis::gd_evtRecInsert(qint32, bool& RV_bSuccess)
         TransactionScope scope(ado);
         const qint32 analisis = ado.RecInsert(
             QStringLiteral("CnsAnalisis"), QStringLiteral("nIdTipoAnalisis,sDeterminacion,sUnidades,sValorPerros,sValorGatos"),
-            n(IdTipoAnalisis()) + QLatin1Char(',') + sqlQuote(cell(colDeterminacion)) + QLatin1Char(',')
-                + sqlQuote(cell(colUnidades)) + QLatin1Char(',') + sqlQuote(cell(colValorPerros)) + QLatin1Char(',')
-                + sqlQuote(cell(colValorGatos)));
+            n(IdTipoAnalisis()) + QLatin1Char(',') + sqlQuote(cell(nRow, colDeterminacion)) + QLatin1Char(',')
+                + sqlQuote(cell(nRow, colUnidades)) + QLatin1Char(',') + sqlQuote(cell(nRow, colValorPerros)) + QLatin1Char(',')
+                + sqlQuote(cell(nRow, colValorGatos)));
         if (analisis <= 0)
             return;
         const qint32 resultado = ado.RecInsert(
             QStringLiteral("CnsAnalisisConsulta"),
             QStringLiteral("nIdAnalisis,nIdConsulta,sTecnica,sResultado,sObservaciones"),
-            n(analisis) + QLatin1Char(',') + n(m_nIdConsulta) + QLatin1Char(',') + sqlQuote(cell(colTecnica))
-                + QLatin1Char(',') + sqlQuote(cell(colResultado)) + QLatin1Char(',') + sqlQuote(cell(colObservaciones)));
+            n(analisis) + QLatin1Char(',') + n(m_nIdConsulta) + QLatin1Char(',') + sqlQuote(cell(nRow, colTecnica))
+                + QLatin1Char(',') + sqlQuote(cell(nRow, colResultado)) + QLatin1Char(',') + sqlQuote(cell(nRow, colObservaciones)));
         if (resultado <= 0)
             return;
         scope.Commit();
         gd->setnId(rp_Current, analisis);
-        gd->setCellText(-1, colIdAc, n(resultado));
+        gd->setCellText(nRow, colIdAc, n(resultado));
         RV_bSuccess = true;
     } catch (const Q4Error& e) {
         failed("CnsAnalisis::gd_evtRecInsert", e);
@@ -474,17 +473,17 @@ void CnsAnalisis::gd_evtRecInsert(qint32, bool& RV_bSuccess)
 
 // The result and the determination of the row; a row that is gone (another
 // computer deleted it) is written again as a new one.
-void CnsAnalisis::gd_evtRecEdit(qint32, qint32, bool& RV_bSuccess)
+void CnsAnalisis::gd_evtRecEdit(qint32 nRow, qint32, bool& RV_bSuccess)
 {
     RV_bSuccess = false;
     try {
         CAdo& ado = G::Ado();
         TransactionScope scope(ado);
-        qint32 analisis = qint32(vbVal(cell(colId)));
-        const QString determinacionVals = n(IdTipoAnalisis()) + QLatin1Char(',') + sqlQuote(cell(colDeterminacion))
-                                          + QLatin1Char(',') + sqlQuote(cell(colUnidades)) + QLatin1Char(',')
-                                          + sqlQuote(cell(colValorPerros)) + QLatin1Char(',')
-                                          + sqlQuote(cell(colValorGatos));
+        qint32 analisis = qint32(vbVal(cell(nRow, colId)));
+        const QString determinacionVals = n(IdTipoAnalisis()) + QLatin1Char(',') + sqlQuote(cell(nRow, colDeterminacion))
+                                          + QLatin1Char(',') + sqlQuote(cell(nRow, colUnidades)) + QLatin1Char(',')
+                                          + sqlQuote(cell(nRow, colValorPerros)) + QLatin1Char(',')
+                                          + sqlQuote(cell(nRow, colValorGatos));
         const QString determinacionFlds =
             QStringLiteral("nIdTipoAnalisis,sDeterminacion,sUnidades,sValorPerros,sValorGatos");
         if (ado.RecUpdate(QStringLiteral("CnsAnalisis"), determinacionFlds, determinacionVals,
@@ -496,9 +495,9 @@ void CnsAnalisis::gd_evtRecEdit(qint32, qint32, bool& RV_bSuccess)
         }
         const QString resultadoFlds = QStringLiteral("nIdAnalisis,nIdConsulta,sTecnica,sResultado,sObservaciones");
         const QString resultadoVals = n(analisis) + QLatin1Char(',') + n(m_nIdConsulta) + QLatin1Char(',')
-                                      + sqlQuote(cell(colTecnica)) + QLatin1Char(',') + sqlQuote(cell(colResultado))
-                                      + QLatin1Char(',') + sqlQuote(cell(colObservaciones));
-        qint32 resultado = qint32(vbVal(cell(colIdAc)));
+                                      + sqlQuote(cell(nRow, colTecnica)) + QLatin1Char(',') + sqlQuote(cell(nRow, colResultado))
+                                      + QLatin1Char(',') + sqlQuote(cell(nRow, colObservaciones));
+        qint32 resultado = qint32(vbVal(cell(nRow, colIdAc)));
         if (ado.RecUpdate(QStringLiteral("CnsAnalisisConsulta"), resultadoFlds, resultadoVals,
                           QStringLiteral("nIdAnalisisConsulta=") + n(resultado))
             == 0) {
@@ -508,7 +507,7 @@ void CnsAnalisis::gd_evtRecEdit(qint32, qint32, bool& RV_bSuccess)
         }
         scope.Commit();
         gd->setnId(rp_Current, analisis);
-        gd->setCellText(-1, colIdAc, n(resultado));
+        gd->setCellText(nRow, colIdAc, n(resultado));
         RV_bSuccess = true;
     } catch (const Q4Error& e) {
         failed("CnsAnalisis::gd_evtRecEdit", e);
@@ -517,11 +516,11 @@ void CnsAnalisis::gd_evtRecEdit(qint32, qint32, bool& RV_bSuccess)
 
 // A row is a determination of the catalogue: it goes with its results in
 // every consultation, so the user is told and asked first.
-void CnsAnalisis::gd_evtRecDelete(qint32, bool& RV_bSuccess)
+void CnsAnalisis::gd_evtRecDelete(qint32 nRow, bool& RV_bSuccess)
 {
     RV_bSuccess = false;
     try {
-        const qint32 analisis = qint32(vbVal(cell(colId)));
+        const qint32 analisis = qint32(vbVal(cell(nRow, colId)));
         if (analisis <= 0)
             return;
         if (!G::Msg(G::msg_Confirm, QString::fromUtf8(confirmRowDelete)).toBool())

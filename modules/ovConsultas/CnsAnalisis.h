@@ -86,7 +86,7 @@ private:
     void gd_evtRecEdit(qint32 nRow, qint32 nCol, bool& RV_bSuccess);
     void gd_evtRecDelete(qint32 nRow, bool& RV_bSuccess);
 
-    QString cell(qint32 nCol) const;
+    QString cell(qint32 nRow, qint32 nCol) const;
     bool isConsult() const { return m_operation == rop_Consult; }
     [[noreturn]] void failed(const char* procedure, const Q4Error& e) const;
 
