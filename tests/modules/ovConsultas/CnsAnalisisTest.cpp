@@ -190,10 +190,11 @@ TEST_P(CnsAnalisisSheet, ClosingWritesTheTypeOrRemovesOnlyTheConsultationThisOpe
             choose(*sheet, 1);
         close(sheet);
         EXPECT_EQ(consultas(consulta), c.rowStays ? 1 : 0);
-        if (c.rowStays)
+        if (c.rowStays) {
             EXPECT_EQ(text(QStringLiteral("SELECT sObservaciones FROM Consultas WHERE nIdConsulta=")
                            + QString::number(consulta)),
                       QString::fromUtf8(c.observaciones));
+        }
     }
     // A consult shows the stored type but leaves the observations alone.
     EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM Consultas WHERE sObservaciones='Hemograma'")), 0);
@@ -432,12 +433,14 @@ TEST_P(CnsAnalisisLook, CaptionsFitInSpanishAndEnglish)
             }
         }
         EXPECT_GE(sheet->cboTipoAnalisis_SC->width(), sheet->cboTipoAnalisis_SC->sizeHint().width());
-        if (lang == QLatin1String("en"))
+        if (lang == QLatin1String("en")) {
             EXPECT_NE(sheet->ImgGd_NR[0]->toolTip(), QStringLiteral("Redesplegar"));
+        }
         const QString dir = qEnvironmentVariable("ORVELA_GRAB_DIR");
-        if (!dir.isEmpty())
+        if (!dir.isEmpty()) {
             EXPECT_TRUE(sheet->grab().save(dir + QStringLiteral("/CnsAnalisis_") + QString::fromLatin1(lang) +
                                            QStringLiteral(".png")));
+        }
         sheet->close();
     }
 }
