@@ -70,7 +70,7 @@ struct Copia
 
 qint32 insertCopy(const QString& table, const Copia& c)
 {
-    return G::Ado().RecInsert(table, c.fields.join(QLatin1Char(',')), c.values.join(QLatin1Char(',')));
+    return Insertar(G::Ado(), table, c.fields.join(QLatin1Char(',')), c.values.join(QLatin1Char(',')));
 }
 
 qint32 insertarAbono(AdoRecordset& factura, const QString& sAbono, qint32 dHoy)

@@ -135,7 +135,7 @@ qint32 insertarFactura(const ContextoFactura& ctx, const EleccionCobro& eleccion
         values << money(b.At(k).rate) << money(b.At(k).base) << money(b.At(k).tax);
     values << money(b.BaseTotal()) << money(b.TaxTotal()) << money(b.Total()) << money(Currency())
            << money(Currency());
-    return ado.RecInsert(QStringLiteral("Facturas"),
+    return Insertar(ado, QStringLiteral("Facturas"),
                          QStringLiteral("nIdSucursal, nIdCliente, sCliente, sDomicilio, sPoblacion, sProvincia, "
                                         "sCodigoPostal, sDni, nIdUsuario, nIdEmpleado, nIdCaja, sFactura, dFactura, "
                                         "nPo_1, nBi_1, nIm_1, nPo_2, nBi_2, nIm_2, nPo_3, nBi_3, nIm_3, nBi_Total, "
@@ -257,7 +257,7 @@ void Actualizar_MascotasProdServ(const ContextoFactura& ctx, qint32 nIdFactura)
                                      QString::number(wholeNumber(rs->Fields(QStringLiteral("nIdProductoServicio")).Value())),
                                      sqlQuote(rs->Fields(QStringLiteral("sConclusion")).Value().toString()),
                                      QString::number(nIdFactura)};
-            ado.RecInsert(QStringLiteral("MascotasProdServ"),
+            Insertar(ado, QStringLiteral("MascotasProdServ"),
                           QStringLiteral("nIdMascota,dFactura,nIdProductoServicio,sConclusion,nIdFactura"),
                           values.join(QLatin1Char(',')));
         }
@@ -293,8 +293,9 @@ void Actualizar_Cobros(const ContextoFactura& ctx, const EleccionCobro& eleccion
                                                             QStringLiteral("nIdFactura=") + QString::number(nIdFactura),
                                                             QVariant(QStringLiteral("nIdCliente"))));
             for (const Cobro& c : cobrosDe(eleccion))
-                Conta::Generar_CobroCliente(cliente, c.nImporte, c.nIdTipoMovimiento, c.nIdTipoCobro, nIdFactura,
-                                            ctx.dTrabajo, QString());
+                Anadido(Conta::Generar_CobroCliente(cliente, c.nImporte, c.nIdTipoMovimiento, c.nIdTipoCobro,
+                                                    nIdFactura, ctx.dTrabajo, QString()),
+                        QStringLiteral("FacturasCobros"));
             return;
         }
         // Every payment of the credited invoice gets its exact opposite: the
@@ -309,8 +310,9 @@ void Actualizar_Cobros(const ContextoFactura& ctx, const EleccionCobro& eleccion
         for (int i = 0; i < rows.first().size(); ++i) {
             const qint32 movement = wholeNumber(rows.at(2).at(i));
             const Currency stored = held(rows.at(1).at(i));
-            Conta::Generar_CobroCliente(wholeNumber(rows.at(0).at(i)), -stored * Conta::SignoMovimiento(movement),
-                                        movement, 0, nIdFactura, ctx.dTrabajo, remarks);
+            Anadido(Conta::Generar_CobroCliente(wholeNumber(rows.at(0).at(i)), -stored * Conta::SignoMovimiento(movement),
+                                                movement, 0, nIdFactura, ctx.dTrabajo, remarks),
+                    QStringLiteral("FacturasCobros"));
         }
     });
 }
@@ -337,7 +339,7 @@ void Actualizar_VacunasRecibidas(qint32 nIdFactura, qint32 nIdFacturaAbonada)
                 QString::number(wholeNumber(rs->Fields(QStringLiteral("nIdProductoServicio")).Value())),
                 QString::number(wholeNumber(rs->Fields(QStringLiteral("nIdMascota")).Value())), QString::number(vacunado),
                 proxima.isValid() ? proxima.toString(QStringLiteral("yyyyMMdd")) : QStringLiteral("0")};
-            ado.RecInsert(QStringLiteral("Vacunaciones"),
+            Insertar(ado, QStringLiteral("Vacunaciones"),
                           QStringLiteral("nIdFactura,nIdFacturaItem,nIdProductoServicio,nIdMascota,dVacunado,dProximaVacuna"),
                           values.join(QLatin1Char(',')));
         }
@@ -355,9 +357,10 @@ void Actualizar_ApunteCaja(const ContextoFactura& ctx, const EleccionCobro& elec
             const QString cobro = ado.Translate(QStringLiteral("Cobro"));
             const QString remarks = ado.Translate(QStringLiteral("Pago Fra."));
             for (const Cobro& c : cobrosDe(eleccion))
-                Conta::Generar_ApunteCaja(ctx.nIdCaja, (c.sTipoCobro + QLatin1Char(' ') + cobro).left(16),
-                                          ctx.sClienteNombre, ctx.dTrabajo, c.nIdTipoMovimiento, c.nImporte, QString(),
-                                          documento, remarks);
+                Anadido(Conta::Generar_ApunteCaja(ctx.nIdCaja, (c.sTipoCobro + QLatin1Char(' ') + cobro).left(16),
+                                                  ctx.sClienteNombre, ctx.dTrabajo, c.nIdTipoMovimiento, c.nImporte,
+                                                  QString(), documento, remarks),
+                        QStringLiteral("ApuntesCaja"));
             return;
         }
         const AdoRows entries =
@@ -367,8 +370,10 @@ void Actualizar_ApunteCaja(const ContextoFactura& ctx, const EleccionCobro& elec
         const QString reference = ado.Translate(QStringLiteral("Abono")).left(16);
         const QString remarks = ado.Translate(QStringLiteral("Fra.Abonada")) + QLatin1Char(':') + sFacturaAbonada;
         for (int i = 0; i < entries.first().size(); ++i)
-            Conta::Generar_ApunteCaja(wholeNumber(entries.at(0).at(i)), reference, ctx.sClienteNombre, ctx.dTrabajo,
-                                      nIdTipoMovimientoSalida, held(entries.at(1).at(i)), QString(), documento, remarks);
+            Anadido(Conta::Generar_ApunteCaja(wholeNumber(entries.at(0).at(i)), reference, ctx.sClienteNombre,
+                                              ctx.dTrabajo, nIdTipoMovimientoSalida, held(entries.at(1).at(i)), QString(),
+                                              documento, remarks),
+                    QStringLiteral("ApuntesCaja"));
     });
 }
 

@@ -1,6 +1,7 @@
 #include "FacturacionSql.h"
 
 #include "CAdo.h"
+#include "Q4Error.h"
 #include "SqlToken.h"
 
 #include <memory>
@@ -17,6 +18,18 @@ Currency held(const QVariant& value)
 qint32 wholeNumber(const QVariant& value)
 {
     return qint32(held(value).rounded(0).raw() / Currency::Scale);
+}
+
+qint32 Anadido(qint32 nId, const QString& sTable)
+{
+    if (nId <= 0)
+        throw Q4Error(errUnspecified, QStringLiteral("The record could not be added to %1.").arg(sTable));
+    return nId;
+}
+
+qint32 Insertar(CAdo& ado, const QString& sTable, const QString& sFlds, const QString& sVals)
+{
+    return Anadido(ado.RecInsert(sTable, sFlds, sVals), sTable);
 }
 
 AdoRecordsetPtr openLocked(CAdo& ado, const QString& sql)

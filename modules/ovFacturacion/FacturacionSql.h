@@ -19,6 +19,11 @@ Currency held(const QVariant& value);
 // A stored number taken as a whole number; empty reads as 0.
 qint32 wholeNumber(const QVariant& value);
 
+// A new row's key; a row that could not be added raises.
+qint32 Insertar(CAdo& ado, const QString& sTable, const QString& sFlds, const QString& sVals);
+// The key a posting returned; none raises.
+qint32 Anadido(qint32 nId, const QString& sTable);
+
 // A record set whose rows this transaction keeps from other writers until
 // it ends (a row lock on the server, the write lock of the embedded engine).
 AdoRecordsetPtr openLocked(CAdo& ado, const QString& sql);
