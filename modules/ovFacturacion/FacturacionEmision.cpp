@@ -108,7 +108,7 @@ Pendientes leerPendientes(qint32 nIdCliente)
     }
     rs->Close();
     if (rates.size() > TaxBuckets::Count)
-        throw Rechazo{ado.Translate(QStringLiteral("El documento tiene más de tres tipos de impuesto:"))};
+        throw Rechazo{ado.Translate(QStringLiteral("El documento tiene más de tres tipos de impuesto"))};
     std::sort(rates.begin(), rates.end());
     p.buckets = TaxBuckets(rates);
     for (const Line& line : lines)
@@ -209,7 +209,7 @@ Emitida Generar_Factura(const ContextoFactura& ctx, const DialogoCobro& dialogo,
         try {
             // Refusals that need no lock come before the number is taken.
             if (Conta::TasasDocumento(Conta::di_ItemsPendientesCliente, ctx.nIdCliente).size() > TaxBuckets::Count)
-                throw Rechazo{G::Ado().Translate(QStringLiteral("El documento tiene más de tres tipos de impuesto:"))};
+                throw Rechazo{G::Ado().Translate(QStringLiteral("El documento tiene más de tres tipos de impuesto"))};
             const QVector<Cobro> cobros = cobrosDe(eleccion);
             if (!cobros.isEmpty() && ctx.nIdCaja <= 0)
                 throw Rechazo{G::Ado().Translate(QStringLiteral("Debe elegir la caja que recibe los cobros de la factura."))};

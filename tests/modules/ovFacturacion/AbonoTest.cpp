@@ -82,6 +82,9 @@ TEST_P(AbonoTest, ACreditNoteNegatesTheInvoiceAndReversesItsPostings)
     EXPECT_EQ(value(QStringLiteral("SELECT nContador FROM Contadores WHERE nIdSucursal=1")), QStringLiteral("9"));
     ASSERT_EQ(m_viewer->calls().size(), 1);
     EXPECT_TRUE(m_viewer->last().recordSources.join(QLatin1Char('|')).contains(QStringLiteral("nIdFactura = ") + note));
+    const int credited = m_viewer->last().labels.indexOf(QStringLiteral("lblAbonada"));
+    ASSERT_GE(credited, 0);
+    EXPECT_EQ(m_viewer->last().labelValues.at(credited), QStringLiteral("Abono de la factura 0007/25"));
     // Neither the invoice nor its note is listed any more.
     EXPECT_TRUE(HistoricoFacturas(1).isEmpty());
 }

@@ -90,6 +90,8 @@ TEST_P(EmisionTest, AnIssueWritesEveryBookAndPrintsTheInvoice)
     // The print, detailed, of this invoice.
     ASSERT_EQ(m_viewer->calls().size(), 1);
     EXPECT_TRUE(m_viewer->last().recordSources.join(QLatin1Char('|')).contains(QStringLiteral("nIdFactura = ") + id));
+    EXPECT_EQ(m_viewer->last().subreports.last(), QStringLiteral("Detallada"));
+    EXPECT_FALSE(m_viewer->last().labels.contains(QStringLiteral("lblAbonada")));
     EXPECT_FALSE(G::Ado().TransactionOn());
 }
 
