@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QTabWidget>
 #include <QTest>
 
 namespace {
@@ -72,6 +73,11 @@ TEST_P(DialogosTest, ThePaymentDialogOffersTheTotalAndHandsBackItsChoice)
     enter(line3);
     EXPECT_EQ(line3->text(), QStringLiteral("0,00"));
     child<QComboBox>(&dialog, "cboTipo2_SN")->setCurrentText(QStringLiteral("Tarjeta"));
+    // The holder's page: the payment lines are out of the keyboard's reach.
+    child<QTabWidget>(&dialog, "TabGral")->setCurrentIndex(1);
+    keepPicture(&dialog, "FacturaInfoCliente");
+    EXPECT_FALSE(child<QWidget>(&dialog, "fr1")->isEnabled());
+    EXPECT_TRUE(child<QWidget>(&dialog, "fr2")->isEnabled());
     holder->setText(QStringLiteral("Ana Ruiz (empresa)"));
     child<QCheckBox>(&dialog, "ckDetallada_TX")->setChecked(false);
     ASSERT_TRUE(dialog.Confirmar());
