@@ -36,6 +36,19 @@ struct Rechazo
     QString sTexto;
 };
 
+// The next number of the branch's counter "Factura"; a user who gives up
+// waiting for it stops the document like any other refusal.
+qint32 numeroSiguiente()
+{
+    try {
+        return G::IncreaseCounter(QStringLiteral("Factura"));
+    } catch (const Q4Error& e) {
+        if (e.Number() == 3260)
+            throw Rechazo{G::Ado().Translate(QStringLiteral("No se ha podido obtener el número del documento."))};
+        throw;
+    }
+}
+
 class WaitCursor
 {
 public:
@@ -213,9 +226,11 @@ Emitida Generar_Factura(const ContextoFactura& ctx, const DialogoCobro& dialogo,
             const QVector<Cobro> cobros = cobrosDe(eleccion);
             if (!cobros.isEmpty() && ctx.nIdCaja <= 0)
                 throw Rechazo{G::Ado().Translate(QStringLiteral("Debe elegir la caja que recibe los cobros de la factura."))};
+            std::optional<TransactionScope> scope;
+            if (!AbrirTransaccion(G::Ado(), scope))
+                throw Rechazo{G::Ado().Translate(QStringLiteral("No se ha podido obtener el número del documento."))};
             WaitCursor wait;
-            TransactionScope scope(G::Ado());
-            const qint32 numero = G::IncreaseCounter(QStringLiteral("Factura"));
+            const qint32 numero = numeroSiguiente();
             emitida.sFactura = NumeroDocumento(numero, ctx.hoy());
             const Pendientes pendientes = leerPendientes(ctx.nIdCliente);
             if (pendientes.nTotal != eleccion.nTotal)
@@ -229,7 +244,7 @@ Emitida Generar_Factura(const ContextoFactura& ctx, const DialogoCobro& dialogo,
             Conta::Regenerar_SaldoCliente(ctx.nIdCliente);
             DescontarStock(emitida.nIdFactura);
             Actualizar_ApunteCaja(ctx, eleccion, emitida.sFactura);
-            scope.Commit();
+            scope->Commit();
         } catch (const Rechazo& r) {
             G::Msg(G::msg_Info, r.sTexto);
             return {};

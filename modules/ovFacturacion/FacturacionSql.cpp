@@ -1,5 +1,7 @@
 #include "FacturacionSql.h"
 
+#include "G.h"
+
 #include "CAdo.h"
 #include "Q4Error.h"
 #include "SqlToken.h"
@@ -30,6 +32,23 @@ qint32 Anadido(qint32 nId, const QString& sTable)
 qint32 Insertar(CAdo& ado, const QString& sTable, const QString& sFlds, const QString& sVals)
 {
     return Anadido(ado.RecInsert(sTable, sFlds, sVals), sTable);
+}
+
+bool AbrirTransaccion(CAdo& ado, std::optional<TransactionScope>& scope)
+{
+    for (;;) {
+        try {
+            scope.emplace(ado);
+            return true;
+        } catch (const Q4Error& e) {
+            if (e.Number() != errLockTimeout)
+                throw;
+        }
+        if (!G::Msg(G::msg_Confirm,
+                    QStringLiteral("Otro equipo está usando el contador de documentos. ¿Desea esperar de nuevo?"))
+                 .toBool())
+            return false;
+    }
 }
 
 AdoRecordsetPtr openLocked(CAdo& ado, const QString& sql)

@@ -7,6 +7,7 @@
 #include "CAdo.h"
 #include "Notice.h"
 #include "NoticeLog.h"
+#include "TransactionScope.h"
 
 #include <QMessageBox>
 
@@ -183,6 +184,23 @@ TEST_P(EmisionTest, AFailureAtAnyStepLeavesNothingAndEndsTheProgram)
         }
         expectNothingWritten();
     }
+}
+
+TEST_P(EmisionTest, GivingUpWaitingForTheCounterStopsTheIssueAndWritesNothing)
+{
+    // Another computer keeps the counter (on the embedded engine, the whole database).
+    CAdo other;
+    ASSERT_TRUE(other.Setup(GetParam(), m_dataSource, m_dbUser, m_dbPassword));
+    TransactionScope keeping(other);
+    other.Execute(QStringLiteral("UPDATE Contadores SET nContador=7 WHERE nIdSucursal=1"));
+    Notice::setUnattendedAnswer(QMessageBox::No);
+    NoticeLog log;
+    EXPECT_EQ(emitir().nIdFactura, 0);
+    EXPECT_TRUE(log.contains(QStringLiteral("Otro equipo está usando el contador de documentos.")));
+    EXPECT_TRUE(log.contains(QStringLiteral("No se ha podido obtener el número del documento.")));
+    keeping.Rollback();
+    Notice::setUnattendedAnswer(QMessageBox::Yes);
+    expectNothingWritten();
 }
 
 TEST_P(EmisionTest, AnInvoicedLineIsNeitherChangedNorDeleted)
