@@ -65,7 +65,13 @@ TEST_P(DialogosTest, ThePaymentDialogOffersTheTotalAndHandsBackItsChoice)
     auto* holder = child<QLineEdit>(&dialog, "txtCliente_TX");
     EXPECT_EQ(holder->text(), QStringLiteral("Ana Ruiz"));
     EXPECT_EQ(child<QLineEdit>(&dialog, "txtDomicilio_TX")->text(), QStringLiteral("Rúa Nova 1"));
-    EXPECT_LT(holder->maxLength(), 32767);
+    // What the user puts in is cut at the invoice column's width.
+    const QString typedName = holder->text();
+    holder->selectAll();
+    holder->insert(QString(300, QLatin1Char('x')));
+    EXPECT_GT(holder->text().size(), 0);
+    EXPECT_LT(holder->text().size(), 300);
+    holder->setText(typedName);
     // Each amount entered offers what the other lines leave.
     line2->setText(QStringLiteral("30"));
     enter(line1);
