@@ -88,6 +88,8 @@ qint32 errorNumber(const QByteArray& state, const QByteArray& constraint)
         return errNoTable;
     if (state == "42601")
         return errSyntax;
+    if (state == "55P03")  // lock_not_available: lock_timeout ran out
+        return errLockTimeout;
     // A text or binary longer than its column: the check of the length domain.
     if (isLengthCheck(state, constraint) || isRangeCheck(state, constraint))
         return errDataOverflow;
