@@ -147,6 +147,7 @@ bool FacturacionScreen::FirstActivation()
     }
     G::gnIdMascota = 0;
     LlenarComboCajas(false);
+    CalcularTotales();
     return true;
 }
 

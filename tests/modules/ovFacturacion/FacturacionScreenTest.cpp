@@ -13,6 +13,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QApplication>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -186,6 +188,30 @@ TEST_P(FacturacionScreenTest, APetWithoutAVetTakesTheEmployeeTheStartingProgramN
     EXPECT_EQ(s.IdEmpleado(), 1);
     choosePet("Toby", "Ana Ruiz");
     EXPECT_EQ(s.IdEmpleado(), 2) << "a pet's own vet comes first";
+}
+
+// Keys reach an editable combo, not its text: a pet typed by name picks
+// its owner and lists the owner's items; a client left with no match
+// closes the grid again.
+TEST_P(FacturacionScreenTest, APetTypedByNamePicksItsOwnerAndANameWithoutClientClosesTheGrid)
+{
+    FacturacionScreen& s = open();
+    s.cboMascota_SN->setFocus();
+    QTest::keyClicks(s.cboMascota_SN, QStringLiteral("Toby"));
+    settle();
+    EXPECT_EQ(text(s.cboCliente_SN->currentText()), "Ana Ruiz");
+    EXPECT_EQ(s.IdCliente(), 1);
+    EXPECT_TRUE(s.gd->Enabled());
+    EXPECT_EQ(s.gd->RecordsQy(), 2);
+    EXPECT_EQ(s.IdEmpleado(), 2);
+    EXPECT_EQ(s.Tarifa(), 2);
+
+    s.cboCliente_SN->setFocus();
+    s.cboCliente_SN->setEditText(QStringLiteral("Nadie"));
+    QTest::keyClick(s.cboCliente_SN, Qt::Key_Tab);
+    settle();
+    EXPECT_EQ(s.IdCliente(), 0);
+    EXPECT_FALSE(s.gd->Enabled());
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, FacturacionScreenTest, ::testing::Values(qint16(0), qint16(1)));
