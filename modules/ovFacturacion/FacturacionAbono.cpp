@@ -33,6 +33,19 @@ struct Rechazo
     QString sTexto;
 };
 
+// The next number of the branch's counter "Factura"; a user who gives up
+// waiting for it stops the document like any other refusal.
+qint32 numeroSiguiente()
+{
+    try {
+        return G::IncreaseCounter(QStringLiteral("Factura"));
+    } catch (const Q4Error& e) {
+        if (e.Number() == 3260)
+            throw Rechazo{G::Ado().Translate(QStringLiteral("No se ha podido obtener el número del documento."))};
+        throw;
+    }
+}
+
 // The key and the lock stamp are the new row's own.
 constexpr int kFirstCopiedColumn = 2;
 
@@ -70,7 +83,7 @@ struct Copia
 
 qint32 insertCopy(const QString& table, const Copia& c)
 {
-    return G::Ado().RecInsert(table, c.fields.join(QLatin1Char(',')), c.values.join(QLatin1Char(',')));
+    return Insertar(G::Ado(), table, c.fields.join(QLatin1Char(',')), c.values.join(QLatin1Char(',')));
 }
 
 qint32 insertarAbono(AdoRecordset& factura, const QString& sAbono, qint32 dHoy)
@@ -181,7 +194,9 @@ qint32 Generar_Abono(const ContextoFactura& ctx, qint32 nIdFactura, bool bDetall
             G::Msg(G::msg_Error, QStringLiteral("No hay ningún tipo de movimiento de salida."));
         try {
             CAdo& ado = G::Ado();
-            TransactionScope scope(ado);
+            std::optional<TransactionScope> scope;
+            if (!AbrirTransaccion(ado, scope))
+                throw Rechazo{ado.Translate(QStringLiteral("No se ha podido obtener el número del documento."))};
             nPaso = 1;
             // The invoice row is kept from a second credit note until this one commits.
             AdoRecordsetPtr factura =
@@ -195,7 +210,7 @@ qint32 Generar_Abono(const ContextoFactura& ctx, qint32 nIdFactura, bool bDetall
                 || ado.GetCount(QStringLiteral("Facturas"), AbonosDeFactura(sFactura, branch)) > 0)
                 throw Rechazo{ado.Translate(QStringLiteral("Esta factura ya ha sido abonada."))};
             nPaso = 2;
-            const QString sAbono = NumeroDocumento(G::IncreaseCounter(QStringLiteral("Factura")), ctx.hoy());
+            const QString sAbono = NumeroDocumento(numeroSiguiente(), ctx.hoy());
             nIdAbono = insertarAbono(*factura, sAbono, ctx.hoy().toString(QStringLiteral("yyyyMMdd")).toInt());
             factura->Close();
             nPaso = 3;
@@ -206,7 +221,7 @@ qint32 Generar_Abono(const ContextoFactura& ctx, qint32 nIdFactura, bool bDetall
             Actualizar_VacunasRecibidas(nIdAbono, nIdFactura);
             Conta::Regenerar_SaldoCliente(cliente);
             Actualizar_ApunteCaja(ctx, EleccionCobro(), sAbono, sFactura, branch, salida);
-            scope.Commit();
+            scope->Commit();
         } catch (const Rechazo& r) {
             G::Msg(G::msg_Info, r.sTexto);
             return 0;

@@ -36,6 +36,19 @@ struct Rechazo
     QString sTexto;
 };
 
+// The next number of the branch's counter "Factura"; a user who gives up
+// waiting for it stops the document like any other refusal.
+qint32 numeroSiguiente()
+{
+    try {
+        return G::IncreaseCounter(QStringLiteral("Factura"));
+    } catch (const Q4Error& e) {
+        if (e.Number() == 3260)
+            throw Rechazo{G::Ado().Translate(QStringLiteral("No se ha podido obtener el número del documento."))};
+        throw;
+    }
+}
+
 class WaitCursor
 {
 public:
@@ -108,7 +121,7 @@ Pendientes leerPendientes(qint32 nIdCliente)
     }
     rs->Close();
     if (rates.size() > TaxBuckets::Count)
-        throw Rechazo{ado.Translate(QStringLiteral("El documento tiene más de tres tipos de impuesto:"))};
+        throw Rechazo{ado.Translate(QStringLiteral("El documento tiene más de tres tipos de impuesto"))};
     std::sort(rates.begin(), rates.end());
     p.buckets = TaxBuckets(rates);
     for (const Line& line : lines)
@@ -135,7 +148,7 @@ qint32 insertarFactura(const ContextoFactura& ctx, const EleccionCobro& eleccion
         values << money(b.At(k).rate) << money(b.At(k).base) << money(b.At(k).tax);
     values << money(b.BaseTotal()) << money(b.TaxTotal()) << money(b.Total()) << money(Currency())
            << money(Currency());
-    return ado.RecInsert(QStringLiteral("Facturas"),
+    return Insertar(ado, QStringLiteral("Facturas"),
                          QStringLiteral("nIdSucursal, nIdCliente, sCliente, sDomicilio, sPoblacion, sProvincia, "
                                         "sCodigoPostal, sDni, nIdUsuario, nIdEmpleado, nIdCaja, sFactura, dFactura, "
                                         "nPo_1, nBi_1, nIm_1, nPo_2, nBi_2, nIm_2, nPo_3, nBi_3, nIm_3, nBi_Total, "
@@ -209,13 +222,15 @@ Emitida Generar_Factura(const ContextoFactura& ctx, const DialogoCobro& dialogo,
         try {
             // Refusals that need no lock come before the number is taken.
             if (Conta::TasasDocumento(Conta::di_ItemsPendientesCliente, ctx.nIdCliente).size() > TaxBuckets::Count)
-                throw Rechazo{G::Ado().Translate(QStringLiteral("El documento tiene más de tres tipos de impuesto:"))};
+                throw Rechazo{G::Ado().Translate(QStringLiteral("El documento tiene más de tres tipos de impuesto"))};
             const QVector<Cobro> cobros = cobrosDe(eleccion);
             if (!cobros.isEmpty() && ctx.nIdCaja <= 0)
                 throw Rechazo{G::Ado().Translate(QStringLiteral("Debe elegir la caja que recibe los cobros de la factura."))};
+            std::optional<TransactionScope> scope;
+            if (!AbrirTransaccion(G::Ado(), scope))
+                throw Rechazo{G::Ado().Translate(QStringLiteral("No se ha podido obtener el número del documento."))};
             WaitCursor wait;
-            TransactionScope scope(G::Ado());
-            const qint32 numero = G::IncreaseCounter(QStringLiteral("Factura"));
+            const qint32 numero = numeroSiguiente();
             emitida.sFactura = NumeroDocumento(numero, ctx.hoy());
             const Pendientes pendientes = leerPendientes(ctx.nIdCliente);
             if (pendientes.nTotal != eleccion.nTotal)
@@ -229,7 +244,7 @@ Emitida Generar_Factura(const ContextoFactura& ctx, const DialogoCobro& dialogo,
             Conta::Regenerar_SaldoCliente(ctx.nIdCliente);
             DescontarStock(emitida.nIdFactura);
             Actualizar_ApunteCaja(ctx, eleccion, emitida.sFactura);
-            scope.Commit();
+            scope->Commit();
         } catch (const Rechazo& r) {
             G::Msg(G::msg_Info, r.sTexto);
             return {};
@@ -257,7 +272,7 @@ void Actualizar_MascotasProdServ(const ContextoFactura& ctx, qint32 nIdFactura)
                                      QString::number(wholeNumber(rs->Fields(QStringLiteral("nIdProductoServicio")).Value())),
                                      sqlQuote(rs->Fields(QStringLiteral("sConclusion")).Value().toString()),
                                      QString::number(nIdFactura)};
-            ado.RecInsert(QStringLiteral("MascotasProdServ"),
+            Insertar(ado, QStringLiteral("MascotasProdServ"),
                           QStringLiteral("nIdMascota,dFactura,nIdProductoServicio,sConclusion,nIdFactura"),
                           values.join(QLatin1Char(',')));
         }
@@ -293,8 +308,9 @@ void Actualizar_Cobros(const ContextoFactura& ctx, const EleccionCobro& eleccion
                                                             QStringLiteral("nIdFactura=") + QString::number(nIdFactura),
                                                             QVariant(QStringLiteral("nIdCliente"))));
             for (const Cobro& c : cobrosDe(eleccion))
-                Conta::Generar_CobroCliente(cliente, c.nImporte, c.nIdTipoMovimiento, c.nIdTipoCobro, nIdFactura,
-                                            ctx.dTrabajo, QString());
+                Anadido(Conta::Generar_CobroCliente(cliente, c.nImporte, c.nIdTipoMovimiento, c.nIdTipoCobro,
+                                                    nIdFactura, ctx.dTrabajo, QString()),
+                        QStringLiteral("FacturasCobros"));
             return;
         }
         // Every payment of the credited invoice gets its exact opposite: the
@@ -309,8 +325,9 @@ void Actualizar_Cobros(const ContextoFactura& ctx, const EleccionCobro& eleccion
         for (int i = 0; i < rows.first().size(); ++i) {
             const qint32 movement = wholeNumber(rows.at(2).at(i));
             const Currency stored = held(rows.at(1).at(i));
-            Conta::Generar_CobroCliente(wholeNumber(rows.at(0).at(i)), -stored * Conta::SignoMovimiento(movement),
-                                        movement, 0, nIdFactura, ctx.dTrabajo, remarks);
+            Anadido(Conta::Generar_CobroCliente(wholeNumber(rows.at(0).at(i)), -stored * Conta::SignoMovimiento(movement),
+                                                movement, 0, nIdFactura, ctx.dTrabajo, remarks),
+                    QStringLiteral("FacturasCobros"));
         }
     });
 }
@@ -337,7 +354,7 @@ void Actualizar_VacunasRecibidas(qint32 nIdFactura, qint32 nIdFacturaAbonada)
                 QString::number(wholeNumber(rs->Fields(QStringLiteral("nIdProductoServicio")).Value())),
                 QString::number(wholeNumber(rs->Fields(QStringLiteral("nIdMascota")).Value())), QString::number(vacunado),
                 proxima.isValid() ? proxima.toString(QStringLiteral("yyyyMMdd")) : QStringLiteral("0")};
-            ado.RecInsert(QStringLiteral("Vacunaciones"),
+            Insertar(ado, QStringLiteral("Vacunaciones"),
                           QStringLiteral("nIdFactura,nIdFacturaItem,nIdProductoServicio,nIdMascota,dVacunado,dProximaVacuna"),
                           values.join(QLatin1Char(',')));
         }
@@ -355,9 +372,10 @@ void Actualizar_ApunteCaja(const ContextoFactura& ctx, const EleccionCobro& elec
             const QString cobro = ado.Translate(QStringLiteral("Cobro"));
             const QString remarks = ado.Translate(QStringLiteral("Pago Fra."));
             for (const Cobro& c : cobrosDe(eleccion))
-                Conta::Generar_ApunteCaja(ctx.nIdCaja, (c.sTipoCobro + QLatin1Char(' ') + cobro).left(16),
-                                          ctx.sClienteNombre, ctx.dTrabajo, c.nIdTipoMovimiento, c.nImporte, QString(),
-                                          documento, remarks);
+                Anadido(Conta::Generar_ApunteCaja(ctx.nIdCaja, (c.sTipoCobro + QLatin1Char(' ') + cobro).left(16),
+                                                  ctx.sClienteNombre, ctx.dTrabajo, c.nIdTipoMovimiento, c.nImporte,
+                                                  QString(), documento, remarks),
+                        QStringLiteral("ApuntesCaja"));
             return;
         }
         const AdoRows entries =
@@ -367,8 +385,10 @@ void Actualizar_ApunteCaja(const ContextoFactura& ctx, const EleccionCobro& elec
         const QString reference = ado.Translate(QStringLiteral("Abono")).left(16);
         const QString remarks = ado.Translate(QStringLiteral("Fra.Abonada")) + QLatin1Char(':') + sFacturaAbonada;
         for (int i = 0; i < entries.first().size(); ++i)
-            Conta::Generar_ApunteCaja(wholeNumber(entries.at(0).at(i)), reference, ctx.sClienteNombre, ctx.dTrabajo,
-                                      nIdTipoMovimientoSalida, held(entries.at(1).at(i)), QString(), documento, remarks);
+            Anadido(Conta::Generar_ApunteCaja(wholeNumber(entries.at(0).at(i)), reference, ctx.sClienteNombre,
+                                              ctx.dTrabajo, nIdTipoMovimientoSalida, held(entries.at(1).at(i)), QString(),
+                                              documento, remarks),
+                    QStringLiteral("ApuntesCaja"));
     });
 }
 
