@@ -1,10 +1,12 @@
 #include "Facturacion.h"
 #include "ui_Facturacion.h"
 
+#include "FacturaInfo.h"
 #include "FacturacionEmision.h"
 #include "FacturacionListaSql.h"
 #include "FacturacionSql.h"
 #include "GFacturacion.h"
+#include "HistoricoFras.h"
 
 #include "CSearch.h"
 #include "G.h"
@@ -97,6 +99,8 @@ void FacturacionScreen::declareTools()
          [this]() { G::ShellMod(QStringLiteral("ovClientesMascotas"), QStringLiteral("0|") + QString::number(IdCliente())); }},
         {QStringLiteral("Estadisticas_NA"), QStringLiteral("Estadísticas"), QChar(),
          [this]() { G::ShellMod(QStringLiteral("ovEstadisticas")); }},
+        {QStringLiteral("HistoricoFacturas_NA"), QStringLiteral("Breve histórico de facturas para este Cliente"), QChar(),
+         [this]() { HistoricoFacturas_NA_Click(); }},
     });
 }
 
@@ -402,4 +406,33 @@ void FacturacionScreen::frm_evtButtonPressed(QString& sControlName)
         return;
     }
     gd->DoAction(CGrid::Consult);
+    Generar_Factura();
+}
+
+Facturacion::ContextoFactura FacturacionScreen::Contexto() const
+{
+    return Facturacion::ContextoSesion(IdCliente(), cboCliente_SN->currentText(), IdEmpleado(), IdCaja());
+}
+
+void FacturacionScreen::Generar_Factura()
+{
+    const Facturacion::ContextoFactura ctx = Contexto();
+    const QString shown = cboCliente_SN->currentText();
+    const Facturacion::Emitida issued = Facturacion::Generar_Factura(
+        ctx, [this, &ctx, &shown](Currency) { return FacturaInfo::Preguntar(ctx.nIdCliente, shown, this); }, this);
+    // The attached items are no longer pending.
+    if (issued.nIdFactura > 0)
+        gd->SendData_Db_To_Grid();
+}
+
+// The history prints a copy or credits an invoice; a credit note puts its
+// lines back among the pending items.
+void FacturacionScreen::HistoricoFacturas_NA_Click()
+{
+    try {
+        HistoricoFras::Mostrar(Contexto(), this);
+        gd->SendData_Db_To_Grid();
+    } catch (const Q4Error&) {
+        G::ErrorLog(QStringLiteral("Facturacion::HistoricoFacturas_NA_Click"));
+    }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FacturacionPrecios.h"
+#include "FacturacionTipos.h"
 #include "ListScreen.h"
 
 #include <memory>
@@ -58,6 +59,14 @@ public:
     void LlenarComboCajas(bool bTodas);
     // Totals of the items the grid lists.
     void CalcularTotales();
+    // What issuing and crediting read of the screen: the client, its name as
+    // shown, the employee and the cash box, with the session's values.
+    Facturacion::ContextoFactura Contexto() const;
+    // Issues the invoice of the client's pending items (the payment dialog
+    // asks how it is paid) and lists what stays pending.
+    void Generar_Factura();
+    // The client's invoice history: a copy printed or an invoice credited.
+    void HistoricoFacturas_NA_Click();
 
     // The grid's record events, as the grid raises them.
     void gd_evtLeaveCell(qint32 nRow, qint32 nCol);

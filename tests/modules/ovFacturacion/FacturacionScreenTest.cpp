@@ -2,6 +2,7 @@
 
 #include "Facturacion.h"
 #include "GFacturacion.h"
+#include "HistoricoFras.h"
 
 #include "G.h"
 
@@ -14,7 +15,9 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QApplication>
+#include <QListWidget>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -212,6 +215,50 @@ TEST_P(FacturacionScreenTest, APetTypedByNamePicksItsOwnerAndANameWithoutClientC
     settle();
     EXPECT_EQ(s.IdCliente(), 0);
     EXPECT_FALSE(s.gd->Enabled());
+}
+
+// "Generar Factura" with a required picker empty issues nothing and puts
+// the focus on the employee.
+TEST_P(FacturacionScreenTest, IssuingWithoutAnEmployeeIsRefusedBeforeAnythingIsAsked)
+{
+    G::gnIdMascota = 2;  // Misi: no vet, no employee from the command line
+    FacturacionScreen& s = open();
+    ASSERT_EQ(s.IdEmpleado(), 0);
+    NoticeLog log;
+    QString button = QStringLiteral("GenerarFactura_BT");
+    emit s.frm()->evtButtonPressed(button);
+    settle();
+    EXPECT_TRUE(log.contains(QStringLiteral("Ha omitido completar un campo."))) << text(log.text());
+    EXPECT_EQ(G::Ado().GetCount(QStringLiteral("Facturas")), 1);
+    EXPECT_EQ(QApplication::focusWidget(), s.cboEmpleado_SN);
+}
+
+// The history tool shows the invoices of the client the combos name;
+// closed without a choice, it changes nothing.
+TEST_P(FacturacionScreenTest, TheHistoryToolListsTheClientsInvoices)
+{
+    G::gnIdMascota = 1;
+    FacturacionScreen& s = open();
+    QStringList listed;
+    bool shown = false;
+    QTimer::singleShot(0, [&]() {
+        auto* history = qobject_cast<HistoricoFras*>(QApplication::activeModalWidget());
+        shown = history != nullptr;
+        if (!history)
+            return;
+        auto* list = history->findChild<QListWidget*>(QStringLiteral("lsFras_TX"));
+        for (int i = 0; list && i < list->count(); ++i)
+            listed << list->item(i)->text();
+        QTest::keyClick(history, Qt::Key_Escape);
+    });
+    QString tool = QStringLiteral("HistoricoFacturas_NA");
+    s.Frm_evtToolClick(tool);
+    settle();
+    EXPECT_TRUE(shown);
+    ASSERT_EQ(listed.size(), 1);
+    EXPECT_TRUE(listed.first().contains(QStringLiteral("0001/24"))) << text(listed.first());
+    EXPECT_EQ(G::Ado().GetCount(QStringLiteral("Facturas")), 1);
+    EXPECT_EQ(s.gd->RecordsQy(), 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, FacturacionScreenTest, ::testing::Values(qint16(0), qint16(1)));
