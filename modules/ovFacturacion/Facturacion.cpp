@@ -114,8 +114,9 @@ void FacturacionScreen::ListLoaded()
     G::Ado().FillControl2(cboEmpleado_SN, FacturacionSql::ComboEmpleados(), QStringLiteral("sEmpleado"),
                           QStringLiteral("nIdEmpleado"), false, false, QString(), false);
     cboEmpleado_SN->setCurrentIndex(-1);
-    if (G::gnIdMascota > 0)
-        findChild<QWidget*>(QStringLiteral("Clientes_NA"))->hide();
+    QWidget* toClient = findChild<QWidget*>(QStringLiteral("Clientes_NA"));
+    if (G::gnIdMascota > 0 && toClient)
+        toClient->hide();
 }
 
 // Lines are written in place; a line must name a product, and a line an
