@@ -89,7 +89,13 @@ void FacturacionScreen::buildControls()
     DeclareGrid({gdFacturacion, QStringLiteral("nlttsmpnm"), QStringLiteral("5,11,10,0,42,10,7,5,10"), nullptr});
 
     cboCliente_SN->installEventFilter(this);
-    connect(ckHistorial_TX, &QCheckBox::clicked, this, [this]() { gd->SendData_Db_To_Grid(); });
+    connect(ckHistorial_TX, &QCheckBox::clicked, this, [this]() {
+        try {
+            gd->SendData_Db_To_Grid();
+        } catch (const Q4Error&) {
+            G::ErrorLog(QStringLiteral("Facturacion::ckHistorial_TX_Click"));
+        }
+    });
 }
 
 void FacturacionScreen::declareTools()
@@ -131,9 +137,13 @@ void FacturacionScreen::setupGrid()
     connect(gd, &CGrid::evtLeaveCell, this, &FacturacionScreen::gd_evtLeaveCell);
     connect(gd, &CGrid::evtComboClickMouse, this, [this](qint32) { gd_evtLeaveCell(gd->Row(), colProducto); });
     connect(gd, &CGrid::evtComboDropDown, this, [this](qint32 nCol) {
-        if (nCol == colProducto)
-            gd->Combo_FillControl2(FacturacionSql::ComboProductos(), QStringLiteral("sProductoServicio"),
-                                   QStringLiteral("nIdProductoServicio"), false);
+        try {
+            if (nCol == colProducto)
+                gd->Combo_FillControl2(FacturacionSql::ComboProductos(), QStringLiteral("sProductoServicio"),
+                                       QStringLiteral("nIdProductoServicio"), false);
+        } catch (const Q4Error&) {
+            G::ErrorLog(QStringLiteral("Facturacion::gd_evtComboDropDown"));
+        }
     });
     connect(gd, &CGrid::evtRecEdit, this, &FacturacionScreen::gd_evtRecEdit);
     connect(gd, &CGrid::evtRecInsert, this, &FacturacionScreen::gd_evtRecInsert);
@@ -233,13 +243,17 @@ void FacturacionScreen::dm_evtPetChanged(bool bFound)
 
 void FacturacionScreen::cboCliente_SN_LostFocus()
 {
-    m_nIdCliente = IdCliente();
-    if (m_nIdCliente == 0) {
-        gd->setEnabled(false);
-        return;
+    try {
+        m_nIdCliente = IdCliente();
+        if (m_nIdCliente == 0) {
+            gd->setEnabled(false);
+            return;
+        }
+        selectEmployeeOfPet();
+        gd->setEnabled(true);
+    } catch (const Q4Error&) {
+        G::ErrorLog(QStringLiteral("Facturacion::cboCliente_SN_LostFocus"));
     }
-    selectEmployeeOfPet();
-    gd->setEnabled(true);
 }
 
 bool FacturacionScreen::eventFilter(QObject* watched, QEvent* event)
@@ -406,7 +420,12 @@ void FacturacionScreen::frm_evtButtonPressed(QString& sControlName)
         frm()->Focus(cboEmpleado_SN, true);
         return;
     }
-    gd->DoAction(CGrid::Consult);
+    try {
+        gd->DoAction(CGrid::Consult);
+    } catch (const Q4Error&) {
+        G::ErrorLog(QStringLiteral("Facturacion::Frm_evtButtonPressed"));
+        return;
+    }
     Generar_Factura();
 }
 
