@@ -50,12 +50,13 @@ void CSearch::Setup(QWidget* oForm, QComboBox* cboMascota, QComboBox* cboCliente
                         false);
         connect(m_cboCliente, &QComboBox::activated, this, [this] { emit ClienteElegido(true); });
         connect(m_cboMascota, &QComboBox::activated, this, [this] { RedefinirClientes(); });
-        // A key released in the text of an editable combo reaches the combo
-        // as well: one of the two is watched, so one key is one event.
+        // The keys typed into an editable combo reach the combo, which hands
+        // them to its text without passing that text's event filters; a key
+        // sent to the text itself reaches only the text. Both are watched:
+        // either way one key is one event.
+        m_cboMascota->installEventFilter(this);
         if (QLineEdit* edit = m_cboMascota->lineEdit())
             edit->installEventFilter(this);
-        else
-            m_cboMascota->installEventFilter(this);
     } catch (const Q4Error&) {
         G::ErrorLog(QStringLiteral("CSearch::Setup"));
         G::EndProgram(1);

@@ -1,3 +1,4 @@
+#include "Facturacion.h"
 #include "GFacturacion.h"
 
 #include "G.h"
@@ -7,10 +8,8 @@
 
 int main(int argc, char** argv)
 {
-    // The host window shows no main screen until the invoicing screen is
-    // registered here.
     return L::Main(
-        argc, argv, []() -> QWidget* { return nullptr; },
+        argc, argv, []() -> QWidget* { return new FacturacionScreen; },
         []() {
             CUniversal& u = G::Universal();
             G::gnIdMascota = u.Str_SplitAndGet(G::gsCommandLine, QStringLiteral("|"), 3).trimmed().toInt();
