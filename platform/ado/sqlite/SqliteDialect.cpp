@@ -714,6 +714,10 @@ class Translation
 public:
     Translation(QStringView sql, const QSet<QString>& yesNoColumns, const QSet<QString>& yesNoColumnParts);
     QString result();
+    // Whether the text made depends on the value of a literal of the
+    // statement, not only on where it stands and whether it is a number or
+    // a text: another value there may translate otherwise.
+    bool readLiteralValue() const { return literalValueRead; }
 
 private:
     // Structure
@@ -806,6 +810,7 @@ private:
     // at every level, so the copies are bounded in number and in size.
     int percentCopiesLeft = 8;
     qsizetype copyBudget;
+    bool literalValueRead = false;
 };
 
 Translation::Translation(QStringView sql, const QSet<QString>& yesNoColumns, const QSet<QString>& yesNoColumnParts)
@@ -1513,6 +1518,7 @@ bool Translation::rewriteYesNo(const Expr& column, const Expr& value, int op)
 {
     if (column.kind != Expr::Name || value.kind != Expr::NumberLiteral || !isYesNoColumn(column))
         return false;
+    literalValueRead = true;
     if (value.number != 0 && value.number != 1 && value.number != -1)
         return false;
     const bool meansYes = (value.number != 0) == t[op].isSymbol(u'=');
@@ -1722,6 +1728,7 @@ void Translation::rewriteTopOf(const QVector<Span>& items, int select, int lastT
     while (dropEnd + 1 < lastTok && t[dropEnd + 1].isSpace())
         ++dropEnd;
     const QString count = outText(countTok).toString();
+    literalValueRead = true;
     if (percent && (percentCopiesLeft-- <= 0 || textOf(items[select].first, lastTok).size() > copyBudget))
         return;
     clear(topTok, dropEnd);
@@ -2235,10 +2242,16 @@ void SqliteDialect::setYesNoColumns(const QSet<QString>& lowerCaseNames)
     }
 }
 
-QString SqliteDialect::translate(QStringView accessSql) const
+QString SqliteDialect::translate(QStringView accessSql, bool* readLiteralValue) const
 {
+    if (readLiteralValue)
+        *readLiteralValue = true;
     try {
-        return Translation(accessSql, m_yesNoColumns, m_yesNoColumnParts).result();
+        Translation translation(accessSql, m_yesNoColumns, m_yesNoColumnParts);
+        QString out = translation.result();
+        if (readLiteralValue)
+            *readLiteralValue = translation.readLiteralValue();
+        return out;
     } catch (const std::exception&) {
         // Only memory can run out here. The text goes on unchanged and the
         // engine reports what SQLite makes of it.

@@ -25,7 +25,11 @@ class SqliteDialect
 {
 public:
     void setYesNoColumns(const QSet<QString>& lowerCaseNames);  // yes/no columns of the open database
-    QString translate(QStringView accessSql) const;               // never throws
+    // Never throws. `readLiteralValue`, when given, tells whether the text
+    // made depends on a literal's value (a yes/no column compared with a
+    // number, the count of TOP), so that a statement that differs only in
+    // its literals may translate otherwise.
+    QString translate(QStringView accessSql, bool* readLiteralValue = nullptr) const;
 
 private:
     QSet<QString> m_yesNoColumns;

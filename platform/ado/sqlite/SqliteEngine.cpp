@@ -14,6 +14,7 @@
 #include "SqliteColumnType.h"
 #include "SqliteDialect.h"
 #include "SqliteLiteralLift.h"
+#include "SqliteTranslationCache.h"
 #include "SqliteStatement.h"
 #include "SqliteStatementCache.h"
 #include "VbVariant.h"
@@ -330,6 +331,7 @@ struct SqliteEngine::Private
     QString path;
     SqliteDialect dialect;
     SqliteStatementCache cache;
+    SqliteTranslationCache translations;
     std::unique_ptr<JetCollation> collation;
     int schemaVersion = -1;
     bool schemaChangedInTransaction = false;
@@ -362,7 +364,7 @@ struct SqliteEngine::Private
 
     // ---- running ----
     AdoResult runText(const QString& sql, const QString& native);
-    std::optional<AdoResult> runLifted(const QString& native);
+    std::optional<AdoResult> runShape(const QString& shape, const QVector<QVariant>& values);
     AdoResult run(SqliteStatement& statement);
     AdoResult runWithParams(const QString& sql, const QVector<QVariant>& params);
     void bind(sqlite3_stmt* st, const QVector<QVariant>& params);
@@ -527,6 +529,8 @@ void SqliteEngine::Private::loadYesNoColumns()
     }
     sqlite3_finalize(st);
     dialect.setYesNoColumns(names);
+    // The translations kept were made for the yes/no columns known before.
+    translations.clear();
     schemaVersion = currentSchemaVersion();
     dataVersion = currentDataVersion();
 }
@@ -895,12 +899,8 @@ AdoResult SqliteEngine::Private::runText(const QString& sql, const QString& nati
 // A query whose literals are plain values runs as the cached statement of
 // its shape, with the literals bound. A shape that does not prepare is left
 // to the text, which then fails with the message it always gave.
-std::optional<AdoResult> SqliteEngine::Private::runLifted(const QString& native)
+std::optional<AdoResult> SqliteEngine::Private::runShape(const QString& shape, const QVector<QVariant>& values)
 {
-    QString shape;
-    QVector<QVariant> values;
-    if (!SqliteLiteralLift::lift(native, shape, values))
-        return std::nullopt;
     // The key cannot be a caller's text: statements holding NUL are refused.
     const QString key = QChar(u'\0') + shape;
     SqliteStatement* statement = cache.find(key);
@@ -1076,9 +1076,28 @@ AdoResult SqliteEngine::execute(const QString& sql)
         return d->run(*cached);
     requireNoNulInStatement(sql);
     d->refreshIfSchemaChangedElsewhere();
-    const QString native = d->dialect.translate(sql);
-    if (std::optional<AdoResult> result = d->runLifted(native))
-        return std::move(*result);
+    // A query that differs from one run before only in its literals runs as
+    // that one's translation, with its own literals bound.
+    QString shape;
+    QVector<QVariant> values;
+    const bool lifted = SqliteLiteralLift::lift(sql, shape, values);
+    if (lifted) {
+        if (const QString* nativeShape = d->translations.find(shape, values)) {
+            if (std::optional<AdoResult> result = d->runShape(*nativeShape, values))
+                return std::move(*result);
+        }
+    }
+    bool readLiteralValue = true;
+    const QString native = d->dialect.translate(sql, &readLiteralValue);
+    QString nativeShape;
+    QVector<QVariant> nativeValues;
+    if (SqliteLiteralLift::lift(native, nativeShape, nativeValues)) {
+        if (std::optional<AdoResult> result = d->runShape(nativeShape, nativeValues)) {
+            if (lifted)
+                d->translations.remember(shape, values, nativeShape, nativeValues, readLiteralValue);
+            return std::move(*result);
+        }
+    }
     return d->runText(sql, native);
 }
 

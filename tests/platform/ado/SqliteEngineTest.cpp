@@ -173,6 +173,31 @@ TEST_F(SqliteEngineTest, EqualityIgnoresCaseOfEveryLetterButNotAccents)
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM (SELECT DISTINCT sCliente FROM Clientes)")).toInt(), 4);
 }
 
+// Queries that differ only in their literals, one after the other: each
+// gives its own rows, whether its translation was kept from the one before
+// or depends on the value (a yes/no column compared with a number).
+TEST_F(SqliteEngineTest, QueriesThatDifferOnlyInTheirLiteralsGiveTheirOwnRows)
+{
+    addClients({"Ana", "Luis", "Marta"});
+    exec(QStringLiteral("UPDATE Clientes SET bActivo = -1 WHERE sCliente <> 'Luis'"));
+    for (int round = 0; round < 2; ++round) {
+        for (const char* name : {"ANA", "luis", "Marta", "nadie"}) {
+            const QStringList expected = QString::fromUtf8(name) == QLatin1String("nadie") ? QStringList()
+                                                                                         : QStringList{QString::fromUtf8(name)};
+            EXPECT_EQ(firstColumn(QStringLiteral("SELECT sCliente FROM Clientes WHERE sCliente = '%1' AND nIdCliente > 0")
+                                      .arg(QString::fromUtf8(name)))
+                          .join(QLatin1Char(',')).toLower(),
+                      expected.join(QLatin1Char(',')).toLower());
+        }
+        for (int id = 1; id <= 3; ++id)
+            EXPECT_EQ(scalar(QStringLiteral("SELECT nIdCliente FROM Clientes WHERE nIdCliente = %1").arg(id)).toInt(), id);
+        EXPECT_EQ(firstColumn(QStringLiteral("SELECT sCliente FROM Clientes WHERE bActivo = 0")), QStringList{QStringLiteral("Luis")});
+        EXPECT_EQ(firstColumn(QStringLiteral("SELECT sCliente FROM Clientes WHERE bActivo = 1 ORDER BY sCliente")),
+                  (QStringList{QStringLiteral("Ana"), QStringLiteral("Marta")}));
+        EXPECT_EQ(firstColumn(QStringLiteral("SELECT sCliente FROM Clientes WHERE bActivo <> -1")), QStringList{QStringLiteral("Luis")});
+    }
+}
+
 TEST_F(SqliteEngineTest, OrderByFollowsSpanishOrderWithoutRegardToCase)
 {
     addClients({"zorro", "Ñu", "oso", "nube", "árbol", "Álamo", "ñandú", "Arbol", "BARCO", "avión"});
