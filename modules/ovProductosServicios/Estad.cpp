@@ -4,6 +4,8 @@
 
 #include "ChartControl.h"
 #include "ChartFill.h"
+#include "Frm.h"
+#include "ToolIcons.h"
 
 #include "CAdo.h"
 #include "CUniversal.h"
@@ -14,6 +16,8 @@
 #include <QVBoxLayout>
 
 namespace {
+
+constexpr int kTitleHeight = 28;
 
 const char* const yearCaptions[] = {"Año Actual", "Año -1", "Año -2", "Año -3", "Año -4"};
 
@@ -34,11 +38,17 @@ QLabel* cell(QWidget* parent, const QString& text, const char* background, const
 
 } // namespace
 
-Estad::Estad(QWidget* parent) : ScreenDialog(parent)
+Estad::Estad(QWidget* parent)
+    : ScreenDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
     setObjectName(QStringLiteral("Estad"));
     setWindowTitle(QStringLiteral("Estadísticas"));
     setModal(true);
+    // The suite's own title bar: the caption and the close button.
+    setWindowFlag(Qt::FramelessWindowHint);
+    frm()->setTitlebar_Left(ToolIcons::pixmap(QStringLiteral("TitlebarLeft"), QSize(96, kTitleHeight)));
+    frm()->setTitlebar_Center(ToolIcons::pixmap(QStringLiteral("TitlebarCenter"), QSize(16, kTitleHeight)));
+    frm()->setTitlebar_Right(ToolIcons::pixmap(QStringLiteral("TitlebarRight"), QSize(128, kTitleHeight)));
     auto* root = new QVBoxLayout(this);
     auto* grid = new QGridLayout;
     grid->setSpacing(1);
