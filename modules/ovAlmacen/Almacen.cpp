@@ -159,7 +159,7 @@ bool Almacen::InventoryCount()
             return true;
         const std::optional<double> count = AlmacenSql::LeadingNumber(*answer);
         if (!count) {
-            G::Msg(G::msg_Info, QStringLiteral("La cantidad ingresada no es un número; no se ha guardado el inventario."));
+            G::Msg(G::msg_Info, QStringLiteral("La cantidad ingresada no es un número. No se ha guardado el inventario."));
             return true;
         }
         {
