@@ -105,9 +105,13 @@ ListScreen::ListQuery Almacen::BuildList()
 // user is likely to type; the status bar says they exist.
 void Almacen::negativeStockNotice()
 {
-    const QVariant negative = G::Ado().GetValue(QStringLiteral("ProductosServicios"), QStringLiteral("nStockActual<0"));
-    if (!vbText(negative).isEmpty())
+    const bool negative =
+        G::Ado().GetCount(QStringLiteral("ProductosServicios"), QStringLiteral("nStockActual<0")) > 0;
+    if (negative)
         Status(QStringLiteral("Algunos productos no fueron listados porque tienen stock menor a cero."));
+    else if (m_negativeNotice)
+        frm()->Sb_PanelClear(1);
+    m_negativeNotice = negative;
 }
 
 void Almacen::ListLoaded()

@@ -57,4 +57,5 @@ private:
     void redisplay();
 
     std::unique_ptr<Ui::Almacen> m_ui;
+    bool m_negativeNotice = false;
 };

@@ -87,6 +87,11 @@ TEST_P(StockList, ListsTheActiveProductsAndSaysSomeHaveStockBelowZero)
     EXPECT_EQ(ids(), QStringList({"1", "2", "6", "7"}));
     EXPECT_EQ(m_list->frm()->Sb_PanelText_Get(1).trimmed(),
               QStringLiteral("Algunos productos no fueron listados porque tienen stock menor a cero."));
+
+    // Without a product below zero there is nothing to say.
+    exec(QStringLiteral("UPDATE ProductosServicios SET nStockActual=1 WHERE nIdProductoServicio=7"));
+    m_list->ckBajoMinimos_TX->click();
+    EXPECT_EQ(m_list->frm()->Sb_PanelText_Get(1).trimmed(), QString());
 }
 
 // Each answer of the input box for product 2 (stock 2, no count yet, then
