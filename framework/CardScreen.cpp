@@ -124,6 +124,11 @@ void CardScreen::SaveExtra(CAdo&, qint32) {}
 
 void CardScreen::AfterSave(qint32, bool) {}
 
+QString CardScreen::BindingSql(qint32 nId, bool) const
+{
+    return RecordSql(nId);
+}
+
 bool CardScreen::Save()
 {
     const qint32 before = m_currentId;
@@ -139,9 +144,12 @@ bool CardScreen::Save()
         if (!SaveAllowed())
             return false;
         const bool isNew = before == 0;
-        saveInOneTransaction(G::Ado());
-        if (m_currentId == 0)
-            return false;  // the new record could not be added
+        if (!saveInOneTransaction(G::Ado())) {
+            // Nothing was written (the record could not be added, or it is
+            // gone): the card stays as typed, and nothing says it was saved.
+            setCurrentId(before);
+            return false;
+        }
         frm()->DataAltered(true);
         AfterSave(m_currentId, isNew);
         emit evtSaved(m_currentId, isNew);
@@ -158,18 +166,17 @@ bool CardScreen::Save()
 
 // The new record (locked from its insert), the binding write and the card's
 // own writes commit together or not at all; the card's lock is recorded
-// only once the record exists for the other computers.
-void CardScreen::saveInOneTransaction(CAdo& ado)
+// only once the record exists for the other computers. False, with nothing
+// committed, when the record could not be added or found.
+bool CardScreen::saveInOneTransaction(CAdo& ado)
 {
     TransactionScope scope(ado);
     qint32 id = m_currentId;
     const bool isNew = id == 0;
     if (isNew) {
         id = -1;
-        if (!ado.RecLock(m_table, id, true, false) || id <= 0) {
-            setCurrentId(0);
-            return;
-        }
+        if (!ado.RecLock(m_table, id, true, false) || id <= 0)
+            return false;
         QString fields;
         QString values;
         NewRecordValues(fields, values);
@@ -177,11 +184,13 @@ void CardScreen::saveInOneTransaction(CAdo& ado)
             ado.RecUpdate(m_table, fields, values, m_keyField + QStringLiteral(" = ") + QString::number(id));
         setCurrentId(id);
     }
-    ado.SendData_Frm_To_Db(this, RecordSql(id), false, m_boundContainers);
+    if (!ado.SendData_Frm_To_Db(this, BindingSql(id, isNew), false, m_boundContainers))
+        return false;
     SaveExtra(ado, id);
     scope.Commit();
     if (isNew)
         CardLock::Of(this)->Adopt(m_table, id);
+    return true;
 }
 
 void CardScreen::focusFirstRequiredAfterNotice()

@@ -108,11 +108,16 @@ protected:
     virtual void NewRecordValues(QString& sFlds, QString& sVals);
     virtual void SaveExtra(CAdo& ado, qint32 nId);
     virtual void AfterSave(qint32 nId, bool bWasNew);
+    // The statement the binding write opens record nId with: by default
+    // RecordSql. A card whose record other programs change while it is open
+    // selects only the columns it means to write (the binding writes the
+    // bound fields whose column the statement holds).
+    virtual QString BindingSql(qint32 nId, bool bIsNew) const;
 
     void Form_QueryUnload(qint16& Cancel, qint16 UnloadMode) override;
 
 private:
-    void saveInOneTransaction(CAdo& ado);
+    bool saveInOneTransaction(CAdo& ado);
     void focusFirstRequiredAfterNotice();
     void frmToolClick(QString& sControlName);
 

@@ -730,6 +730,11 @@ bool CBox::replaceApostrophes()
     const QString text = field.Text();
     if (!text.contains(QLatin1Char('\'')))
         return false;
+    // An entry chosen from a combo's list is the list's own text: replacing
+    // in it would lose the choice (and the item data it stands for).
+    if (auto* combo = qobject_cast<QComboBox*>(m_control.data());
+        combo && combo->currentIndex() >= 0 && combo->itemText(combo->currentIndex()) == text)
+        return false;
     QString replaced = text;
     replaced.replace(QLatin1Char('\''), QChar(96));
     field.setText(replaced);

@@ -1,0 +1,80 @@
+#pragma once
+
+#include "CardScreen.h"
+
+#include <QHash>
+
+#include <memory>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+
+namespace Ui {
+class ProductoServicio;
+}
+
+// The card of one product or service: its code and name, type, supplier,
+// classification, prices and stock figures; its statistics and its report.
+class ProductoServicio : public CardScreen
+{
+    Q_OBJECT
+
+public:
+    explicit ProductoServicio(QWidget* parent = nullptr);
+    ~ProductoServicio() override;
+
+    bool DisplayInForm(qint32 nId) override;
+    void CleanFields() override;
+    bool SaveFormValues() { return Save(); }
+
+    QLabel* lblnIdProductoServicio_Hidden = nullptr;
+    QLineEdit* txtCodigo_TX = nullptr;
+    QLineEdit* txtNombre_TX = nullptr;
+    QComboBox* cboTipo_SN = nullptr;
+    QComboBox* cboProveedor_SN = nullptr;
+    QComboBox* cboEspecie_SN = nullptr;
+    QLineEdit* txtObserv_TX = nullptr;
+    QLineEdit* txtStockAct_NU = nullptr;
+    QLineEdit* txtStockMin_NU = nullptr;
+    QLineEdit* txtUltima_NU = nullptr;
+    QLineEdit* txtEdadMin_NU = nullptr;
+    QLineEdit* txtEdadMax_NU = nullptr;
+    QCheckBox* ckActivo_TX = nullptr;
+    QPlainTextEdit* txtNotas_TX = nullptr;
+    QCheckBox* ckLuzAguaTelefono_TX = nullptr;
+    QCheckBox* ckProducto_TX = nullptr;
+    QCheckBox* CkVacuna_TX = nullptr;
+    QLineEdit* txtCadencia_NU = nullptr;
+    QLineEdit* txtUltiPrecio_MN = nullptr;
+    QLineEdit* txtCosto_MN = nullptr;
+    QLineEdit* txtImpuestos_PN = nullptr;
+    QLineEdit* txtPvp1_MN = nullptr;
+    QLineEdit* txtPvp2_MN = nullptr;
+    QLineEdit* txtPvp3_MN = nullptr;
+
+protected:
+    void Form_Load() override;
+    void Form_Activate() override;
+    void NewRecordValues(QString& sFlds, QString& sVals) override;
+    QString BindingSql(qint32 nId, bool bIsNew) const override;
+    void AfterSave(qint32 nId, bool bWasNew) override;
+
+private:
+    void bindControls();
+    void declareTools();
+    void classificationClicked(QCheckBox* box, bool checked);
+    void newRecord();
+    void showReport();
+    void showStatistics();
+    // The figures that purchasing and invoicing change while the card is
+    // open, as the card last read or wrote them.
+    void keepPostedFigures();
+    QString Where(const char* procedure) const;
+
+    std::unique_ptr<Ui::ProductoServicio> m_ui;
+    QHash<QLineEdit*, QString> m_postedFigures;
+    bool m_activated = false;
+};
