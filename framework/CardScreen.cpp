@@ -193,25 +193,20 @@ bool CardScreen::Save()
     }
 }
 
-// The new record (locked from its insert), the binding write and the card's
-// own writes commit together or not at all; the card's lock is recorded
-// only once the record exists for the other computers.
+// The new record, the binding write and the card's own writes commit
+// together or not at all; the card's lock is recorded only once the record
+// exists for the other computers.
 void CardScreen::saveInOneTransaction(CAdo& ado)
 {
     TransactionScope scope(ado);
     qint32 id = m_currentId;
     const bool isNew = id == 0;
     if (isNew) {
-        id = -1;
-        if (!ado.RecLock(m_table, id, true, false) || id <= 0) {
+        id = insertNewRecord(ado);
+        if (id <= 0) {
             setCurrentId(0);
             return;
         }
-        QString fields;
-        QString values;
-        NewRecordValues(fields, values);
-        if (!fields.isEmpty())
-            ado.RecUpdate(m_table, fields, values, m_keyField + QStringLiteral(" = ") + QString::number(id));
         setCurrentId(id);
     }
     ado.SendData_Frm_To_Db(this, RecordSql(id), false, m_boundContainers);
@@ -219,6 +214,26 @@ void CardScreen::saveInOneTransaction(CAdo& ado)
     scope.Commit();
     if (isNew)
         CardLock::Of(this)->Adopt(m_table, id);
+}
+
+// The row of a new record with the values it needs before the binding
+// write, marked as edited from this computer; 0 when it could not be added.
+qint32 CardScreen::insertNewRecord(CAdo& ado)
+{
+    QString fields;
+    QString values;
+    NewRecordValues(fields, values);
+    qint32 id = -1;
+    if (fields.isEmpty()) {
+        // A record with no values of its own is born locked.
+        if (!ado.RecLock(m_table, id, true, false))
+            return 0;
+        return id;
+    }
+    id = ado.RecInsert(m_table, fields, values);
+    if (id <= 0 || !ado.RecLock(m_table, id, true, true))
+        return 0;
+    return id;
 }
 
 void CardScreen::focusFirstRequiredAfterNotice()

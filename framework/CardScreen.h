@@ -124,6 +124,7 @@ protected:
 
 private:
     void saveInOneTransaction(CAdo& ado);
+    qint32 insertNewRecord(CAdo& ado);
     void focusFirstRequiredAfterNotice();
     void bindTool(ImageBox* image, const Tool& tool);
     void frmToolClick(QString& sControlName);

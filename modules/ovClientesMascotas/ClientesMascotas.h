@@ -6,6 +6,7 @@
 
 #include <memory>
 
+class CardScreen;
 class CGrid;
 class FlexGrid;
 class ImageBox;
@@ -81,6 +82,8 @@ private:
     void openSelected(bool bCliente);
     void sendToProgram(const QString& sProgram, const QString& sPrefix);
     void cardClosed(const QString& sKind, qint32 nId, bool bWasNew);
+    CardScreen* followCard(CardScreen* card);
+    void openCardAsked(const QString& sKind, qint32 nId, eCardMode mode, bool& RV_bOpened);
     void status(const QString& sSpanish, qint32 nTicks);
 
     std::unique_ptr<Ui::ClientesMascotas> m_ui;
