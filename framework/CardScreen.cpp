@@ -11,46 +11,13 @@
 #include "Q4Error.h"
 #include "TransactionScope.h"
 
-#include <QApplication>
 #include <QBoxLayout>
 #include <QLabel>
 #include <QPointer>
-#include <QTimer>
 
 namespace {
 
 const char* const consultOnly = "Esta ficha se ha abierto sólo para consulta.";
-
-// Gives the focus back to a field once its window is active again: the
-// window that a message box deactivated restores, when it comes back, the
-// focus it had before the box, over the field the box pointed to.
-class RefocusOnActivation : public QObject
-{
-public:
-    RefocusOnActivation(QWidget* window, QWidget* field)
-        : QObject(window), m_field(field)
-    {
-        window->installEventFilter(this);
-        // A window that stays inactive (the user went to another program)
-        // is not refocused when it comes back much later.
-        QTimer::singleShot(2000, this, &QObject::deleteLater);
-    }
-
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::WindowActivate) {
-            QTimer::singleShot(0, m_field, [field = m_field]() {
-                if (field && field->isVisible() && field->isEnabled())
-                    field->setFocus(Qt::OtherFocusReason);
-            });
-            deleteLater();
-        }
-        return false;
-    }
-
-private:
-    QPointer<QWidget> m_field;
-};
 
 } // namespace
 
@@ -169,10 +136,8 @@ bool CardScreen::Save()
             Status(m_consultMessage, true, 255, 300);
             return false;
         }
-        if (!frm()->DataRequired(true, m_requiredContainer)) {
-            focusFirstRequiredAfterNotice();
+        if (!frm()->DataRequired(true, m_requiredContainer))
             return false;
-        }
         if (!SaveAllowed())
             return false;
         const bool isNew = before == 0;
@@ -234,16 +199,6 @@ qint32 CardScreen::insertNewRecord(CAdo& ado)
     if (id <= 0 || !ado.RecLock(m_table, id, true, true))
         return 0;
     return id;
-}
-
-void CardScreen::focusFirstRequiredAfterNotice()
-{
-    QWidget* field = focusWidget();
-    if (!field || field == this)
-        return;
-    if (!window()->isActiveWindow())
-        new RefocusOnActivation(window(), field);
-    field->setFocus(Qt::OtherFocusReason);
 }
 
 void CardScreen::Form_QueryUnload(qint16& Cancel, qint16)

@@ -125,7 +125,6 @@ protected:
 private:
     void saveInOneTransaction(CAdo& ado);
     qint32 insertNewRecord(CAdo& ado);
-    void focusFirstRequiredAfterNotice();
     void bindTool(ImageBox* image, const Tool& tool);
     void frmToolClick(QString& sControlName);
 
