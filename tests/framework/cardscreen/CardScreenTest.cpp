@@ -405,6 +405,27 @@ TEST_P(CardScreenTest, ClosingAChangedCardAsksWhetherToSaveIt)
     }
 }
 
+// Closing the host window closes its screens first: a changed card asked
+// Cancel keeps the host open with it, No lets both go.
+TEST_P(CardScreenTest, TheHostWindowClosesOnlyOnceItsChangedCardAgrees)
+{
+    QPointer<AnimalCard> card = open(1, cm_Edit);
+    ASSERT_TRUE(card);
+    type(card->txtChip, QStringLiteral("C-7"));
+    Notice::setUnattendedAnswer(QMessageBox::Cancel);
+    m_host->close();
+    settle();
+    EXPECT_TRUE(m_host->isVisible());
+    EXPECT_TRUE(card);
+    Notice::setUnattendedAnswer(QMessageBox::No);
+    m_host->close();
+    settle();
+    EXPECT_FALSE(m_host->isVisible());
+    EXPECT_FALSE(card);
+    EXPECT_EQ(value(QStringLiteral("SELECT sChip FROM Animales WHERE nIdAnimal=1")), QStringLiteral("C-1"));
+    EXPECT_EQ(animalLock(1), QString());
+}
+
 // The advice of an empty required field leaves the focus in the first one
 // by tab order that the user can reach (its tab page brought forward), also
 // when the advice took the window's activation away and the window gets it
