@@ -181,23 +181,20 @@ void CardScreen::saveInOneTransaction(CAdo& ado)
         CardLock::Of(this)->Adopt(m_table, id);
 }
 
-// The row of a new record with the values it needs before the binding
-// write, marked as edited from this computer; 0 when it could not be added.
+// The row of a new record, born under this computer's lock, with the values
+// it needs before the binding write; 0 when it could not be added. Inside
+// the save's transaction this is what an insert followed by the lock leaves,
+// in fewer statements.
 qint32 CardScreen::insertNewRecord(CAdo& ado)
 {
+    qint32 id = -1;
+    if (!ado.RecLock(m_table, id, true, false) || id <= 0)
+        return 0;
     QString fields;
     QString values;
     NewRecordValues(fields, values);
-    qint32 id = -1;
-    if (fields.isEmpty()) {
-        // A record with no values of its own is born locked.
-        if (!ado.RecLock(m_table, id, true, false))
-            return 0;
-        return id;
-    }
-    id = ado.RecInsert(m_table, fields, values);
-    if (id <= 0 || !ado.RecLock(m_table, id, true, true))
-        return 0;
+    if (!fields.isEmpty())
+        ado.RecUpdate(m_table, fields, values, m_keyField + QStringLiteral(" = ") + QString::number(id));
     return id;
 }
 

@@ -1,9 +1,10 @@
-// The cards of the clients and pets program on the embedded file of a
-// clinic of 10,000 clients with 15,000 pets:
+// The cards of the clients and pets program on a clinic of 10,000 clients
+// with 15,000 pets, on the embedded file, or with --server on a new database
+// of the test cluster (scripts/pg-cluster.sh's ORVELA_TEST_PG_* variables):
 // - a new client and its new pet saved through their cards (each save its
-//   own transaction), beside the same statements (insert, lock, row write,
-//   the pet's check of its client, the reads of the pet's grids) through
-//   CAdo in one explicit transaction;
+//   own transaction), beside the same statements (the new row born locked
+//   with its first values, the row write, the pet's check of its client,
+//   the reads of the pet's grids) through CAdo in one explicit transaction;
 // - the client card opened from the list to its first paint, beside an
 //   empty screen opened in the same host window to its first paint.
 #include "Cliente.h"
@@ -18,6 +19,7 @@
 
 #include "CGrid.h"
 
+#include "AdoConnection.h"
 #include "CAdo.h"
 #include "Q4Controls/CEntry.h"
 #include "SchemaDefinition.h"
@@ -32,9 +34,15 @@
 #include <QPointer>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QUuid>
 
 #include <benchmark/benchmark.h>
+#include <libpq-fe.h>
 #include <sqlite3.h>
+
+#include <cstdio>
+#include <cstring>
+#include <vector>
 
 #include <functional>
 #include <memory>
@@ -58,6 +66,34 @@ void settle()
     }
 }
 
+bool g_onServer = false;
+
+struct Server
+{
+    QString host = qEnvironmentVariable("ORVELA_TEST_PG_HOST", QStringLiteral("127.0.0.1"));
+    QString port = qEnvironmentVariable("ORVELA_TEST_PG_PORT");
+    QString user = qEnvironmentVariable("ORVELA_TEST_PG_USER");
+    QString password = qEnvironmentVariable("ORVELA_TEST_PG_PASSWORD");
+    QString database = QStringLiteral("orvela_bench_") + QUuid::createUuid().toString(QUuid::Id128).left(12);
+
+    void admin(const QString& sql) const
+    {
+        const QByteArray h = host.toUtf8(), p = port.toUtf8(), u = user.toUtf8(), w = password.toUtf8();
+        const char* keys[] = {"host", "port", "user", "password", "dbname", "sslmode", nullptr};
+        const char* values[] = {h.constData(), p.constData(), u.constData(), w.constData(), "postgres", "disable",
+                                nullptr};
+        PGconn* c = PQconnectdbParams(keys, values, 0);
+        PQclear(PQexec(c, sql.toUtf8().constData()));
+        PQfinish(c);
+    }
+};
+
+Server& server()
+{
+    static Server s;
+    return s;
+}
+
 struct Clinic
 {
     QTemporaryDir dir;
@@ -66,13 +102,19 @@ struct Clinic
 
     Clinic()
     {
-        const QString file = dir.filePath(QStringLiteral("Orvela.mdb"));
         CAdo& ado = G::Ado();
         ado.setLang(QStringLiteral("es"));
-        sqlite3* empty = nullptr;
-        sqlite3_open(file.toUtf8().constData(), &empty);
-        sqlite3_close(empty);
-        ado.Setup(0, file);
+        if (g_onServer) {
+            const Server& s = server();
+            s.admin(QStringLiteral("CREATE DATABASE \"%1\" TEMPLATE template0 ENCODING 'UTF8'").arg(s.database));
+            ado.Setup(1, s.database + QLatin1Char('|') + s.host + QLatin1Char(',') + s.port, s.user, s.password);
+        } else {
+            const QString file = dir.filePath(QStringLiteral("Orvela.mdb"));
+            sqlite3* empty = nullptr;
+            sqlite3_open(file.toUtf8().constData(), &empty);
+            sqlite3_close(empty);
+            ado.Setup(0, file);
+        }
         for (const QString& sql : SchemaDefinition::load().createStatements())
             if (!sql.startsWith(QLatin1String("CREATE TABLE Translator ")))
                 ado.Execute(sql);
@@ -214,6 +256,17 @@ QStringList petGridQueries()
     return queries;
 }
 
+// A new row born under this computer's lock with its first values, as a
+// card adds its new record.
+qint32 newLockedRow(CAdo& ado, const QString& table, const QString& key, const QString& fields,
+                    const QString& values)
+{
+    qint32 id = -1;
+    ado.RecLock(table, id, true, false);
+    ado.RecUpdate(table, fields, values, key + QStringLiteral(" = ") + QString::number(id));
+    return id;
+}
+
 void BM_NewClientAndPetSameStatementsThroughCAdo(benchmark::State& state)
 {
     clinic();
@@ -223,18 +276,17 @@ void BM_NewClientAndPetSameStatementsThroughCAdo(benchmark::State& state)
     for (auto _ : state) {
         ++n;
         TransactionScope scope(ado);
-        const qint32 client = ado.RecInsert(QStringLiteral("Clientes"), QStringLiteral("sCliente"),
-                                            sqlQuote(QStringLiteral("Nuevo %1").arg(n)));
-        ado.RecLock(QStringLiteral("Clientes"), client, true, true);
+        const qint32 client = newLockedRow(ado, QStringLiteral("Clientes"), QStringLiteral("nIdCliente"),
+                                           QStringLiteral("sCliente"), sqlQuote(QStringLiteral("Nuevo %1").arg(n)));
         ado.RecUpdate(QStringLiteral("Clientes"), QString::fromLatin1(kClientFields), clientValues(n),
                       QStringLiteral("nIdCliente = ") + QString::number(client));
         benchmark::DoNotOptimize(ado.GetValue(QStringLiteral("Clientes"),
                                               QStringLiteral("nIdCliente=") + QString::number(client),
                                               QStringLiteral("bActivo")));
-        const qint32 pet = ado.RecInsert(QStringLiteral("Mascotas"), QStringLiteral("sMascota,nIdCliente"),
-                                         sqlQuote(QStringLiteral("Nueva %1").arg(n)) + QLatin1Char(',')
-                                             + QString::number(client));
-        ado.RecLock(QStringLiteral("Mascotas"), pet, true, true);
+        const qint32 pet = newLockedRow(ado, QStringLiteral("Mascotas"), QStringLiteral("nIdMascota"),
+                                        QStringLiteral("sMascota,nIdCliente"),
+                                        sqlQuote(QStringLiteral("Nueva %1").arg(n)) + QLatin1Char(',')
+                                            + QString::number(client));
         ado.RecUpdate(QStringLiteral("Mascotas"), QString::fromLatin1(kPetFields), petValues(client, n),
                       QStringLiteral("nIdMascota = ") + QString::number(pet));
         scope.Commit();
@@ -324,8 +376,8 @@ void BM_EmptyScreenInTheHostToFirstPaint(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_NewClientAndPetSavedThroughTheirCards)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_NewClientAndPetSameStatementsThroughCAdo)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_NewClientAndPetSavedThroughTheirCards)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+BENCHMARK(BM_NewClientAndPetSameStatementsThroughCAdo)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 BENCHMARK(BM_ClientCardFromTheListToFirstPaint)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 BENCHMARK(BM_EmptyScreenInTheHostToFirstPaint)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 
@@ -333,9 +385,25 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
+    std::vector<char*> args;
+    for (int i = 0; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--server") == 0)
+            g_onServer = true;
+        else
+            args.push_back(argv[i]);
+    }
+    if (g_onServer && server().port.isEmpty()) {
+        std::fprintf(stderr, "ORVELA_TEST_PG_PORT is not set: start the test cluster first (scripts/pg-cluster.sh)\n");
+        return 1;
+    }
+    int count = int(args.size());
+    benchmark::Initialize(&count, args.data());
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     g_clinic.reset();
+    if (g_onServer) {
+        G::Ado().GetConnection()->Close();
+        server().admin(QStringLiteral("DROP DATABASE IF EXISTS \"%1\" WITH (FORCE)").arg(server().database));
+    }
     return 0;
 }
