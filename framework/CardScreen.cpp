@@ -8,46 +8,13 @@
 #include "Q4Error.h"
 #include "TransactionScope.h"
 
-#include <QApplication>
 #include <QBoxLayout>
 #include <QLabel>
 #include <QPointer>
-#include <QTimer>
 
 namespace {
 
 const char* const consultOnly = "Esta ficha se ha abierto sólo para consulta.";
-
-// Gives the focus back to a field once its window is active again: the
-// window that a message box deactivated restores, when it comes back, the
-// focus it had before the box, over the field the box pointed to.
-class RefocusOnActivation : public QObject
-{
-public:
-    RefocusOnActivation(QWidget* window, QWidget* field)
-        : QObject(window), m_field(field)
-    {
-        window->installEventFilter(this);
-        // A window that stays inactive (the user went to another program)
-        // is not refocused when it comes back much later.
-        QTimer::singleShot(2000, this, &QObject::deleteLater);
-    }
-
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::WindowActivate) {
-            QTimer::singleShot(0, m_field, [field = m_field]() {
-                if (field && field->isVisible() && field->isEnabled())
-                    field->setFocus(Qt::OtherFocusReason);
-            });
-            deleteLater();
-        }
-        return false;
-    }
-
-private:
-    QPointer<QWidget> m_field;
-};
 
 } // namespace
 
@@ -137,10 +104,8 @@ bool CardScreen::Save()
             Status(m_consultMessage, true, 255, 300);
             return false;
         }
-        if (!frm()->DataRequired(true, m_requiredContainer)) {
-            focusFirstRequiredAfterNotice();
+        if (!frm()->DataRequired(true, m_requiredContainer))
             return false;
-        }
         if (!SaveAllowed())
             return false;
         const bool isNew = before == 0;
@@ -174,14 +139,9 @@ bool CardScreen::saveInOneTransaction(CAdo& ado)
     qint32 id = m_currentId;
     const bool isNew = id == 0;
     if (isNew) {
-        id = -1;
-        if (!ado.RecLock(m_table, id, true, false) || id <= 0)
+        id = insertNewRecord(ado);
+        if (id <= 0)
             return false;
-        QString fields;
-        QString values;
-        NewRecordValues(fields, values);
-        if (!fields.isEmpty())
-            ado.RecUpdate(m_table, fields, values, m_keyField + QStringLiteral(" = ") + QString::number(id));
         setCurrentId(id);
     }
     if (!ado.SendData_Frm_To_Db(this, BindingSql(id, isNew), false, m_boundContainers))
@@ -193,14 +153,21 @@ bool CardScreen::saveInOneTransaction(CAdo& ado)
     return true;
 }
 
-void CardScreen::focusFirstRequiredAfterNotice()
+// The row of a new record, born under this computer's lock, with the values
+// it needs before the binding write; 0 when it could not be added. Inside
+// the save's transaction this is what an insert followed by the lock leaves,
+// in fewer statements.
+qint32 CardScreen::insertNewRecord(CAdo& ado)
 {
-    QWidget* field = focusWidget();
-    if (!field || field == this)
-        return;
-    if (!window()->isActiveWindow())
-        new RefocusOnActivation(window(), field);
-    field->setFocus(Qt::OtherFocusReason);
+    qint32 id = -1;
+    if (!ado.RecLock(m_table, id, true, false) || id <= 0)
+        return 0;
+    QString fields;
+    QString values;
+    NewRecordValues(fields, values);
+    if (!fields.isEmpty())
+        ado.RecUpdate(m_table, fields, values, m_keyField + QStringLiteral(" = ") + QString::number(id));
+    return id;
 }
 
 void CardScreen::Form_QueryUnload(qint16& Cancel, qint16)

@@ -118,7 +118,7 @@ protected:
 
 private:
     bool saveInOneTransaction(CAdo& ado);
-    void focusFirstRequiredAfterNotice();
+    qint32 insertNewRecord(CAdo& ado);
     void frmToolClick(QString& sControlName);
 
     QString m_table;

@@ -20,7 +20,11 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QScreen>
+#include <QPointer>
 #include <QSet>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QTimer>
 #include <QTableWidget>
 #include <QTextEdit>
 
@@ -118,6 +122,73 @@ QString valueText(const QWidget* control)
 
 // The bars' and title bar's own controls stay enabled whatever the screen
 // enables: "Titlebar..." and "?SBar..." names.
+// A field hidden only because a page other than its own is shown in a tab
+// or stack widget can be reached: its pages come forward with the focus.
+bool reachableByPages(QWidget* control, QWidget* form)
+{
+    if (!control->isEnabled())
+        return false;
+    for (QWidget* w = control; w && w != form; w = w->parentWidget()) {
+        if (!w->isHidden())
+            continue;
+        auto* stack = qobject_cast<QStackedWidget*>(w->parentWidget());
+        if (!stack)
+            return false;  // hidden by the screen itself
+    }
+    return true;
+}
+
+void bringPagesForward(QWidget* control, QWidget* form)
+{
+    for (QWidget* w = control; w && w != form; w = w->parentWidget()) {
+        if (auto* stack = qobject_cast<QStackedWidget*>(w->parentWidget()); stack && stack->currentWidget() != w) {
+            if (auto* tabs = qobject_cast<QTabWidget*>(stack->parentWidget()))
+                tabs->setCurrentWidget(w);
+            else
+                stack->setCurrentWidget(w);
+        }
+    }
+}
+
+// Gives the focus to a field again when its window is next activated: a
+// message box deactivated the window, and the window, coming back,
+// restores the focus it had before the box over the field the box named.
+class RefocusOnActivation : public QObject
+{
+public:
+    RefocusOnActivation(QWidget* window, QWidget* field) : QObject(window), m_field(field)
+    {
+        window->installEventFilter(this);
+        // A window that stays inactive (the user went to another program)
+        // is not refocused when it comes back much later.
+        QTimer::singleShot(2000, this, &QObject::deleteLater);
+    }
+
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::WindowActivate) {
+            QTimer::singleShot(0, m_field, [field = m_field]() {
+                if (field && field->isVisible() && field->isEnabled())
+                    field->setFocus(Qt::OtherFocusReason);
+            });
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    QPointer<QWidget> m_field;
+};
+
+void focusAfterAdvice(QWidget* field, QWidget* form)
+{
+    bringPagesForward(field, form);
+    field->setFocus(Qt::OtherFocusReason);
+    QWidget* window = field->window();
+    if (Notice::canShowBoxes() || !window->isActiveWindow())
+        new RefocusOnActivation(window, field);
+}
+
 bool isFrameOwnControl(const QString& upperName)
 {
     return upperName.startsWith(QLatin1String("TITLEBAR")) || upperName.mid(2, 4) == QLatin1String("SBAR");
@@ -285,7 +356,7 @@ bool ControlsDataRequired(QWidget* form, bool showAdvice, QWidget* container)
             lowest = index;
             candidate = control;
         }
-        if (index < lowestReachable && control->isVisibleTo(form) && control->isEnabled()) {
+        if (index < lowestReachable && reachableByPages(control, form)) {
             lowestReachable = index;
             firstReachable = control;
         }
@@ -294,13 +365,13 @@ bool ControlsDataRequired(QWidget* form, bool showAdvice, QWidget* container)
         return true;
     // An empty field the user cannot reach would refuse the save without a
     // word: the message comes anyway, and the focus goes to the first field
-    // the user can fill.
+    // the user can fill (its tab page shown).
     if (showAdvice) {
         QCoreApplication::processEvents();
         Notice::show(QMessageBox::Critical, Q4Controls::CEntry::Translate(QStringLiteral("Aviso")),
                      Q4Controls::CEntry::Translate(QStringLiteral("Ha omitido completar un campo.")));
         if (firstReachable)
-            firstReachable->setFocus(Qt::OtherFocusReason);
+            focusAfterAdvice(firstReachable, form);
     }
     return false;
 }

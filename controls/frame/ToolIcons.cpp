@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QPainter>
+#include <QPixmapCache>
 #include <QSvgRenderer>
 
 namespace ToolIcons {
@@ -24,6 +25,16 @@ QIcon icon(const QString& name)
 
 QPixmap pixmap(const QString& name, const QSize& size, qreal devicePixelRatio)
 {
+    // A screen draws the same icons each time it opens, and again on each
+    // resize of their images: each is rendered once per size.
+    const QString key = QStringLiteral("ToolIcons/%1/%2x%3@%4")
+                            .arg(name)
+                            .arg(size.width())
+                            .arg(size.height())
+                            .arg(devicePixelRatio);
+    QPixmap cached;
+    if (QPixmapCache::find(key, &cached))
+        return cached;
     if (!has(name) || size.isEmpty())
         return QPixmap();
     QSvgRenderer renderer(resourcePath(name));
@@ -36,6 +47,8 @@ QPixmap pixmap(const QString& name, const QSize& size, qreal devicePixelRatio)
     drawn.scale(QSizeF(size), Qt::KeepAspectRatio);
     const QPointF origin((size.width() - drawn.width()) / 2, (size.height() - drawn.height()) / 2);
     renderer.render(&painter, QRectF(origin, drawn));
+    painter.end();
+    QPixmapCache::insert(key, picture);
     return picture;
 }
 

@@ -1,18 +1,15 @@
 #include "Cliente.h"
 #include "ui_Cliente.h"
 
-#include "ClientesMascotas.h"
 #include "Informes.h"
 #include "GClientesMascotas.h"
 
 #include "CardLock.h"
 #include "G.h"
 #include "ListCards.h"
-#include "ToolImage.h"
 
 #include "CGrid.h"
 #include "FlexGrid.h"
-#include "ImageBox.h"
 
 #include "CAdo.h"
 #include "CUniversal.h"
@@ -34,8 +31,6 @@
 
 namespace {
 
-const QString selectCliente = QStringLiteral("SELECT * FROM Clientes WHERE nIdCliente = ");
-
 qint32 toId(const QVariant& v)
 {
     bool ok = false;
@@ -47,14 +42,12 @@ const char* const historyModes[] = {"Consultas de Mascotas", "Facturas emitidas"
 
 } // namespace
 
-Cliente::Cliente(ClientesMascotas* list, QWidget* parent)
-    : ScreenWidget(parent), m_ui(std::make_unique<Ui::Cliente>()), m_list(list)
+Cliente::Cliente(QWidget* parent)
+    : CardScreen(parent), m_ui(std::make_unique<Ui::Cliente>())
 {
     setObjectName(QStringLiteral("Cliente"));
     setWindowTitle(QStringLiteral("Cliente"));
     buildControls();
-    connect(frm(), &Frm::evtToolClick, this, &Cliente::Frm_evtToolClick);
-    connect(frm(), &Frm::evtKeyEscape, this, [this]() { frm()->FormUnload(); });
 }
 
 Cliente::~Cliente() = default;
@@ -65,28 +58,43 @@ Cliente::~Cliente() = default;
 void Cliente::buildControls()
 {
     m_ui->setupUi(this);
-    struct Tool { const char* name; const char* tip; };
-    const Tool toolList[] = {
-        {"Email_NA", "Enviar E-Mail"},
-        {"Facturacion_NA", "Facturación [Ctl+F]"},
-        {"Sms_NA", "Enviar sms a este cliente"},
-        {"Save_NA", "Guardar datos [Ctl+G]"},
-        {"InformeCliente_NA", "Presentación Preliminar [Ctl+P]"},
-        {"Mascotas_NA", "Ver Mascota [Ctl+M]"},
-    };
-    for (const Tool& t : toolList) {
-        ImageBox* image = ToolImage::Make(this, QString::fromLatin1(t.name), QString::fromUtf8(t.tip));
-        m_ui->toolsRow->addWidget(image);
-        ToolImage::OnClick(image, [this, name = image->objectName()]() {
-            QString tool = name;
-            Frm_evtToolClick(tool);
-        });
-    }
-    m_ui->toolsRow->addStretch();
+    const auto run = [this](void (Cliente::*action)()) { return [this, action]() { (this->*action)(); }; };
+    SetupTools(m_ui->toolsRow,
+               {
+                   {QStringLiteral("Email_NA"), QStringLiteral("Enviar E-Mail"), QChar(), run(&Cliente::sendEmail)},
+                   {QStringLiteral("Facturacion_NA"), QString::fromUtf8("Facturación [Ctl+F]"), QLatin1Char('F'),
+                    run(&Cliente::openInvoicing)},
+                   {QStringLiteral("Sms_NA"), QStringLiteral("Enviar sms a este cliente"), QChar(),
+                    [this]() {
+                        if (IdCliente() == 0 && !txtPersTelef2_TX->text().isEmpty())
+                            return;
+                        G::ShellMod(QStringLiteral("ovSms"),
+                                    QStringLiteral("1|Clientes.nIdCliente=") + QString::number(IdCliente()));
+                    }},
+                   {QStringLiteral("Save_NA"), QStringLiteral("Guardar datos [Ctl+G]"), QLatin1Char('G'),
+                    [this]() { Save(); }},
+                   {QStringLiteral("InformeCliente_NA"), QStringLiteral("Presentación Preliminar [Ctl+P]"),
+                    QLatin1Char('P'),
+                    [this]() {
+                        if (IdCliente() != 0)
+                            Informes::Clientes(IdCliente(), this);
+                    }},
+                   {QStringLiteral("Mascotas_NA"), QStringLiteral("Ver Mascota [Ctl+M]"), QLatin1Char('M'),
+                    run(&Cliente::openPetCard)},
+                   {QString(), QString(), QLatin1Char('B'),
+                    [this]() {
+                        emit evtNewSearch();
+                        frm()->FormUnload();
+                    }},
+               });
 
     nIdCliente_Hidden = m_ui->nIdCliente_Hidden;
     frDatosCliente = m_ui->frDatosCliente;
     frCorreo = m_ui->frCorreo;
+    SetupRecord(QStringLiteral("Clientes"), QStringLiteral("nIdCliente"), nIdCliente_Hidden);
+    setRequiredContainer(frDatosCliente);
+    // frFacturacion is left out: the balances belong to invoicing.
+    setBoundContainers({QStringLiteral("frDatosCliente"), QStringLiteral("frCorreo")});
     frFacturacion = m_ui->frFacturacion;
     txtPersNombre_TX = m_ui->txtPersNombre_TX;
     txtPersDni_TX = m_ui->txtPersDni_TX;
@@ -164,13 +172,7 @@ void Cliente::Form_Load()
         for (int i = 1; i <= 3; ++i)
             cboTarifa_TX->addItem(QString::number(i), i);
 
-        const eCardMode mode = ListCards::ModeOf(this);
-        const qint32 id = mode == cm_New ? 0 : G::gnIdCliente;
-        nIdCliente_Hidden->setText(QString::number(id));
-        if (id <= 0)
-            CleanFields();
-        else
-            DisplayInForm(id);
+        ShowStartRecord(G::gnIdCliente);
     } catch (const Q4Error&) {
         G::ErrorLog(QStringLiteral("Cliente::Form_Load"));
     }
@@ -211,13 +213,14 @@ bool Cliente::eventFilter(QObject* watched, QEvent* event)
 
 qint32 Cliente::IdCliente() const
 {
-    return toId(nIdCliente_Hidden->text());
+    return CurrentId();
 }
 
 bool Cliente::DisplayInForm(qint32 nIdCliente)
 {
     try {
-        const bool ok = G::Ado().SendData_Db_To_Frm(this, selectCliente + QString::number(nIdCliente));
+        setCurrentId(nIdCliente);
+        const bool ok = G::Ado().SendData_Db_To_Frm(this, RecordSql(nIdCliente));
         cboClienteHistorial_Llenar();
         showDebt();
         balanceColour();
@@ -234,7 +237,7 @@ void Cliente::readBalances()
     const qint32 id = IdCliente();
     if (id <= 0)
         return;
-    G::Ado().SendData_Db_To_Frm(this, selectCliente + QString::number(id), false,
+    G::Ado().SendData_Db_To_Frm(this, RecordSql(id), false,
                                 {QStringLiteral("frFacturacion")});
     if (!ckFacturacion_TX->isChecked())
         showDebt();
@@ -289,43 +292,24 @@ void Cliente::CleanFields()
         else
             frm()->CBoxProperty_Set(cboPersLenguajeCartas_TX, sCboItemToSelect, letters);
         CardLock::Of(this)->Release();
-        nIdCliente_Hidden->setText(QStringLiteral("0"));
+        setCurrentId(0);
     } catch (const Q4Error&) {
         G::ErrorLog(QStringLiteral("Cliente::CleanFields"));
     }
 }
 
-bool Cliente::Save()
+void Cliente::NewRecordValues(QString& sFlds, QString& sVals)
 {
-    try {
-        if (ListCards::ModeOf(this) == cm_Consult) {
-            status(QStringLiteral("Esta ficha se ha abierto sólo para consulta."), true, 255, 300);
-            return false;
-        }
-        if (!frm()->DataRequired(true, frDatosCliente))
-            return false;
-        CAdo& ado = G::Ado();
-        qint32 id = IdCliente();
-        if (id == 0) {
-            id = ado.RecInsert(QStringLiteral("Clientes"), QStringLiteral("sCliente"),
-                               sqlQuote(txtPersNombre_TX->text()));
-            if (id <= 0)
-                return false;
-            nIdCliente_Hidden->setText(QString::number(id));
-            CardLock::Of(this)->Take(QStringLiteral("Clientes"), id);
-        }
-        // frFacturacion is left out: the balances belong to invoicing.
-        ado.SendData_Frm_To_Db(this, selectCliente + QString::number(id), false,
-                               {QStringLiteral("frDatosCliente"), QStringLiteral("frCorreo")});
-        if (!ckActivo_TX->isChecked())
-            ado.RecUpdate(QStringLiteral("Mascotas"), QStringLiteral("bActivo"), QStringLiteral("false"),
-                          QStringLiteral("nIdCliente = ") + QString::number(id));
-        G::Msg(2);
-        return true;
-    } catch (const Q4Error&) {
-        G::ErrorLog(QStringLiteral("Cliente::Save"));
-        return false;
-    }
+    sFlds = QStringLiteral("sCliente");
+    sVals = sqlQuote(txtPersNombre_TX->text());
+}
+
+// The pets of a client made inactive become inactive in the same save.
+void Cliente::SaveExtra(CAdo& ado, qint32 nId)
+{
+    if (!ckActivo_TX->isChecked())
+        ado.RecUpdate(QStringLiteral("Mascotas"), QStringLiteral("bActivo"), QStringLiteral("false"),
+                      QStringLiteral("nIdCliente = ") + QString::number(nId));
 }
 
 void Cliente::cboClienteHistorial_Llenar()
@@ -425,56 +409,29 @@ qint32 Cliente::MascotaParaFacturacion() const
                              QStringLiteral("nIdMascota")));
 }
 
-void Cliente::status(const QString& sSpanish, bool bBold, qint32 nColor, qint32 nTicks)
+void Cliente::sendEmail()
 {
-    frm()->Sb_PanelText_Set(1, G::Ado().Translate(sSpanish), bBold, nColor, 0, nTicks);
+    if (G::Universal().Str_EmailIsValid(txtPersEMail_HM->text()))
+        G::ShellMod(QStringLiteral("ovEmail"), QStringLiteral("|1|Clientes.nIdCliente=") + QString::number(IdCliente()));
+    else
+        Status(QStringLiteral("Este cliente no tiene e-mail válido!"), true, 255, 200);
 }
 
-void Cliente::Frm_evtToolClick(QString& sControlName)
+void Cliente::openInvoicing()
 {
-    try {
-        const QString tool = sControlName;
-        const QString id = QString::number(IdCliente());
-        if (tool == QLatin1String("B")) {
-            if (m_list)
-                m_list->bNuevaBusqueda = true;
-            frm()->FormUnload();
-        } else if (tool == QLatin1String("Sms_NA")) {
-            if (IdCliente() == 0 && !txtPersTelef2_TX->text().isEmpty())
-                return;
-            G::ShellMod(QStringLiteral("ovSms"), QStringLiteral("1|Clientes.nIdCliente=") + id);
-        } else if (tool == QLatin1String("Email_NA")) {
-            if (G::Universal().Str_EmailIsValid(txtPersEMail_HM->text()))
-                G::ShellMod(QStringLiteral("ovEmail"), QStringLiteral("|1|Clientes.nIdCliente=") + id);
-            else
-                status(QStringLiteral("Este cliente no tiene e-mail válido!"), true, 255, 200);
-        } else if (tool == QLatin1String("Facturacion_NA") || tool == QLatin1String("F")) {
-            const qint32 empleado = toId(G::Ado().GetValue(
-                QStringLiteral("Empleados"), QStringLiteral("nIdUsuario=") + QString::number(G::gnIdUsuario),
-                QStringLiteral("nIdEmpleado")));
-            G::ShellMod(QStringLiteral("ovFacturacion"), QString::number(MascotaParaFacturacion())
-                                                             + QStringLiteral("|||") + QString::number(empleado));
-        } else if (tool == QLatin1String("InformeCliente_NA") || tool == QLatin1String("P")) {
-            if (IdCliente() != 0)
-                Informes::Clientes(IdCliente(), this);
-        } else if (tool == QLatin1String("Save_NA") || tool == QLatin1String("G")) {
-            Save();
-        } else if (tool == QLatin1String("Mascotas_NA") || tool == QLatin1String("M")) {
-            const qint32 mascota = MascotaParaFacturacion();
-            if (m_list && m_list->Cards()->Card(QStringLiteral("Mascota"))) {
-                m_list->Cards()->Open(QStringLiteral("Mascota"), QString(), 0, cm_Edit, {});
-                frm()->FormUnload();
-                return;
-            }
-            const qint32 before = G::gnIdMascota;
-            G::gnIdMascota = mascota;
-            if (!m_list || !m_list->OpenMascota(mascota > 0 ? cm_Edit : cm_New)) {
-                G::gnIdMascota = before;
-                return;
-            }
-            frm()->FormUnload();
-        }
-    } catch (const Q4Error&) {
-        G::ErrorLog(QStringLiteral("Cliente::Frm_evtToolClick"));
-    }
+    const qint32 empleado = toId(G::Ado().GetValue(QStringLiteral("Empleados"),
+                                                   QStringLiteral("nIdUsuario=") + QString::number(G::gnIdUsuario),
+                                                   QStringLiteral("nIdEmpleado")));
+    G::ShellMod(QStringLiteral("ovFacturacion"),
+                QString::number(MascotaParaFacturacion()) + QStringLiteral("|||") + QString::number(empleado));
+}
+
+// The card of this client's pet (or a new pet) takes this card's place.
+void Cliente::openPetCard()
+{
+    const qint32 mascota = MascotaParaFacturacion();
+    bool opened = false;
+    emit evtOpenCard(QStringLiteral("Mascota"), mascota, mascota > 0 ? cm_Edit : cm_New, opened);
+    if (opened)
+        frm()->FormUnload();
 }

@@ -1,11 +1,10 @@
 #pragma once
 
-#include "ScreenForm.h"
+#include "CardScreen.h"
 
 #include <memory>
 
 class CGrid;
-class ClientesMascotas;
 class FlexGrid;
 class QCheckBox;
 class QComboBox;
@@ -20,18 +19,18 @@ class Cliente;
 }
 
 // The card of one client: its data, its debt, its history, and the programs
-// it starts for the client.
-class Cliente : public ScreenWidget
+// it starts for the client. A client made inactive takes its pets with it in
+// the same save.
+class Cliente : public CardScreen
 {
     Q_OBJECT
 
 public:
-    explicit Cliente(ClientesMascotas* list, QWidget* parent = nullptr);
+    explicit Cliente(QWidget* parent = nullptr);
     ~Cliente() override;
 
-    bool DisplayInForm(qint32 nIdCliente);
-    void CleanFields();
-    bool Save();
+    bool DisplayInForm(qint32 nIdCliente) override;
+    void CleanFields() override;
     void cboClienteHistorial_Llenar();
     // The client id the card holds (0 before the first save of a new one).
     qint32 IdCliente() const;
@@ -42,7 +41,8 @@ public:
     static QString HistorialSql(const QString& sModo, qint32 nIdCliente, QString* pTypes = nullptr,
                                 QString* pWidths = nullptr);
 
-    void Frm_evtToolClick(QString& sControlName);
+    // The tools, as the frame raises them (image name or Ctrl+letter).
+    void Frm_evtToolClick(QString& sControlName) { RunTool(sControlName); }
 
     QLabel* nIdCliente_Hidden = nullptr;
     QGroupBox* frDatosCliente = nullptr;
@@ -82,6 +82,8 @@ protected:
     void Form_Load() override;
     void Form_Activate() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void NewRecordValues(QString& sFlds, QString& sVals) override;
+    void SaveExtra(CAdo& ado, qint32 nId) override;
 
 private:
     void buildControls();
@@ -90,9 +92,10 @@ private:
     void readBalances();
     void historyShow();
     void gd_evtRecEdit(qint32 nRow, qint32 nCol, bool& RV_bSuccess);
-    void status(const QString& sSpanish, bool bBold, qint32 nColor, qint32 nTicks);
+    void sendEmail();
+    void openInvoicing();
+    void openPetCard();
 
     std::unique_ptr<Ui::Cliente> m_ui;
-    ClientesMascotas* m_list;
     bool m_activated = false;
 };

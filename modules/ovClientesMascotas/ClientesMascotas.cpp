@@ -291,14 +291,43 @@ bool ClientesMascotas::OpenCliente(eCardMode mode)
 {
     const qint32 id = mode == cm_New ? 0 : G::gnIdCliente;
     return Cards()->Open(kCliente, QStringLiteral("Clientes"), id, id > 0 ? mode : cm_New,
-                         [this]() { return new Cliente(this); });
+                  [this]() { return followCard(new Cliente); });
 }
 
 bool ClientesMascotas::OpenMascota(eCardMode mode)
 {
     const qint32 id = mode == cm_New ? 0 : G::gnIdMascota;
     return Cards()->Open(kMascota, QStringLiteral("Mascotas"), id, id > 0 ? mode : cm_New,
-                         [this]() { return new Mascota(this); });
+                  [this]() {
+                      auto* card = new Mascota;
+                      connect(card, &CardScreen::evtSaved, this, [this]() {
+                          if (gd)
+                              gd->RefreshData();
+                      });
+                      return followCard(card);
+                  });
+}
+
+// What a card asks of the list: a new search, or the card of the other kind.
+CardScreen* ClientesMascotas::followCard(CardScreen* card)
+{
+    connect(card, &CardScreen::evtNewSearch, this, [this]() { bNuevaBusqueda = true; });
+    connect(card, &CardScreen::evtOpenCard, this, &ClientesMascotas::openCardAsked);
+    return card;
+}
+
+void ClientesMascotas::openCardAsked(const QString& sKind, qint32 nId, eCardMode mode, bool& RV_bOpened)
+{
+    if (Cards()->Card(sKind)) {
+        RV_bOpened = Cards()->Open(sKind, QString(), 0, cm_Edit, {});
+        return;
+    }
+    qint32& current = sKind == kCliente ? G::gnIdCliente : G::gnIdMascota;
+    const qint32 before = current;
+    current = nId;
+    RV_bOpened = sKind == kCliente ? OpenCliente(mode) : OpenMascota(mode);
+    if (!RV_bOpened)
+        current = before;
 }
 
 // Baja deactivates, never deletes: an active client whose pet is inactive

@@ -5,6 +5,7 @@
 
 #include <memory>
 
+class CardScreen;
 class FlexGrid;
 class QCheckBox;
 class QLabel;
@@ -67,6 +68,8 @@ private:
     void newCard(bool bCliente);
     void openSelected(bool bCliente);
     void cardClosed(const QString& sKind, qint32 nId, bool bWasNew);
+    CardScreen* followCard(CardScreen* card);
+    void openCardAsked(const QString& sKind, qint32 nId, eCardMode mode, bool& RV_bOpened);
 
     std::unique_ptr<Ui::ClientesMascotas> m_ui;
 };

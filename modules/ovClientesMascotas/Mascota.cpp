@@ -1,8 +1,6 @@
 #include "Mascota.h"
 #include "ui_Mascota.h"
 
-#include "Cliente.h"
-#include "ClientesMascotas.h"
 #include "Docs.h"
 #include "GClientesMascotas.h"
 #include "MascotaGrids.h"
@@ -11,7 +9,6 @@
 #include "G.h"
 #include "Informes.h"
 #include "ListCards.h"
-#include "ToolImage.h"
 #include "Viewer.h"
 
 #include "ImageBox.h"
@@ -44,7 +41,6 @@
 
 namespace {
 
-const QString selectMascota = QStringLiteral("SELECT * FROM Mascotas WHERE nIdMascota = ");
 const QString razasSql = QStringLiteral("SELECT nIdTipoRaza,sTipoRaza FROM TipoRaza ORDER BY sTipoRaza");
 // The photo's box: 2145 x 2055 twips at 15 twips a pixel.
 constexpr int photoWidth = 143;
@@ -64,12 +60,10 @@ qint32 itemData(QComboBox* combo)
 
 } // namespace
 
-Mascota::Mascota(ClientesMascotas* list, QWidget* parent)
-    : ScreenWidget(parent), ui(std::make_unique<Ui::Mascota>()), m_list(list)
+Mascota::Mascota(QWidget* parent)
+    : CardScreen(parent), ui(std::make_unique<Ui::Mascota>())
 {
     buildControls();
-    connect(frm(), &Frm::evtToolClick, this, &Mascota::Frm_evtToolClick);
-    connect(frm(), &Frm::evtKeyEscape, this, [this]() { frm()->FormUnload(); });
     connect(frm(), &Frm::evtButtonPressed, this, [this](QString& name) {
         if (name == QLatin1String("pAdquirirCargar_BT"))
             Foto(0);
@@ -117,18 +111,9 @@ void Mascota::buildControls()
     TabMascota = ui->TabMascota;
     imgFoto = ui->imgFoto;
 
-    // The tool images run their tools when clicked: a card inside the host
-    // window has no title bar of its own to carry them.
-    for (ImageBox* image : findChildren<ImageBox*>()) {
-        if (!image->objectName().endsWith(QLatin1String("_NA")))
-            continue;
-        image->setStretch(true);
-        image->setCursor(Qt::PointingHandCursor);
-        ToolImage::OnClick(image, [this, name = image->objectName()]() {
-            QString tool = name;
-            Frm_evtToolClick(tool);
-        });
-    }
+    SetupRecord(QStringLiteral("Mascotas"), QStringLiteral("nIdMascota"), nIdMascota_Hidden);
+    setRequiredContainer(frDatosMascota);
+    setupTools();
 
     m_grids = new MascotaGrids(
         this, ui->tabPeso, ui->tabProductosServicios, [this]() { return IdMascota(); },
@@ -150,7 +135,7 @@ void Mascota::Form_Load()
         frm()->setReturnIsTab(G::gbReturnIsTab);
         const eCardMode mode = ListCards::ModeOf(this);
         const qint32 id = mode == cm_New ? 0 : G::gnIdMascota;
-        nIdMascota_Hidden->setText(QString::number(id));
+        setCurrentId(id);
         CAdo& ado = G::Ado();
         ado.FillControl2(cboVeterinario_SN, QStringLiteral("SELECT nIdEmpleado,sEmpleado FROM Empleados WHERE bActivo=true"),
                          QStringLiteral("sEmpleado"), QStringLiteral("nIdEmpleado"));
@@ -195,7 +180,7 @@ void Mascota::Form_Activate()
 
 qint32 Mascota::IdMascota() const
 {
-    return toId(nIdMascota_Hidden->text());
+    return CurrentId();
 }
 
 void Mascota::fillRazas(bool bClearFirst)
@@ -211,7 +196,8 @@ bool Mascota::DisplayInForm(qint32 Rec)
 {
     try {
         fillRazas(true);
-        const bool ok = G::Ado().SendData_Db_To_Frm(this, selectMascota + QString::number(Rec));
+        setCurrentId(Rec);
+        const bool ok = G::Ado().SendData_Db_To_Frm(this, RecordSql(Rec));
         showSexo();
         edadShow();
         razaChanged();
@@ -349,56 +335,41 @@ void Mascota::CleanFields()
         ckActivo_TX->setChecked(true);
         imgFoto->setPicture(QPixmap());
         CardLock::Of(this)->Release();
-        nIdMascota_Hidden->setText(QStringLiteral("0"));
+        setCurrentId(0);
         lblEdad->setText(QStringLiteral(" "));
     } catch (const Q4Error&) {
         G::ErrorLog(QStringLiteral("Mascota::CleanFields"));
     }
 }
 
-bool Mascota::Save()
+// A pet needs a valid client, and an inactive client no active pet.
+bool Mascota::SaveAllowed()
 {
-    try {
-        if (ListCards::ModeOf(this) == cm_Consult) {
-            frm()->Sb_PanelText_Set(1, G::Ado().Translate(QStringLiteral("Esta ficha se ha abierto sólo para consulta.")),
-                                    true, 255, 0, 300);
-            return false;
-        }
-        if (!frm()->DataRequired(true, frDatosMascota))
-            return false;
-        const qint32 cliente = itemData(cboCliente_SN);
-        if (cliente == 0) {
-            G::Msg(0, QStringLiteral("Por favor seleccione un cliente válido."));
-            frm()->Focus(cboCliente_SN, true);
-            return false;
-        }
-        CAdo& ado = G::Ado();
-        const bool clienteActivo = vbToBool(ado.GetValue(
-            QStringLiteral("Clientes"), QStringLiteral("nIdCliente=") + QString::number(cliente), QStringLiteral("bActivo")));
-        if (!clienteActivo && ckActivo_TX->isChecked()) {
-            G::Msg(0, QStringLiteral("No puede guardar una mascota como Activa para un cliente Inactivo."));
-            frm()->Focus(ckActivo_TX, true);
-            return false;
-        }
-        qint32 id = IdMascota();
-        if (id == 0) {
-            id = ado.RecInsert(QStringLiteral("Mascotas"), QStringLiteral("sMascota,nIdCliente"),
-                               sqlQuote(txtMascotaNombre_TX->text()) + QStringLiteral(",") + QString::number(cliente));
-            if (id <= 0)
-                return false;
-            nIdMascota_Hidden->setText(QString::number(id));
-            CardLock::Of(this)->Take(QStringLiteral("Mascotas"), id);
-        }
-        ado.SendData_Frm_To_Db(this, selectMascota + QString::number(id));
-        m_grids->Display();
-        if (m_list && m_list->gd)
-            m_list->gd->RefreshData();
-        G::Msg(2);
-        return true;
-    } catch (const Q4Error&) {
-        G::ErrorLog(QStringLiteral("Mascota::Save"));
+    const qint32 cliente = itemData(cboCliente_SN);
+    if (cliente == 0) {
+        G::Msg(0, QStringLiteral("Por favor seleccione un cliente válido."));
+        frm()->Focus(cboCliente_SN, true);
         return false;
     }
+    const bool clienteActivo = vbToBool(G::Ado().GetValue(
+        QStringLiteral("Clientes"), QStringLiteral("nIdCliente=") + QString::number(cliente), QStringLiteral("bActivo")));
+    if (!clienteActivo && ckActivo_TX->isChecked()) {
+        G::Msg(0, QStringLiteral("No puede guardar una mascota como Activa para un cliente Inactivo."));
+        frm()->Focus(ckActivo_TX, true);
+        return false;
+    }
+    return true;
+}
+
+void Mascota::NewRecordValues(QString& sFlds, QString& sVals)
+{
+    sFlds = QStringLiteral("sMascota,nIdCliente");
+    sVals = sqlQuote(txtMascotaNombre_TX->text()) + QStringLiteral(",") + QString::number(itemData(cboCliente_SN));
+}
+
+void Mascota::AfterSave(qint32, bool)
+{
+    m_grids->Display();
 }
 
 QString Mascota::FotoPath(qint32 nIdMascota)
@@ -529,44 +500,43 @@ Mascota::HandOver Mascota::ToolHandOver(const QString& sTool) const
     return {};
 }
 
+// The card of the pet's client (or a new client) takes this card's place.
 void Mascota::openCliente()
 {
     const qint32 cliente = itemData(cboCliente_SN);
-    if (!m_list)
+    bool opened = false;
+    emit evtOpenCard(QStringLiteral("Cliente"), cliente, cliente > 0 ? cm_Edit : cm_New, opened);
+    if (!opened)
         return;
-    const qint32 before = G::gnIdCliente;
-    G::gnIdCliente = cliente;
-    if (!m_list->OpenCliente(cliente > 0 ? cm_Edit : cm_New)) {
-        G::gnIdCliente = before;
-        return;
-    }
     G::gnIdMascota = IdMascota();
     frm()->FormUnload();
 }
 
-void Mascota::Frm_evtToolClick(QString& sControlName)
+// The images of the form's tool row run their tools when clicked: a card
+// inside the host window has no title bar of its own to carry them.
+void Mascota::setupTools()
 {
-    try {
-        const QString tool = sControlName;
-        const HandOver handOver = ToolHandOver(tool);
-        if (!handOver.sProgram.isEmpty()) {
-            G::ShellMod(handOver.sProgram, handOver.sArguments);
-        } else if (tool == QLatin1String("Save_NA") || tool == QLatin1String("G")) {
-            Save();
-        } else if (tool == QLatin1String("Informe_NA") || tool == QLatin1String("P")) {
-            showInforme();
-        } else if (tool == QLatin1String("Etiquetas_NA")) {
-            Etiquetas_NA();
-        } else if (tool == QLatin1String("Docs_NA")) {
-            showDocs();
-        } else if (tool == QLatin1String("B")) {
-            if (m_list)
-                m_list->bNuevaBusqueda = true;
-            frm()->FormUnload();
-        } else if (tool == QLatin1String("Clientes_NA") || tool == QLatin1String("C")) {
-            openCliente();
-        }
-    } catch (const Q4Error&) {
-        G::ErrorLog(QStringLiteral("Mascota::Frm_evtToolClick"));
-    }
+    const auto handOver = [this](const QString& sTool) {
+        return [this, sTool]() {
+            const HandOver h = ToolHandOver(sTool);
+            G::ShellMod(h.sProgram, h.sArguments);
+        };
+    };
+    QVector<Tool> tools;
+    for (const char* name : {"ConsultasEspecialidad_NA", "Historial_NA", "Dietario_NA", "Video_NA", "Imagenes_NA"})
+        tools.append({QString::fromLatin1(name), QString(), QChar(), handOver(QString::fromLatin1(name))});
+    tools += {
+        {QStringLiteral("Facturacion_NA"), QString(), QLatin1Char('F'), handOver(QStringLiteral("Facturacion_NA"))},
+        {QStringLiteral("Save_NA"), QString(), QLatin1Char('G'), [this]() { Save(); }},
+        {QStringLiteral("Informe_NA"), QString(), QLatin1Char('P'), [this]() { showInforme(); }},
+        {QStringLiteral("Etiquetas_NA"), QString(), QChar(), [this]() { Etiquetas_NA(); }},
+        {QStringLiteral("Docs_NA"), QString(), QChar(), [this]() { showDocs(); }},
+        {QStringLiteral("Clientes_NA"), QString(), QLatin1Char('C'), [this]() { openCliente(); }},
+        {QString(), QString(), QLatin1Char('B'),
+         [this]() {
+             emit evtNewSearch();
+             frm()->FormUnload();
+         }},
+    };
+    SetupTools(nullptr, tools);
 }

@@ -1,12 +1,11 @@
 #pragma once
 
-#include "ScreenForm.h"
+#include "CardScreen.h"
 
 #include <QDate>
 
 #include <memory>
 
-class ClientesMascotas;
 class MascotaGrids;
 class QCheckBox;
 class QComboBox;
@@ -25,17 +24,16 @@ class Mascota;
 
 // The card of one pet: its data, owner, breed and species, age, photo and
 // vaccinations, and the programs it starts for the pet.
-class Mascota : public ScreenWidget
+class Mascota : public CardScreen
 {
     Q_OBJECT
 
 public:
-    explicit Mascota(ClientesMascotas* list, QWidget* parent = nullptr);
+    explicit Mascota(QWidget* parent = nullptr);
     ~Mascota() override;
 
-    bool DisplayInForm(qint32 Rec);
-    void CleanFields();
-    bool Save();
+    bool DisplayInForm(qint32 Rec) override;
+    void CleanFields() override;
     void Foto(int nMode);
     // Loads the picture of a file as the pet's photo (the file dialog's
     // choice): drawn at the photo box's size and stored as JPEG.
@@ -65,7 +63,8 @@ public:
 
     MascotaGrids* Grids() const { return m_grids; }
 
-    void Frm_evtToolClick(QString& sControlName);
+    // The tools, as the frame raises them (image name or Ctrl+letter).
+    void Frm_evtToolClick(QString& sControlName) { RunTool(sControlName); }
 
     QLabel* nIdMascota_Hidden = nullptr;
     QGroupBox* frDatosMascota = nullptr;
@@ -102,6 +101,9 @@ public:
 protected:
     void Form_Load() override;
     void Form_Activate() override;
+    bool SaveAllowed() override;
+    void NewRecordValues(QString& sFlds, QString& sVals) override;
+    void AfterSave(qint32 nId, bool bWasNew) override;
 
 private:
     void buildControls();
@@ -113,9 +115,9 @@ private:
     void showInforme();
     void showDocs();
     void openCliente();
+    void setupTools();
 
     std::unique_ptr<Ui::Mascota> ui;
-    ClientesMascotas* m_list;
     MascotaGrids* m_grids = nullptr;
     bool m_activated = false;
 };

@@ -10,8 +10,10 @@
 
 #include "CGrid.h"
 
+#include "AdoConnection.h"
 #include "CAdo.h"
 #include "MTasks.h"
+#include "Notice.h"
 #include "VbConvert.h"
 
 #include <QCheckBox>
@@ -24,6 +26,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -60,6 +63,37 @@ protected:
     {
         G::gnIdMascota = 0;
         G::gnIdCliente = 0;
+    }
+    // Makes the engine itself refuse every update of a row of the table
+    // whose column holds the value (an empty value: of any row), until
+    // stopRefusing; written straight to the engine.
+    void refuseUpdates(const char* table, const char* column, const char* value)
+    {
+        const QString t = QString::fromLatin1(table);
+        const QString when = *value ? QStringLiteral("NEW.\"%1\" = '%2'").arg(QString::fromLatin1(column),
+                                                                          QString::fromLatin1(value))
+                                    : QStringLiteral("TRUE");
+        AdoConnection* engine = G::Ado().GetConnection();
+        if (GetParam() == 0) {
+            engine->Execute(QStringLiteral("CREATE TRIGGER refuse_%1 BEFORE UPDATE ON \"%1\" WHEN %2 "
+                                           "BEGIN SELECT RAISE(ABORT, 'refused'); END").arg(t, when));
+        } else {
+            engine->Execute(QStringLiteral("CREATE FUNCTION refuse_%1() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
+                                           "IF %2 THEN RAISE EXCEPTION 'refused'; END IF; RETURN NEW; END $$").arg(t, when));
+            engine->Execute(QStringLiteral("CREATE TRIGGER refuse_%1 BEFORE UPDATE ON \"%1\" FOR EACH ROW "
+                                           "EXECUTE FUNCTION refuse_%1()").arg(t));
+        }
+    }
+    void stopRefusing(const char* table)
+    {
+        const QString t = QString::fromLatin1(table);
+        AdoConnection* engine = G::Ado().GetConnection();
+        if (GetParam() == 0) {
+            engine->Execute(QStringLiteral("DROP TRIGGER refuse_%1").arg(t));
+        } else {
+            engine->Execute(QStringLiteral("DROP TRIGGER refuse_%1 ON \"%1\"").arg(t));
+            engine->Execute(QStringLiteral("DROP FUNCTION refuse_%1()").arg(t));
+        }
     }
     static void activate(ClinicProgram& program, QWidget* screen)
     {
@@ -232,6 +266,65 @@ TEST_P(ClientCard, SavedInactiveTheClientTakesItsPetsAlongButNotBack)
     ASSERT_TRUE(card->Save());
     EXPECT_TRUE(vbToBool(G::Ado().GetValue(QStringLiteral("Clientes"), QStringLiteral("nIdCliente=1"), QStringLiteral("bActivo"))));
     EXPECT_EQ(value("SELECT COUNT(*) FROM Mascotas WHERE nIdCliente=1 AND bActivo=true"), QStringLiteral("0"));
+}
+
+// A save that fails after its first write leaves nothing of itself: no
+// half-saved new client (its row added, its data refused), no change to an
+// existing one whose pets could not follow it; the card keeps what was
+// typed and saves it on the next try.
+TEST_P(ClientCard, ASaveThatFailsAfterItsFirstWriteLeavesNoHalfSavedClient)
+{
+    CAdo& ado = G::Ado();
+    ClinicProgram program;
+    program.tool("K");
+    Cliente* card = program.clientCard();
+    ASSERT_NE(card, nullptr);
+    card->txtPersNombre_TX->setText(QStringLiteral("Marta Soto"));
+    card->txtPersDni_TX->setText(QStringLiteral("555"));
+    refuseUpdates("Clientes", "sDni", "555");
+    EXPECT_FALSE(card->Save());
+    stopRefusing("Clientes");
+    EXPECT_EQ(value("SELECT COUNT(*) FROM Clientes"), QStringLiteral("3"));
+    EXPECT_EQ(card->IdCliente(), 0);
+    EXPECT_EQ(card->nIdCliente_Hidden->text(), QStringLiteral("0"));
+    EXPECT_EQ(card->txtPersNombre_TX->text(), QStringLiteral("Marta Soto"));
+    EXPECT_EQ(card->txtPersDni_TX->text(), QStringLiteral("555"));
+    ASSERT_TRUE(card->Save());
+    EXPECT_EQ(value("SELECT COUNT(*) FROM Clientes WHERE sDni='555' AND sCliente='Marta Soto'"), QStringLiteral("1"));
+    program.closeCard(card);
+
+    Cliente* existing = openFromList(program, 1);
+    ASSERT_NE(existing, nullptr);
+    existing->txtPersDni_TX->setText(QStringLiteral("777"));
+    existing->ckActivo_TX->setChecked(false);
+    refuseUpdates("Mascotas", "", "");
+    EXPECT_FALSE(existing->Save());
+    stopRefusing("Mascotas");
+    EXPECT_EQ(value("SELECT sDni FROM Clientes WHERE nIdCliente=1"), QString());
+    EXPECT_TRUE(vbToBool(ado.GetValue(QStringLiteral("Clientes"), QStringLiteral("nIdCliente=1"), QStringLiteral("bActivo"))));
+    EXPECT_EQ(value("SELECT COUNT(*) FROM Mascotas WHERE nIdCliente=1 AND bActivo=true"), QStringLiteral("2"));
+    EXPECT_EQ(existing->IdCliente(), 1);
+    EXPECT_EQ(existing->txtPersDni_TX->text(), QStringLiteral("777"));
+    EXPECT_FALSE(existing->ckActivo_TX->isChecked());
+}
+
+// Escape on a client typed into asks before the typing goes: Cancel keeps
+// the card as typed, No closes it without writing.
+TEST_P(ClientCard, EscapeOnATypedClientAsksBeforeDiscarding)
+{
+    ClinicProgram program;
+    QPointer<Cliente> card = openFromList(program, 2);
+    ASSERT_TRUE(card);
+    card->txtPersDni_TX->setFocus();
+    QTest::keyClicks(card->txtPersDni_TX, QStringLiteral("X9"));
+    for (const QMessageBox::StandardButton answer : {QMessageBox::Cancel, QMessageBox::No}) {
+        Notice::setUnattendedAnswer(answer);
+        QTest::keyClick(card->txtPersDni_TX, Qt::Key_Escape);
+        ClinicProgram::settle();
+        EXPECT_EQ(card.isNull(), answer == QMessageBox::No);
+        EXPECT_EQ(value("SELECT sDni FROM Clientes WHERE nIdCliente=2"), QString());
+    }
+    EXPECT_EQ(lockOf(QStringLiteral("Clientes"), QStringLiteral("nIdCliente"), 2), QString());
 }
 
 // The invoicing program gets this client's pet: the program's current pet
