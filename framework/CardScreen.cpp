@@ -2,9 +2,6 @@
 
 #include "CardLock.h"
 #include "G.h"
-#include "ToolImage.h"
-
-#include "ImageBox.h"
 
 #include "CAdo.h"
 #include "Notice.h"
@@ -55,7 +52,7 @@ private:
 } // namespace
 
 CardScreen::CardScreen(QWidget* parent)
-    : ScreenWidget(parent), m_consultMessage(QString::fromUtf8(consultOnly))
+    : ScreenWidget(parent), m_consultMessage(QString::fromUtf8(consultOnly)), m_tools(this)
 {
     connect(frm(), &Frm::evtToolClick, this, &CardScreen::frmToolClick);
     connect(frm(), &Frm::evtKeyEscape, this, [this]() { frm()->FormUnload(); });
@@ -103,46 +100,12 @@ void CardScreen::ShowStartRecord(qint32 nProgramId)
 
 void CardScreen::SetupTools(QBoxLayout* row, const QVector<Tool>& tools)
 {
-    m_tools = tools;
-    for (const Tool& tool : m_tools) {
-        if (tool.sName.isEmpty())
-            continue;
-        ImageBox* image = findChild<ImageBox*>(tool.sName);
-        if (!image && row) {
-            image = ToolImage::Make(this, tool.sName, tool.sToolTip);
-            row->addWidget(image);
-        }
-        if (image)
-            bindTool(image, tool);
-    }
-    if (row)
-        row->addStretch();
-}
-
-void CardScreen::bindTool(ImageBox* image, const Tool& tool)
-{
-    image->setStretch(true);
-    image->setCursor(Qt::PointingHandCursor);
-    if (image->toolTip().isEmpty())
-        image->setToolTip(tool.sToolTip);
-    ToolImage::OnClick(image, [this, name = tool.sName]() { RunTool(name); });
+    m_tools.Setup(row, tools);
 }
 
 bool CardScreen::RunTool(const QString& sName)
 {
-    for (const Tool& tool : m_tools) {
-        const bool byKey = sName.size() == 1 && !tool.cCtrlKey.isNull() && sName.at(0) == tool.cCtrlKey;
-        if (!byKey && (tool.sName.isEmpty() || sName != tool.sName))
-            continue;
-        try {
-            if (tool.Run)
-                tool.Run();
-        } catch (const Q4Error&) {
-            G::ErrorLog(objectName() + QStringLiteral("::Frm_evtToolClick"));
-        }
-        return true;
-    }
-    return false;
+    return m_tools.Run(sName);
 }
 
 void CardScreen::frmToolClick(QString& sControlName)
@@ -152,7 +115,7 @@ void CardScreen::frmToolClick(QString& sControlName)
 
 void CardScreen::Status(const QString& sSpanish, bool bBold, qint32 nColor, qint32 nTicks)
 {
-    frm()->Sb_PanelText_Set(1, G::Ado().Translate(sSpanish), bBold, nColor, 0, nTicks);
+    ScreenTools::Status(frm(), sSpanish, bBold, nColor, nTicks);
 }
 
 void CardScreen::NewRecordValues(QString&, QString&) {}

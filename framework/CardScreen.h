@@ -1,18 +1,16 @@
 #pragma once
 
 #include "ListCards.h"
+#include "ScreenTools.h"
+
 #include "ScreenForm.h"
 
-#include <QChar>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QVector>
 
-#include <functional>
-
 class CAdo;
-class ImageBox;
 class QBoxLayout;
 class QLabel;
 
@@ -37,17 +35,8 @@ class CardScreen : public ScreenWidget
     Q_OBJECT
 
 public:
-    // A tool of the card's title-bar row: the image of the suite's icon set
-    // named sName (the form's own image of that name when it has one, else
-    // one made through ToolImage; none for a tool with no name), the Ctrl
-    // letter that runs it as well (none: a null QChar), and what it does.
-    struct Tool
-    {
-        QString sName;
-        QString sToolTip;
-        QChar cCtrlKey;
-        std::function<void()> Run;
-    };
+    // A tool of the card's title-bar row (ScreenTools::Tool).
+    using Tool = ScreenTools::Tool;
 
     explicit CardScreen(QWidget* parent = nullptr);
     ~CardScreen() override;
@@ -68,7 +57,7 @@ public:
     // Runs the tool of that name or Ctrl letter, as the frame's evtToolClick
     // names it; False when the card has no such tool.
     bool RunTool(const QString& sName);
-    const QVector<Tool>& Tools() const { return m_tools; }
+    const QVector<Tool>& Tools() const { return m_tools.Tools(); }
 
     // A notice in the first panel of the status bar, translated.
     void Status(const QString& sSpanish, bool bBold = false, qint32 nColor = 0, qint32 nTicks = 0);
@@ -125,7 +114,6 @@ protected:
 private:
     void saveInOneTransaction(CAdo& ado);
     void focusFirstRequiredAfterNotice();
-    void bindTool(ImageBox* image, const Tool& tool);
     void frmToolClick(QString& sControlName);
 
     QString m_table;
@@ -135,5 +123,5 @@ private:
     QPointer<QWidget> m_requiredContainer;
     QStringList m_boundContainers;
     QString m_consultMessage;
-    QVector<Tool> m_tools;
+    ScreenTools m_tools;
 };

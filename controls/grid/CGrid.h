@@ -304,6 +304,13 @@ public:
                                        const QString& sFinalComments, bool bInTable, bool bAlternColors,
                                        bool bAllowLandscape, const QString& sFontName, qint32 nFontSize,
                                        const QString& sColsExcepted, qint32 nPageWidth, qint32 eExportFormat);
+    // Where SendData_Grid_To_VsPrinter shows the list it drew: the screen's
+    // own preview (the program's report viewer) when set, else the grid's
+    // preview dialog, shown only when the computer has a printer.
+    void setListPreview(std::function<void(PrintDocument&)> show) { m_listPreview = std::move(show); }
+    // True when the computer has a printer; else the user is told to
+    // install one.
+    static bool PrinterInstalled();
 
     // The current row's numbers as a chart, on oChart or, without one, on
     // the library's chart window.
@@ -395,8 +402,9 @@ private:
     bool ControlActive_IsEmpty() const;
     void ControlActive_SelectAll();
     QTabWidget* tabContainer() const;
-    void showPrintedList(const PrintDocument& Vp);
+    void showPrintedList(PrintDocument& Vp);
 
+    std::function<void(PrintDocument&)> m_listPreview;
     QPointer<FlexGrid> m_fg;
     QPointer<QWidget> m_form;
     QPointer<QLineEdit> m_tb;

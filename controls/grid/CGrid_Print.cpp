@@ -245,14 +245,24 @@ QString CGrid::SendData_Grid_To_VsPrinter(PrintDocument& Vp, const QString& sPri
     }
 }
 
-void CGrid::showPrintedList(const PrintDocument& Vp)
+bool CGrid::PrinterInstalled()
 {
-    if (QPrinterInfo::availablePrinterNames().isEmpty()) {
-        Notice::show(QMessageBox::Warning, CEntry::Translate(QStringLiteral("Error")),
-                     CEntry::Translate(QStringLiteral("Por favor, instale una impresora por defecto y vuelva a intentar.//"
-                                                      "Para más información, vea en la Ayuda de Windows \"Instalar impresoras\"")));
+    if (!QPrinterInfo::availablePrinterNames().isEmpty())
+        return true;
+    Notice::show(QMessageBox::Warning, CEntry::Translate(QStringLiteral("Error")),
+                 CEntry::Translate(QStringLiteral("Por favor, instale una impresora por defecto y vuelva a intentar.//"
+                                                  "Para más información, vea en la Ayuda de Windows \"Instalar impresoras\"")));
+    return false;
+}
+
+void CGrid::showPrintedList(PrintDocument& Vp)
+{
+    if (m_listPreview) {
+        m_listPreview(Vp);
         return;
     }
+    if (!PrinterInstalled())
+        return;
     // The preview is a window someone has to close.
     if (!Notice::canShowBoxes())
         return;

@@ -7,68 +7,45 @@
 #include "Mascota.h"
 
 #include "G.h"
-#include "HandOver.h"
-#include "SuiteIni.h"
 #include "ToolImage.h"
-#include "Viewer.h"
 
 #include "CGrid.h"
+#include "CGridBar.h"
 #include "FlexGrid.h"
 #include "ImageBox.h"
 #include "ToolIcons.h"
 
 #include "CAdo.h"
-#include "CUniversal.h"
 #include "Q4Error.h"
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPrinterInfo>
 #include <QRadioButton>
-#include <QVBoxLayout>
 
 namespace {
 
 const QString kCliente = QStringLiteral("Cliente");
 const QString kMascota = QStringLiteral("Mascota");
-const QString iniSection = QStringLiteral("ClientesMascotas_gdClientes");
-
-ImageBox* toolImage(QWidget* parent, const char* name, const char* tip)
-{
-    return ToolImage::Make(parent, QString::fromLatin1(name), QString::fromUtf8(tip));
-}
-
-qint32 idOf(const QString& cell)
-{
-    bool ok = false;
-    const qint32 n = cell.trimmed().toInt(&ok);
-    return ok ? n : 0;
-}
 
 } // namespace
 
 ClientesMascotas::ClientesMascotas(QWidget* parent)
-    : ScreenWidget(parent), m_ui(std::make_unique<Ui::ClientesMascotas>())
+    : ListScreen(parent), m_ui(std::make_unique<Ui::ClientesMascotas>())
 {
     setObjectName(QStringLiteral("ClientesMascotas"));
     setWindowTitle(QStringLiteral("Clientes y Mascotas"));
     buildControls();
-    m_cards = new ListCards(this);
-    connect(m_cards, &ListCards::CardClosed, this, &ClientesMascotas::cardClosed);
-    connect(frm(), &Frm::evtToolClick, this, &ClientesMascotas::Frm_evtToolClick);
-    connect(frm(), &Frm::evtKeyEscape, this, &ClientesMascotas::Frm_evtKeyEscape);
+    connect(Cards(), &ListCards::CardClosed, this, &ClientesMascotas::cardClosed);
 }
 
 ClientesMascotas::~ClientesMascotas() = default;
 
-// The screen's controls come from its form file; the tool images, the
-// pictures of the quick filters and the grid bar are added here, and the
-// frames and size options are named as the control arrays they are. The
-// frame translates the captions at load.
+// The screen's controls come from its form file; the tools, the pictures of
+// the quick filters and the grid bar are added here, and the frames and size
+// options are named as the control arrays they are. The frame translates the
+// captions at load.
 void ClientesMascotas::buildControls()
 {
     m_ui->setupUi(this);
@@ -102,23 +79,7 @@ void ClientesMascotas::buildControls()
         });
     }
 
-    struct Tool { const char* name; const char* tip; };
-    const Tool toolList[] = {
-        {"Clientes_NA", "Ver Cliente [Ctl+C]"},
-        {"Mascotas_NA", "Ver Mascota [Ctl+M]"},
-        {"Email_NA", "Enviar E-Mail"},
-        {"Fax_NA", "Enviar Fax a todos los clientes listados que posean número."},
-        {"Sms_NA", "Enviar Sms a todos los clientes listados que posean móvil"},
-    };
-    for (const Tool& t : toolList) {
-        ImageBox* image = toolImage(this, t.name, t.tip);
-        m_ui->toolsRow->addWidget(image);
-        ToolImage::OnClick(image, [this, name = image->objectName()]() {
-            QString tool = name;
-            Frm_evtToolClick(tool);
-        });
-    }
-    m_ui->toolsRow->addStretch();
+    declareTools();
 
     const struct { QCheckBox* box; const char* icon; } quicks[] = {
         {ckClientesInactivos_TX, "FiltroInactivos"}, {ckTiposClientes_TX, "FiltroTipo"},
@@ -132,144 +93,82 @@ void ClientesMascotas::buildControls()
         connect(q.box, &QCheckBox::clicked, this, &ClientesMascotas::quickFilterClicked);
     }
 
-    // The two new-record images, with their captions beside them.
-    const struct { ImageBox* image; const char* tool; } news[] = {
-        {m_ui->ImgGdAltaMascota_NR, "N"},
-        {m_ui->ImgGdAltaCliente_NR, "K"},
-    };
-    for (const auto& n : news) {
-        n.image->setFixedSize(ToolImage::kSize, ToolImage::kSize);
-        n.image->setStretch(true);
-        n.image->setCursor(Qt::PointingHandCursor);
-        ToolImage::OnClick(n.image, [this, tool = QString::fromLatin1(n.tool)]() {
-            QString t = tool;
-            Frm_evtToolClick(t);
-        });
-    }
-
-    const struct { int index; const char* icon; const char* tip; } gridBar[] = {
-        {0, "GdRedesplegar", "Redesplegar"},
-        {1, "GdOpciones", "Opciones de despliegue"},
-        {5, "GdBaja", "Baja"},
-        {6, "GdIzquierda", "Moverse hacia la Izquierda"},
-        {7, "GdDerecha", "Moverse hacia la Derecha"},
-        {8, "GdAbajo", "Moverse hacia abajo"},
-        {9, "GdArriba", "Moverse hacia arriba"},
-        {10, "GdImprimir", "Listado para impresión"},
-    };
-    int place = 0;
-    for (const auto& b : gridBar) {
-        ImageBox* image = toolImage(m_ui->FrPrincipal, "ImgGd_NR", b.tip);
-        image->setProperty("Index", b.index);
-        image->setPicture(ToolIcons::pixmap(QString::fromLatin1(b.icon), image->size(), devicePixelRatioF()));
-        m_ui->gridBar->insertWidget(place++, image);
-        ToolImage::OnClick(image, [this, index = b.index]() { ImgGd_NR_MouseDown(index); });
-    }
-    m_ui->gridBar->insertSpacing(place, 12);
+    const QList<qint16> bar = CGridBar::ListImages();
+    DeclareGridBar(m_ui->gridBar, 0, bar, lgdClientes);
+    m_ui->gridBar->insertSpacing(int(bar.size()), 12);
+    DeclareGrid({gdClientes, QStringLiteral("ntkttttttntkttttk"),
+                 QStringLiteral("0,37,7,0,0,0,0,0,0,0,15,7,0,9,17,9,0"), ckFullList_TX});
 
     txtFiltroMascota_TX->installEventFilter(this);
     txtFiltroCliente_TX->installEventFilter(this);
     connect(txtFiltroMascota_TX, &QLineEdit::textChanged, this, &ClientesMascotas::nameBoxChanged);
     connect(txtFiltroCliente_TX, &QLineEdit::textChanged, this, &ClientesMascotas::nameBoxChanged);
-    connect(ckFullList_TX, &QCheckBox::clicked, this, [this](bool checked) {
-        G::Universal().File_IniWrite(G::gsIniPath, iniSection, QStringLiteral("FullList"),
-                                     checked ? QStringLiteral("1") : QStringLiteral("0"));
-        if (checked)
-            ckFullList_TX->setFocus();
-        gd->SendData_Db_To_Grid();
+}
+
+// The title-bar tools in the tools row, the two new-record images of the
+// form file, and the Ctrl letters of each.
+void ClientesMascotas::declareTools()
+{
+    for (ImageBox* image : {m_ui->ImgGdAltaMascota_NR, m_ui->ImgGdAltaCliente_NR})
+        image->setFixedSize(ToolImage::kSize, ToolImage::kSize);
+    SetupTools(m_ui->toolsRow, {
+        {QStringLiteral("Clientes_NA"), QStringLiteral("Ver Cliente [Ctl+C]"), QLatin1Char('C'),
+         [this]() { openSelected(true); }},
+        {QStringLiteral("Mascotas_NA"), QStringLiteral("Ver Mascota [Ctl+M]"), QLatin1Char('M'),
+         [this]() { openSelected(false); }},
+        {QStringLiteral("Email_NA"), QStringLiteral("Enviar E-Mail"), QChar(),
+         [this]() { SendList(QStringLiteral("ovEmail"), QStringLiteral("|1|")); }},
+        {QStringLiteral("Fax_NA"), QStringLiteral("Enviar Fax a todos los clientes listados que posean número."),
+         QChar(), [this]() { SendList(QStringLiteral("ovFax"), QStringLiteral("|1|")); }},
+        {QStringLiteral("Sms_NA"), QStringLiteral("Enviar Sms a todos los clientes listados que posean móvil"),
+         QChar(), [this]() { SendList(QStringLiteral("ovSms"), QStringLiteral("1|")); }},
+        {QStringLiteral("ImgGdAltaMascota_NR"), QString(), QLatin1Char('N'), [this]() { newCard(false); }},
+        {QStringLiteral("ImgGdAltaCliente_NR"), QString(), QLatin1Char('K'), [this]() { newCard(true); }},
     });
 }
 
-void ClientesMascotas::ImgGd_NR_MouseDown(qint32 nIndex)
+void ClientesMascotas::ListLoaded()
 {
-    try {
-        if (nIndex == 10)
-            printList();
-        else
-            gd->DoActionButtons(qint16(nIndex));
-    } catch (const Q4Error&) {
-        G::ErrorLog(QStringLiteral("ClientesMascotas::ImgGd_NR_MouseDown"));
-    }
-}
-
-// The list as a document of the report viewer, headed by the branch.
-void ClientesMascotas::printList()
-{
-    Viewer viewer(this);
-    const QString header = G::gsSucursal + QStringLiteral(" (") + QString::number(G::gnIdSucursal) + QStringLiteral(")");
-    QString title = G::Ado().Translate(QStringLiteral("Clientes y Mascotas"));
-    gd->SendData_Grid_To_VsPrinter(viewer.vp, QPrinterInfo::defaultPrinter().printerName(), title, header, QString(),
-                                   QString(), false, false, false, QStringLiteral("Arial Narrow"), 8, QString(), 10000, 4);
-    viewer.exec();
-}
-
-void ClientesMascotas::Form_Load()
-{
-    try {
-        setWindowTitle(G::Ado().Translate(QStringLiteral("Clientes y Mascotas")));
-        gd = new CGrid(this);
-        connect(gd, &CGrid::evtBuildSQL, this, &ClientesMascotas::gd_evtBuildSQL);
-        connect(gd, &CGrid::evtRecDelete, this, &ClientesMascotas::gd_evtRecDelete);
-        connect(gd, &CGrid::evtRecEdit, this, &ClientesMascotas::gd_evtRecEdit);
-        connect(gd, &CGrid::evtDblClick, this, [this](bool overTitles) {
-            if (overTitles)
-                return;
-            if (gd->Col() == 2)
-                openSelected(true);
-            else if (gd->Col() == 11)
-                openSelected(false);
-        });
-        connect(gd, &CGrid::evtRecInfo, this, [this](qint32 rec, qint32 recs, qint32 page, qint32 pages) {
-            const auto f = [](qint32 n) { return QStringLiteral("%1").arg(n, 4, 10, QLatin1Char('0')); };
-            lgdClientes->setText(QStringLiteral("  L: ") + f(rec) + QStringLiteral("/") + f(recs)
-                                 + QStringLiteral("  P: ") + f(page) + QStringLiteral("/") + f(pages));
-        });
-        gd->Setup(gdClientes);
-        gd->setColsCtlType(QStringLiteral("ntkttttttntkttttk"));
-        gd->setColsWidthPercent(QStringLiteral("0,37,7,0,0,0,0,0,0,0,15,7,0,9,17,9,0"));
-        gd->setEnable_Internal_FFO_Operations(true);
-        gd->setPrioritizeEdition(true);
-        gd->setDirectory_For_Export(G::gsExportPath);
-        frm()->setReturnIsTab(G::gbReturnIsTab);
-        const QString full = G::Universal().File_IniRead(G::gsIniPath, iniSection, QStringLiteral("FullList"));
-        ckFullList_TX->setChecked(full.trimmed() == QLatin1String("1"));
-    } catch (const Q4Error&) {
-        G::ErrorLog(QStringLiteral("ClientesMascotas::SetupGridsForm_Load"));
-    }
-}
-
-void ClientesMascotas::Form_Activate()
-{
-    try {
-        if (!m_activated) {
-            m_activated = true;
-            G::SetupStatusBar(frm());
-            if (G::gbExpandedForms)
-                window()->showMaximized();
-            frm()->DataAltered(true);
-            frm()->CBoxProperty_Set(this, bUCase, true);
-            if (G::gnIdMascota > 0) {
-                gd->SendData_Db_To_Grid();
-                gd->FFO_Find(QStringLiteral("IdM"), QString::number(G::gnIdMascota));
-                OpenMascota(cm_Edit);
-            } else if (G::gnIdCliente > 0) {
-                gd->SendData_Db_To_Grid();
-                gd->FFO_Find(QStringLiteral("IdC"), QString::number(G::gnIdCliente));
-                OpenCliente(cm_Edit);
-            } else if (ckFullList_TX->isChecked()) {
-                gd->SendData_Db_To_Grid();
-            }
+    connect(gd, &CGrid::evtRecDelete, this, &ClientesMascotas::gd_evtRecDelete);
+    connect(gd, &CGrid::evtRecEdit, this, &ClientesMascotas::gd_evtRecEdit);
+    connect(gd, &CGrid::evtDblClick, this, [this](bool overTitles) {
+        if (overTitles)
             return;
-        }
-        if (bNuevaBusqueda) {
-            bNuevaBusqueda = false;
-            txtFiltroMascota_TX->clear();
-            txtFiltroCliente_TX->clear();
-        }
-        frm()->Focus(txtFiltroMascota_TX, true);
-    } catch (const Q4Error&) {
-        G::ErrorLog(QStringLiteral("ClientesMascotas::SetupGridsForm_Activate"));
+        if (gd->Col() == 2)
+            openSelected(true);
+        else if (gd->Col() == 11)
+            openSelected(false);
+    });
+}
+
+// A pet or client named on the command line: its row is searched and its
+// card opened.
+bool ClientesMascotas::FirstActivation()
+{
+    frm()->CBoxProperty_Set(this, bUCase, true);
+    if (G::gnIdMascota > 0) {
+        gd->SendData_Db_To_Grid();
+        gd->FFO_Find(QStringLiteral("IdM"), QString::number(G::gnIdMascota));
+        OpenMascota(cm_Edit);
+        return true;
     }
+    if (G::gnIdCliente > 0) {
+        gd->SendData_Db_To_Grid();
+        gd->FFO_Find(QStringLiteral("IdC"), QString::number(G::gnIdCliente));
+        OpenCliente(cm_Edit);
+        return true;
+    }
+    return false;
+}
+
+void ClientesMascotas::LaterActivation()
+{
+    if (bNuevaBusqueda) {
+        bNuevaBusqueda = false;
+        txtFiltroMascota_TX->clear();
+        txtFiltroCliente_TX->clear();
+    }
+    frm()->Focus(txtFiltroMascota_TX, true);
 }
 
 ClientesMascotasFiltro ClientesMascotas::FiltroActual()
@@ -297,26 +196,20 @@ ClientesMascotasFiltro ClientesMascotas::FiltroActual()
     return f;
 }
 
-void ClientesMascotas::gd_evtBuildSQL(QString& RV_sSQL, QString& RV_sReplacingFlds)
+ListScreen::ListQuery ClientesMascotas::BuildList()
 {
     try {
         const ClientesMascotasFiltro f = FiltroActual();
-        RV_sSQL = ClientesMascotasSql::Build(f);
-        sSQL_Last = RV_sSQL;
-        m_lastWhere = ClientesMascotasSql::Where(f);
+        return {ClientesMascotasSql::Build(f), ClientesMascotasSql::Where(f), QString()};
     } catch (const Q4Error&) {
         G::ErrorLog(QStringLiteral("clientesmascotas::gd_evtBuildSQL"));
     }
-}
-
-QString ClientesMascotas::CondicionLista() const
-{
-    return m_lastWhere;
+    return {};
 }
 
 void ClientesMascotas::quickFilterClicked()
 {
-    G::gnIdMascota = gd->EmptyGrid() ? 0 : idOf(gd->CellText(-1, QStringLiteral("IdM")));
+    G::gnIdMascota = SelectedId(QStringLiteral("IdM"));
     gd->SendData_Db_To_Grid();
     gd->FFO_Find(QStringLiteral("IdM"), QString::number(G::gnIdMascota));
 }
@@ -349,34 +242,41 @@ bool ClientesMascotas::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == txtFiltroCliente_TX || watched == txtFiltroMascota_TX) {
         if (event->type() == QEvent::FocusIn)
-            frm()->Sb_PanelText_Set(1,
-                                    G::Ado().Translate(watched == txtFiltroCliente_TX
-                                                           ? QStringLiteral("Ingrese el nombre del cliente a buscar.")
-                                                           : QStringLiteral("Ingrese el nombre de la mascota a buscar.")),
-                                    false, 0, 0, 400);
+            Status(watched == txtFiltroCliente_TX ? QStringLiteral("Ingrese el nombre del cliente a buscar.")
+                                                  : QStringLiteral("Ingrese el nombre de la mascota a buscar."),
+                   false, 0, 400);
         else if (event->type() == QEvent::FocusOut)
             frm()->Sb_PanelClear(1);
     }
-    return ScreenWidget::eventFilter(watched, event);
+    return ListScreen::eventFilter(watched, event);
 }
 
-void ClientesMascotas::status(const QString& sSpanish, qint32 nTicks)
+void ClientesMascotas::newCard(bool bCliente)
 {
-    frm()->Sb_PanelText_Set(1, G::Ado().Translate(sSpanish), false, 255, 0, nTicks);
+    if (bCliente) {
+        if (!Cards()->Card(kCliente))
+            G::gnIdCliente = 0;
+        OpenCliente(cm_New);
+    } else {
+        if (!Cards()->Card(kMascota))
+            G::gnIdMascota = 0;
+        OpenMascota(cm_New);
+    }
 }
 
 void ClientesMascotas::openSelected(bool bCliente)
 {
     if (gd->EmptyGrid()) {
-        status(QStringLiteral("Debe seleccionar previamente una Mascota/Cliente de la lista."), bCliente ? 300 : 200);
+        Status(QStringLiteral("Debe seleccionar previamente una Mascota/Cliente de la lista."), false, 255,
+               bCliente ? 300 : 200);
         return;
     }
-    const qint32 idCliente = idOf(gd->CellText(-1, QStringLiteral("IdC")));
-    const qint32 idMascota = idOf(gd->CellText(-1, QStringLiteral("IdM")));
+    const qint32 idCliente = SelectedId(QStringLiteral("IdC"));
+    const qint32 idMascota = SelectedId(QStringLiteral("IdM"));
     // An open card comes forward unchanged: the current ids stay those of
     // the records the open cards hold.
-    if (m_cards->Card(bCliente ? kCliente : kMascota)) {
-        m_cards->Open(bCliente ? kCliente : kMascota, QString(), 0, cm_Edit, {});
+    if (Cards()->Card(bCliente ? kCliente : kMascota)) {
+        Cards()->Open(bCliente ? kCliente : kMascota, QString(), 0, cm_Edit, {});
         return;
     }
     G::gnIdCliente = idCliente;
@@ -390,64 +290,26 @@ void ClientesMascotas::openSelected(bool bCliente)
 bool ClientesMascotas::OpenCliente(eCardMode mode)
 {
     const qint32 id = mode == cm_New ? 0 : G::gnIdCliente;
-    return m_cards->Open(kCliente, QStringLiteral("Clientes"), id, id > 0 ? mode : cm_New,
-                  [this]() { return new Cliente(this); });
+    return Cards()->Open(kCliente, QStringLiteral("Clientes"), id, id > 0 ? mode : cm_New,
+                         [this]() { return new Cliente(this); });
 }
 
 bool ClientesMascotas::OpenMascota(eCardMode mode)
 {
     const qint32 id = mode == cm_New ? 0 : G::gnIdMascota;
-    return m_cards->Open(kMascota, QStringLiteral("Mascotas"), id, id > 0 ? mode : cm_New,
-                  [this]() { return new Mascota(this); });
+    return Cards()->Open(kMascota, QStringLiteral("Mascotas"), id, id > 0 ? mode : cm_New,
+                         [this]() { return new Mascota(this); });
 }
 
-void ClientesMascotas::Frm_evtToolClick(QString& sControlName)
-{
-    try {
-        const QString tool = sControlName;
-        if (tool == QLatin1String("N") || tool == QLatin1String("ImgGdAltaMascota_NR")) {
-            if (!m_cards->Card(kMascota))
-                G::gnIdMascota = 0;
-            OpenMascota(cm_New);
-        } else if (tool == QLatin1String("K") || tool == QLatin1String("ImgGdAltaCliente_NR")) {
-            if (!m_cards->Card(kCliente))
-                G::gnIdCliente = 0;
-            OpenCliente(cm_New);
-        } else if (tool == QLatin1String("C") || tool == QLatin1String("Clientes_NA")) {
-            openSelected(true);
-        } else if (tool == QLatin1String("M") || tool == QLatin1String("Mascotas_NA")) {
-            openSelected(false);
-        } else if (tool == QLatin1String("Fax_NA")) {
-            sendToProgram(QStringLiteral("ovFax"), QStringLiteral("|1|"));
-        } else if (tool == QLatin1String("Email_NA")) {
-            sendToProgram(QStringLiteral("ovEmail"), QStringLiteral("|1|"));
-        } else if (tool == QLatin1String("Sms_NA")) {
-            sendToProgram(QStringLiteral("ovSms"), QStringLiteral("1|"));
-        }
-    } catch (const Q4Error&) {
-        G::ErrorLog(QStringLiteral("ClientesMascotas::Frm_evtToolClick"));
-    }
-}
-
-void ClientesMascotas::sendToProgram(const QString& sProgram, const QString& sPrefix)
-{
-    if (!HandOver::Send(sProgram, sPrefix, CondicionLista()))
-        status(QStringLiteral("El filtro de la lista no puede enviarse a otro programa."), 300);
-}
-
-void ClientesMascotas::Frm_evtKeyEscape()
-{
-    // The cards go first, so their locks are given back.
-    m_cards->CloseAll();
-    G::Reiniciar(false, false);
-}
-
-void ClientesMascotas::gd_evtRecDelete(qint32 nRow, bool& RV_bSuccess)
+// Baja deactivates, never deletes: an active client whose pet is inactive
+// (or who has none) with all its pets, else the row's pet; each under the
+// record's short lock, in one transaction.
+void ClientesMascotas::gd_evtRecDelete(qint32, bool& RV_bSuccess)
 {
     RV_bSuccess = true;
     try {
-        const qint32 idCliente = idOf(gd->CellText(-1, QStringLiteral("IdC")));
-        const qint32 idMascota = idOf(gd->CellText(-1, QStringLiteral("IdM")));
+        const qint32 idCliente = SelectedId(QStringLiteral("IdC"));
+        const qint32 idMascota = SelectedId(QStringLiteral("IdM"));
         if (idCliente <= 0)
             return;
         const QString yes = G::Ado().Translate(QStringLiteral("Sí"));
@@ -455,17 +317,20 @@ void ClientesMascotas::gd_evtRecDelete(qint32 nRow, bool& RV_bSuccess)
         const QString cAct = gd->CellText(-1, QStringLiteral("C Act"));
         const QString mAct = gd->CellText(-1, QStringLiteral("M Act"));
         CAdo& ado = G::Ado();
+        const auto inactive = [&ado](const char* table, const char* key, qint32 id) {
+            ado.RecUpdate(QString::fromLatin1(table), QStringLiteral("bActivo"), QStringLiteral("false"),
+                          QString::fromLatin1(key) + QStringLiteral(" = ") + QString::number(id));
+        };
         if (cAct == yes && mAct == no) {
-            if (G::Msg(3, QStringLiteral("¿Desea dar de baja al cliente y todas sus mascotas?")).toBool()) {
-                ado.RecUpdate(QStringLiteral("Clientes"), QStringLiteral("bActivo"), QStringLiteral("false"),
-                              QStringLiteral("nIdCliente = ") + QString::number(idCliente));
-                ado.RecUpdate(QStringLiteral("Mascotas"), QStringLiteral("bActivo"), QStringLiteral("false"),
-                              QStringLiteral("nIdCliente = ") + QString::number(idCliente));
-            }
+            if (G::Msg(3, QStringLiteral("¿Desea dar de baja al cliente y todas sus mascotas?")).toBool())
+                RecordAction(QStringLiteral("Clientes"), idCliente, [&]() {
+                    inactive("Clientes", "nIdCliente", idCliente);
+                    inactive("Mascotas", "nIdCliente", idCliente);
+                });
         } else if (idMascota > 0) {
             if (G::Msg(3, QStringLiteral("¿Desea dar de baja a la mascota?")).toBool())
-                ado.RecUpdate(QStringLiteral("Mascotas"), QStringLiteral("bActivo"), QStringLiteral("false"),
-                              QStringLiteral("nIdMascota = ") + QString::number(idMascota));
+                RecordAction(QStringLiteral("Mascotas"), idMascota,
+                             [&]() { inactive("Mascotas", "nIdMascota", idMascota); });
         } else {
             // An inactive client without pets: there is nothing to deactivate.
             G::Msg(0, QStringLiteral("El cliente no tiene mascotas que dar de baja."));
@@ -476,7 +341,7 @@ void ClientesMascotas::gd_evtRecDelete(qint32 nRow, bool& RV_bSuccess)
     }
 }
 
-void ClientesMascotas::gd_evtRecEdit(qint32 nRow, qint32 nCol, bool& RV_bSuccess)
+void ClientesMascotas::gd_evtRecEdit(qint32, qint32, bool& RV_bSuccess)
 {
     RV_bSuccess = true;
     if (gd->nColWithItemSelected == 1)

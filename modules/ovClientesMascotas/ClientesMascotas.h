@@ -1,16 +1,12 @@
 #pragma once
 
 #include "ClientesMascotasSql.h"
-#include "ListCards.h"
-#include "ScreenForm.h"
+#include "ListScreen.h"
 
 #include <memory>
 
-class CGrid;
 class FlexGrid;
-class ImageBox;
 class QCheckBox;
-class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QRadioButton;
@@ -21,7 +17,7 @@ class ClientesMascotas;
 
 // The program's main screen: clients joined with their pets, narrowed by
 // the two name boxes and the quick filters, opening the client and pet cards.
-class ClientesMascotas : public ScreenWidget
+class ClientesMascotas : public ListScreen
 {
     Q_OBJECT
 
@@ -29,8 +25,6 @@ public:
     explicit ClientesMascotas(QWidget* parent = nullptr);
     ~ClientesMascotas() override;
 
-    CGrid* gd = nullptr;
-    QString sSQL_Last;
     bool bNuevaBusqueda = false;
 
     QLineEdit* txtFiltroMascota_TX = nullptr;
@@ -47,45 +41,32 @@ public:
     QLabel* lgdClientes = nullptr;
     QCheckBox* ckFullList_TX = nullptr;
 
-    ListCards* Cards() const { return m_cards; }
-
     // The filter state the list is built from now (the quick filters take
     // the cells of the selected row).
     ClientesMascotasFiltro FiltroActual();
-    // The condition handed to the senders.
-    QString CondicionLista() const;
-
-    // The tools, as the frame raises them (image name or Ctrl+letter).
-    void Frm_evtToolClick(QString& sControlName);
-    void Frm_evtKeyEscape();
 
     // The cards of the program's current ids; False when the lock is refused.
     bool OpenCliente(eCardMode mode);
     bool OpenMascota(eCardMode mode);
 
 protected:
-    void Form_Load() override;
-    void Form_Activate() override;
+    ListQuery BuildList() override;
+    void ListLoaded() override;
+    bool FirstActivation() override;
+    void LaterActivation() override;
     void Form_KeyPress(qint16& KeyAscii) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildControls();
-    void ImgGd_NR_MouseDown(qint32 nIndex);
-    void printList();
-    void gd_evtBuildSQL(QString& RV_sSQL, QString& RV_sReplacingFlds);
+    void declareTools();
     void gd_evtRecDelete(qint32 nRow, bool& RV_bSuccess);
     void gd_evtRecEdit(qint32 nRow, qint32 nCol, bool& RV_bSuccess);
     void quickFilterClicked();
     void nameBoxChanged();
+    void newCard(bool bCliente);
     void openSelected(bool bCliente);
-    void sendToProgram(const QString& sProgram, const QString& sPrefix);
     void cardClosed(const QString& sKind, qint32 nId, bool bWasNew);
-    void status(const QString& sSpanish, qint32 nTicks);
 
     std::unique_ptr<Ui::ClientesMascotas> m_ui;
-    ListCards* m_cards = nullptr;
-    bool m_activated = false;
-    // The condition of the last list built, as the builder made it.
-    QString m_lastWhere;
 };

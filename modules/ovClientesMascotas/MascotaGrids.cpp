@@ -1,13 +1,10 @@
 #include "MascotaGrids.h"
 
 #include "G.h"
-#include "ToolImage.h"
-#include "Viewer.h"
-
-#include "ImageBox.h"
-#include "ToolIcons.h"
+#include "GridPrint.h"
 
 #include "CGrid.h"
+#include "CGridBar.h"
 #include "FlexGrid.h"
 
 #include "CAdo.h"
@@ -20,7 +17,6 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPrinterInfo>
 #include <QVBoxLayout>
 
 namespace {
@@ -28,30 +24,8 @@ namespace {
 // The product's column in the products grid (the row header is column 0).
 constexpr qint32 colProducto = 3;
 const QString productoExpr = QStringLiteral("ProductosServicios.sProductoServicio");
-
-struct BarImage
-{
-    const char* icon;
-    const char* tip;
-};
-const BarImage barImages[] = {
-    {"GdRedesplegar", "Redesplegar"},
-    {"GdOpciones", "Opciones de despliegue"},
-    {"GdConsulta", "Consulta"},
-    {"GdModificacion", "Modificación"},
-    {"GdAlta", "Alta"},
-    {"GdBaja", "Baja"},
-    {"GdIzquierda", "Moverse hacia la Izquierda"},
-    {"GdDerecha", "Moverse hacia la Derecha"},
-    {"GdAbajo", "Moverse hacia abajo"},
-    {"GdArriba", "Moverse hacia arriba"},
-    {"GdImprimir", "Listado para impresión"},
-};
-
-QString fourDigits(qint32 n)
-{
-    return QStringLiteral("%1").arg(n, 4, 10, QLatin1Char('0'));
-}
+// The products grid's position text has one blank before "L: " and "P: ".
+const QString recInfoGap = QStringLiteral(" ");
 
 } // namespace
 
@@ -84,18 +58,10 @@ void MascotaGrids::buildPages()
     gridProductosServicios->setMinimumHeight(120);
     prodServ->addWidget(gridProductosServicios, 1);
     auto* bar = new QHBoxLayout;
-    for (qint32 i = 0; i < qint32(std::size(barImages)); ++i) {
-        auto* image = new ImageBox(m_prodServPage);
-        image->setObjectName(QStringLiteral("ImgGd_NR"));
-        image->setProperty("Index", i);
-        image->setToolTip(QString::fromUtf8(barImages[i].tip));
-        image->setFixedSize(20, 20);
-        image->setPicture(ToolIcons::pixmap(QString::fromLatin1(barImages[i].icon), image->size(),
-                                            image->devicePixelRatioF()));
-        ToolImage::OnClick(image, [this, i]() { ImgGd_NR_MouseDown(i); });
-        bar->addWidget(image);
-        ImgGd_NR << image;
-    }
+    m_bar = new CGridBar(m_prodServPage, bar, CGridBar::AllImages());
+    ImgGd_NR = m_bar->Images();
+    connect(m_bar, &CGridBar::evtImageClick, this, &MascotaGrids::ImgGd_NR_MouseDown);
+    connect(m_bar, &CGridBar::evtPrint, this, &MascotaGrids::printList);
     bar->addStretch();
     lblGd_ProdServ = new QLabel(m_prodServPage);
     lblGd_ProdServ->setObjectName(QStringLiteral("lblGd_ProdServ"));
@@ -173,9 +139,8 @@ void MascotaGrids::connectGrids()
     connect(gd_ProdServ, &CGrid::evtRecEdit, this, &MascotaGrids::gd_ProdServ_evtRecEdit);
     connect(gd_ProdServ, &CGrid::evtRecDelete, this, &MascotaGrids::gd_ProdServ_evtRecDelete);
     connect(gd_ProdServ, &CGrid::evtComboDropDown, this, &MascotaGrids::gd_ProdServ_evtComboDropDown);
-    connect(gd_ProdServ, &CGrid::evtRecInfo, this, [this](qint32 nRec, qint32 nRecs, qint32 nPage, qint32 nPages) {
-        lblGd_ProdServ->setText(RecInfoText(nRec, nRecs, nPage, nPages));
-    });
+    m_bar->setGrid(gd_ProdServ);
+    m_bar->setRecordLabel(lblGd_ProdServ, recInfoGap);
 }
 
 QString MascotaGrids::PesoSql(qint32 nIdMascota)
@@ -200,8 +165,7 @@ QString MascotaGrids::ProdServSql(qint32 nIdMascota)
 
 QString MascotaGrids::RecInfoText(qint32 nRec, qint32 nRecs, qint32 nPage, qint32 nPages)
 {
-    return QStringLiteral(" L: ") + fourDigits(nRec) + QLatin1Char('/') + fourDigits(nRecs) + QStringLiteral(" P: ")
-           + fourDigits(nPage) + QLatin1Char('/') + fourDigits(nPages);
+    return CGridBar::RecInfoText(nRec, nRecs, nPage, nPages, recInfoGap);
 }
 
 void MascotaGrids::Display(bool bEnabled)
@@ -354,10 +318,7 @@ void MascotaGrids::gd_ProdServ_evtRecDelete(qint32, bool& RV_bSuccess)
 void MascotaGrids::ImgGd_NR_MouseDown(qint32 nIndex)
 {
     try {
-        if (nIndex >= 0 && nIndex <= 9)
-            gd_ProdServ->DoActionButtons(qint16(nIndex));
-        else if (nIndex == 10)
-            printList();
+        m_bar->Run(qint16(nIndex));
     } catch (const Q4Error&) {
         G::ErrorLog(QStringLiteral("Mascota::ImgGd_NR_MouseDown"));
     }
@@ -365,10 +326,6 @@ void MascotaGrids::ImgGd_NR_MouseDown(qint32 nIndex)
 
 void MascotaGrids::printList()
 {
-    Viewer viewer(m_card);
-    QString title = G::Ado().Translate(QStringLiteral("Productos y Servicios para")) + QLatin1Char(' ') + m_petName();
-    const QString header = G::gsSucursal + QStringLiteral(" (") + QString::number(G::gnIdSucursal) + QLatin1Char(')');
-    gd_ProdServ->SendData_Grid_To_VsPrinter(viewer.vp, QPrinterInfo::defaultPrinter().printerName(), title, header,
-                                            QString(), QString(), false, false, false, QStringLiteral("Arial Narrow"), 8,
-                                            QString(), 10000, 4);
+    GridPrint::ToViewer(*gd_ProdServ, m_card,
+                        G::Ado().Translate(QStringLiteral("Productos y Servicios para")) + QLatin1Char(' ') + m_petName());
 }

@@ -8,6 +8,7 @@
 #include <functional>
 
 class CGrid;
+class CGridBar;
 class FlexGrid;
 class ImageBox;
 class QLabel;
@@ -70,6 +71,7 @@ private:
     void printList();
     void setupCommon(CGrid* gd);
 
+    CGridBar* m_bar = nullptr;
     QPointer<QWidget> m_card;
     std::function<qint32()> m_petId;
     std::function<QString()> m_petName;

@@ -282,6 +282,26 @@ TEST_P(ListScreen, BajaAsksByTheRowAndDeactivatesWhatItAsked)
     }
 }
 
+// Baja takes the record's lock for its writes: a pet another computer holds
+// stays active, and its holder's lock stays as it was.
+TEST_P(ListScreen, BajaOfARecordHeldByAnotherComputerWritesNothing)
+{
+    G::Ado().Execute(QStringLiteral("UPDATE Mascotas SET sLock='OTRO-PC|20240315|0930' WHERE nIdMascota=1"));
+    ClinicProgram program;
+    program.listAll();
+    ASSERT_TRUE(program.select("IdM", 1));
+    NoticeLog log;
+    program.list().gd->DoActionButtons(5);
+    EXPECT_TRUE(log.contains(QStringLiteral("¿Desea dar de baja a la mascota?")));
+    EXPECT_TRUE(log.contains(QStringLiteral("Este registro está siendo utilizado por otro usuario.")));
+    EXPECT_TRUE(vbToBool(G::Ado().GetValue(QStringLiteral("Mascotas"), QStringLiteral("nIdMascota=1"),
+                                           QStringLiteral("bActivo"))));
+    EXPECT_EQ(vbText(G::Ado().GetValue(QStringLiteral("Mascotas"), QStringLiteral("nIdMascota=1"),
+                                       QStringLiteral("sLock")))
+                  .trimmed(),
+              QStringLiteral("OTRO-PC|20240315|0930"));
+}
+
 TEST_P(ListScreen, AQuickFilterKeepsTheSelectedPet)
 {
     ClinicProgram program;

@@ -1,0 +1,131 @@
+#include "CGridBar.h"
+
+#include "CGrid.h"
+
+#include "ImageBox.h"
+#include "ToolIcons.h"
+
+#include <QBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+
+#include <iterator>
+
+namespace {
+
+struct BarImage
+{
+    const char* icon;
+    const char* tip;
+};
+
+// By index, as the grid's DoActionButtons counts them (10 is the print).
+const BarImage barImages[] = {
+    {"GdRedesplegar", "Redesplegar"},
+    {"GdOpciones", "Opciones de despliegue"},
+    {"GdConsulta", "Consulta"},
+    {"GdModificacion", "Modificación"},
+    {"GdAlta", "Alta"},
+    {"GdBaja", "Baja"},
+    {"GdIzquierda", "Moverse hacia la Izquierda"},
+    {"GdDerecha", "Moverse hacia la Derecha"},
+    {"GdAbajo", "Moverse hacia abajo"},
+    {"GdArriba", "Moverse hacia arriba"},
+    {"GdImprimir", "Listado para impresión"},
+};
+
+const char* const indexProperty = "Index";
+
+QString fourDigits(qint32 n)
+{
+    return QStringLiteral("%1").arg(n, 4, 10, QLatin1Char('0'));
+}
+
+} // namespace
+
+QList<qint16> CGridBar::ListImages()
+{
+    return {gbi_Redisplay, gbi_Options, gbi_Delete, gbi_Left, gbi_Right, gbi_Down, gbi_Up, gbi_Print};
+}
+
+QList<qint16> CGridBar::AllImages()
+{
+    QList<qint16> all;
+    for (qint16 i = 0; i < qint16(std::size(barImages)); ++i)
+        all << i;
+    return all;
+}
+
+CGridBar::CGridBar(QWidget* parent, QBoxLayout* row, const QList<qint16>& images, int at, int nPictureSize)
+    : QObject(parent)
+{
+    int place = at < 0 ? row->count() : at;
+    for (const qint16 index : images) {
+        if (index < 0 || index >= qint16(std::size(barImages)))
+            continue;
+        auto* image = new ImageBox(parent);
+        image->setObjectName(QStringLiteral("ImgGd_NR"));
+        image->setProperty(indexProperty, index);
+        image->setToolTip(QString::fromUtf8(barImages[index].tip));
+        image->setFixedSize(nPictureSize, nPictureSize);
+        image->setCursor(Qt::PointingHandCursor);
+        image->setPicture(ToolIcons::pixmap(QString::fromLatin1(barImages[index].icon), image->size(),
+                                            image->devicePixelRatioF()));
+        image->installEventFilter(this);
+        row->insertWidget(place++, image);
+        m_images << image;
+    }
+}
+
+CGridBar::~CGridBar() = default;
+
+void CGridBar::setGrid(CGrid* gd)
+{
+    m_gd = gd;
+}
+
+void CGridBar::setRecordLabel(QLabel* label, const QString& sGap)
+{
+    if (!m_gd || !label)
+        return;
+    connect(m_gd, &CGrid::evtRecInfo, label, [label, sGap](qint32 nRec, qint32 nRecs, qint32 nPage, qint32 nPages) {
+        label->setText(RecInfoText(nRec, nRecs, nPage, nPages, sGap));
+    });
+}
+
+QString CGridBar::RecInfoText(qint32 nRec, qint32 nRecs, qint32 nPage, qint32 nPages, const QString& sGap)
+{
+    return sGap + QStringLiteral("L: ") + fourDigits(nRec) + QLatin1Char('/') + fourDigits(nRecs) + sGap
+           + QStringLiteral("P: ") + fourDigits(nPage) + QLatin1Char('/') + fourDigits(nPages);
+}
+
+ImageBox* CGridBar::Image(qint16 nIndex) const
+{
+    for (ImageBox* image : m_images)
+        if (image->property(indexProperty).toInt() == nIndex)
+            return image;
+    return nullptr;
+}
+
+QVector<ImageBox*> CGridBar::Images() const
+{
+    return m_images;
+}
+
+void CGridBar::Run(qint16 nIndex)
+{
+    if (nIndex == gbi_Print) {
+        emit evtPrint();
+        return;
+    }
+    if (m_gd)
+        m_gd->DoActionButtons(nIndex);
+}
+
+bool CGridBar::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::MouseButtonPress || static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton)
+        return QObject::eventFilter(watched, event);
+    emit evtImageClick(qint16(watched->property(indexProperty).toInt()));
+    return true;
+}
