@@ -1,11 +1,27 @@
 #include "LConsultas.h"
 
+#include "GConsultas.h"
+
+#include "G.h"
+
+#include "CUniversal.h"
+
 #include "PicFormat32.h"
 #include "PictureBox.h"
 
 #include <QPainter>
 
 namespace L {
+
+void LeerArgumentos()
+{
+    CUniversal& u = G::Universal();
+    const auto field = [&u](int n) {
+        return u.Str_SplitAndGet(G::gsCommandLine, QStringLiteral("|"), n).trimmed().toInt();
+    };
+    G::gnIdMascota = field(3);
+    G::gnIdConsultaInicio = field(4);
+}
 
 void GuardarCroquis(PictureBox* pic, const QString& sFileName)
 {
