@@ -12,7 +12,6 @@
 
 #include <QDir>
 #include <QListWidgetItem>
-#include <QMouseEvent>
 
 namespace {
 
@@ -24,25 +23,15 @@ const QString kTemplateEnding = QStringLiteral(".odt");
 } // namespace
 
 Docs::Docs(QWidget* parent)
-    : ScreenDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
+    : SmallDialog(parent)
     , ui(std::make_unique<Ui::Docs>())
 {
     ui->setupUi(this);
-    setModal(true);
-    frm()->setStatusBar(false);
-    frm()->setF12Windows(false);
-    setStyleSheet(QStringLiteral("Docs { border: 1px solid #404040; }"
-                                 "#lblTitle { background: #808080; color: #ffffff; }"));
+    setupSmallFrame(ui->lblTitle, ui->TitleBarClose_NA, {ui->Aceptar_BT});
     setMinimumSize(Twips::toPixelsX(this, 3915), Twips::toPixelsY(this, 3915));
-    ui->lblTitle->setMinimumHeight(Twips::toPixelsY(this, 255));
-    ui->TitleBarClose_NA->setFixedSize(Twips::toPixelsX(this, 240), Twips::toPixelsY(this, 240));
-    ui->Aceptar_BT->setFixedSize(Twips::toPixelsX(this, 1300), Twips::toPixelsY(this, 390));
     ui->layDocs->setAlignment(ui->Aceptar_BT, Qt::AlignHCenter);
-    ui->lblTitle->installEventFilter(this);
-    ui->TitleBarClose_NA->installEventFilter(this);
 
     connect(frm(), &Frm::evtButtonPressed, this, &Docs::Frm_evtButtonPressed);
-    connect(frm(), &Frm::evtKeyEscape, this, [this] { frm()->FormUnload(); });
     connect(ui->lst, &QListWidget::itemDoubleClicked, this, [this] { Aceptar(); });
 }
 
@@ -173,19 +162,4 @@ void Docs::Frm_evtButtonPressed(QString& sControlName)
 void Docs::Form_Activate()
 {
     ui->lst->setFocus();
-}
-
-bool Docs::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::MouseButtonPress && watched == ui->lblTitle
-        && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-        frm()->FormDrag();
-        return true;
-    }
-    if (event->type() == QEvent::MouseButtonRelease && watched == ui->TitleBarClose_NA
-        && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-        frm()->FormUnload();
-        return true;
-    }
-    return ScreenDialog::eventFilter(watched, event);
 }

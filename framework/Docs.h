@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ScreenForm.h"
+#include "SmallDialog.h"
 
 #include <QString>
 #include <QStringList>
@@ -17,7 +17,7 @@ class Docs;
 // desktop's word processor opens. The window stays open for another.
 // The caller gives the listing: the suite's two (a pet with its owner and
 // its vet, letter "m"; the clinic, letter "q") or one of its own.
-class Docs : public ScreenDialog
+class Docs : public SmallDialog
 {
     Q_OBJECT
 
@@ -70,7 +70,6 @@ public:
 
 protected:
     void Form_Activate() override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void Frm_evtButtonPressed(QString& sControlName);

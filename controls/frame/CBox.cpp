@@ -6,6 +6,7 @@
 #include "Frm.h"
 #include "MControls.h"
 #include "PictureBox.h"
+#include "Q4Controls/CEntry.h"
 #include "Q4Controls/MTasks.h"
 #include "TextListOps.h"
 #include "Twips.h"
@@ -29,6 +30,9 @@
 #include <QTextEdit>
 #include <QTimer>
 #include <QUrl>
+
+#include <algorithm>
+#include <utility>
 
 using namespace VbKeys;
 
@@ -58,6 +62,8 @@ eCBoxStyle styleOf(const QString& suffix)
 
 // The light blue of the focused field.
 const QColor kFocusColor(192, 192, 255);
+// A line edit's length when nothing limits it.
+constexpr int kNoLengthLimit = 32767;
 
 QColor fromVbColor(qint32 bgr)
 {
@@ -147,9 +153,17 @@ void CBox::connectEvents()
     if (m_combo)
         m_comboView = m_combo->view();
     m_control->installEventFilter(this);
-    if (auto* edit = qobject_cast<QLineEdit*>(m_control.data()))
+    if (auto* edit = qobject_cast<QLineEdit*>(m_control.data())) {
+        // The field's own limit would cut a paste without a word: the box
+        // keeps the limit and cuts what the user puts in itself.
+        if (edit->maxLength() < kNoLengthLimit) {
+            m_columnLimit = edit->maxLength();
+            edit->setMaxLength(kNoLengthLimit);
+        }
+        m_lastText = edit->text();
+        connect(edit, &QLineEdit::textEdited, this, &CBox::userEdited);
         connect(edit, &QLineEdit::textChanged, this, &CBox::textChanged);
-    else if (auto* plain = qobject_cast<QPlainTextEdit*>(m_control.data()))
+    } else if (auto* plain = qobject_cast<QPlainTextEdit*>(m_control.data()))
         connect(plain, &QPlainTextEdit::textChanged, this, &CBox::textChanged);
     else if (auto* rich = qobject_cast<QTextEdit*>(m_control.data()))
         connect(rich, &QTextEdit::textChanged, this, &CBox::textChanged);
@@ -470,7 +484,7 @@ void CBox::lostFocus()
 {
     switch (m_kind) {
     case TextBox:
-        leavingSteps();
+        leavingSteps(true);
         break;
     case ComboBox:
     case ListBox:
@@ -497,7 +511,7 @@ void CBox::lostFocus()
 }
 
 // The steps of a text box that is left, and of one the program writes into.
-void CBox::leavingSteps()
+void CBox::leavingSteps(bool byUser)
 {
     if (m_leaving)
         return;
@@ -530,12 +544,18 @@ void CBox::leavingSteps()
     case S_SD: KeyFilterDate(field, none, kfs_Leaving, false); break;
     default: break;
     }
-    // A date that cannot be completed, or a text pasted into a number field
-    // that is no number, returns to what the field held when it got the
-    // focus: nothing typed is saved as a wrong value.
-    const bool dateLost = (m_style == S_LD || m_style == S_SD) && field.Text().isEmpty() && !before.isEmpty();
-    if (dateLost || !isNumber)
+    // A date that does not exist keeps what was typed, for correcting, and
+    // the user is told (the save refuses it as long as it stays). A text
+    // pasted into a number field that is no number returns to what the
+    // field held when it got the focus.
+    const bool dateRefused = (m_style == S_LD || m_style == S_SD) && field.Text().isEmpty() && !before.isEmpty();
+    if (dateRefused) {
+        field.setText(before);
+        if (byUser)
+            showRefusal(Q4Controls::CEntry::Translate(QStringLiteral("Fecha no válida:")) + QLatin1Char(' ') + before);
+    } else if (!isNumber) {
         field.setText(m_textAtFocus);
+    }
     m_leaving = false;
     queueIfVisible(QStringLiteral("LostFocus"));
 }
@@ -619,6 +639,8 @@ void CBox::characterSteps(qint16& keyAscii, Qt::KeyboardModifiers modifiers)
             TextListOps::KeyUpperCase(keyAscii, true);
         if (nMaxLength > 0)
             KeyFilterMaxLength(field, keyAscii, nMaxLength);
+        if (m_columnLimit > 0 && keyAscii >= 32 && field.Text().size() - field.SelLength() >= m_columnLimit)
+            keyAscii = 0;
         switch (m_style) {
         case S_NU: KeyFilterInteger(field, keyAscii, true); break;
         case S_PN: KeyFilterDecimal2(field, true, keyAscii); break;
@@ -715,11 +737,67 @@ bool CBox::replaceApostrophes()
     return true;
 }
 
+// What the user put into a one-line text box (a paste, a drop, an undo):
+// line breaks become blanks, and a text longer than the field's column is
+// cut to it, keeping what the field held around it, with a notice.
+void CBox::userEdited(const QString& text)
+{
+    auto* edit = qobject_cast<QLineEdit*>(m_control.data());
+    if (!edit)
+        return;
+    // Whatever the way (keys, the menu, the mouse), the change is the user's.
+    m_typing = true;
+    m_userEdit = true;
+    QString fixed = text;
+    fixed.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    for (const QChar lineBreak : {QChar(u'\r'), QChar(u'\n'), QChar(QChar::LineSeparator), QChar(QChar::ParagraphSeparator)})
+        fixed.replace(lineBreak, QLatin1Char(' '));
+    const QString before = m_lastText;
+    int caret = edit->cursorPosition() - int(text.size() - fixed.size());
+    bool cut = false;
+    if (m_columnLimit > 0 && fixed.size() > m_columnLimit) {
+        // The put-in part lies between what the text kept at its start and
+        // at its end; only that part is cut.
+        qsizetype head = 0;
+        while (head < before.size() && head < fixed.size() && before[head] == fixed[head])
+            ++head;
+        qsizetype tail = 0;
+        while (tail < before.size() - head && tail < fixed.size() - head
+               && before[before.size() - 1 - tail] == fixed[fixed.size() - 1 - tail])
+            ++tail;
+        const qsizetype room = std::max<qsizetype>(0, m_columnLimit - head - tail);
+        const QString kept = fixed.mid(head, fixed.size() - head - tail).left(room);
+        fixed = (fixed.left(head) + kept + fixed.right(tail)).left(m_columnLimit);
+        caret = int(std::min<qsizetype>(head + kept.size(), fixed.size()));
+        cut = true;
+    }
+    if (fixed != text) {
+        edit->setText(fixed);
+        edit->setCursorPosition(std::clamp(caret, 0, int(fixed.size())));
+        m_typing = true;  // the change still to be reported is the user's
+    }
+    m_lastText = edit->text();
+    if (cut)
+        showRefusal(Q4Controls::CEntry::Translate(QStringLiteral("El texto pegado no cabe en el campo. Caracteres conservados:"))
+                    + QLatin1Char(' ') + QString::number(m_columnLimit));
+}
+
 void CBox::textChanged()
 {
     // The text was typed when a key of the field is being handled; any other
     // change was written by the program.
     const bool typed = m_typing;
+    // A text the program writes is cut to the column as the field always
+    // cut it (the change of the cut text runs the steps below); what the
+    // user puts in is cut with a notice (userEdited).
+    const bool userEdit = std::exchange(m_userEdit, false);
+    if (!userEdit && m_columnLimit > 0) {
+        TextControl field(m_control);
+        if (field.Text().size() > m_columnLimit) {
+            field.setText(field.Text().left(m_columnLimit));
+            return;
+        }
+    }
     replaceApostrophes();
     if (!typed && !m_leaving)
         leavingSteps();
@@ -727,6 +805,7 @@ void CBox::textChanged()
     ControlWalkers::setDataChanged(m_control, bTxtChangedByUsr);
     if (m_style == S_TX && nTbLines > 0)
         TextListOps::TextLinesLimit(m_control, nTbLines);
+    m_lastText = TextControl(m_control).Text();
 }
 
 void CBox::comboChanged()
@@ -900,6 +979,16 @@ void CBox::showStatusHelp()
         return;
     if (Frm* frm = m_form->findChild<Frm*>(QStringLiteral("Frm")))
         frm->Sb_PanelText_Set(2, sControlHelp, false, 0xFF0000, 2);
+}
+
+// A refusal in the screen's notice panel, as the screens show theirs: bold
+// red, cleared after a while.
+void CBox::showRefusal(const QString& text)
+{
+    if (!m_form)
+        return;
+    if (Frm* frm = m_form->findChild<Frm*>(QStringLiteral("Frm")))
+        frm->Sb_PanelText_Set(1, text, true, 255, 0, 300);
 }
 
 void CBox::queueIfVisible(const QString& eventName)

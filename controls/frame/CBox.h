@@ -120,12 +120,14 @@ private:
 
     void gotFocus(Qt::FocusReason reason);
     void lostFocus();
-    void leavingSteps();
+    // byUser: the user leaves the field (not the program writing into it).
+    void leavingSteps(bool byUser = false);
     bool keyPressed(QKeyEvent* event);
     void keyReleased(QKeyEvent* event);
     void textBoxKeyDown(qint16& keyCode, qint16 shift);
     void characterSteps(qint16& keyAscii, Qt::KeyboardModifiers modifiers);
     void textChanged();
+    void userEdited(const QString& text);
     void comboChanged();
     void labelChanged();
     void changeFlagOnKeyUp(qint16 keyCode, qint16 shift);
@@ -140,6 +142,7 @@ private:
     void setPictureBorder(int width);
     void paintFocus(bool focused);
     void showStatusHelp();
+    void showRefusal(const QString& text);
     void queueIfVisible(const QString& eventName);
     bool replaceApostrophes();
 
@@ -157,6 +160,9 @@ private:
     qint16 m_borderStyle = 0;
     int m_pictureBorder = 0;
     QString m_textAtFocus;
+    QString m_lastText;       // the text box's text after its last change
+    int m_columnLimit = 0;    // the one-line text box's length, 0 for none
+    bool m_userEdit = false;  // the change being reported is the user's
     QString m_labelText;
     std::optional<QColor> m_rememberedBackColor;
     QSet<int> m_keysDown;

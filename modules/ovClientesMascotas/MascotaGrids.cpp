@@ -45,17 +45,19 @@ MascotaGrids::~MascotaGrids() = default;
 
 void MascotaGrids::buildPages()
 {
+    // A header and three rows: the card has to fit a small window.
+    constexpr int kGridLeastHeight = 64;
     // The pages' layouts come with the card's form.
     auto* peso = qobject_cast<QVBoxLayout*>(m_pesoPage->layout());
     gdPeso = new FlexGrid(m_pesoPage);
     gdPeso->setObjectName(QStringLiteral("gdPeso"));
-    gdPeso->setMinimumHeight(120);
+    gdPeso->setMinimumHeight(kGridLeastHeight);
     peso->addWidget(gdPeso, 1);
 
     auto* prodServ = qobject_cast<QVBoxLayout*>(m_prodServPage->layout());
     gridProductosServicios = new FlexGrid(m_prodServPage);
     gridProductosServicios->setObjectName(QStringLiteral("gridProductosServicios"));
-    gridProductosServicios->setMinimumHeight(120);
+    gridProductosServicios->setMinimumHeight(kGridLeastHeight);
     prodServ->addWidget(gridProductosServicios, 1);
     auto* bar = new QHBoxLayout;
     m_bar = new CGridBar(m_prodServPage, bar, CGridBar::AllImages());

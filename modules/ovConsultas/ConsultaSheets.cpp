@@ -1,13 +1,7 @@
 #include "ConsultaSheets.h"
 
-#include "ConsultasSql.h"
-
-#if __has_include("CnsAnalisis.h")
 #include "CnsAnalisis.h"
-#define ORVELA_HAS_CNSANALISIS 1
-#endif
-
-#include "CardScreen.h"
+#include "ConsultasSql.h"
 
 #include <array>
 
@@ -26,9 +20,7 @@ std::array<Factory, ConsultasSql::kEspecialidades>& table()
 {
     static std::array<Factory, ConsultasSql::kEspecialidades> sheets = [] {
         std::array<Factory, ConsultasSql::kEspecialidades> t{};
-#ifdef ORVELA_HAS_CNSANALISIS
         t[ConsultasSql::esp_Analisis] = maker<CnsAnalisis>();
-#endif
         return t;
     }();
     return sheets;

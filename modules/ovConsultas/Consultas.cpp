@@ -30,10 +30,17 @@
 
 namespace {
 
-// The icon of each specialty's button, by code.
-const char* const kEspIcons[ConsultasSql::kEspecialidades] = {
-    "Esp_Analisis", "Esp_Hospitalizacion", "Esp_Cardiologia", "Esp_Dermatologia", "Esp_Odontologia", "Esp_Oftalmologia",
-};
+// A specialty's button shows the picture of its index, sunk while pressed.
+QIcon especialidadIcon(qint16 nIndex)
+{
+    const QString name = QStringLiteral("opEsp") + QString::number(nIndex);
+    QIcon icon;
+    if (ToolIcons::has(name))
+        icon.addFile(ToolIcons::resourcePath(name), QSize(), QIcon::Normal, QIcon::Off);
+    if (ToolIcons::has(name + QStringLiteral("_Down")))
+        icon.addFile(ToolIcons::resourcePath(name + QStringLiteral("_Down")), QSize(), QIcon::Normal, QIcon::On);
+    return icon;
+}
 
 constexpr qint32 kRed = 255;
 constexpr int kColObservaciones = 3;
@@ -75,11 +82,8 @@ void Consultas::buildControls()
         Q_ASSERT(button);
         button->setObjectName(QStringLiteral("opEsp"));
         button->setProperty("Index", i);
-        const QString icon = QString::fromLatin1(kEspIcons[i]);
-        if (ToolIcons::has(icon)) {
-            button->setIcon(ToolIcons::icon(icon));
-            button->setIconSize(QSize(24, 24));
-        }
+        button->setIcon(especialidadIcon(i));
+        button->setIconSize(QSize(24, 24));
         m_especialidades->addButton(button, i);
         opEsp[i] = button;
     }

@@ -31,6 +31,56 @@ QString newKeptTableName()
     return QStringLiteral("q_kept_") + QString::number(next++);
 }
 
+// A key's value as an SQL literal both engines read as the value itself;
+// an empty text for Null. False for a value of another kind (a date, a
+// yes/no, bytes), whose literal would not compare as the stored value does.
+bool keyLiteral(const QVariant& v, QString& literal)
+{
+    literal.clear();
+    if (!v.isValid() || v.isNull())
+        return true;
+    switch (v.typeId()) {
+    case QMetaType::QString:
+        literal = QLatin1Char('\'') + v.toString().replace(QLatin1Char('\''), QLatin1String("''")) + QLatin1Char('\'');
+        return true;
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+        literal = v.toString();
+        return true;
+    case QMetaType::Double:
+        if (!qIsFinite(v.toDouble()))
+            return false;
+        literal = QString::number(v.toDouble(), 'g', 17);
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The keys of the first row of a result as literals; false when the result
+// has no row or a key of another kind (`usable` then says which).
+bool rowKeys(const AdoResult& r, QStringList& keys, bool& usable)
+{
+    keys.clear();
+    usable = true;
+    if (r.rows.isEmpty())
+        return false;
+    for (const QVariant& v : r.rows.first()) {
+        QString literal;
+        if (!keyLiteral(v, literal)) {
+            usable = false;
+            return false;
+        }
+        keys << literal;
+    }
+    return true;
+}
+
 } // namespace
 
 AdoPagedRecordset::AdoPagedRecordset(qint32 pageSize, int pagesKept)
@@ -135,6 +185,8 @@ void AdoPagedRecordset::Close()
     m_columns.clear();
     m_fieldByName.clear();
     m_pages.clear();
+    m_keyed = {};
+    m_keyedMade = false;
     m_count = 0;
     m_position = 0;
     m_pagesRead = 0;
@@ -338,7 +390,84 @@ qint32 AdoPagedRecordset::Find(const QString& criterion, qint32 after)
     const QString condition = AdoPagedSql::conditionOf(probe);
     if (condition.isEmpty())
         throw Q4Error(errSyntax, QStringLiteral("Syntax error in the search condition: ") + criterion);
-    return keepsRows() ? findKept(c, condition, after) : findByFlags(c, condition, after);
+    if (keepsRows())
+        return findKept(c, condition, after);
+    qint32 found = 0;
+    if (findByCounting(c, condition, after, found))
+        return found;
+    return findByFlags(c, condition, after);
+}
+
+// The matches looked up by the query's order keys: the first match at or
+// after the row at `after` and the rows before it counted, so that an index
+// that serves the order serves the find and no row is read in order. Among
+// rows with the same keys the query's own order decides, read for that
+// group alone. False when the order cannot be taken apart; the caller then
+// reads the matches of every row.
+bool AdoPagedRecordset::findByCounting(AdoConnection* c, const QString& condition, qint32 after, qint32& found) const
+{
+    if (!m_keyedMade) {
+        QStringList names;
+        for (const AdoColumn& column : m_columns)
+            names << column.name;
+        m_keyed = AdoPagedSql::keyedQuery(m_native, names);
+        m_keyedMade = true;
+    }
+    if (m_keyed.keys.isEmpty())
+        return false;
+    found = 0;
+    try {
+        QStringList first;
+        bool usable = true;
+        if (!rowKeys(c->executeNative(AdoPagedSql::firstKeysSql(m_keyed, condition, QString())), first, usable))
+            return !usable ? false : true;
+        if (after >= 1 && after < m_count) {
+            QStringList anchor;
+            if (!rowKeys(c->executeNative(AdoPagedSql::keysAtSql(m_keyed, after)), anchor, usable) && !usable)
+                return false;
+            if (!anchor.isEmpty()) {
+                const QString notBefore = QLatin1Char('(') + AdoPagedSql::keysEqual(m_keyed, anchor) + QStringLiteral(" OR ")
+                    + AdoPagedSql::keysAfter(m_keyed, anchor) + QLatin1Char(')');
+                QStringList next;
+                if (rowKeys(c->executeNative(AdoPagedSql::firstKeysSql(m_keyed, condition, notBefore)), next, usable)) {
+                    if (const qint64 at = firstMatchInGroup(c, next, condition, after)) {
+                        found = qint32(at);
+                        return true;
+                    }
+                    QStringList later;
+                    const QString beyond = AdoPagedSql::keysAfter(m_keyed, next);
+                    if (rowKeys(c->executeNative(AdoPagedSql::firstKeysSql(m_keyed, condition, beyond)), later, usable)) {
+                        found = qint32(firstMatchInGroup(c, later, condition, 0));
+                        return true;
+                    }
+                }
+                if (!usable)
+                    return false;
+            }
+        }
+        found = qint32(firstMatchInGroup(c, first, condition, 0));
+        return true;
+    } catch (const Q4Error&) {
+        // A query the counting statements cannot be built around (a key
+        // that names a column of the query's own select list in another
+        // way): every row's match is read instead, which raises the
+        // query's own error if it has one.
+        found = 0;
+        return false;
+    }
+}
+
+// The position of the first row after `floor` among the rows with the keys
+// `keys` that meets `condition`; 0 when none does.
+qint64 AdoPagedRecordset::firstMatchInGroup(AdoConnection* c, const QStringList& keys, const QString& condition,
+                                            qint64 floor) const
+{
+    const qint64 before = firstNumber(c->executeNative(AdoPagedSql::countWhereSql(m_keyed, AdoPagedSql::keysBefore(m_keyed, keys))));
+    const AdoResult r = c->executeNative(
+        AdoPagedSql::groupMatchesSql(m_keyed, keys, condition, c->nativeTextAggregate(QStringLiteral("%1"))));
+    const QString flags = r.rows.isEmpty() || r.rows.first().isEmpty() ? QString() : r.rows.first().first().toString();
+    const qsizetype at = flags.indexOf(QLatin1Char('1'), qMax<qint64>(0, floor - before));
+    return at < 0 ? 0 : before + at + 1;
 }
 
 qint32 AdoPagedRecordset::findKept(AdoConnection* connection, const QString& condition, qint32 after) const

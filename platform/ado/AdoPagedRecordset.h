@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AdoColumn.h"
+#include "AdoPagedSql.h"
 
 #include <QHash>
 #include <QPointer>
@@ -85,6 +86,9 @@ private:
     void dropKeptRows(const QString& table);
     qint32 findKept(AdoConnection* connection, const QString& condition, qint32 after) const;
     qint32 findByFlags(AdoConnection* connection, const QString& condition, qint32 after) const;
+    bool findByCounting(AdoConnection* connection, const QString& condition, qint32 after, qint32& found) const;
+    qint64 firstMatchInGroup(AdoConnection* connection, const QStringList& keys, const QString& condition,
+                             qint64 floor) const;
     AdoConnection* requireConnection() const;
     void requireOpen(const char* operation) const;
     const QVector<AdoRow>& page(qint64 index) const;
@@ -104,6 +108,9 @@ private:
     QHash<QString, int> m_fieldByName;
     Keeping m_keeping = Keeping::WhenSorted;
     QString m_keptTable;  // empty when the pages are read from the query itself
+    // The query's order taken apart for a find, made at the first find.
+    mutable AdoPagedSql::KeyedQuery m_keyed;
+    mutable bool m_keyedMade = false;
 
     // Pages read, the one used last at the front.
     mutable std::list<std::pair<qint64, QVector<AdoRow>>> m_pages;

@@ -168,6 +168,194 @@ qsizetype orderListStart(const QString& s, qsizetype orderWord)
     return s.size();
 }
 
+QString quotedName(const QString& name)
+{
+    return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');
+}
+
+// The top-level SELECT of a query before its order: the offset of its FROM,
+// or -1 when it is no plain SELECT (a set operation, DISTINCT, OFFSET).
+qsizetype plainSelectFrom(const QString& s, qsizetype end)
+{
+    SqlLexer lexer(QStringView(s).left(end));
+    SqlLexeme lx;
+    int depth = 0;
+    int words = 0;
+    qsizetype from = -1;
+    while (lexer.next(lx)) {
+        const QStringView text = QStringView(s).mid(lx.start, lx.length);
+        if (lx.kind == SqlToken::Symbol) {
+            depth += text == u"(" ? 1 : text == u")" ? -1 : 0;
+            continue;
+        }
+        if (lx.kind != SqlToken::Word || depth != 0)
+            continue;
+        ++words;
+        if (words == 1 && text.compare(u"SELECT", Qt::CaseInsensitive) != 0)
+            return -1;
+        if (words == 2 && text.compare(u"DISTINCT", Qt::CaseInsensitive) == 0)
+            return -1;
+        for (const char16_t* w : {u"UNION", u"INTERSECT", u"EXCEPT", u"OFFSET", u"FETCH", u"FOR", u"WINDOW"}) {
+            if (text.compare(w, Qt::CaseInsensitive) == 0)
+                return -1;
+        }
+        if (from < 0 && text.compare(u"FROM", Qt::CaseInsensitive) == 0)
+            from = lx.start;
+    }
+    return from;
+}
+
+struct OrderItem
+{
+    QString expression;
+    bool descending = false;
+    bool nullsFirst = true;
+};
+
+OrderItem orderItem(QStringView item)
+{
+    SqlLexer lexer(item);
+    SqlLexeme lx;
+    int depth = 0;
+    qsizetype keyEnd = item.size();
+    OrderItem out;
+    bool explicitNulls = false;
+    bool afterNulls = false;
+    while (lexer.next(lx)) {
+        const QStringView text = item.mid(lx.start, lx.length);
+        if (lx.kind == SqlToken::Symbol) {
+            depth += text == u"(" ? 1 : text == u")" ? -1 : 0;
+            continue;
+        }
+        if (lx.kind != SqlToken::Word || depth != 0)
+            continue;
+        if (afterNulls) {
+            out.nullsFirst = text.compare(u"FIRST", Qt::CaseInsensitive) == 0;
+            explicitNulls = true;
+            afterNulls = false;
+        } else if (text.compare(u"NULLS", Qt::CaseInsensitive) == 0) {
+            keyEnd = qMin(keyEnd, lx.start);
+            afterNulls = true;
+        } else if (text.compare(u"ASC", Qt::CaseInsensitive) == 0 || text.compare(u"DESC", Qt::CaseInsensitive) == 0) {
+            keyEnd = qMin(keyEnd, lx.start);
+            out.descending = text.compare(u"DESC", Qt::CaseInsensitive) == 0;
+        }
+    }
+    // Without a word of its own, Null comes first going up and last going
+    // down, as both engines order it (the server's statements always say).
+    if (!explicitNulls)
+        out.nullsFirst = !out.descending;
+    out.expression = item.left(keyEnd).trimmed().toString();
+    return out;
+}
+
+QVector<OrderItem> orderItems(QStringView list)
+{
+    QVector<OrderItem> items;
+    SqlLexer lexer(list);
+    SqlLexeme lx;
+    int depth = 0;
+    qsizetype from = 0;
+    while (lexer.next(lx)) {
+        const QStringView text = list.mid(lx.start, lx.length);
+        if (lx.kind != SqlToken::Symbol)
+            continue;
+        depth += text == u"(" ? 1 : text == u")" ? -1 : 0;
+        if (depth == 0 && text == u",") {
+            items << orderItem(list.mid(from, lx.start - from));
+            from = lx.start + lx.length;
+        }
+    }
+    items << orderItem(list.mid(from));
+    return items;
+}
+
+// The column of the query an order item names by number or by its field
+// name (both engines take a field name before a table's column); -1 for
+// another expression, -2 for a name that more than one field has.
+int namedColumn(const QString& expression, const QStringList& columns)
+{
+    SqlLexer lexer(expression);
+    SqlLexeme lx;
+    QVector<SqlLexeme> tokens;
+    while (lexer.next(lx)) {
+        if (lx.kind != SqlToken::Space)
+            tokens << lx;
+    }
+    if (tokens.size() != 1)
+        return -1;
+    const QStringView text = QStringView(expression).mid(tokens[0].start, tokens[0].length);
+    if (tokens[0].kind == SqlToken::Number) {
+        bool ok = false;
+        const int n = text.toInt(&ok);
+        return ok && n >= 1 && n <= columns.size() ? n - 1 : -2;
+    }
+    QString name = text.toString();
+    if (tokens[0].kind == SqlToken::QuotedName || tokens[0].kind == SqlToken::BracketName)
+        name = name.mid(1, name.size() - 2).replace(QLatin1String("\"\""), QLatin1String("\""));
+    else if (tokens[0].kind != SqlToken::Word)
+        return -1;
+    int found = -1;
+    for (int i = 0; i < columns.size(); ++i) {
+        if (columns[i].compare(name, Qt::CaseInsensitive) == 0) {
+            if (found >= 0)
+                return -2;
+            found = i;
+        }
+    }
+    return found;
+}
+
+QString keyList(const AdoPagedSql::KeyedQuery& q)
+{
+    QStringList refs;
+    for (const AdoPagedSql::OrderKey& k : q.keys)
+        refs << k.ref;
+    return refs.join(QStringLiteral(", "));
+}
+
+QString keysOrder(const AdoPagedSql::KeyedQuery& q)
+{
+    QStringList items;
+    for (const AdoPagedSql::OrderKey& k : q.keys)
+        items << k.ref + (k.descending ? QStringLiteral(" DESC") : QStringLiteral(" ASC"))
+                + (k.nullsFirst ? QStringLiteral(" NULLS FIRST") : QStringLiteral(" NULLS LAST"));
+    return items.join(QStringLiteral(", "));
+}
+
+// One key against a value: `before` the rows ahead of it in the order,
+// else the rows behind it. An empty literal is Null.
+QString keyBeyond(const AdoPagedSql::OrderKey& k, const QString& literal, bool before)
+{
+    // Whether Null comes on the side asked for.
+    const bool nullsOnSide = before ? k.nullsFirst : !k.nullsFirst;
+    if (literal.isEmpty())
+        return nullsOnSide ? QStringLiteral("1 = 0") : k.ref + QStringLiteral(" IS NOT NULL");
+    const bool less = before != k.descending;
+    const QString compared = k.ref + (less ? QStringLiteral(" < ") : QStringLiteral(" > ")) + literal;
+    return nullsOnSide ? QStringLiteral("(") + k.ref + QStringLiteral(" IS NULL OR ") + compared + QLatin1Char(')') : compared;
+}
+
+QString keyEqual(const AdoPagedSql::OrderKey& k, const QString& literal)
+{
+    return literal.isEmpty() ? k.ref + QStringLiteral(" IS NULL") : k.ref + QStringLiteral(" = ") + literal;
+}
+
+// Rows before (or after) a tuple of keys: the first key beyond it, or equal
+// with the second beyond, and so on.
+QString tupleBeyond(const AdoPagedSql::KeyedQuery& q, const QStringList& literals, bool before)
+{
+    QStringList alternatives;
+    QStringList equalSoFar;
+    for (int i = 0; i < q.keys.size(); ++i) {
+        QStringList parts = equalSoFar;
+        parts << keyBeyond(q.keys[i], literals.value(i), before);
+        alternatives << QLatin1Char('(') + parts.join(QStringLiteral(" AND ")) + QLatin1Char(')');
+        equalSoFar << keyEqual(q.keys[i], literals.value(i));
+    }
+    return QLatin1Char('(') + alternatives.join(QStringLiteral(" OR ")) + QLatin1Char(')');
+}
+
 } // namespace
 
 namespace AdoPagedSql {
@@ -243,6 +431,86 @@ QString conditionOf(const QString& probe)
             return s.mid(lx.start + lx.length).trimmed();
     }
     return QString();
+}
+
+KeyedQuery keyedQuery(const QString& query, const QStringList& columns)
+{
+    KeyedQuery q;
+    const QString s = trimmedQuery(query);
+    const TopLevel t = topLevel(s);
+    if (t.orderBy < 0 || t.limit >= 0 || columns.isEmpty())
+        return q;
+    const qsizetype from = plainSelectFrom(s, t.orderBy);
+    if (from < 0)
+        return q;
+    const QVector<OrderItem> items = orderItems(QStringView(s).mid(orderListStart(s, t.orderBy)));
+    QString head = s.left(from).trimmed();
+    QVector<OrderKey> keys;
+    for (const OrderItem& item : items) {
+        if (item.expression.isEmpty())
+            return q;
+        OrderKey k;
+        k.descending = item.descending;
+        k.nullsFirst = item.nullsFirst;
+        const int column = namedColumn(item.expression, columns);
+        if (column == -2)
+            return q;
+        if (column >= 0) {
+            k.ref = quotedName(columns[column]);
+        } else {
+            k.ref = QStringLiteral("q_k") + QString::number(keys.size() + 1);
+            head += QStringLiteral(", ") + item.expression + QStringLiteral(" AS ") + k.ref;
+        }
+        keys << k;
+    }
+    q.sql = head + QLatin1Char(' ') + s.mid(from, t.orderBy - from).trimmed();
+    q.keys = keys;
+    q.fullOrder = keysOrder(q) + ordinals(int(columns.size()), keys.last().descending);
+    return q;
+}
+
+QString firstKeysSql(const KeyedQuery& q, const QString& condition, const QString& extra)
+{
+    return QStringLiteral("SELECT ") + keyList(q) + QStringLiteral(" FROM (") + q.sql + QStringLiteral(") AS q_paged WHERE (")
+        + condition + QLatin1Char(')') + (extra.isEmpty() ? QString() : QStringLiteral(" AND ") + extra)
+        + QStringLiteral(" ORDER BY ") + keysOrder(q) + QStringLiteral(" LIMIT 1");
+}
+
+QString keysAtSql(const KeyedQuery& q, qint64 position)
+{
+    return QStringLiteral("SELECT ") + keyList(q) + QStringLiteral(" FROM (") + q.sql + QStringLiteral(") AS q_paged ORDER BY ")
+        + keysOrder(q) + QStringLiteral(" LIMIT 1 OFFSET ") + QString::number(qMax<qint64>(position - 1, 0));
+}
+
+QString keysBefore(const KeyedQuery& q, const QStringList& literals)
+{
+    return tupleBeyond(q, literals, true);
+}
+
+QString keysAfter(const KeyedQuery& q, const QStringList& literals)
+{
+    return tupleBeyond(q, literals, false);
+}
+
+QString keysEqual(const KeyedQuery& q, const QStringList& literals)
+{
+    QStringList parts;
+    for (int i = 0; i < q.keys.size(); ++i)
+        parts << keyEqual(q.keys[i], literals.value(i));
+    return QLatin1Char('(') + parts.join(QStringLiteral(" AND ")) + QLatin1Char(')');
+}
+
+QString countWhereSql(const KeyedQuery& q, const QString& keyCondition)
+{
+    return QStringLiteral("SELECT COUNT(*) FROM (") + q.sql + QStringLiteral(") AS q_paged WHERE ") + keyCondition;
+}
+
+QString groupMatchesSql(const KeyedQuery& q, const QStringList& literals, const QString& condition, const QString& aggregate)
+{
+    const QString flag = QStringLiteral("CASE WHEN (") + condition + QStringLiteral(") THEN '1' ELSE '0' END");
+    return QStringLiteral("SELECT ") + aggregate.arg(flag) + QStringLiteral(" FROM (SELECT * FROM (") + q.sql
+        + QStringLiteral(") AS q_paged WHERE ") + keysEqual(q, literals) + QStringLiteral(" ORDER BY ") + q.fullOrder
+        + QStringLiteral(") AS q_group");
 }
 
 bool hasOrderBy(const QString& query)

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVector>
 
 // The statements a paged record set runs around a query, in the engines' own
 // SQL (SQLite and PostgreSQL share every form used here). `query` is the
@@ -29,6 +30,45 @@ QString matchesSql(const QString& query, int columnCount, const QString& conditi
 // The condition of a statement "SELECT * FROM <name> WHERE <condition>" as the
 // engine rewrote it: the text after its WHERE.
 QString conditionOf(const QString& probe);
+
+// The order of a query taken apart, for finding a row's position by counting
+// the rows before it instead of reading them all in order.
+struct OrderKey
+{
+    QString ref;  // the key as the counting statements name it
+    bool descending = false;
+    bool nullsFirst = true;
+};
+struct KeyedQuery
+{
+    // The query without its order, its keys that are no column of it added
+    // as columns q_k1, q_k2, ... after its own.
+    QString sql;
+    QVector<OrderKey> keys;
+    // The order the query's windows read: its keys, then every column.
+    QString fullOrder;
+};
+// Empty keys when the query is no plain ordered SELECT (a set operation,
+// DISTINCT, a limit, a key that cannot be told apart from a column name).
+// `columns` are the query's field names.
+KeyedQuery keyedQuery(const QString& query, const QStringList& columns);
+// The keys of the first row in the query's order that meets `condition`
+// and, when not empty, `extra` (a condition on the keys).
+QString firstKeysSql(const KeyedQuery& q, const QString& condition, const QString& extra);
+// The keys of the row at `position` (from 1).
+QString keysAtSql(const KeyedQuery& q, qint64 position);
+// Conditions on the keys against the values of a row's keys (SQL literals,
+// an empty text for Null): the rows that come before that row's keys, the
+// rows with the same keys, and the rows after them.
+QString keysBefore(const KeyedQuery& q, const QStringList& literals);
+QString keysEqual(const KeyedQuery& q, const QStringList& literals);
+QString keysAfter(const KeyedQuery& q, const QStringList& literals);
+// The number of rows that meet `keyCondition`.
+QString countWhereSql(const KeyedQuery& q, const QString& keyCondition);
+// One character a row, as matchesSql, among the rows with the keys of
+// `literals` only, in the query's order.
+QString groupMatchesSql(const KeyedQuery& q, const QStringList& literals, const QString& condition,
+                        const QString& aggregate);
 
 // Whether the query orders its rows (an ORDER BY outside brackets).
 bool hasOrderBy(const QString& query);

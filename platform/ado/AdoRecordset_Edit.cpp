@@ -6,7 +6,9 @@
 #include "Currency.h"
 #include "Q4Error.h"
 #include "VbVariant.h"
+#include "sqlite/JetConvert.h"
 
+#include <QDateTime>
 #include <QStringList>
 
 #include <cmath>
@@ -40,11 +42,58 @@ bool isAbsent(const QVariant& v)
     return !v.isValid() || v.isNull();
 }
 
+bool isWholeColumn(DataTypeEnum type)
+{
+    return type == adSmallInt || type == adInteger || type == adUnsignedTinyInt || type == adBigInt;
+}
+
+bool mayHoldFraction(const QVariant& v)
+{
+    const int id = v.metaType().id();
+    return id == QMetaType::Double || id == QMetaType::Float || v.metaType() == QMetaType::fromType<Currency>();
+}
+
+[[noreturn]] void refuseDate()
+{
+    throw Q4Error(errDataOverflow, QString::fromLatin1(kNumericFieldOverflow));
+}
+
+// A number for a whole-number column is rounded half to even, a number for a
+// date is a day serial, and a date outside the years 100 to 9999 is refused:
+// each engine then stores the same value.
+QVariant coercedNumberOrDate(const AdoColumn& column, const QVariant& value)
+{
+    if (isWholeColumn(column.type) && mayHoldFraction(value)) {
+        const double d = JetConvert::roundHalfEven(value.toDouble());
+        return std::isfinite(d) && std::fabs(d) < 9.2e18 ? QVariant(qint64(d)) : value;
+    }
+    if (column.type != adDBTimeStamp && column.type != adDate)
+        return value;
+    const int id = value.metaType().id();
+    if (id != QMetaType::Bool && (vbIsNumberType(value) || mayHoldFraction(value))) {
+        bool ok = false;
+        const QDateTime date = JetConvert::fromSerial(value.toDouble(), &ok);
+        if (!ok)
+            refuseDate();
+        return date;
+    }
+    if (id == QMetaType::QDateTime || id == QMetaType::QDate) {
+        const int year = id == QMetaType::QDate ? value.toDate().year() : value.toDateTime().date().year();
+        if (year < 100 || year > 9999)
+            refuseDate();
+    }
+    return value;
+}
+
 // A yes/no value given as a number or a text is stored as a Boolean, so that
-// each engine writes its own value for Yes.
+// each engine writes its own value for Yes; numbers and dates as above.
 QVariant coerced(const AdoColumn& column, const QVariant& value)
 {
-    if (column.type != adBoolean || isAbsent(value) || value.metaType().id() == QMetaType::Bool)
+    if (isAbsent(value))
+        return value;
+    if (column.type != adBoolean)
+        return coercedNumberOrDate(column, value);
+    if (value.metaType().id() == QMetaType::Bool)
         return value;
     if (vbIsNumberType(value))
         return value.toDouble() != 0;

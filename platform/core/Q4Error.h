@@ -45,6 +45,7 @@ enum Q4ErrorNumber : qint32 {
     errSyntax = -2147217900,               // 0x80040E14
     errNoTable = -2147217865,              // 0x80040E37
     errConcurrencyViolation = -2147217864, // 0x80040E38
+    errLockTimeout = -2147217871,          // 0x80040E31: the wait for another connection's lock ran out
     errMultipleStep = -2147217887,         // 0x80040E21
     errIntegrityViolation = -2147217873,   // 0x80040E2F
     errDataOverflow = -2147217833,         // 0x80040E57

@@ -96,14 +96,18 @@ void ClinicFixture::SetUp()
 {
     CAdo& ado = G::Ado();
     if (GetParam() == 0) {
-        ASSERT_TRUE(ado.Setup(0, TestDatabases::newSqliteFile()));
+        m_dataSource = TestDatabases::newSqliteFile();
+        m_dbUser.clear();
+        m_dbPassword.clear();
     } else {
         QString why;
         ASSERT_TRUE(TestDatabases::pgAvailable(why)) << why.toStdString();
         const TestDatabases::PgServer server = TestDatabases::pgServer();
-        ASSERT_TRUE(ado.Setup(1, TestDatabases::newPgDatabase() + QLatin1Char('|') + server.serverName(), server.user,
-                              server.password));
+        m_dataSource = TestDatabases::newPgDatabase() + QLatin1Char('|') + server.serverName();
+        m_dbUser = server.user;
+        m_dbPassword = server.password;
     }
+    ASSERT_TRUE(ado.Setup(GetParam(), m_dataSource, m_dbUser, m_dbPassword));
     ado.setLang(QStringLiteral("es"));
     createClinic(ado);
     const QString exe = m_root.filePath(QStringLiteral("Exe"));

@@ -49,6 +49,8 @@ protected:
     QString lockOf(const QString& table, const QString& key, int id);
 
     QTemporaryDir m_root;
+    // The database's data source and login, for a second connection to it.
+    QString m_dataSource, m_dbUser, m_dbPassword;
 
 private:
     std::map<QString, std::unique_ptr<FakeProgram>> m_programs;

@@ -79,12 +79,27 @@ void Clientes(qint32 nIdCliente, QWidget* parent)
     }
 }
 
+// A credit note names the invoice it credits under its number and date.
+static void addCreditedInvoice(InformeTexts& texts, qint32 nIdFactura)
+{
+    CAdo& ado = G::Ado();
+    const QString credited = ado.GetValue(QStringLiteral("Facturas"), QStringLiteral("nIdFactura=") + QString::number(nIdFactura),
+                                          QVariant(QStringLiteral("sFacturaAbonada")))
+                                 .toString()
+                                 .trimmed();
+    if (credited.isEmpty())
+        return;
+    texts.labels << QStringLiteral("lblAbonada");
+    texts.labelValues << ado.Translate(QStringLiteral("Abono de la factura")) + QLatin1Char(' ') + credited;
+}
+
 InformeTexts FacturaTexts(qint32 nIdFactura, bool bDetallada)
 {
-    if (!bDetallada)
-        return InformesTexts::Factura(nIdFactura, false);
-    return InformesTexts::Factura(nIdFactura, true, cobrosOf(nIdFactura),
-                                  G::Ado().Translate(QStringLiteral("Otros")));
+    InformeTexts texts = bDetallada ? InformesTexts::Factura(nIdFactura, true, cobrosOf(nIdFactura),
+                                                             G::Ado().Translate(QStringLiteral("Otros")))
+                                    : InformesTexts::Factura(nIdFactura, false);
+    addCreditedInvoice(texts, nIdFactura);
+    return texts;
 }
 
 void Factura(qint32 nIdFactura, bool bDetallada, QWidget* parent)

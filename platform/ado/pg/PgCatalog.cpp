@@ -160,6 +160,21 @@ QList<QPair<QString, QStringList>> PgCatalog::tableColumns() const
     return tables;
 }
 
+QList<QPair<QString, QVector<QPair<QString, DataTypeEnum>>>> PgCatalog::tableColumnTypes() const
+{
+    QList<QPair<QString, QVector<QPair<QString, DataTypeEnum>>>> tables;
+    for (const PgRelationInfo& rel : m_relations) {
+        if (!rel.isTable())
+            continue;
+        QVector<QPair<QString, DataTypeEnum>> columns;
+        columns.reserve(rel.columns.size());
+        for (const PgColumnInfo& c : rel.columns)
+            columns.append({c.name, c.type.adoType});
+        tables.append({rel.name, columns});
+    }
+    return tables;
+}
+
 AdoColumn PgCatalog::adoColumn(const PgRelationInfo& relation, const PgColumnInfo& column) const
 {
     AdoColumn a;

@@ -54,6 +54,8 @@ public:
     QStringList names() const;
     // Each table and view with its column names.
     QList<QPair<QString, QStringList>> tableColumns() const;
+    // Each table (not view) with its columns, in their order, and their types.
+    QList<QPair<QString, QVector<QPair<QString, DataTypeEnum>>>> tableColumnTypes() const;
 
     // The record-set column for a column of a table.
     AdoColumn adoColumn(const PgRelationInfo& relation, const PgColumnInfo& column) const;

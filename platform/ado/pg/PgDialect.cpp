@@ -259,16 +259,20 @@ struct Range
 class Translator
 {
 public:
-    Translator(QStringView sql, const QHash<QString, QString>& names, const PgDialect::Spellings& ambiguous)
+    Translator(QStringView sql, const QHash<QString, QString>& names, const PgDialect::Spellings& ambiguous,
+               const PgDialect::Targets& targets)
         : m_tokens(tokenizeSql(sql))
         , m_names(names)
         , m_ambiguous(ambiguous)
+        , m_targets(targets)
         , m_schema(PgDialect::supportSchema())
     {
         index();
         collectAliases();
         if (!m_ambiguous.isEmpty())
             collectTables();
+        if (!m_targets.isEmpty())
+            markAssignments();
     }
 
     PgTranslation run()
@@ -428,6 +432,179 @@ private:
                         m_aliases.insert(name.toLower(), name);
                 }
             }
+        }
+    }
+
+    // ---- assigned values -----------------------------------------------------
+
+    using Target = PgDialect::Target;
+    using TargetColumns = QVector<QPair<QString, Target>>;
+
+    void markAssignments()
+    {
+        const int n = count();
+        int start = 0;
+        for (int i = 0; i <= n; ++i) {
+            if (i == n || (tok(i).isSymbol(u";") && depthAt(i) == 0)) {
+                const int first = firstSigIn(start, i);
+                if (first < i && tok(first).isWord(u"INSERT"))
+                    markInsert(first, i);
+                else if (first < i && tok(first).isWord(u"UPDATE"))
+                    markUpdate(first, i);
+                start = i + 1;
+            }
+        }
+    }
+
+    // The table named at `at` (t, [t], dbo.t); `at` moves past the name.
+    const TargetColumns* targetTable(int& at, int to) const
+    {
+        if (at >= to || !isNameToken(tok(at)))
+            return nullptr;
+        int name = at;
+        if (isSymbolAt(nextSig(at), u".")) {
+            name = nextSig(nextSig(at));
+            if (name >= to || !isNameToken(tok(name)))
+                return nullptr;
+        }
+        at = nextSig(name);
+        const auto it = m_targets.constFind(tok(name).name().toLower());
+        return it == m_targets.constEnd() ? nullptr : &it.value();
+    }
+
+    static Target targetOf(const TargetColumns& columns, const QString& column)
+    {
+        const QString key = column.toLower();
+        for (const auto& [name, target] : columns) {
+            if (name == key)
+                return target;
+        }
+        return Target::AsItIs;
+    }
+
+    // The value in [from, to) goes through the support schema's conversion
+    // into its column's type.
+    void markValue(int from, int to, Target target)
+    {
+        const int first = firstSigIn(from, to);
+        const int last = lastSigIn(from, to);
+        if (target == Target::AsItIs || first >= to || last < 0)
+            return;
+        if (first == last && (tok(first).isWord(u"DEFAULT") || tok(first).isWord(u"NULL")))
+            return;
+        const QString function = target == Target::Whole ? QStringLiteral(".into_whole(") : QStringLiteral(".into_datetime(");
+        m_before[first].prepend(m_schema + function);
+        m_after[last].append(QLatin1Char(')'));
+    }
+
+    // INSERT [INTO] t [(columns)] VALUES (...)[, (...)] | SELECT list ...
+    void markInsert(int first, int to)
+    {
+        int at = nextSig(first);
+        if (isWordAt(at, u"INTO"))
+            at = nextSig(at);
+        const TargetColumns* table = targetTable(at, to);
+        if (!table)
+            return;
+        QVector<Target> targets;
+        if (isSymbolAt(at, u"(")) {
+            const int close = closing(at);
+            if (close >= to)
+                return;
+            for (const Range& r : splitTopLevel(at + 1, close)) {
+                const int name = lastSigIn(r.from, r.to);
+                targets.append(name >= 0 && isNameToken(tok(name)) ? targetOf(*table, tok(name).name()) : Target::AsItIs);
+            }
+            at = nextSig(close);
+        } else {
+            for (const auto& column : *table)
+                targets.append(column.second);
+        }
+        const auto markList = [&](const QVector<Range>& values) {
+            for (int k = 0; k < values.size() && k < targets.size(); ++k)
+                markValue(values[k].from, values[k].to, targets[k]);
+        };
+        if (isWordAt(at, u"VALUES")) {
+            int row = nextSig(at);
+            while (isSymbolAt(row, u"(") && closing(row) < to) {
+                const int close = closing(row);
+                markList(splitTopLevel(row + 1, close));
+                row = nextSig(close);
+                if (!isSymbolAt(row, u","))
+                    break;
+                row = nextSig(row);
+            }
+        } else if (isWordAt(at, u"SELECT")) {
+            const QVector<Range> list = selectList(at, to);
+            // A * gives columns whose number the statement does not show.
+            for (const Range& r : list) {
+                const int last = lastSigIn(r.from, r.to);
+                if (last >= 0 && tok(last).isSymbol(u"*"))
+                    return;
+            }
+            markList(list);
+        }
+    }
+
+    // The items of a SELECT's list, none when the SELECT is one of a set
+    // operation (the branches' types decide the value then).
+    QVector<Range> selectList(int select, int to) const
+    {
+        const int depth = depthAt(select);
+        int from = nextSig(select);
+        if (isWordAt(from, u"DISTINCT") || isWordAt(from, u"ALL"))
+            from = nextSig(from);
+        if (isWordAt(from, u"TOP")) {
+            from = nextSig(from);
+            if (isSymbolAt(from, u"("))
+                from = closing(from);
+            from = nextSig(from);
+            if (isWordAt(from, u"PERCENT"))
+                from = nextSig(from);
+            if (isWordAt(from, u"WITH") && isWordAt(nextSig(from), u"TIES"))
+                from = nextSig(nextSig(from));
+        }
+        int end = to;
+        for (int i = from; i < to; ++i) {
+            if (depthAt(i) != depth || tok(i).kind != SqlToken::Word)
+                continue;
+            if (isSetOperator(tok(i)))
+                return {};
+            if (end == to
+                && (tok(i).isWord(u"FROM") || tok(i).isWord(u"INTO") || tok(i).isWord(u"WHERE")
+                    || tok(i).isWord(u"GROUP") || tok(i).isWord(u"HAVING") || tok(i).isWord(u"ORDER")))
+                end = i;
+        }
+        return from < end ? splitTopLevel(from, end) : QVector<Range>();
+    }
+
+    // UPDATE t SET column = value, ... [FROM ...] [WHERE ...]
+    void markUpdate(int first, int to)
+    {
+        int at = nextSig(first);
+        const TargetColumns* table = targetTable(at, to);
+        if (!table || !isWordAt(at, u"SET"))
+            return;
+        const int depth = depthAt(first);
+        int end = to;
+        for (int i = at; i < to; ++i) {
+            if (depthAt(i) == depth
+                && (tok(i).isWord(u"FROM") || tok(i).isWord(u"WHERE") || tok(i).isWord(u"OUTPUT"))) {
+                end = i;
+                break;
+            }
+        }
+        for (const Range& r : splitTopLevel(at + 1, end)) {
+            int equals = -1;
+            for (int i = r.from; i < r.to; ++i) {
+                if (tok(i).isSymbol(u"=")) {
+                    equals = i;
+                    break;
+                }
+            }
+            const int name = equals < 0 ? -1 : prevSig(equals);
+            if (name >= r.from && isNameToken(tok(name)))
+                markValue(equals + 1, r.to, targetOf(*table, tok(name).name()));
         }
     }
 
@@ -1332,6 +1509,7 @@ private:
     SqlTokens m_tokens;
     const QHash<QString, QString>& m_names;
     const PgDialect::Spellings& m_ambiguous;
+    const PgDialect::Targets& m_targets;
     QStringList m_tables;
     const QString m_schema;
     QVector<int> m_match, m_next, m_prev, m_depth;
@@ -1377,6 +1555,27 @@ void PgDialect::setTableColumns(const QList<QPair<QString, QStringList>>& tables
     }
 }
 
+void PgDialect::setColumnTypes(const QList<QPair<QString, QVector<QPair<QString, DataTypeEnum>>>>& tables)
+{
+    m_targets.clear();
+    for (const auto& [table, columns] : tables) {
+        QVector<QPair<QString, Target>> targets;
+        bool any = false;
+        targets.reserve(columns.size());
+        for (const auto& [column, type] : columns) {
+            Target t = Target::AsItIs;
+            if (type == adSmallInt || type == adInteger || type == adUnsignedTinyInt)
+                t = Target::Whole;
+            else if (type == adDBTimeStamp || type == adDate)
+                t = Target::DateTime;
+            any = any || t != Target::AsItIs;
+            targets.append({column.toLower(), t});
+        }
+        if (any)
+            m_targets.insert(table.toLower(), targets);
+    }
+}
+
 QString PgDialect::knownName(QStringView name) const
 {
     return m_names.value(name.toString().toLower());
@@ -1398,5 +1597,5 @@ QString PgDialect::quoteName(QStringView name)
 
 PgTranslation PgDialect::translate(QStringView sql) const
 {
-    return Translator(sql, m_names, m_ambiguous).run();
+    return Translator(sql, m_names, m_ambiguous, m_targets).run();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "AdoEnums.h"
+
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -44,6 +46,12 @@ public:
     // of the table the statement names.
     void setTableColumns(const QList<QPair<QString, QStringList>>& tables);
 
+    // The tables' column types, for the values that INSERT and UPDATE assign:
+    // a whole-number column takes its value rounded half to even and a date
+    // column a date in the years 100 to 9999 (or a day serial), as on the
+    // embedded engine, whichever way the statement writes the value.
+    void setColumnTypes(const QList<QPair<QString, QVector<QPair<QString, DataTypeEnum>>>>& tables);
+
     PgTranslation translate(QStringView sql) const;
     QString translateSql(QStringView sql) const { return translate(sql).sql; }
 
@@ -54,7 +62,13 @@ public:
     // names that have more than one spelling in the database.
     using Spellings = QHash<QString, QList<QPair<QString, QString>>>;
 
+    // How an assigned value is converted into its column.
+    enum class Target { AsItIs, Whole, DateTime };
+    // Lower-case table -> its columns in their order (lower case) and targets.
+    using Targets = QHash<QString, QVector<QPair<QString, Target>>>;
+
 private:
     QHash<QString, QString> m_names;  // lower case -> spelling
     Spellings m_ambiguous;
+    Targets m_targets;
 };

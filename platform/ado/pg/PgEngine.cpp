@@ -88,6 +88,8 @@ qint32 errorNumber(const QByteArray& state, const QByteArray& constraint)
         return errNoTable;
     if (state == "42601")
         return errSyntax;
+    if (state == "55P03")  // lock_not_available: lock_timeout ran out
+        return errLockTimeout;
     // A text or binary longer than its column: the check of the length domain.
     if (isLengthCheck(state, constraint) || isRangeCheck(state, constraint))
         return errDataOverflow;
@@ -127,7 +129,8 @@ QByteArray intArray(const QList<int>& values)
 }
 
 // Values bound to a statement's $1..$n, in PostgreSQL's text input forms
-// (bytea in binary); the server infers each type from where it stands.
+// (bytea in binary); the server infers each type but a double's from where
+// it stands.
 struct PgParams
 {
     QVector<QByteArray> values;
@@ -137,6 +140,7 @@ struct PgParams
 };
 
 constexpr quint32 byteaOid = 17;
+constexpr quint32 float8Oid = 701;
 
 QByteArray textOf(const QVariant& v)
 {
@@ -183,7 +187,10 @@ PgParams pgParams(const QVector<QVariant>& params)
             throw Q4Error(errCantConvert,
                           QStringLiteral("A text holding a NUL character cannot be stored on the server."));
         p.formats.append(binary ? 1 : 0);
-        p.types.append(binary ? byteaOid : 0);
+        // A fraction is a double for the server too: into a whole-number
+        // column it rounds half to even, into a date it is a day serial.
+        const int id = null ? 0 : v.metaType().id();
+        p.types.append(binary ? byteaOid : id == QMetaType::Double || id == QMetaType::Float ? float8Oid : 0);
     }
     return p;
 }
@@ -557,6 +564,7 @@ void PgEngine::Private::loadCatalog()
     std::lock_guard<std::mutex> lock(dialectMutex);
     dialect.setKnownNames(catalog.names());
     dialect.setTableColumns(catalog.tableColumns());
+    dialect.setColumnTypes(catalog.tableColumnTypes());
 }
 
 // PostgreSQL's COUNT and SUM over whole numbers give 64-bit results where

@@ -156,6 +156,57 @@ CREATE OR REPLACE FUNCTION {S}.to_bit(text) RETURNS smallint LANGUAGE sql IMMUTA
               WHEN pg_catalog.lower($1) = 'false' THEN 0::smallint
               ELSE {S}.to_bit(pg_catalog.btrim($1)::numeric) END $f$;
 
+-- A value assigned to a whole-number column is rounded half to even, as the
+-- embedded engine and Jet round it (PostgreSQL rounds a decimal half away
+-- from zero; its double precision already rounds half to even).
+CREATE OR REPLACE FUNCTION {S}.into_whole(numeric) RETURNS numeric LANGUAGE sql IMMUTABLE AS $f$
+  SELECT CASE WHEN pg_catalog.abs($1 - pg_catalog.trunc($1)) = 0.5 THEN 2 * pg_catalog.round($1 / 2)
+              ELSE pg_catalog.round($1) END $f$;
+CREATE OR REPLACE FUNCTION {S}.into_whole(double precision) RETURNS double precision LANGUAGE sql IMMUTABLE AS $f$
+  SELECT $1 $f$;
+CREATE OR REPLACE FUNCTION {S}.into_whole(smallint) RETURNS smallint LANGUAGE sql IMMUTABLE AS $f$
+  SELECT $1 $f$;
+CREATE OR REPLACE FUNCTION {S}.into_whole(integer) RETURNS integer LANGUAGE sql IMMUTABLE AS $f$
+  SELECT $1 $f$;
+CREATE OR REPLACE FUNCTION {S}.into_whole(bigint) RETURNS bigint LANGUAGE sql IMMUTABLE AS $f$
+  SELECT $1 $f$;
+
+-- A value assigned to a date column lies in the years 100 to 9999, the range
+-- of the embedded engine's dates; a number is a day serial (days since
+-- 1899-12-30, the fraction the time of that day, whatever the sign).
+CREATE OR REPLACE FUNCTION {S}.into_datetime(timestamp) RETURNS timestamp LANGUAGE plpgsql IMMUTABLE AS $f$
+BEGIN
+  IF $1 < '0100-01-01' OR $1 >= '10000-01-01' THEN
+    RAISE EXCEPTION 'date % outside the years 100 to 9999', $1 USING ERRCODE = 'numeric_value_out_of_range';
+  END IF;
+  RETURN $1;
+END $f$;
+CREATE OR REPLACE FUNCTION {S}.into_datetime(timestamptz) RETURNS timestamp LANGUAGE sql STABLE AS $f$
+  SELECT {S}.into_datetime($1::timestamp) $f$;
+CREATE OR REPLACE FUNCTION {S}.into_datetime(text) RETURNS timestamp LANGUAGE sql STABLE AS $f$
+  SELECT {S}.into_datetime($1::timestamp) $f$;
+CREATE OR REPLACE FUNCTION {S}.into_datetime(numeric) RETURNS timestamp LANGUAGE plpgsql IMMUTABLE AS $f$
+DECLARE
+  days numeric;
+  seconds numeric;
+BEGIN
+  IF $1 IS NULL THEN
+    RETURN NULL;
+  END IF;
+  IF $1 <= -657435 OR $1 >= 2958466 OR $1 = 'NaN' THEN
+    RAISE EXCEPTION 'day serial % outside the years 100 to 9999', $1 USING ERRCODE = 'numeric_value_out_of_range';
+  END IF;
+  days := pg_catalog.trunc($1);
+  seconds := pg_catalog.round(pg_catalog.abs($1 - days) * 86400);
+  IF seconds >= 86400 THEN
+    seconds := seconds - 86400;
+    days := days + 1;
+  END IF;
+  RETURN timestamp '1899-12-30' + days * interval '1 day' + seconds * interval '1 second';
+END $f$;
+CREATE OR REPLACE FUNCTION {S}.into_datetime(double precision) RETURNS timestamp LANGUAGE sql IMMUTABLE AS $f$
+  SELECT {S}.into_datetime($1::numeric) $f$;
+
 -- LEN ignores trailing blanks.
 CREATE OR REPLACE FUNCTION {S}.len(text) RETURNS integer LANGUAGE sql IMMUTABLE AS $f$
   SELECT pg_catalog.length(pg_catalog.rtrim($1)) $f$;
@@ -343,7 +394,7 @@ QString comparisonOperators()
 
 int PgSupport::version()
 {
-    return 3;
+    return 4;
 }
 
 QString PgSupport::prepareSql()

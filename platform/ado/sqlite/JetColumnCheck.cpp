@@ -227,12 +227,15 @@ QString dateCheck(const QString& v)
         "substr(%1, 1, 4) <> '0000' AND date(substr(%1, 1, 10), '+0 days') IS substr(%1, 1, 10) AND (length(%1) = 10 "
         "OR (substr(%1, 12, 2) < '24' AND substr(%1, 15, 2) < '60' AND (length(%1) = 16 OR substr(%1, 18, 2) < '60')))")
                              .arg(v);
-    // Jet's range of day serials: the years 100 to 9999.
-    return named(v, kNotADate,
-                 QStringLiteral("typeof(%1) <> 'blob' AND (typeof(%1) <> 'text' OR (%2 AND %3))").arg(v, shape, real))
+    // Jet's range of dates, the years 100 to 9999, checked first: a text of
+    // a later year is out of range as on the server, not a text of no date.
+    return named(v, kOutOfRange,
+                 QStringLiteral("CASE typeof(%1) WHEN 'text' THEN substr(%1, 1, 4) >= '0100' AND NOT %1 GLOB "
+                                "'[0-9][0-9][0-9][0-9][0-9]*' ELSE %1 > -657435 AND %1 < 2958466 END")
+                     .arg(v))
         + QLatin1Char(' ')
-        + named(v, kOutOfRange,
-                QStringLiteral("typeof(%1) = 'text' OR (%1 >= -657434 AND %1 < 2958466)").arg(v));
+        + named(v, kNotADate,
+                QStringLiteral("typeof(%1) <> 'blob' AND (typeof(%1) <> 'text' OR (%2 AND %3))").arg(v, shape, real));
 }
 
 } // namespace

@@ -124,7 +124,7 @@ QString JetConvert::isoText(const QDateTime& dateTime)
 QDateTime JetConvert::fromSerial(double serial, bool* ok)
 {
     // Jet's range: years 100 to 9999.
-    if (!std::isfinite(serial) || serial < -657434.0 || serial >= 2958466.0) {
+    if (!std::isfinite(serial) || serial <= -657435.0 || serial >= 2958466.0) {
         if (ok)
             *ok = false;
         return QDateTime();
@@ -132,9 +132,11 @@ QDateTime JetConvert::fromSerial(double serial, bool* ok)
     const double days = std::trunc(serial);
     qint64 seconds = qint64(std::llround(std::fabs(serial - days) * 86400.0));
     qint64 wholeDays = qint64(days);
+    // The fraction is a time of the day, forward from its midnight whatever
+    // the sign: a time that rounds to the next midnight is the next day.
     if (seconds >= 86400) {
         seconds -= 86400;
-        wholeDays += serial < 0 ? -1 : 1;
+        wholeDays += 1;
     }
     if (ok)
         *ok = true;

@@ -474,6 +474,11 @@ Q4Error SqliteEngine::Private::error(int rc, bool atPrepare, const QString& sql)
         number = errIntegrityViolation;
         break;
     }
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        // Another connection kept the write lock past the busy time-out.
+        number = errLockTimeout;
+        break;
     case SQLITE_MISMATCH:
         number = errCantConvert;
         break;

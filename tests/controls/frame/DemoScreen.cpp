@@ -53,6 +53,7 @@ DemoScreen::DemoScreen(QWidget* parent)
     fraDatos = named(new QGroupBox(QStringLiteral("Datos"), this), "fraDatos");
     auto* inside = new QVBoxLayout(fraDatos);
     txtDentro = named(new QLineEdit(fraDatos), "txtDentro_TX", "sNif");
+    txtDentro->setMaxLength(50);  // its column's length
     inside->addWidget(txtDentro);
     layout->addWidget(fraDatos);
 

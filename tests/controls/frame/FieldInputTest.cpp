@@ -5,6 +5,7 @@
 #include "EntryClock.h"
 #include "FrameFixture.h"
 #include "Frm.h"
+#include "LocaleSettings.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -267,16 +268,86 @@ TEST_F(FieldInputTest, ProgramWritesAreFormattedAtOnceAndLeaveTheFieldUnchanged)
     EXPECT_EQ(name->text(), QStringLiteral("D`Angelo"));
 }
 
-TEST_F(FieldInputTest, WrongValuesReturnToWhatTheFieldHeldAtFocus)
+// A date that does not exist stays as typed, for correcting, and the
+// notice names it; a date that exists is completed without one.
+TEST_F(FieldInputTest, ADateThatDoesNotExistStaysForCorrectingWithANotice)
 {
-    QLineEdit* date = field("txtAlta_LD");
-    date->setText(QStringLiteral("01/02/2003"));
-    focus(date);
-    type(QStringLiteral("31022003"));
-    EXPECT_EQ(date->text(), QStringLiteral("31/02/2003"));
-    leave();
-    EXPECT_EQ(date->text(), QStringLiteral("01/02/2003"));
+    addTranslation("Fecha no válida", "Invalid date");
+    const struct { const char* lang; const char* field; const char* keys; const char* left; const char* notice; } cases[] = {
+        {"es", "txtAlta_LD", "31022003", "31/02/2003", "Fecha no válida: 31/02/2003"},
+        {"en", "txtAlta_LD", "31122026", "31/12/2026", "Invalid date: 31/12/2026"},
+        {"en", "txtAlta_LD", "02302026", "02/30/2026", "Invalid date: 02/30/2026"},
+        {"es", "txtAlta_LD", "120", "12/0", "Fecha no válida: 12/0"},
+        {"es", "txtCampo_SD", "132004", "13/2004", "Fecha no válida: 13/2004"},
+        {"en", "txtAlta_LD", "12312026", "12/31/2026", ""},
+        {"es", "txtAlta_LD", "31122026", "31/12/2026", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.lang) + " " + c.keys);
+        ado.setLang(QString::fromLatin1(c.lang));
+        LocaleSettings::applyLanguage(QString::fromLatin1(c.lang));
+        screen->frm()->Sb_PanelText_Set(1, QString());
+        QLineEdit* date = field(c.field);
+        date->setText(QStringLiteral("01/02/2003"));
+        focus(date);
+        type(QString::fromLatin1(c.keys));
+        leave();
+        EXPECT_EQ(date->text().toStdString(), std::string(c.left));
+        EXPECT_EQ(screen->frm()->Sb_PanelText_Get(1).trimmed().toStdString(), std::string(c.notice));
+    }
+    LocaleSettings::applyLanguage(QStringLiteral("es"));
+    ado.setLang(QStringLiteral("es"));
+}
 
+// What the user pastes into a one-line field: line breaks become blanks,
+// and a text longer than the field's column is cut to it with a notice,
+// whichever way it comes in.
+TEST_F(FieldInputTest, APasteThatDoesNotFitIsCutWithANoticeAndLineBreaksBecomeBlanks)
+{
+    QLineEdit* nif = field("txtDentro_TX");
+    const QString long300 = QString(300, QLatin1Char('x'));
+    const struct { const char* held; int caret; QString pasted; QString left; bool notice; } cases[] = {
+        {"", 0, long300, QString(50, QLatin1Char('x')), true},
+        {"AB", 1, long300, QStringLiteral("A") + QString(48, QLatin1Char('x')) + QStringLiteral("B"), true},
+        {"", 0, QStringLiteral("Calle Mayor 3\r\n2º izquierda\nVigo"), QStringLiteral("Calle Mayor 3 2º izquierda Vigo"), false},
+        {"", 0, QString(40, QLatin1Char('y')) + QStringLiteral("\n") + QString(40, QLatin1Char('z')),
+         QString(40, QLatin1Char('y')) + QStringLiteral(" ") + QString(9, QLatin1Char('z')), true},
+        {"", 0, QStringLiteral("cabe"), QStringLiteral("cabe"), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pasted.left(20).toStdString());
+        screen->frm()->Sb_PanelText_Set(1, QString());
+        nif->setText(QString::fromUtf8(c.held));
+        focus(nif);
+        nif->setCursorPosition(c.caret);
+        QApplication::clipboard()->setText(c.pasted);
+        key(Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(nif->text().toStdString(), c.left.toStdString());
+        const QString notice = screen->frm()->Sb_PanelText_Get(1).trimmed();
+        EXPECT_EQ(notice.toStdString(),
+                  c.notice ? "El texto pegado no cabe en el campo. Caracteres conservados: 50" : "");
+    }
+    // The menu's paste (no key in the field) is the user's as well.
+    nif->clear();
+    QApplication::clipboard()->setText(long300);
+    nif->paste();
+    EXPECT_EQ(nif->text().size(), 50);
+
+    // Typing stops at the column's length, as it did; the program's own
+    // text is cut without a notice.
+    screen->frm()->Sb_PanelText_Set(1, QString());
+    nif->setText(QString(49, QLatin1Char('a')));
+    focus(nif);
+    nif->end(false);
+    type(QStringLiteral("bcd"));
+    EXPECT_EQ(nif->text(), QString(49, QLatin1Char('a')) + QStringLiteral("b"));
+    nif->setText(long300);
+    EXPECT_EQ(nif->text().size(), 50);
+    EXPECT_EQ(screen->frm()->Sb_PanelText_Get(1).trimmed(), QString());
+}
+
+TEST_F(FieldInputTest, WrongNumbersReturnToWhatTheFieldHeldAtFocus)
+{
     QLineEdit* percent = field("txtCampo_PN");
     percent->setText(QStringLiteral("50"));
     EXPECT_EQ(percent->text(), QStringLiteral("50,00"));

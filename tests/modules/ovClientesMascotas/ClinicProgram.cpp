@@ -10,10 +10,11 @@
 #include <QCoreApplication>
 #include <QEvent>
 
-ClinicProgram::ClinicProgram()
+ClinicProgram::ClinicProgram(QSize hostSize)
     : m_host(std::make_unique<Mainform>([]() -> QWidget* { return new ClientesMascotas; }))
 {
-    m_host->resize(1100, 700);
+    if (hostSize.isValid())
+        m_host->resize(hostSize);
     m_host->show();
     settle();
     m_list = qobject_cast<ClientesMascotas*>(m_host->MainScreen());

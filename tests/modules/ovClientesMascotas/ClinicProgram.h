@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPointer>
+#include <QSize>
 
 #include <memory>
 
@@ -14,7 +15,9 @@ class QWidget;
 class ClinicProgram
 {
 public:
-    ClinicProgram();
+    // hostSize: the host window's size; an invalid one leaves the host at
+    // the size it opens with.
+    explicit ClinicProgram(QSize hostSize = QSize(1100, 700));
     ~ClinicProgram();
 
     ClientesMascotas& list() const { return *m_list; }

@@ -1,4 +1,4 @@
-#include "ConsultasFixture.h"
+#include "ConsultasListFixture.h"
 
 #include "Consultas.h"
 #include "GConsultas.h"
@@ -35,7 +35,7 @@
 
 namespace {
 
-using ConsultasList = ConsultasFixture;
+using ConsultasList = ConsultasListFixture;
 
 const QString kToby = QStringLiteral("Toby");
 const QString kMisi = QStringLiteral("Misi");

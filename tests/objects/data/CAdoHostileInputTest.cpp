@@ -76,7 +76,7 @@ protected:
         for (CAdo* ado : engines()) {
             ado->Execute(QStringLiteral("CREATE TABLE Clientes (nIdCliente INT IDENTITY(1,1) PRIMARY KEY, "
                                         "sLock NVARCHAR(50), sCliente NVARCHAR(20), xCodigo NVARCHAR(10), "
-                                        "mNotas NTEXT, nSaldo MONEY, fPeso FLOAT, nVisitas INT, dAlta DATETIME, "
+                                        "mNotas NTEXT, nSaldo MONEY, fPeso FLOAT, nVisitas INT, nPlazas SMALLINT, dAlta DATETIME, "
                                         "bActivo BIT)"));
             ado->Execute(QStringLiteral("INSERT INTO Clientes (sCliente, bActivo) VALUES ('Begoña', TRUE)"));
         }
@@ -354,6 +354,185 @@ TEST_F(HostileInput, HostileValuesAreStoredAsTypedOrRefusedAlikeOnBothEngines)
                 }
             }
         }
+    }
+}
+
+// A fraction written into a whole-number column is rounded half to even and
+// a date outside the years 100 to 9999 is refused with an overflow, on both
+// engines and by every way a program writes a value.
+TEST_F(HostileInput, FractionsRoundHalfToEvenAndDatesKeepToTheirYearsOnBothEngines)
+{
+    struct Case
+    {
+        const char* column;
+        const char* literal;  // as written in SQL; nullptr: bound only
+        QVariant bound;       // as a record set or a parameter takes it; invalid: literal only
+        const char* stored;   // read back; nullptr: refused with an overflow
+    };
+    const QVariant literalOnly;
+    const auto at = [](int y, int m, int d, int h = 0, int min = 0, int sec = 0) {
+        return QVariant(QDateTime(QDate(y, m, d), QTime(h, min, sec)));
+    };
+    const Case cases[] = {
+        {"nVisitas", "2.5", 2.5, "2"},
+        {"nVisitas", "3.5", 3.5, "4"},
+        {"nVisitas", "-2.5", -2.5, "-2"},
+        {"nVisitas", "0.5", 0.5, "0"},
+        {"nVisitas", "-0.5", -0.5, "0"},
+        {"nVisitas", "2.4999", 2.4999, "2"},
+        {"nVisitas", "25E-1", literalOnly, "2"},
+        {"nVisitas", "'2.5'", literalOnly, "2"},
+        {"nVisitas", "2147483647.5", 2147483647.5, nullptr},
+        {"nPlazas", "2.5", 2.5, "2"},
+        {"nPlazas", "3.5", 3.5, "4"},
+        {"nPlazas", "-2.5", -2.5, "-2"},
+        {"nPlazas", "0.5", 0.5, "0"},
+        {"nPlazas", "-0.5", -0.5, "0"},
+        {"nPlazas", "32767.5", 32767.5, nullptr},
+        {"nPlazas", "-32767.5", -32767.5, "-32768"},
+        {"dAlta", "45000.5", 45000.5, "2023-03-15 12:00:00"},
+        {"dAlta", "-657434", -657434.0, "0100-01-01 00:00:00"},
+        {"dAlta", "-657434.5", -657434.5, "0100-01-01 12:00:00"},
+        {"dAlta", "-657435", -657435.0, nullptr},
+        {"dAlta", "2958465.5", 2958465.5, "9999-12-31 12:00:00"},
+        {"dAlta", "2958466", 2958466.0, nullptr},
+        {"dAlta", "-700000", -700000.0, nullptr},
+        {"dAlta", "1E300", 1e300, nullptr},
+        {"dAlta", "-1E300", -1e300, nullptr},
+        {"dAlta", "'0100-01-01'", at(100, 1, 1), "0100-01-01 00:00:00"},
+        {"dAlta", "'0099-12-31 23:59:59'", at(99, 12, 31, 23, 59, 59), nullptr},
+        {"dAlta", "'9999-12-31 23:59:59'", at(9999, 12, 31, 23, 59, 59), "9999-12-31 23:59:59"},
+        {"dAlta", "'10000-01-01'", at(10000, 1, 1), nullptr},
+        {"dAlta", "'0001-01-01'", literalOnly, nullptr},
+    };
+
+    // Each way writes the value into the row of key 1, or into a new row,
+    // and gives the key of the row written.
+    const QString key = QStringLiteral("nIdCliente = 1");
+    using Write = std::function<qint32(CAdo&, const QString& column, const Case&)>;
+    const auto editRow = [](CAdo& ado, const QString& column, const QVariant& value, bool addNew) {
+        auto rs = std::make_shared<AdoRecordset>();
+        rs->setCursorLocation(adUseClient);
+        rs->Open(QStringLiteral("SELECT * FROM Clientes WHERE nIdCliente = 1"), ado.GetConnection(), adOpenKeyset,
+                 adLockOptimistic, adCmdText);
+        try {
+            if (addNew) {
+                rs->AddNew();
+                rs->Fields(QStringLiteral("sCliente")).setValue(QStringLiteral("nuevo"));
+            }
+            rs->Fields(column).setValue(value);
+            rs->Update();
+        } catch (...) {
+            rs->CancelUpdate();
+            throw;
+        }
+        rs->Close();
+        return addNew ? ado.GetMax(QStringLiteral("Clientes"), QStringLiteral("nIdCliente")) : 1;
+    };
+    const std::pair<const char*, Write> literalWays[] = {
+        {"Execute",
+         [&](CAdo& ado, const QString& column, const Case& c) {
+             ado.Execute(QStringLiteral("UPDATE Clientes SET %1 = %2 WHERE %3").arg(column, QLatin1String(c.literal), key));
+             return 1;
+         }},
+        {"RecInsert",
+         [](CAdo& ado, const QString& column, const Case& c) {
+             return ado.RecInsert(QStringLiteral("Clientes"), column, QLatin1String(c.literal));
+         }},
+        {"RecUpdate",
+         [&](CAdo& ado, const QString& column, const Case& c) {
+             ado.RecUpdate(QStringLiteral("Clientes"), column, QLatin1String(c.literal), key);
+             return 1;
+         }},
+        {"INSERT SELECT",
+         [](CAdo& ado, const QString& column, const Case& c) {
+             ado.Execute(QStringLiteral("INSERT INTO Clientes (sCliente, %1) SELECT sCliente, %2 FROM Clientes WHERE "
+                                        "nIdCliente = 1")
+                             .arg(column, QLatin1String(c.literal)));
+             return ado.GetMax(QStringLiteral("Clientes"), QStringLiteral("nIdCliente"));
+         }},
+    };
+    const std::pair<const char*, Write> boundWays[] = {
+        {"parameter",
+         [&](CAdo& ado, const QString& column, const Case& c) {
+             qint64 affected = 0;
+             ado.GetConnection()->Execute(QStringLiteral("UPDATE Clientes SET %1 = ? WHERE %2").arg(column, key),
+                                          QVector<QVariant>{c.bound}, affected);
+             return 1;
+         }},
+        {"Update", [&](CAdo& ado, const QString& column, const Case& c) { return editRow(ado, column, c.bound, false); }},
+        {"AddNew", [&](CAdo& ado, const QString& column, const Case& c) { return editRow(ado, column, c.bound, true); }},
+    };
+
+    const auto run = [&](CAdo& ado, const Case& c, const Write& write) {
+        const QString column = QString::fromLatin1(c.column);
+        ado.Execute(QStringLiteral("UPDATE Clientes SET %1 = NULL WHERE %2").arg(column, key));
+        Taken t;
+        try {
+            const qint32 id = write(ado, column, c);
+            const QString row = QStringLiteral("nIdCliente = %1").arg(id);
+            t.stored = readBack(firstValue(ado, QStringLiteral("SELECT %1 FROM Clientes WHERE %2").arg(column, row)));
+            if (id != 1)
+                ado.Execute(QStringLiteral("DELETE FROM Clientes WHERE ") + row);
+        } catch (const Q4Error& e) {
+            t.error = e.Number();
+            t.description = e.Description();
+        }
+        return t;
+    };
+    const auto check = [&](const Case& c, const char* way, const Write& write) {
+        const std::string where = std::string(c.column) + " = "
+            + (c.literal ? std::string(c.literal) : readBack(c.bound).toStdString()) + " via " + way;
+        for (CAdo* ado : engines()) {
+            const Taken t = run(*ado, c, write);
+            const std::string on = where + (ado == &embedded ? " on the embedded engine" : " on the server");
+            if (c.stored) {
+                EXPECT_EQ(t.error, 0) << on << ": " << t;
+                EXPECT_EQ(t.stored.toStdString(), c.stored) << on;
+            } else {
+                EXPECT_EQ(t.error, errDataOverflow) << on << ": " << t;
+            }
+            EXPECT_EQ(ado->GetCount(QStringLiteral("Clientes")), 1) << on << ": nothing half written";
+        }
+    };
+    for (const Case& c : cases) {
+        if (c.literal) {
+            for (const auto& [way, write] : literalWays)
+                check(c, way, write);
+        }
+        if (c.bound.isValid()) {
+            for (const auto& [way, write] : boundWays)
+                check(c, way, write);
+        }
+    }
+}
+
+// A record copied with a changed value stores the same on both engines.
+TEST_F(HostileInput, RecordCopiedWithAChangedValueIsStoredAlikeOnBothEngines)
+{
+    const std::pair<const char*, const char*> changes[] = {
+        {"nVisitas", "2.5"}, {"nVisitas", "3.5"}, {"nPlazas", "-2.5"}, {"nPlazas", "0.5"},
+        {"dAlta", "45000"},  {"dAlta", "-700000"}, {"dAlta", "1E300"},
+    };
+    for (const auto& [column, value] : changes) {
+        Taken results[2];
+        for (int i = 0; i < 2; ++i) {
+            CAdo& ado = *engines()[i];
+            try {
+                const qint32 id = ado.SendData_Rs_To_Db(QStringLiteral("SELECT * FROM Clientes WHERE nIdCliente = 1"),
+                                                        QLatin1String(column), QLatin1String(value));
+                const QString row = QStringLiteral("nIdCliente = %1").arg(id);
+                results[i].stored = readBack(firstValue(
+                    ado, QStringLiteral("SELECT %1 FROM Clientes WHERE %2").arg(QLatin1String(column), row)));
+                ado.Execute(QStringLiteral("DELETE FROM Clientes WHERE ") + row);
+            } catch (const Q4Error& e) {
+                results[i].error = e.Number();
+            }
+        }
+        const std::string where = std::string(column) + " = " + value;
+        EXPECT_EQ(results[0].error, results[1].error) << where << "\n embedded: " << results[0]
+                                                      << "\n server: " << results[1];
+        EXPECT_EQ(results[0].stored.toStdString(), results[1].stored.toStdString()) << where;
     }
 }
 

@@ -5,6 +5,8 @@
 #include "Q4Error.h"
 #include "TestDatabases.h"
 
+#include <QSet>
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -237,6 +239,73 @@ TEST_P(PagedRecordset, FindsLikeTheGridFromTheRowAfterAndWraps)
         EXPECT_EQ(paged->Find(QString::fromUtf8(c.criterion), c.after), c.expected);
     }
     EXPECT_THROW(paged->Find(QStringLiteral("[Missing] = 1"), 0), Q4Error);
+}
+
+// Orders with ties, Nulls, names told apart by case or accent only, and a
+// key that is no field: from every row, a find gives the first match after it
+// in the order the record set walks, wrapping, as the engine's own WHERE
+// picks the matches.
+TEST_P(PagedRecordset, FindsTheFirstMatchAfterEveryRowWhateverTheOrder)
+{
+    ado.Execute(QStringLiteral("CREATE TABLE Fichas (nIdFicha INT IDENTITY(1,1) PRIMARY KEY, sNombre NVARCHAR(50), "
+                               "sPoblacion NVARCHAR(50), nSaldo FLOAT)"));
+    const char* const rows[][3] = {
+        {"'ana'", "'Vigo'", "2.5"},      {"'Ana'", "'vigo'", "NULL"},    {"'ANA'", "NULL", "2.5"},
+        {"'Ángel'", "'Lugo'", "-1"},     {"'angel'", "'Lugo'", "2.5"},   {"NULL", "'Vigo'", "0.1"},
+        {"'Álvaro'", "NULL", "NULL"},    {"'alvaro'", "'Ourense'", "-1"}, {"NULL", "NULL", "2.5"},
+        {"'Íñigo'", "'Vigo'", "0.1"},    {"'iñigo'", "'Lugo'", "7"},     {"'Zoe'", "'Ourense'", "2.5"},
+        {"'zoe'", "'VIGO'", "7"},        {"'O''Neill'", "'Lugo'", "-1"}, {"'Ana María'", "'Vigo'", "0.1"},
+    };
+    for (const auto& r : rows)
+        ado.Execute(QStringLiteral("INSERT INTO Fichas (sNombre, sPoblacion, nSaldo) VALUES (%1, %2, %3)")
+                        .arg(QString::fromUtf8(r[0]), QString::fromUtf8(r[1]), QString::fromUtf8(r[2])));
+    const QString select = QStringLiteral("SELECT nIdFicha AS [Id], sNombre AS [Nombre], sPoblacion AS [Poblacion], "
+                                          "nSaldo AS [Saldo] FROM Fichas ");
+    const char* const orders[] = {
+        "ORDER BY sNombre",
+        "ORDER BY sNombre DESC",
+        "ORDER BY sPoblacion, sNombre DESC",
+        "ORDER BY nSaldo DESC, sPoblacion",
+        "ORDER BY 3 DESC, 4",
+        "ORDER BY nSaldo * 2, sNombre",
+    };
+    // The find's criterion on the fields, and the same on the table's columns.
+    const char* const criteria[][2] = {
+        {"[Nombre] LIKE 'ANA%'", "sNombre LIKE 'ANA%'"},
+        {"[Nombre] LIKE 'ÁNGEL'", "sNombre LIKE 'ÁNGEL'"},
+        {"[Nombre] LIKE '%I%'", "sNombre LIKE '%I%'"},
+        {"[Poblacion] LIKE 'VIGO%'", "sPoblacion LIKE 'VIGO%'"},
+        {"[Saldo] = 2.5", "nSaldo = 2.5"},
+        {"[Id] = 9", "nIdFicha = 9"},
+        {"[Nombre] LIKE 'NADIE%'", "sNombre LIKE 'NADIE%'"},
+    };
+    for (const char* order : orders) {
+        const QString sql = select + QString::fromUtf8(order);
+        SCOPED_TRACE(sql.toStdString());
+        auto paged = newPaged(4, 2);
+        ASSERT_TRUE(ado.GetRsPaged(sql, paged));
+        QList<int> ids;
+        for (paged->MoveFirst(); !paged->Eof(); paged->MoveNext())
+            ids << paged->currentRow().value(0).toInt();
+        ASSERT_EQ(ids.size(), 15);
+        for (const auto& c : criteria) {
+            SCOPED_TRACE(c[0]);
+            QSet<int> matching;
+            auto rs = std::make_shared<AdoRecordset>();
+            if (ado.GetRs(QStringLiteral("SELECT nIdFicha FROM Fichas WHERE ") + QString::fromUtf8(c[1]), rs))
+                for (; !rs->Eof(); rs->MoveNext())
+                    matching << rs->Fields(0).Value().toInt();
+            for (qint32 after = 0; after <= ids.size(); ++after) {
+                qint32 expected = 0;
+                for (qint32 step = 1; step <= ids.size() && expected == 0; ++step) {
+                    const qint32 at = (after + step - 1) % qint32(ids.size()) + 1;
+                    if (matching.contains(ids[at - 1]))
+                        expected = at;
+                }
+                EXPECT_EQ(paged->Find(QString::fromUtf8(c[0]), after), expected) << "after " << after;
+            }
+        }
+    }
 }
 
 TEST_P(PagedRecordset, CountsInTheBackgroundAndRaisesAFailedCount)

@@ -118,6 +118,38 @@ TEST(PgDialectTest, RewritesSqlServerFormsAndLeavesLiteralsAlone)
         EXPECT_EQ(d.translateSql(QString::fromUtf8(c.in)).toStdString(), std::string(c.out)) << c.in;
 }
 
+// Values assigned to whole-number and date columns go through the support
+// schema's conversions; other columns, DEFAULT, NULL and the other kinds of
+// statement are left as written.
+TEST(PgDialectTest, AssignedValuesOfWholeNumberAndDateColumnsAreConverted)
+{
+    PgDialect d = sampleDialect();
+    d.setColumnTypes({{"Facturas", {{"nIdFactura", adInteger}, {"dFactura", adDBTimeStamp}, {"nTotal", adCurrency}}}});
+    const DialectCase cases[] = {
+        {"UPDATE dbo.Facturas SET nIdFactura = 2.5, [dFactura] = ?, nTotal = 2.5 WHERE nIdFactura = 2.5",
+         "UPDATE \"Facturas\" SET \"nIdFactura\" = orvela.into_whole(2.5), \"dFactura\" = orvela.into_datetime(?), "
+         "\"nTotal\" = 2.5 WHERE \"nIdFactura\" = 2.5"},
+        {"UPDATE Facturas SET Facturas.nIdFactura = (SELECT MAX(nTotal) FROM Facturas) / 2 FROM Facturas f",
+         "UPDATE \"Facturas\" SET \"Facturas\".\"nIdFactura\" = orvela.into_whole((SELECT MAX(\"nTotal\") FROM "
+         "\"Facturas\") / 2) FROM \"Facturas\" f"},
+        {"INSERT INTO Facturas (nTotal, dFactura, nIdFactura) VALUES (1.5, '2024-01-31', DEFAULT), (2, NULL, 3.5 * 2)",
+         "INSERT INTO \"Facturas\" (\"nTotal\", \"dFactura\", \"nIdFactura\") VALUES (1.5, "
+         "orvela.into_datetime('2024-01-31'), DEFAULT), (2, NULL, orvela.into_whole(3.5 * 2))"},
+        {"INSERT INTO Facturas VALUES (0.5, 45000, 1)",
+         "INSERT INTO \"Facturas\" VALUES (orvela.into_whole(0.5), orvela.into_datetime(45000), 1)"},
+        {"INSERT INTO Facturas (nIdFactura, nTotal) SELECT TOP 1 nTotal, nTotal FROM Facturas ORDER BY nTotal",
+         "INSERT INTO \"Facturas\" (\"nIdFactura\", \"nTotal\") SELECT orvela.into_whole(\"nTotal\"), \"nTotal\" FROM "
+         "\"Facturas\" ORDER BY \"nTotal\" NULLS FIRST LIMIT 1"},
+        // The branches of a set operation decide their type together.
+        {"INSERT INTO Facturas (nIdFactura) SELECT nTotal FROM Facturas UNION SELECT 1.5",
+         "INSERT INTO \"Facturas\" (\"nIdFactura\") SELECT \"nTotal\" FROM \"Facturas\" UNION SELECT 1.5"},
+        {"UPDATE Clientes SET nIdCliente = 2.5; DELETE FROM Facturas WHERE nIdFactura = 0.5",
+         "UPDATE \"Clientes\" SET \"nIdCliente\" = 2.5; DELETE FROM \"Facturas\" WHERE \"nIdFactura\" = 0.5"},
+    };
+    for (const DialectCase& c : cases)
+        EXPECT_EQ(d.translateSql(QString::fromUtf8(c.in)).toStdString(), std::string(c.out)) << c.in;
+}
+
 TEST(PgDialectTest, ReportsWhatTheEngineMustDoAroundAStatement)
 {
     const PgDialect d = sampleDialect();

@@ -28,7 +28,14 @@ void createMoneyTables(CAdo& ado)
     }
 }
 
+ContaFixture::Connection s_connection;
+
 } // namespace
+
+const ContaFixture::Connection& ContaFixture::connection()
+{
+    return s_connection;
+}
 
 CAdo& ContaFixture::ado()
 {
@@ -59,15 +66,18 @@ QStringList ContaFixture::column(const QString& sql)
 void ContaFixture::SetUp()
 {
     CAdo& db = ado();
+    s_connection = Connection{GetParam(), {}, {}, {}};
     if (GetParam() == 0) {
-        ASSERT_TRUE(db.Setup(0, TestDatabases::newSqliteFile()));
+        s_connection.source = TestDatabases::newSqliteFile();
     } else {
         QString why;
         ASSERT_TRUE(TestDatabases::pgAvailable(why)) << why.toStdString();
         const TestDatabases::PgServer server = TestDatabases::pgServer();
-        ASSERT_TRUE(db.Setup(1, TestDatabases::newPgDatabase() + QLatin1Char('|') + server.serverName(), server.user,
-                             server.password));
+        s_connection.source = TestDatabases::newPgDatabase() + QLatin1Char('|') + server.serverName();
+        s_connection.user = server.user;
+        s_connection.password = server.password;
     }
+    ASSERT_TRUE(db.Setup(s_connection.engine, s_connection.source, s_connection.user, s_connection.password));
     db.setLang(QStringLiteral("es"));
     createMoneyTables(db);
     exec(QStringLiteral("INSERT INTO Usuarios (sUsuario, nIdUsuarioGrupo, nIdSucursal, nCajaPara_Facturas, "

@@ -18,6 +18,15 @@ struct ContaProgramEnded
 // and 2 (an exit).
 class ContaFixture : public ::testing::TestWithParam<qint16>
 {
+public:
+    // What another connection (or another process) needs to open the
+    // same database: the engine, data source, user and password.
+    struct Connection
+    {
+        qint16 engine = 0;
+        QString source, user, password;
+    };
+
 protected:
     void SetUp() override;
     void TearDown() override;
@@ -26,4 +35,6 @@ protected:
     static void exec(const QString& sql);
     static QString value(const QString& sql);
     static QStringList column(const QString& sql);
+
+    static const Connection& connection();
 };

@@ -39,7 +39,7 @@ const char* const kTables[] = {
     "CREATE TABLE Facturas (nIdFactura INT IDENTITY(1,1) PRIMARY KEY, sLock NVARCHAR(50), nPo_1 FLOAT, nPo_2 FLOAT, "
     "nPo_3 FLOAT, dFactura INT, nIdCliente INT, sFactura NVARCHAR(20), sCliente NVARCHAR(100), nBi_Total FLOAT, "
     "nIm_Total FLOAT, nTotal FLOAT, nDescuento FLOAT, sDni NVARCHAR(50), sDomicilio NVARCHAR(100), nBi_1 FLOAT, "
-    "nIm_1 FLOAT, nBi_2 FLOAT, nIm_2 FLOAT, nBi_3 FLOAT, nIm_3 FLOAT)",
+    "nIm_1 FLOAT, nBi_2 FLOAT, nIm_2 FLOAT, nBi_3 FLOAT, nIm_3 FLOAT, sFacturaAbonada NVARCHAR(20))",
     "CREATE TABLE FacturasItems (nIdFacturaItem INT IDENTITY(1,1) PRIMARY KEY, sLock NVARCHAR(50), nIdFactura INT, "
     "nPvp FLOAT, nBaseImp FLOAT, nPorcIpto FLOAT, nImpuestos FLOAT, nTotal FLOAT, nIdProductoServicio INT, "
     "nIdCliente INT, nUnidades FLOAT)",
@@ -154,6 +154,17 @@ TEST_P(InformesTest, TheDetailedInvoiceShowsEveryPaymentAndPaidIsTheirSum)
     expectAll(normal.text, {"0007/24", "CON03 Consulta"});
     EXPECT_FALSE(normal.text.contains(QStringLiteral("Pagado")));
     EXPECT_TRUE(session.takeNotices().isEmpty());
+}
+
+TEST_P(InformesTest, ACreditNoteNamesTheInvoiceItCredits)
+{
+    ASSERT_TRUE(G::Ado().Execute(QStringLiteral("UPDATE Facturas SET sFacturaAbonada='0007/24' WHERE nIdFactura=2")));
+    for (bool detailed : {false, true}) {
+        const Shown note = whileShown([detailed] { Informes::Factura(2, detailed); });
+        expectAll(note.text, {"0008/24", "Abono de la factura 0007/24"});
+    }
+    const Shown invoice = whileShown([] { Informes::Factura(1, false); });
+    EXPECT_FALSE(invoice.text.contains(QStringLiteral("Abono de la factura")));
 }
 
 TEST_P(InformesTest, AnInvoiceWhosePaymentsCannotBeReadEndsThroughTheErrorReport)

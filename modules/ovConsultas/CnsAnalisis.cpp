@@ -1,0 +1,686 @@
+#include "CnsAnalisis.h"
+#include "ui_CnsAnalisis.h"
+
+#include "ConsultasInformes.h"
+#include "GConsultas.h"
+
+#include "G.h"
+#include "ToolImage.h"
+#include "Viewer.h"
+
+#include "BusyCursor.h"
+#include "ImageBox.h"
+#include "PictureBox.h"
+#include "ToolIcons.h"
+
+#include "CGrid.h"
+#include "FlexGrid.h"
+
+#include "CAdo.h"
+#include "CUniversal.h"
+#include "Notice.h"
+#include "Q4Error.h"
+#include "SqlToken.h"
+#include "TransactionScope.h"
+#include "VbConvert.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPrinterInfo>
+
+namespace {
+
+// The grid's columns (the row header is column 0).
+enum Col : qint32 {
+    colId = 1,
+    colIdAc = 2,
+    colDeterminacion = 3,
+    colUnidades = 4,
+    colValorPerros = 5,
+    colValorGatos = 6,
+    colTecnica = 7,
+    colResultado = 8,
+    colObservaciones = 9,
+};
+
+struct BarImage
+{
+    const char* icon;
+    const char* tip;
+};
+const BarImage barImages[] = {
+    {"GdRedesplegar", "Redesplegar"},
+    {"GdOpciones", "Opciones de despliegue"},
+    {"GdConsulta", "Consulta"},
+    {"GdModificacion", "Modificación"},
+    {"GdAlta", "Alta"},
+    {"GdBaja", "Baja"},
+    {"GdIzquierda", "Moverse hacia la Izquierda"},
+    {"GdDerecha", "Moverse hacia la Derecha"},
+    {"GdAbajo", "Moverse hacia abajo"},
+    {"GdArriba", "Moverse hacia arriba"},
+    {"GdImprimir", "Listado para impresión"},
+};
+
+const char* const confirmTipoDelete =
+    "Esta operación eliminará no sólo el tipo de análisis, sino también los análisis y consultas derivados "
+    "de él.//¿Desea continuar la operación?";
+const char* const confirmRowDelete =
+    "Se eliminará la determinación del catálogo y sus resultados en todas las consultas.//¿Desea continuar la "
+    "operación?";
+
+QString n(qint32 value)
+{
+    return QString::number(value);
+}
+
+QString fourDigits(qint32 value)
+{
+    return QStringLiteral("%1").arg(value, 4, 10, QLatin1Char('0'));
+}
+
+bool isDog(const QString& sEspecie)
+{
+    return sEspecie == QLatin1String("Canina") || sEspecie == QLatin1String("Canine");
+}
+
+bool isCat(const QString& sEspecie)
+{
+    return sEspecie == QLatin1String("Felina") || sEspecie == QLatin1String("Feline");
+}
+
+qint32 firstNumber(const AdoRows& rows)
+{
+    if (rows.isEmpty() || rows.first().isEmpty())
+        return 0;
+    return qint32(vbVal(vbText(rows.first().first())));
+}
+
+// The pet's species: of the consultation's pet, else of the program's
+// current pet.
+QString especieOf(qint32 nIdConsulta)
+{
+    CAdo& ado = G::Ado();
+    qint32 pet = qint32(vbVal(vbText(
+        ado.GetValue(QStringLiteral("Consultas"), QStringLiteral("nIdConsulta=") + n(nIdConsulta),
+                     QStringLiteral("nIdMascota")))));
+    if (pet <= 0)
+        pet = G::gnIdMascota;
+    if (pet <= 0)
+        return QString();
+    return vbText(ado.GetValue(
+        QStringLiteral("Mascotas LEFT JOIN TipoEspecie ON Mascotas.nIdTipoEspecie=TipoEspecie.nIdTipoEspecie"),
+        QStringLiteral("Mascotas.nIdMascota=") + n(pet), QStringLiteral("sTipoEspecie")));
+}
+
+qint32 resultCount(qint32 nIdConsulta)
+{
+    return firstNumber(G::Ado().GetRows(QStringLiteral("SELECT COUNT(*) FROM CnsAnalisisConsulta WHERE nIdConsulta=")
+                                        + n(nIdConsulta)));
+}
+
+QString inList(const QVector<qint32>& ids)
+{
+    QStringList texts;
+    for (qint32 id : ids)
+        texts << n(id);
+    return texts.join(QLatin1Char(','));
+}
+
+} // namespace
+
+CnsAnalisis::CnsAnalisis(QWidget* parent)
+    : CardScreen(parent), ui(std::make_unique<Ui::CnsAnalisis>())
+{
+    setObjectName(QStringLiteral("CnsAnalisis"));
+    buildControls();
+    frm()->setBorder(bf_3Dimensional);
+    frm()->setStatusBar(false);
+    connect(frm(), &Frm::evtButtonPressed, this, [this](QString& sControlName) {
+        try {
+            if (sControlName == QLatin1String("pTaAdd_BI"))
+                TipoAnalisis(1);
+            else if (sControlName == QLatin1String("pTaDel_BI"))
+                TipoAnalisis(0);
+        } catch (const Q4Error& e) {
+            failed("CnsAnalisis::Frm_evtButtonPressed", e);
+        }
+    });
+}
+
+CnsAnalisis::~CnsAnalisis() = default;
+
+void CnsAnalisis::buildControls()
+{
+    ui->setupUi(this);
+    cboTipoAnalisis_SC = ui->cboTipoAnalisis_SC;
+    cboTipoAnalisis_SC->setEditable(false);
+    cboTipoAnalisis_SC->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+
+    for (PictureBox* box : {static_cast<PictureBox*>(ui->pTaAdd_BI), static_cast<PictureBox*>(ui->pTaDel_BI)}) {
+        box->setPicture(ToolIcons::pixmap(box->objectName(), box->minimumSize(), box->devicePixelRatioF()));
+        box->setCursor(Qt::PointingHandCursor);
+    }
+
+    auto* bar = qobject_cast<QHBoxLayout*>(ui->FrBotoneraGrid->layout());
+    for (qint32 i = 0; i < qint32(std::size(barImages)); ++i) {
+        auto* image = new ImageBox(ui->FrBotoneraGrid);
+        image->setObjectName(QStringLiteral("ImgGd_NR"));
+        image->setProperty("Index", i);
+        image->setToolTip(QString::fromUtf8(barImages[i].tip));
+        image->setFixedSize(20, 20);
+        image->setPicture(ToolIcons::pixmap(QString::fromLatin1(barImages[i].icon), image->size(),
+                                            image->devicePixelRatioF()));
+        ToolImage::OnClick(image, [this, i]() { ImgGd_NR_MouseDown(i); });
+        bar->addWidget(image);
+        ImgGd_NR << image;
+    }
+    bar->addStretch();
+    lGd = new QLabel(ui->FrBotoneraGrid);
+    lGd->setObjectName(QStringLiteral("lGd"));
+    // Room for the longest position text from the start, before any is shown.
+    lGd->setMinimumWidth(lGd->fontMetrics().horizontalAdvance(QStringLiteral("  L: 0000/0000  P: 0000/0000  ")));
+    bar->addWidget(lGd);
+
+    SetupTools(ui->layTools, {Tool{QStringLiteral("Informe_NA"), QStringLiteral("Presentación Preliminar [Ctl+P]"),
+                                   QLatin1Char('P'), [this]() { Informe(); }}});
+
+    // A pick of the list (mouse or keys) shows its type; the programs'
+    // own changes of the combo do not.
+    connect(cboTipoAnalisis_SC, qOverload<int>(&QComboBox::activated), this, [this](int) {
+        try {
+            if (cboTipoAnalisis_SC->currentText().isEmpty())
+                return;
+            QApplication::processEvents();
+            Display();
+        } catch (const Q4Error& e) {
+            failed("CnsAnalisis::cboTipoAnalisis_SC_Click", e);
+        }
+    });
+}
+
+void CnsAnalisis::Form_Load()
+{
+    try {
+        m_nIdConsulta = G::gnIdConsulta;
+        m_operation = G::gnConsultaOperacion;
+        SetupRecord(QStringLiteral("Consultas"), QStringLiteral("nIdConsulta"), nullptr);
+        setCurrentId(m_nIdConsulta);
+        m_sEspecie = especieOf(m_nIdConsulta);
+        setupGrid();
+        fillTipos();
+    } catch (const Q4Error& e) {
+        failed("CnsAnalisis::Form_Load", e);
+    }
+}
+
+void CnsAnalisis::setupGrid()
+{
+    CUniversal& u = G::Universal();
+    gd = new CGrid(this);
+    connectGrid();
+    gd->Setup(ui->gdGeneral);
+    gd->setEditableCells(true);
+    gd->setColsRequired(QStringLiteral("3"));
+    gd->setColsFixed(3);
+    gd->setColsMaxLength(QStringLiteral("40,10,20,20,50,50,50"));
+    gd->setColsCtlType(QStringLiteral("nnttttttt"));
+    gd->setEnable_Internal_FFO_Operations(true);
+    gd->setPrioritizeEdition(true);
+    gd->setDirectory_For_Export(G::gsExportPath);
+    gd->setPath(ap_Excel, u.File_IniRead(G::gsIniPath, QStringLiteral("Applications"), QStringLiteral("Excel")));
+    gd->setPath(ap_Word, u.File_IniRead(G::gsIniPath, QStringLiteral("Applications"), QStringLiteral("Word")));
+    gd->setPath(ap_IExplorer,
+                u.File_IniRead(G::gsIniPath, QStringLiteral("Applications"), QStringLiteral("InternetExplorer")));
+}
+
+void CnsAnalisis::connectGrid()
+{
+    connect(gd, &CGrid::evtBuildSQL, this, &CnsAnalisis::gd_evtBuildSQL);
+    connect(gd, &CGrid::evtRecInsert, this, &CnsAnalisis::gd_evtRecInsert);
+    connect(gd, &CGrid::evtRecEdit, this, &CnsAnalisis::gd_evtRecEdit);
+    connect(gd, &CGrid::evtRecDelete, this, &CnsAnalisis::gd_evtRecDelete);
+    connect(gd, &CGrid::evtAfterDisplay, this, [this]() {
+        try {
+            storeColumnFlags();
+        } catch (const Q4Error& e) {
+            failed("CnsAnalisis::gd_evtAfterDisplay", e);
+        }
+    });
+    connect(gd, &CGrid::evtRecInfo, this, [this](qint32 nRec, qint32 nRecs, qint32 nPage, qint32 nPages) {
+        lGd->setText(QStringLiteral("  L: ") + fourDigits(nRec) + QLatin1Char('/') + fourDigits(nRecs)
+                     + QStringLiteral("  P: ") + fourDigits(nPage) + QLatin1Char('/') + fourDigits(nPages));
+    });
+}
+
+void CnsAnalisis::fillTipos()
+{
+    cboTipoAnalisis_SC->clear();
+    G::Ado().FillControl2(cboTipoAnalisis_SC, QStringLiteral("SELECT nIdTipoAnalisis,sTipoAnalisis FROM TipoAnalisis"),
+                          QStringLiteral("sTipoAnalisis"), QStringLiteral("nIdTipoAnalisis"), false, false);
+    cboTipoAnalisis_SC->setCurrentIndex(-1);
+}
+
+void CnsAnalisis::Form_Activate()
+{
+    if (frm()->FormCurrentState() == fcs_Activated)
+        return;
+    try {
+        frm()->Ctls_Enable(QString(), !isConsult());
+        gd->setEnabled(!isConsult());
+        frm()->setReturnIsTab(G::gbReturnIsTab);
+        G::SetupStatusBar(frm());
+        if (G::gbExpandedForms)
+            window()->showMaximized();
+        showTypeOfConsulta();
+    } catch (const Q4Error& e) {
+        failed("CnsAnalisis::Form_Activate", e);
+    }
+}
+
+// The type of the consultation's first result, chosen and shown; a new
+// consultation has none and stays empty.
+void CnsAnalisis::showTypeOfConsulta()
+{
+    const QString name = vbText(G::Ado().GetValue(
+        QStringLiteral("((CnsAnalisisConsulta  LEFT JOIN CnsAnalisis ON "
+                       "CnsAnalisisConsulta.nIdAnalisis=CnsAnalisis.nIdAnalisis) "
+                       " LEFT JOIN TipoAnalisis ON CnsAnalisis.nIdTipoAnalisis=TipoAnalisis.nIdTipoAnalisis)"),
+        QStringLiteral(" CnsAnalisisConsulta.nIdConsulta=") + n(m_nIdConsulta), QStringLiteral("sTipoAnalisis")));
+    if (name.isEmpty())
+        return;
+    frm()->CBoxProperty_Set(cboTipoAnalisis_SC, sCboItemToSelect, name);
+    if (IdTipoAnalisis() > 0)
+        gd->SendData_Db_To_Grid();
+}
+
+bool CnsAnalisis::DisplayInForm(qint32)
+{
+    showTypeOfConsulta();
+    return true;
+}
+
+void CnsAnalisis::CleanFields()
+{
+    cboTipoAnalisis_SC->setCurrentIndex(-1);
+    gd->CleanAll();
+}
+
+qint32 CnsAnalisis::IdTipoAnalisis() const
+{
+    if (cboTipoAnalisis_SC->currentIndex() < 0)
+        return 0;
+    return qint32(vbVal(vbText(cboTipoAnalisis_SC->currentData())));
+}
+
+QString CnsAnalisis::DefinirCols(const QString& sEspecie, bool bTecnica, bool bObservaciones)
+{
+    const bool dogOrCat = isDog(sEspecie) || isCat(sEspecie);
+    const QString q = isDog(sEspecie) ? QStringLiteral("11,0") : isCat(sEspecie) ? QStringLiteral("0,11")
+                                                                                 : QStringLiteral("0,0");
+    QString first;
+    QString last;
+    if (bTecnica && bObservaciones) {
+        first = QStringLiteral("0,0,25,10,");
+        last = dogOrCat ? QStringLiteral(",15,15,24") : QStringLiteral(",15,15,35");
+    } else if (bTecnica) {
+        first = QStringLiteral("0,0,36,10,");
+        last = dogOrCat ? QStringLiteral(",20,23,0") : QStringLiteral(",26,28,0");
+    } else if (bObservaciones) {
+        first = QStringLiteral("0,0,25,10,");
+        last = dogOrCat ? QStringLiteral(",0,20,34") : QStringLiteral(",0,20,45");
+    } else {
+        first = QStringLiteral("0,0,33,10,");
+        last = dogOrCat ? QStringLiteral(",0,46,0") : QStringLiteral(",0,57,0");
+    }
+    return first + q + last;
+}
+
+QString CnsAnalisis::GridSql(qint32 nIdTipoAnalisis, qint32 nIdConsulta)
+{
+    return QStringLiteral("SELECT ") + QStringLiteral(" CnsAnalisis.nIdAnalisis AS [Id], ")
+           + QStringLiteral(" CnsAnalisisConsulta.nIdAnalisisConsulta AS [nId Ac], ")
+           + QStringLiteral(" CnsAnalisis.sDeterminacion AS [Determinación], ")
+           + QStringLiteral(" CnsAnalisis.sUnidades AS [Un], ")
+           + QStringLiteral(" CnsAnalisis.sValorPerros AS [V Perros], ")
+           + QStringLiteral(" CnsAnalisis.sValorGatos AS [V Gatos], ")
+           + QStringLiteral(" CnsAnalisisConsulta.sTecnica AS [Técnica], ")
+           + QStringLiteral(" CnsAnalisisConsulta.sResultado AS [Resultado], ")
+           + QStringLiteral(" CnsAnalisisConsulta.sObservaciones AS [Observaciones] ")
+           + QStringLiteral(" FROM CnsAnalisis ")
+           + QStringLiteral(" LEFT JOIN CnsAnalisisConsulta ON CnsAnalisis.nIdAnalisis=CnsAnalisisConsulta.nIdAnalisis ")
+           + QStringLiteral(" WHERE CnsAnalisis.nIdTipoAnalisis=") + n(nIdTipoAnalisis)
+           + QStringLiteral(" AND ( CnsAnalisisConsulta.nIdConsulta=") + n(nIdConsulta) + QStringLiteral(" )");
+}
+
+void CnsAnalisis::Display()
+{
+    try {
+        BusyCursor::set(true);
+        const qint32 tipo = IdTipoAnalisis();
+        createResultRows(tipo);
+        gd->SendData_Db_To_Grid();
+        BusyCursor::set(false);
+    } catch (const Q4Error& e) {
+        BusyCursor::set(false);
+        failed("CnsAnalisis::Display", e);
+    }
+}
+
+// One result row per determination of the type, once: a type chosen again
+// finds its rows and adds none.
+void CnsAnalisis::createResultRows(qint32 nIdTipo)
+{
+    if (nIdTipo <= 0 || isConsult())
+        return;
+    CAdo& ado = G::Ado();
+    const qint32 existing = firstNumber(ado.GetRows(
+        QStringLiteral("SELECT COUNT(*) FROM CnsAnalisisConsulta LEFT JOIN CnsAnalisis ON "
+                       "CnsAnalisisConsulta.nIdAnalisis=CnsAnalisis.nIdAnalisis WHERE CnsAnalisis.nIdTipoAnalisis=")
+        + n(nIdTipo) + QStringLiteral(" AND CnsAnalisisConsulta.nIdConsulta=") + n(m_nIdConsulta)));
+    if (existing > 0)
+        return;
+    TransactionScope scope(ado);
+    ado.Execute(QStringLiteral("INSERT INTO CnsAnalisisConsulta (nIdAnalisis, nIdConsulta) SELECT nIdAnalisis, ")
+                + n(m_nIdConsulta) + QStringLiteral(" FROM CnsAnalisis WHERE nIdTipoAnalisis=") + n(nIdTipo)
+                + QStringLiteral(" ORDER BY nIdAnalisis"));
+    scope.Commit();
+}
+
+void CnsAnalisis::gd_evtBuildSQL(QString& RV_sSQL, QString& RV_sReplacingFlds)
+{
+    try {
+        RV_sSQL = GridSql(IdTipoAnalisis(), m_nIdConsulta);
+        RV_sReplacingFlds = QStringLiteral("CnsAnalisisConsulta.sTecnica,CnsAnalisisConsulta.sResultado");
+    } catch (const Q4Error& e) {
+        failed("CnsAnalisis::gd_evtBuildSQL", e);
+    }
+    try {
+        applyColumnWidths();
+    } catch (const Q4Error& e) {
+        failed("CnsAnalisis::DefinirCols", e);
+    }
+}
+
+void CnsAnalisis::applyColumnWidths()
+{
+    const AdoRows rows = G::Ado().GetRows(
+        QStringLiteral("SELECT bTecnica,bObservaciones FROM TipoAnalisis WHERE nIdTipoAnalisis=") + n(IdTipoAnalisis()));
+    bool tecnica = true;
+    bool observaciones = true;
+    if (rows.size() >= 2 && !rows[0].isEmpty()) {
+        tecnica = vbToBool(rows[0][0]);
+        observaciones = vbToBool(rows[1][0]);
+    }
+    // The widths follow the species and the type's flags on every display,
+    // over whatever layout the grid kept from the type shown before.
+    gd->setColsWidthPercent(QString());
+    gd->setColsWidthPercent(DefinirCols(m_sEspecie, tecnica, observaciones));
+}
+
+// A column the user hid on the grid stays hidden for the type, and a shown
+// one shown, on every computer.
+void CnsAnalisis::storeColumnFlags()
+{
+    const qint32 tipo = IdTipoAnalisis();
+    if (tipo <= 0 || isConsult())
+        return;
+    const QString tecnica = gd->ColsHidden(colTecnica) == QLatin1String("1") ? QStringLiteral("False")
+                                                                            : QStringLiteral("True");
+    const QString observaciones = gd->ColsHidden(colObservaciones) == QLatin1String("1") ? QStringLiteral("False")
+                                                                                        : QStringLiteral("True");
+    G::Ado().RecUpdate(QStringLiteral("TipoAnalisis"), QStringLiteral("bTecnica,bObservaciones"),
+                       tecnica + QLatin1Char(',') + observaciones, QStringLiteral("nIdTipoAnalisis=") + n(tipo));
+}
+
+QString CnsAnalisis::cell(qint32 nRow, qint32 nCol) const
+{
+    return gd->CellText(nRow, nCol);
+}
+
+// A new determination of the type with its unit and reference values, and
+// its result in this consultation.
+void CnsAnalisis::gd_evtRecInsert(qint32 nRow, bool& RV_bSuccess)
+{
+    RV_bSuccess = false;
+    try {
+        CAdo& ado = G::Ado();
+        TransactionScope scope(ado);
+        const qint32 analisis = ado.RecInsert(
+            QStringLiteral("CnsAnalisis"), QStringLiteral("nIdTipoAnalisis,sDeterminacion,sUnidades,sValorPerros,sValorGatos"),
+            n(IdTipoAnalisis()) + QLatin1Char(',') + sqlQuote(cell(nRow, colDeterminacion)) + QLatin1Char(',')
+                + sqlQuote(cell(nRow, colUnidades)) + QLatin1Char(',') + sqlQuote(cell(nRow, colValorPerros)) + QLatin1Char(',')
+                + sqlQuote(cell(nRow, colValorGatos)));
+        if (analisis <= 0)
+            return;
+        const qint32 resultado = ado.RecInsert(
+            QStringLiteral("CnsAnalisisConsulta"),
+            QStringLiteral("nIdAnalisis,nIdConsulta,sTecnica,sResultado,sObservaciones"),
+            n(analisis) + QLatin1Char(',') + n(m_nIdConsulta) + QLatin1Char(',') + sqlQuote(cell(nRow, colTecnica))
+                + QLatin1Char(',') + sqlQuote(cell(nRow, colResultado)) + QLatin1Char(',') + sqlQuote(cell(nRow, colObservaciones)));
+        if (resultado <= 0)
+            return;
+        scope.Commit();
+        gd->setnId(rp_Current, analisis);
+        gd->setCellText(nRow, colIdAc, n(resultado));
+        RV_bSuccess = true;
+    } catch (const Q4Error& e) {
+        failed("CnsAnalisis::gd_evtRecInsert", e);
+    }
+}
+
+// The result and the determination of the row; a row that is gone (another
+// computer deleted it) is written again as a new one.
+void CnsAnalisis::gd_evtRecEdit(qint32 nRow, qint32, bool& RV_bSuccess)
+{
+    RV_bSuccess = false;
+    try {
+        CAdo& ado = G::Ado();
+        TransactionScope scope(ado);
+        qint32 analisis = qint32(vbVal(cell(nRow, colId)));
+        const QString determinacionVals = n(IdTipoAnalisis()) + QLatin1Char(',') + sqlQuote(cell(nRow, colDeterminacion))
+                                          + QLatin1Char(',') + sqlQuote(cell(nRow, colUnidades)) + QLatin1Char(',')
+                                          + sqlQuote(cell(nRow, colValorPerros)) + QLatin1Char(',')
+                                          + sqlQuote(cell(nRow, colValorGatos));
+        const QString determinacionFlds =
+            QStringLiteral("nIdTipoAnalisis,sDeterminacion,sUnidades,sValorPerros,sValorGatos");
+        if (ado.RecUpdate(QStringLiteral("CnsAnalisis"), determinacionFlds, determinacionVals,
+                          QStringLiteral("nIdAnalisis=") + n(analisis))
+            == 0) {
+            analisis = ado.RecInsert(QStringLiteral("CnsAnalisis"), determinacionFlds, determinacionVals);
+            if (analisis <= 0)
+                return;
+        }
+        const QString resultadoFlds = QStringLiteral("nIdAnalisis,nIdConsulta,sTecnica,sResultado,sObservaciones");
+        const QString resultadoVals = n(analisis) + QLatin1Char(',') + n(m_nIdConsulta) + QLatin1Char(',')
+                                      + sqlQuote(cell(nRow, colTecnica)) + QLatin1Char(',') + sqlQuote(cell(nRow, colResultado))
+                                      + QLatin1Char(',') + sqlQuote(cell(nRow, colObservaciones));
+        qint32 resultado = qint32(vbVal(cell(nRow, colIdAc)));
+        if (ado.RecUpdate(QStringLiteral("CnsAnalisisConsulta"), resultadoFlds, resultadoVals,
+                          QStringLiteral("nIdAnalisisConsulta=") + n(resultado))
+            == 0) {
+            resultado = ado.RecInsert(QStringLiteral("CnsAnalisisConsulta"), resultadoFlds, resultadoVals);
+            if (resultado <= 0)
+                return;
+        }
+        scope.Commit();
+        gd->setnId(rp_Current, analisis);
+        gd->setCellText(nRow, colIdAc, n(resultado));
+        RV_bSuccess = true;
+    } catch (const Q4Error& e) {
+        failed("CnsAnalisis::gd_evtRecEdit", e);
+    }
+}
+
+// A row is a determination of the catalogue: it goes with its results in
+// every consultation, so the user is told and asked first.
+void CnsAnalisis::gd_evtRecDelete(qint32 nRow, bool& RV_bSuccess)
+{
+    RV_bSuccess = false;
+    try {
+        const qint32 analisis = qint32(vbVal(cell(nRow, colId)));
+        if (analisis <= 0)
+            return;
+        if (!G::Msg(G::msg_Confirm, QString::fromUtf8(confirmRowDelete)).toBool())
+            return;
+        CAdo& ado = G::Ado();
+        TransactionScope scope(ado);
+        ado.RecDelete(QStringLiteral("CnsAnalisisConsulta"), QStringLiteral("nIdAnalisis=") + n(analisis));
+        ado.RecDelete(QStringLiteral("CnsAnalisis"), QStringLiteral("nIdAnalisis=") + n(analisis));
+        scope.Commit();
+        RV_bSuccess = true;
+    } catch (const Q4Error& e) {
+        failed("CnsAnalisis::gd_evtRecDelete", e);
+    }
+}
+
+void CnsAnalisis::TipoAnalisis(qint16 nMode)
+{
+    try {
+        if (nMode == 1)
+            addTipo();
+        else
+            deleteTipo();
+    } catch (const Q4Error& e) {
+        failed("CnsAnalisis::TipoAnalisis", e);
+    }
+}
+
+void CnsAnalisis::addTipo()
+{
+    CAdo& ado = G::Ado();
+    const std::optional<QString> answer = Notice::input(ado.Translate(QStringLiteral("Añadir Tipo de Análisis")),
+                                                        ado.Translate(QStringLiteral("Escriba el tipo de análisis a añadir")));
+    if (!answer || answer->trimmed().isEmpty())
+        return;
+    TransactionScope scope(ado);
+    ado.RecInsert(QStringLiteral("TipoAnalisis"), QStringLiteral("sTipoAnalisis"), sqlQuote(answer->trimmed()));
+    scope.Commit();
+    fillTipos();
+}
+
+QVector<qint32> CnsAnalisis::ConsultasDerivadas(qint32 nIdTipoAnalisis, const QString& sTipoAnalisis)
+{
+    const QString tipo = n(nIdTipoAnalisis);
+    const QString sql =
+        QStringLiteral("SELECT Consultas.nIdConsulta FROM Consultas WHERE Consultas.nEspecialidad=0 AND (("
+                       " EXISTS (SELECT CnsAnalisisConsulta.nIdAnalisisConsulta FROM CnsAnalisisConsulta"
+                       " INNER JOIN CnsAnalisis ON CnsAnalisisConsulta.nIdAnalisis=CnsAnalisis.nIdAnalisis"
+                       " WHERE CnsAnalisisConsulta.nIdConsulta=Consultas.nIdConsulta AND CnsAnalisis.nIdTipoAnalisis=")
+        + tipo
+        + QStringLiteral(") AND NOT EXISTS (SELECT CnsAnalisisConsulta.nIdAnalisisConsulta FROM CnsAnalisisConsulta"
+                         " LEFT JOIN CnsAnalisis ON CnsAnalisisConsulta.nIdAnalisis=CnsAnalisis.nIdAnalisis"
+                         " WHERE CnsAnalisisConsulta.nIdConsulta=Consultas.nIdConsulta AND"
+                         " (CnsAnalisis.nIdTipoAnalisis IS NULL OR CnsAnalisis.nIdTipoAnalisis<>")
+        + tipo
+        + QStringLiteral("))) OR (NOT EXISTS (SELECT CnsAnalisisConsulta.nIdAnalisisConsulta FROM CnsAnalisisConsulta"
+                         " WHERE CnsAnalisisConsulta.nIdConsulta=Consultas.nIdConsulta)"
+                         " AND Consultas.sObservaciones=")
+        + sqlQuote(sTipoAnalisis) + QStringLiteral("))");
+    QVector<qint32> ids;
+    const AdoRows rows = G::Ado().GetRows(sql);
+    if (!rows.isEmpty()) {
+        for (const QVariant& id : rows.first())
+            ids << qint32(vbVal(vbText(id)));
+    }
+    return ids;
+}
+
+// The type goes with its determinations, their results and the
+// consultations derived from it, all or nothing; every other consultation
+// stays.
+void CnsAnalisis::deleteTipo()
+{
+    CAdo& ado = G::Ado();
+    const qint32 tipo = IdTipoAnalisis();
+    if (!G::Msg(G::msg_Confirm, QString::fromUtf8(confirmTipoDelete)).toBool())
+        return;
+    if (cboTipoAnalisis_SC->currentText().isEmpty() || tipo <= 0) {
+        G::Msg(G::msg_Info, QStringLiteral("Debe elegir un tipo de análisis a eliminar"));
+        return;
+    }
+    const QString where = QStringLiteral("nIdTipoAnalisis=") + n(tipo);
+    const QVector<qint32> derived = ConsultasDerivadas(tipo, cboTipoAnalisis_SC->currentText());
+    {
+        TransactionScope scope(ado);
+        ado.RecDelete(QStringLiteral("CnsAnalisisConsulta"),
+                      QStringLiteral("nIdAnalisis IN (SELECT nIdAnalisis FROM CnsAnalisis WHERE ") + where
+                          + QLatin1Char(')'));
+        if (!derived.isEmpty()) {
+            const QString ids = inList(derived);
+            ado.RecDelete(QStringLiteral("CnsAnalisisConsulta"), QStringLiteral("nIdConsulta IN (") + ids + QLatin1Char(')'));
+            ado.RecDelete(QStringLiteral("Consultas"), QStringLiteral("nIdConsulta IN (") + ids + QLatin1Char(')'));
+        }
+        ado.RecDelete(QStringLiteral("CnsAnalisis"), where);
+        ado.RecDelete(QStringLiteral("TipoAnalisis"), where);
+        scope.Commit();
+    }
+    fillTipos();
+    gd->SendData_Db_To_Grid();
+}
+
+void CnsAnalisis::ImgGd_NR_MouseDown(qint32 nIndex)
+{
+    try {
+        if (nIndex == 10)
+            printList();
+        else if (nIndex >= 0 && nIndex <= 9)
+            gd->DoActionButtons(qint16(nIndex));
+    } catch (const Q4Error& e) {
+        failed("CnsAnalisis::ImgGd_NR_MouseDown", e);
+    }
+}
+
+void CnsAnalisis::printList()
+{
+    Viewer viewer(this);
+    QString title = G::Ado().Translate(QStringLiteral("Análisis"));
+    const QString header = G::gsSucursal + QStringLiteral(" (") + n(G::gnIdSucursal) + QLatin1Char(')');
+    const bool inTable = vbToBool(G::ConfigSucursal(QStringLiteral("bListadosEnTabla")));
+    gd->SendData_Grid_To_VsPrinter(viewer.vp, QPrinterInfo::defaultPrinter().printerName(), title, header, QString(),
+                                   QString(), inTable, false, false, QStringLiteral("Arial Narrow"), 8,
+                                   QStringLiteral("1"), 10000, 4);
+}
+
+void CnsAnalisis::Informe()
+{
+    ConsultasInformes::Analisis(m_nIdConsulta, IdTipoAnalisis(), this);
+}
+
+void CnsAnalisis::Form_QueryUnload(qint16& Cancel, qint16)
+{
+    if (Cancel != 0 || m_closed)
+        return;
+    try {
+        closingWrite();
+        m_closed = true;
+    } catch (const Q4Error& e) {
+        failed("CnsAnalisis::Form_QueryUnload", e);
+    }
+}
+
+// A consult leaves everything as it was. A chosen type names the
+// consultation; without one, only the consultation this opening made, still
+// without results, is taken away again.
+void CnsAnalisis::closingWrite()
+{
+    if (isConsult() || m_nIdConsulta <= 0)
+        return;
+    CAdo& ado = G::Ado();
+    const QString where = QStringLiteral("nIdConsulta=") + n(m_nIdConsulta);
+    const QString name = cboTipoAnalisis_SC->currentIndex() >= 0 ? cboTipoAnalisis_SC->currentText() : QString();
+    TransactionScope scope(ado);
+    if (!name.isEmpty())
+        ado.RecUpdate(QStringLiteral("Consultas"), QStringLiteral("sObservaciones"), sqlQuote(name), where);
+    else if (m_operation == rop_Insert && resultCount(m_nIdConsulta) == 0)
+        ado.RecDelete(QStringLiteral("Consultas"), where);
+    scope.Commit();
+}
+
+void CnsAnalisis::failed(const char* procedure, const Q4Error& e) const
+{
+    G::ErrorLog(QLatin1String(procedure), QString::number(e.Number()) + QLatin1Char(' ') + e.Description());
+    G::EndProgram(1);
+}

@@ -1,0 +1,98 @@
+#pragma once
+
+#include "CardScreen.h"
+#include "GridEnums.h"
+
+#include <QString>
+#include <QVector>
+
+#include <memory>
+
+class CGrid;
+class ImageBox;
+class Q4Error;
+class QComboBox;
+class QLabel;
+
+namespace Ui {
+class CnsAnalisis;
+}
+
+// The analyses sheet of a consultation: the results of one type of
+// laboratory analysis, one row per determination of the type, in a grid
+// that also keeps the catalogue of determinations. The consultation, how
+// the list opened it and the pet's species are read once, at load.
+class CnsAnalisis : public CardScreen
+{
+    Q_OBJECT
+
+public:
+    explicit CnsAnalisis(QWidget* parent = nullptr);
+    ~CnsAnalisis() override;
+
+    // The grid's column widths (percent, columns 1 to 9) for a species and
+    // the type's two flags: the dogs' or the cats' reference column only for
+    // a dog or a cat.
+    static QString DefinirCols(const QString& sEspecie, bool bTecnica, bool bObservaciones);
+    // The grid's query for a type and a consultation.
+    static QString GridSql(qint32 nIdTipoAnalisis, qint32 nIdConsulta);
+    // The analyses consultations that go with a type when it is deleted:
+    // those whose results were all of the type, and those without results
+    // whose observations name it.
+    static QVector<qint32> ConsultasDerivadas(qint32 nIdTipoAnalisis, const QString& sTipoAnalisis);
+
+    // Shows the chosen type, creating the consultation's result rows of it
+    // first when it has none.
+    void Display();
+    // 1 adds a type (asked for by name), 0 deletes the chosen one.
+    void TipoAnalisis(qint16 nMode);
+    // The grid bar, by image index.
+    void ImgGd_NR_MouseDown(qint32 nIndex);
+    // The analyses report of the consultation and the chosen type.
+    void Informe();
+
+    bool DisplayInForm(qint32 nId) override;
+    void CleanFields() override;
+
+    qint32 IdConsulta() const { return m_nIdConsulta; }
+    qint32 IdTipoAnalisis() const;
+    QString Especie() const { return m_sEspecie; }
+    CGrid* gd = nullptr;
+    QComboBox* cboTipoAnalisis_SC = nullptr;
+    QLabel* lGd = nullptr;
+    QVector<ImageBox*> ImgGd_NR;
+
+protected:
+    void Form_Load() override;
+    void Form_Activate() override;
+    void Form_QueryUnload(qint16& Cancel, qint16 UnloadMode) override;
+
+private:
+    void buildControls();
+    void connectGrid();
+    void setupGrid();
+    void fillTipos();
+    void showTypeOfConsulta();
+    void createResultRows(qint32 nIdTipo);
+    void addTipo();
+    void deleteTipo();
+    void applyColumnWidths();
+    void storeColumnFlags();
+    void printList();
+    void closingWrite();
+
+    void gd_evtBuildSQL(QString& RV_sSQL, QString& RV_sReplacingFlds);
+    void gd_evtRecInsert(qint32 nRow, bool& RV_bSuccess);
+    void gd_evtRecEdit(qint32 nRow, qint32 nCol, bool& RV_bSuccess);
+    void gd_evtRecDelete(qint32 nRow, bool& RV_bSuccess);
+
+    QString cell(qint32 nRow, qint32 nCol) const;
+    bool isConsult() const { return m_operation == rop_Consult; }
+    [[noreturn]] void failed(const char* procedure, const Q4Error& e) const;
+
+    std::unique_ptr<Ui::CnsAnalisis> ui;
+    qint32 m_nIdConsulta = 0;
+    eRecOperation m_operation = rop_Consult;
+    QString m_sEspecie;
+    bool m_closed = false;
+};
