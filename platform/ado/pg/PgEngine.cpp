@@ -1057,6 +1057,12 @@ AdoResult PgEngine::executeTranslated(const QString& sql, QString* ran, const QV
     const PgTranslation t = withParamsAndLock(d->translate(sql), paramCount, lockRows);
     if (ran)
         *ran = t.sql;
+    // A statement the server has nothing to do for (SET IDENTITY_INSERT ON).
+    if (t.sql.trimmed().isEmpty() && !t.changesSchema) {
+        AdoResult nothing;
+        nothing.recordsAffected = 0;
+        return nothing;
+    }
     try {
         return d->run(t, p);
     } catch (const Q4Error&) {
