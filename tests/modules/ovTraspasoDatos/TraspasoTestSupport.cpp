@@ -63,6 +63,7 @@ TraspasoDatabases::TraspasoDatabases()
     }
     const TestDatabases::PgServer s = TestDatabases::pgServer();
     m_target = std::make_unique<CAdo>();
+    m_target->setLang(QStringLiteral("es"));
     if (!m_target->Setup(1, m_targetName + QLatin1Char('|') + s.serverName(), s.user, s.password))
         ADD_FAILURE() << "cannot open the target database";
 }
