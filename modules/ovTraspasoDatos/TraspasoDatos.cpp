@@ -34,6 +34,38 @@ public:
     WaitCursor& operator=(const WaitCursor&) = delete;
 };
 
+// For the length of the transfer the program takes no input: clicks and
+// keys meanwhile are dropped, not run once it has ended.
+class InputBlocker : public QObject
+{
+public:
+    InputBlocker() { qApp->installEventFilter(this); }
+    ~InputBlocker() override
+    {
+        // What came in meanwhile is dropped before the window takes input again.
+        QCoreApplication::processEvents();
+        qApp->removeEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::Wheel:
+        case QEvent::Shortcut:
+        case QEvent::ShortcutOverride:
+            return true;
+        default:
+            return QObject::eventFilter(watched, event);
+        }
+    }
+};
+
 } // namespace
 
 TraspasoDatos::TraspasoDatos(QWidget* parent)
@@ -167,6 +199,7 @@ void TraspasoDatos::IniciarTraspaso()
     MdbOrvela_MdfOrvela::Resultado r;
     {
         WaitCursor wait;
+        InputBlocker blocker;
         r = engine.Traspasar(lblRutaDb->text());
     }
     frm()->Sb_PanelClear();

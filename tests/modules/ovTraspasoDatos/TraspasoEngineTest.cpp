@@ -6,6 +6,7 @@
 #include "AdoConnection.h"
 #include "CAdo.h"
 #include "TestDatabases.h"
+#include "SecretRegistry.h"
 #include "VbVariant.h"
 
 #include <QCryptographicHash>
@@ -228,14 +229,18 @@ TEST_F(Traspaso, ChangesNothingWhenItCannotOrMayNotCopy)
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("Esto no es una base de datos, aunque lo parezca por su nombre.\n");
     file.close();
-    for (const QString& path : {text, dir.filePath(QStringLiteral("no-existe.mdb"))}) {
+    // A password of the session that a database's text quotes is masked.
+    const QString secret = QStringLiteral("Clave-Del-Servidor-77");
+    SecretRegistry::Add(secret);
+    const QString missing = dir.filePath(secret + QStringLiteral(".mdb"));
+    for (const QString& path : {text, missing}) {
         r = engine.Traspasar(path);
         EXPECT_EQ(r.estado, Resultado::OrigenIlegible) << path.toStdString();
         EXPECT_FALSE(r.error.isEmpty());
         EXPECT_TRUE(engine.Mensaje(r).contains(r.error));
+        EXPECT_FALSE(engine.Mensaje(r).contains(secret)) << engine.Mensaje(r).toStdString();
     }
-    EXPECT_EQ(dir.path(), QFileInfo(text).absolutePath());
-    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("no-existe.mdb"))));
+    EXPECT_FALSE(QFile::exists(missing));
     EXPECT_EQ(db->targetRows(QStringLiteral("SELECT nIdCliente, sCliente FROM Clientes ORDER BY 1")), clients);
     EXPECT_EQ(asked.size(), 1);
 
