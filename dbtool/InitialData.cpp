@@ -119,17 +119,6 @@ QSet<QString> sampleClients()
     return samples;
 }
 
-QVariant firstValue(DbTool& tool, Ado& ado, const QString& sql)
-{
-    AdoRecordsetPtr rs = tool.Connection()->Execute(ado.SQL_MutateFunctions(sql), adCmdText);
-    QVariant v;
-    if ((rs->State() & adStateOpen) && !rs->Eof())
-        v = rs->Fields(0).Value();
-    if (rs->State() & adStateOpen)
-        rs->Close();
-    return v;
-}
-
 // On the server an explicit key does not move the key numbering: each key
 // column's sequence is set above the highest key written, as the embedded
 // engine does by itself.
@@ -314,12 +303,16 @@ bool InitialData::Available()
 
 InitialData::ClinicData InitialData::Find(DbTool& tool, Ado& ado)
 {
+    Q_UNUSED(ado);
+    return Find(*tool.Connection(), tableNames(tool));
+}
+
+InitialData::ClinicData InitialData::Find(AdoConnection& connection, const QStringList& tables)
+{
     ClinicData found;
-    const QStringList tables = tableNames(tool);
     if (containsName(tables, QStringLiteral("Clientes"))) {
         const QSet<QString> samples = sampleClients();
-        AdoRecordsetPtr rs = tool.Connection()->Execute(
-            ado.SQL_MutateFunctions(QStringLiteral("SELECT nIdCliente, sCliente FROM Clientes")), adCmdText);
+        AdoRecordsetPtr rs = connection.Execute(QStringLiteral("SELECT nIdCliente, sCliente FROM Clientes"), adCmdText);
         for (; !rs->Eof(); rs->MoveNext()) {
             const QString client = QString::number(rs->Fields(0).Value().toLongLong()) + QLatin1Char('|')
                 + rs->Fields(1).Value().toString();
@@ -328,8 +321,13 @@ InitialData::ClinicData InitialData::Find(DbTool& tool, Ado& ado)
         }
         rs->Close();
     }
-    if (containsName(tables, QStringLiteral("Facturas")))
-        found.invoices = qint32(firstValue(tool, ado, QStringLiteral("SELECT COUNT(*) FROM Facturas")).toLongLong());
+    if (containsName(tables, QStringLiteral("Facturas"))) {
+        AdoRecordsetPtr rs = connection.Execute(QStringLiteral("SELECT COUNT(*) FROM Facturas"), adCmdText);
+        if ((rs->State() & adStateOpen) && !rs->Eof())
+            found.invoices = qint32(rs->Fields(0).Value().toLongLong());
+        if (rs->State() & adStateOpen)
+            rs->Close();
+    }
     return found;
 }
 

@@ -5,6 +5,7 @@
 #include <QVariantList>
 
 class Ado;
+class AdoConnection;
 class DbTool;
 struct MailDefaults;
 
@@ -67,6 +68,9 @@ public:
         bool any() const { return clients > 0 || invoices > 0; }
     };
     static ClinicData Find(DbTool& tool, Ado& ado);
+    // The same on any open connection, whose user tables are `tables`: the
+    // two queries read alike in both dialects.
+    static ClinicData Find(AdoConnection& connection, const QStringList& tables);
 
     // Empties every table of the tool's database and loads the data set of
     // the language, all in one transaction: the first statement the

@@ -301,7 +301,11 @@ int L::ActualizacionDesdeU(DbTool& tool, const QString& commandLine)
     try {
         AbrirBaseDatos(tool);
         EsquemaUnicoComprobar(tool);
-        EsquemaCrearSiNueva(tool, ado);
+        // A new server database gets the initial data set of the user's
+        // language as well, as the fill mode gives a new embedded file: its
+        // users and settings, without which nobody could sign in.
+        if (EsquemaCrearSiNueva(tool, ado) && tool.engine == DbTool::engSqlServer)
+            InitialData::Fill(tool, ado, U_PartialCopy::OS_LocaleInfoGet(3).left(2).toLower());
     } catch (const Q4Error& e) {
         tool.MsgBox(e.Description(), DbTool::msgExclamation, QStringLiteral("L::ActualizacionDesdeU"));
         return exitFailed;

@@ -18,7 +18,8 @@ public:
     // database could not be opened or a run could not complete.
     static int Main(const QString& commandLine, const QString& programOwnFolder);
 
-    // The unattended upgrade by the package the command line names.
+    // The unattended upgrade by the package the command line names. A new
+    // server database first receives the schema and the initial data set.
     static int ActualizacionDesdeU(DbTool& tool, const QString& commandLine);
     // True when the package is the last one recorded in _Updates. Sets
     // `failed` (after its message) when _Updates cannot be read.

@@ -54,6 +54,22 @@ QString firstOf(const QHash<QString, QString>& pairs, std::initializer_list<cons
     return QString();
 }
 
+// ADO's Mode: "Read" alone (possibly with sharing flags) reads only; any
+// mode that names writing does not.
+bool isReadMode(const QString& mode)
+{
+    bool read = false;
+    for (const QString& part : mode.split(QLatin1Char('|'))) {
+        const QString flag = part.trimmed();
+        if (flag.compare(QLatin1String("Read"), Qt::CaseInsensitive) == 0)
+            read = true;
+        else if (flag.contains(QLatin1String("Write"), Qt::CaseInsensitive)
+                 && !flag.startsWith(QLatin1String("Share"), Qt::CaseInsensitive))
+            return false;
+    }
+    return read;
+}
+
 } // namespace
 
 AdoProviderKind providerKind(const QString& provider)
@@ -81,6 +97,7 @@ AdoConnectParams parseConnectionString(const QString& connectionString)
         p.schema = firstOf(pairs, {"schema"});
     } else {
         p.dataSource = firstOf(pairs, {"data source"});
+        p.readOnly = isReadMode(firstOf(pairs, {"mode"}));
     }
     return p;
 }

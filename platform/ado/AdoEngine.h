@@ -20,6 +20,9 @@ struct AdoConnectParams
     QString user;
     QString password;
     QString extendedProperties;
+    // Jet: "Mode=Read" opens the file for reading only, leaving it and the
+    // folder beside it exactly as they were.
+    bool readOnly = false;
 };
 
 // Description of a table's column as the schema rowset gives it.

@@ -1,6 +1,7 @@
 #include "DbTool.h"
 #include "FileOps.h"
 #include "L.h"
+#include "ServerSettings.h"
 #include "U_PartialCopy.h"
 
 #include "IniFile.h"
@@ -225,6 +226,44 @@ TEST_F(IniMigration, TheToolPasswordIsReadProtectedOrInClear)
     // A protected value that does not open is an error, never an empty password.
     writeFile(ini(), "[Database]\r\nsMdfUsr=clinica\r\nsMdfPwd=$sb1$AAAA\r\n");
     EXPECT_THROW(tool.ServerLogin(user, password), Q4Error);
+}
+
+// The server settings of a move to the server: the tool and the programs
+// read the same login back, no password stands in clear in the file, and a
+// data folder already set stays.
+TEST_F(IniMigration, ServerSettingsAreWrittenForTheToolAndTheProgramsWithTheSecretsProtected)
+{
+    writeFile(ini(), "[Database]\r\nEngine=0\r\nDataPath=/srv/clinica/Data\r\n[Console]\r\nUser=Ana\r\n");
+    const QString root = dir.filePath(QStringLiteral("Orvela"));
+    ServerSettings::Write(root, {QStringLiteral("db.clinica,5433"), QStringLiteral("orvela_clinica"),
+                                 QStringLiteral("clinica"), QStringLiteral("Cl4ve-del-servidor")});
+    const QString text = QString::fromUtf8(readFile(ini()));
+    EXPECT_FALSE(text.contains(QStringLiteral("Cl4ve-del-servidor"))) << text.toStdString();
+    const QString section = QStringLiteral("Database");
+    EXPECT_EQ(IniFile::readString(ini(), section, QStringLiteral("Engine")), QStringLiteral("1"));
+    EXPECT_EQ(IniFile::readString(ini(), section, QStringLiteral("DataPath")), QStringLiteral("/srv/clinica/Data"));
+    EXPECT_EQ(IniFile::readString(ini(), section, QStringLiteral("MdfServer")), QStringLiteral("db.clinica,5433"));
+    EXPECT_EQ(IniFile::readString(ini(), section, QStringLiteral("MdfCatalog")), QStringLiteral("orvela_clinica"));
+    EXPECT_EQ(IniFile::readString(ini(), QStringLiteral("Console"), QStringLiteral("User")), QStringLiteral("Ana"));
+    const QString keyFile = ProtectedValue::keyFilePath(root);
+    for (const char* key : {"MdfUsr", "MdfPwd", "sMdfPwd"})
+        EXPECT_TRUE(ProtectedValue::isProtected(IniFile::readString(ini(), section, QLatin1String(key)))) << key;
+    EXPECT_EQ(ProtectedValue::unprotect(IniFile::readString(ini(), section, QStringLiteral("MdfUsr")), keyFile),
+              QStringLiteral("clinica"));
+    EXPECT_EQ(ProtectedValue::unprotect(IniFile::readString(ini(), section, QStringLiteral("MdfPwd")), keyFile),
+              QStringLiteral("Cl4ve-del-servidor"));
+
+    DbTool tool(dir.filePath(QStringLiteral("Orvela/Exe")));
+    tool.ReadEngine();
+    EXPECT_EQ(tool.engine, DbTool::engSqlServer);
+    QString user;
+    QString password;
+    tool.ServerLogin(user, password);
+    EXPECT_EQ(user, QStringLiteral("clinica"));
+    EXPECT_EQ(password, QStringLiteral("Cl4ve-del-servidor"));
+
+    EXPECT_EQ(ServerSettings::FirstLine("s3creta\r\nresto"), QStringLiteral("s3creta"));
+    EXPECT_THROW(ServerSettings::Write(root, {QString(), QString(), QStringLiteral("clinica"), QString()}), Q4Error);
 }
 
 TEST_F(IniMigration, CurrentLayoutIsLeftAlone)

@@ -206,8 +206,18 @@ TEST_P(ToolProcess, NewRootGetsTheWholeSchemaAndRecordsThePackage)
     EXPECT_TRUE(diff.isEmpty()) << diff.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(column(*tool, QStringLiteral("SELECT sUpdate, dUpdate FROM _Updates")),
               QStringList{QStringLiteral("U000000001|") + QDate::currentDate().toString(QStringLiteral("yyyyMMdd"))});
-    EXPECT_EQ(column(*tool, QStringLiteral("SELECT sAcceso FROM Accesos ORDER BY nIdAcceso")),
-              (QStringList{QStringLiteral("ovEstadisticas"), QStringLiteral("ovEmail"), QStringLiteral("ovAlmacen")}));
+    const QStringList accesses = column(*tool, QStringLiteral("SELECT sAcceso FROM Accesos ORDER BY nIdAcceso"));
+    const QStringList upgraded{QStringLiteral("ovEstadisticas"), QStringLiteral("ovEmail"), QStringLiteral("ovAlmacen")};
+    if (engine() == 0) {
+        EXPECT_EQ(accesses, upgraded);
+    } else {
+        // A new server database also gets the initial data set, its users
+        // first of all, so that someone can sign in.
+        for (const QString& access : upgraded)
+            EXPECT_TRUE(accesses.contains(access)) << access.toStdString();
+        EXPECT_FALSE(column(*tool, QStringLiteral("SELECT sUsuario FROM Usuarios")).isEmpty());
+        EXPECT_FALSE(column(*tool, QStringLiteral("SELECT sTipoEspecie FROM TipoEspecie")).isEmpty());
+    }
 
     expectHeader(root.log());
     for (const LogEntry& e : root.logEntries())

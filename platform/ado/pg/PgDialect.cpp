@@ -679,9 +679,31 @@ private:
             createIndex(from, to, second);
         } else if (t.isWord(u"DROP") && isWordAt(second, u"INDEX")) {
             dropIndex(from, to, second);
+        } else if (t.isWord(u"SET") && isWordAt(second, u"IDENTITY_INSERT")) {
+            identityInsert(from, to, second);
         } else {
             emitRange(from, to);
         }
+    }
+
+    // SET IDENTITY_INSERT t ON | OFF. The server's identity columns take a
+    // key a row brings at any time, so ON is nothing; OFF sets the table's
+    // key numbering past its highest key, as SQL Server's identity follows
+    // the keys written meanwhile.
+    void identityInsert(int from, int to, int at)
+    {
+        const int name = nextSig(at);
+        const int mode = nextSig(name);
+        if (name >= to || !isNameToken(tok(name)) || mode >= to || nextSig(mode) < to
+            || !(tok(mode).isWord(u"ON") || tok(mode).isWord(u"OFF"))) {
+            emitRange(from, to);
+            return;
+        }
+        if (tok(mode).isWord(u"ON"))
+            return;
+        const QString known = lookup(tok(name).name());
+        m_out += QStringLiteral("SELECT ") + m_schema + QStringLiteral(".identity_reset(")
+            + sqlQuote(PgDialect::quoteName(known.isEmpty() ? tok(name).name() : known)) + QStringLiteral(")");
     }
 
     // SELECT ... INTO NewTable creates that table under the name as written.

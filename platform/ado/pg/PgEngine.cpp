@@ -449,6 +449,13 @@ struct PgEngine::Private
         std::lock_guard<std::mutex> lock(dialectMutex);
         return dialect.translate(sql);
     }
+    // A long statement sent again and again (the batches of a bulk insert)
+    // is made ready to run once: the last few long texts are kept, with the
+    // parameters and the row lock they were made for, until the database's
+    // names are read again.
+    static constexpr qsizetype kKeptTranslationLength = 2000;
+    static constexpr qsizetype kKeptTranslations = 8;
+    QHash<QString, PgTranslation> keptTranslations;
 
     void setUpSession(const AdoConnectParams& params);
     static QString tableSchemaOf(const AdoConnectParams& params);
@@ -565,6 +572,7 @@ void PgEngine::Private::loadCatalog()
     dialect.setKnownNames(catalog.names());
     dialect.setTableColumns(catalog.tableColumns());
     dialect.setColumnTypes(catalog.tableColumnTypes());
+    keptTranslations.clear();
 }
 
 // PostgreSQL's COUNT and SUM over whole numbers give 64-bit results where
@@ -1062,9 +1070,30 @@ AdoResult PgEngine::executeTranslated(const QString& sql, QString* ran, const QV
     const qsizetype paramCount = params ? params->size() : 0;
     const std::optional<PgParams> bound = paramCount ? std::optional<PgParams>(pgParams(*params)) : std::nullopt;
     const PgParams* p = bound ? &*bound : nullptr;
-    const PgTranslation t = withParamsAndLock(d->translate(sql), paramCount, lockRows);
+    const auto ready = [&] {
+        if (sql.size() < Private::kKeptTranslationLength)
+            return withParamsAndLock(d->translate(sql), paramCount, lockRows);
+        const QString key = QString::number(paramCount) + (lockRows ? QLatin1Char('L') : QLatin1Char('-')) + sql;
+        const auto kept = d->keptTranslations.constFind(key);
+        if (kept != d->keptTranslations.constEnd())
+            return kept.value();
+        PgTranslation made = withParamsAndLock(d->translate(sql), paramCount, lockRows);
+        if (!made.changesSchema) {
+            if (d->keptTranslations.size() >= Private::kKeptTranslations)
+                d->keptTranslations.clear();
+            d->keptTranslations.insert(key, made);
+        }
+        return made;
+    };
+    const PgTranslation t = ready();
     if (ran)
         *ran = t.sql;
+    // A statement the server has nothing to do for (SET IDENTITY_INSERT ON).
+    if (t.sql.trimmed().isEmpty() && !t.changesSchema) {
+        AdoResult nothing;
+        nothing.recordsAffected = 0;
+        return nothing;
+    }
     try {
         return d->run(t, p);
     } catch (const Q4Error&) {

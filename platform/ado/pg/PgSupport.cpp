@@ -255,6 +255,25 @@ CREATE OR REPLACE FUNCTION {S}.citext_plus({C}, {C}) RETURNS {C} LANGUAGE sql IM
 // pattern with a fixed start becomes a range on an index of the lowered
 // column (fold_index below). Texts without the suite's comparison rules keep
 // the plain LIKE, as the server's own operators resolve it.
+// SET IDENTITY_INSERT t OFF: the identity column's sequence set past the
+// table's highest key, so that the next row without a key gets a new one.
+// A table without an identity column has nothing to set: Null.
+const char* const identityReset = R"SQL(
+CREATE OR REPLACE FUNCTION {S}.identity_reset(tbl regclass) RETURNS bigint LANGUAGE plpgsql VOLATILE AS $f$
+DECLARE
+  col name;
+  top bigint;
+BEGIN
+  SELECT a.attname INTO col FROM pg_catalog.pg_attribute a
+   WHERE a.attrelid = tbl AND a.attidentity <> '' AND NOT a.attisdropped ORDER BY a.attnum LIMIT 1;
+  IF col IS NULL THEN
+    RETURN NULL;
+  END IF;
+  EXECUTE pg_catalog.format('SELECT MAX(%I) FROM %s', col, tbl) INTO top;
+  RETURN pg_catalog.setval(pg_catalog.pg_get_serial_sequence(tbl::text, col), COALESCE(top, 0) + 1, false);
+END $f$;
+)SQL";
+
 const char* const caseBlindLike = R"SQL(
 CREATE OR REPLACE FUNCTION {S}.fold_ci({C}) RETURNS text LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $f$
   SELECT pg_catalog.lower($1::pg_catalog.text) $f$;
@@ -394,7 +413,7 @@ QString comparisonOperators()
 
 int PgSupport::version()
 {
-    return 4;
+    return 5;
 }
 
 QString PgSupport::prepareSql()
@@ -428,6 +447,7 @@ QString PgSupport::installSql(const QString& citextSchema, const QString& collat
     const QString collate = collation.isEmpty() ? QString() : QStringLiteral("COLLATE ") + PgDialect::quoteName(collation);
     QString sql = QString::fromLatin1(domainsAndTriggers);
     sql += QString::fromLatin1(caseBlindLike);
+    sql += QString::fromLatin1(identityReset);
     sql += textFunctionOverloads();
     sql += comparisonOperators();
     sql += sqlFunction(QStringLiteral("dialect_version()"), QStringLiteral("integer"),

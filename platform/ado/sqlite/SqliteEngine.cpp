@@ -23,6 +23,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
+#include <QUrl>
 #include <QUuid>
 #include <QVarLengthArray>
 
@@ -61,6 +62,25 @@ bool onNetworkFileSystem(const QString& path)
     default:
         return false;
     }
+}
+
+// A file opened for reading only. In write-ahead-log mode a reader makes the
+// log and its index beside the file and leaves them there; when no log is
+// beside it, every row lies in the file itself, which is then read as it
+// stands (immutable) and nothing is made beside it. A log already there
+// holds rows of its own and is read with the file.
+QByteArray readOnlyUri(const QString& path)
+{
+    bool walMode = false;
+    QFile header(path);
+    if (header.open(QIODevice::ReadOnly)) {
+        const QByteArray bytes = header.read(20);
+        walMode = bytes.size() == 20 && bytes.startsWith("SQLite format 3") && bytes[18] == 2;
+    }
+    const bool logBeside = QFileInfo::exists(path + QStringLiteral("-wal"));
+    QUrl uri = QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath());
+    uri.setQuery(walMode && !logBeside ? QStringLiteral("immutable=1") : QStringLiteral("mode=ro"));
+    return uri.toEncoded();
 }
 
 // Writers of other programs on this computer hold the write lock for the
@@ -1012,8 +1032,9 @@ void SqliteEngine::open(const AdoConnectParams& params)
         throw Q4Error(errUnspecified, QStringLiteral("Could not find file '%1'.").arg(path));
 
     sqlite3* db = nullptr;
-    const QByteArray file = path.toUtf8();
-    int rc = sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX, nullptr);
+    const QByteArray file = params.readOnly ? readOnlyUri(path) : path.toUtf8();
+    const int flags = params.readOnly ? SQLITE_OPEN_READONLY | SQLITE_OPEN_URI : SQLITE_OPEN_READWRITE;
+    int rc = sqlite3_open_v2(file.constData(), &db, flags | SQLITE_OPEN_FULLMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         const QString message = db ? utf8Text(sqlite3_errmsg(db)) : utf8Text(sqlite3_errstr(rc));
         sqlite3_close_v2(db);
@@ -1028,9 +1049,14 @@ void SqliteEngine::open(const AdoConnectParams& params)
         sqlite3_extended_result_codes(db, 1);
         sqlite3_busy_timeout(db, busyTimeoutMs);
         try {
-            // Readers never wait for a writer, and a writer waits for another.
-            d->exec(onNetworkFileSystem(path) ? "PRAGMA journal_mode=DELETE" : "PRAGMA journal_mode=WAL");
-            d->exec("PRAGMA synchronous=NORMAL");
+            if (params.readOnly) {
+                // Reads the header, so that a file of another kind says so now.
+                d->exec("PRAGMA schema_version");
+            } else {
+                // Readers never wait for a writer, and a writer waits for another.
+                d->exec(onNetworkFileSystem(path) ? "PRAGMA journal_mode=DELETE" : "PRAGMA journal_mode=WAL");
+                d->exec("PRAGMA synchronous=NORMAL");
+            }
         } catch (const Q4Error&) {
             const int code = sqlite3_extended_errcode(db) & 0xFF;
             if (code == SQLITE_NOTADB)
