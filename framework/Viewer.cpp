@@ -1,5 +1,7 @@
 #include "Viewer.h"
 
+#include "WaitCursor.h"
+
 #include "G.h"
 
 #include "CAdo.h"
@@ -91,23 +93,6 @@ QString shownColumn(const QString& text)
     const QRegularExpressionMatch match = qualified.match(text);
     return match.hasMatch() ? match.captured(1) : text;
 }
-
-// The wait cursor while a report is made, back to normal on every way out.
-class WaitCursor
-{
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { restore(); }
-    void restore()
-    {
-        if (m_active)
-            QApplication::restoreOverrideCursor();
-        m_active = false;
-    }
-
-private:
-    bool m_active = true;
-};
 
 } // namespace
 

@@ -14,6 +14,7 @@
 #include "ToolIcons.h"
 
 #include "CGrid.h"
+#include "CGridBar.h"
 #include "FlexGrid.h"
 
 #include "CAdo.h"
@@ -45,25 +46,6 @@ enum Col : qint32 {
     colObservaciones = 9,
 };
 
-struct BarImage
-{
-    const char* icon;
-    const char* tip;
-};
-const BarImage barImages[] = {
-    {"GdRedesplegar", "Redesplegar"},
-    {"GdOpciones", "Opciones de despliegue"},
-    {"GdConsulta", "Consulta"},
-    {"GdModificacion", "Modificación"},
-    {"GdAlta", "Alta"},
-    {"GdBaja", "Baja"},
-    {"GdIzquierda", "Moverse hacia la Izquierda"},
-    {"GdDerecha", "Moverse hacia la Derecha"},
-    {"GdAbajo", "Moverse hacia abajo"},
-    {"GdArriba", "Moverse hacia arriba"},
-    {"GdImprimir", "Listado para impresión"},
-};
-
 const char* const confirmTipoDelete =
     "Esta operación eliminará no sólo el tipo de análisis, sino también los análisis y consultas derivados "
     "de él.//¿Desea continuar la operación?";
@@ -74,11 +56,6 @@ const char* const confirmRowDelete =
 QString n(qint32 value)
 {
     return QString::number(value);
-}
-
-QString fourDigits(qint32 value)
-{
-    return QStringLiteral("%1").arg(value, 4, 10, QLatin1Char('0'));
 }
 
 bool isDog(const QString& sEspecie)
@@ -165,18 +142,9 @@ void CnsAnalisis::buildControls()
     }
 
     auto* bar = qobject_cast<QHBoxLayout*>(ui->FrBotoneraGrid->layout());
-    for (qint32 i = 0; i < qint32(std::size(barImages)); ++i) {
-        auto* image = new ImageBox(ui->FrBotoneraGrid);
-        image->setObjectName(QStringLiteral("ImgGd_NR"));
-        image->setProperty("Index", i);
-        image->setToolTip(QString::fromUtf8(barImages[i].tip));
-        image->setFixedSize(20, 20);
-        image->setPicture(ToolIcons::pixmap(QString::fromLatin1(barImages[i].icon), image->size(),
-                                            image->devicePixelRatioF()));
-        ToolImage::OnClick(image, [this, i]() { ImgGd_NR_MouseDown(i); });
-        bar->addWidget(image);
-        ImgGd_NR << image;
-    }
+    m_gridBar = new CGridBar(ui->FrBotoneraGrid, bar, CGridBar::AllImages());
+    connect(m_gridBar, &CGridBar::evtImageClick, this, [this](qint16 nIndex) { ImgGd_NR_MouseDown(nIndex); });
+    ImgGd_NR = m_gridBar->Images();
     bar->addStretch();
     lGd = new QLabel(ui->FrBotoneraGrid);
     lGd->setObjectName(QStringLiteral("lGd"));
@@ -249,10 +217,8 @@ void CnsAnalisis::connectGrid()
             failed("CnsAnalisis::gd_evtAfterDisplay", e);
         }
     });
-    connect(gd, &CGrid::evtRecInfo, this, [this](qint32 nRec, qint32 nRecs, qint32 nPage, qint32 nPages) {
-        lGd->setText(QStringLiteral("  L: ") + fourDigits(nRec) + QLatin1Char('/') + fourDigits(nRecs)
-                     + QStringLiteral("  P: ") + fourDigits(nPage) + QLatin1Char('/') + fourDigits(nPages));
-    });
+    m_gridBar->setGrid(gd);
+    m_gridBar->setRecordLabel(lGd);
 }
 
 void CnsAnalisis::fillTipos()

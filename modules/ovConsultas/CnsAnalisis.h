@@ -9,6 +9,7 @@
 #include <memory>
 
 class CGrid;
+class CGridBar;
 class ImageBox;
 class Q4Error;
 class QComboBox;
@@ -91,6 +92,7 @@ private:
     [[noreturn]] void failed(const char* procedure, const Q4Error& e) const;
 
     std::unique_ptr<Ui::CnsAnalisis> ui;
+    CGridBar* m_gridBar = nullptr;
     qint32 m_nIdConsulta = 0;
     eRecOperation m_operation = rop_Consult;
     QString m_sEspecie;

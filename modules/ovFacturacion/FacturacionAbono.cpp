@@ -1,6 +1,7 @@
 #include "FacturacionAbono.h"
 
 #include "FacturacionEmision.h"
+#include "FacturacionRechazo.h"
 #include "FacturacionSql.h"
 
 #include "Conta.h"
@@ -27,24 +28,6 @@ namespace Facturacion {
 using namespace FacturacionSql;
 
 namespace {
-
-struct Rechazo
-{
-    QString sTexto;
-};
-
-// The next number of the branch's counter "Factura"; a user who gives up
-// waiting for it stops the document like any other refusal.
-qint32 numeroSiguiente()
-{
-    try {
-        return G::IncreaseCounter(QStringLiteral("Factura"));
-    } catch (const Q4Error& e) {
-        if (e.Number() == 3260)
-            throw Rechazo{G::Ado().Translate(QStringLiteral("No se ha podido obtener el número del documento."))};
-        throw;
-    }
-}
 
 // The key and the lock stamp are the new row's own.
 constexpr int kFirstCopiedColumn = 2;
@@ -210,7 +193,7 @@ qint32 Generar_Abono(const ContextoFactura& ctx, qint32 nIdFactura, bool bDetall
                 || ado.GetCount(QStringLiteral("Facturas"), AbonosDeFactura(sFactura, branch)) > 0)
                 throw Rechazo{ado.Translate(QStringLiteral("Esta factura ya ha sido abonada."))};
             nPaso = 2;
-            const QString sAbono = NumeroDocumento(numeroSiguiente(), ctx.hoy());
+            const QString sAbono = NumeroDocumento(NumeroSiguiente(), ctx.hoy());
             nIdAbono = insertarAbono(*factura, sAbono, ctx.hoy().toString(QStringLiteral("yyyyMMdd")).toInt());
             factura->Close();
             nPaso = 3;

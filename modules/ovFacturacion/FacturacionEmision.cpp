@@ -1,6 +1,9 @@
 #include "FacturacionEmision.h"
 
+#include "WaitCursor.h"
+
 #include "FacturacionSql.h"
+#include "FacturacionRechazo.h"
 
 #include "Conta.h"
 #include "ContaSql.h"
@@ -28,35 +31,6 @@ namespace Facturacion {
 using namespace FacturacionSql;
 
 namespace {
-
-// A refusal found inside an issue's transaction: thrown to roll it back,
-// told to the user once the database is free again.
-struct Rechazo
-{
-    QString sTexto;
-};
-
-// The next number of the branch's counter "Factura"; a user who gives up
-// waiting for it stops the document like any other refusal.
-qint32 numeroSiguiente()
-{
-    try {
-        return G::IncreaseCounter(QStringLiteral("Factura"));
-    } catch (const Q4Error& e) {
-        if (e.Number() == 3260)
-            throw Rechazo{G::Ado().Translate(QStringLiteral("No se ha podido obtener el número del documento."))};
-        throw;
-    }
-}
-
-class WaitCursor
-{
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
 
 // A payment line resolved to its TipoCobro row.
 struct Cobro
@@ -230,7 +204,7 @@ Emitida Generar_Factura(const ContextoFactura& ctx, const DialogoCobro& dialogo,
             if (!AbrirTransaccion(G::Ado(), scope))
                 throw Rechazo{G::Ado().Translate(QStringLiteral("No se ha podido obtener el número del documento."))};
             WaitCursor wait;
-            const qint32 numero = numeroSiguiente();
+            const qint32 numero = NumeroSiguiente();
             emitida.sFactura = NumeroDocumento(numero, ctx.hoy());
             const Pendientes pendientes = leerPendientes(ctx.nIdCliente);
             if (pendientes.nTotal != eleccion.nTotal)

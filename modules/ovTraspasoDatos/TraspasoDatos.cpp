@@ -1,4 +1,6 @@
 #include "TraspasoDatos.h"
+
+#include "WaitCursor.h"
 #include "ui_TraspasoDatos.h"
 
 #include "MdbOrvela_MdfOrvela.h"
@@ -23,16 +25,6 @@
 namespace {
 
 constexpr qint32 kBlue = 0xFF0000;  // the frame's colour order (BGR)
-
-// The wait cursor for the length of the transfer.
-class WaitCursor
-{
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
 
 // For the length of the transfer the program takes no input: clicks and
 // keys meanwhile are dropped, not run once it has ended.

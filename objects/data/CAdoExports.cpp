@@ -7,6 +7,8 @@
 // export that fails half-way, leaves what was there before.
 #include "CAdo.h"
 
+#include "WaitCursor.h"
+
 #include "MTasks.h"
 #include "Notice.h"
 #include "Q4Error.h"
@@ -28,29 +30,6 @@ const char* const noCurrentRecord =
     "Either BOF or EOF is True, or the current record has been deleted. Requested operation requires a current record.";
 const QByteArray utf8Bom("\xEF\xBB\xBF");
 const QLatin1String crlf("\r\n");
-
-// The hourglass while a writer works, and the normal pointer after it
-// whichever way it ends.
-class WaitCursor
-{
-public:
-    WaitCursor()
-        : m_set(qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr)
-    {
-        if (m_set)
-            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    }
-    ~WaitCursor()
-    {
-        if (m_set)
-            QGuiApplication::restoreOverrideCursor();
-    }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-
-private:
-    bool m_set;
-};
 
 [[noreturn]] void fileAccessError()
 {

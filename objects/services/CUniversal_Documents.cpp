@@ -1,5 +1,7 @@
 #include "CUniversal.h"
 
+#include "WaitCursor.h"
+
 #include "CUniversal_p.h"
 #include "DesktopOpener.h"
 #include "LibraryState.h"
@@ -131,27 +133,6 @@ QUrl helpTopicUrl(const QString& mainPage, const QString& topic)
 }
 
 // ------------------------------------------------------------ mail merge
-
-// The hourglass while the merge runs, back to normal however it ends.
-class WaitCursor
-{
-public:
-    WaitCursor() : m_shown(qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr)
-    {
-        if (m_shown)
-            QApplication::setOverrideCursor(Qt::WaitCursor);
-    }
-    ~WaitCursor()
-    {
-        if (m_shown)
-            QApplication::restoreOverrideCursor();
-    }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-
-private:
-    bool m_shown;
-};
 
 // A Word template's name stands for the OpenDocument template of the same name.
 QString letterTemplate(const QString& path)

@@ -1,6 +1,8 @@
 // The error chain and the error report of MTasks.
 #include "MTasks.h"
 
+#include "WaitCursor.h"
+
 #include "CFtp.h"
 #include "CUniversal.h"
 #include "CUniversal_p.h"
@@ -467,32 +469,6 @@ void appendToErrorReport(const QString& block)
 
 // ------------------------------------------------------------ sending
 
-// The hourglass from the user's Yes to the end of the report.
-class WaitCursor
-{
-public:
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-    WaitCursor() = default;
-    ~WaitCursor() { reset(); }
-    void reset()
-    {
-        if (m_set)
-            QGuiApplication::restoreOverrideCursor();
-        m_set = false;
-    }
-    void show()
-    {
-        if (!m_set && qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
-            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-            m_set = true;
-        }
-    }
-
-private:
-    bool m_set = false;
-};
-
 bool userWantsToSend(const ReportFacts& facts)
 {
     const QString title = translateText(QStringLiteral("Informe de Errores (")) + reportTimestamp(facts.when)
@@ -586,11 +562,11 @@ quint8 ErrorReportBuild(const QString& procedure, const QString& detail, const Q
         QCoreApplication::processEvents();
     });
 
-    WaitCursor cursor;
+    WaitCursor cursor(WaitCursor::ws_Later);
     if (state.debugLevel != 0)
         tryStep("send", [&] { offerToSend(facts, extra, cursor); });
 
-    cursor.reset();
+    cursor.restore();
     QCoreApplication::processEvents();
     return 0;
 }

@@ -1,5 +1,7 @@
 #include "Informes.h"
 
+#include "WaitCursor.h"
+
 #include "G.h"
 #include "Viewer.h"
 
@@ -13,16 +15,6 @@
 namespace Informes {
 
 namespace {
-
-// The hourglass while the statement is built; the normal pointer again on every way out.
-class WaitCursor
-{
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
 
 void show(InformeTexts texts, bool bExportOnlyPdf, QWidget* parent)
 {
