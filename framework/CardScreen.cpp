@@ -120,6 +120,8 @@ void CardScreen::Status(const QString& sSpanish, bool bBold, qint32 nColor, qint
 
 void CardScreen::NewRecordValues(QString&, QString&) {}
 
+void CardScreen::BeforeBindingWrite(CAdo&, qint32) {}
+
 void CardScreen::SaveExtra(CAdo&, qint32) {}
 
 void CardScreen::AfterSave(qint32, bool) {}
@@ -177,6 +179,7 @@ void CardScreen::saveInOneTransaction(CAdo& ado)
             ado.RecUpdate(m_table, fields, values, m_keyField + QStringLiteral(" = ") + QString::number(id));
         setCurrentId(id);
     }
+    BeforeBindingWrite(ado, id);
     ado.SendData_Frm_To_Db(this, RecordSql(id), false, m_boundContainers);
     SaveExtra(ado, id);
     scope.Commit();

@@ -87,6 +87,9 @@ enum eMsg : qint16 { msg_Info = 0, msg_Error = 1, msg_Saved = 2, msg_Confirm = 3
 // Kind 3 answers true for Yes and puts the translated text into sText.
 QVariant Msg(qint16 nKind, QString& sText);
 QVariant Msg(qint16 nKind, const QString& sText = QString());
+// Kind 3 with No as the answer Return gives: for a question whose Yes
+// destroys data. True on Yes.
+bool MsgConfirmDefaultNo(const QString& sText);
 // The saved-data notice in status panel 1 of the active screen.
 void ShowSavedNotice(const QString& sText);
 // Tooltips of the three panels, and user and working date in panel 3.

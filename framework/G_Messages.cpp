@@ -54,6 +54,13 @@ QVariant Msg(qint16 nKind, QString& sText)
     }
 }
 
+bool MsgConfirmDefaultNo(const QString& sText)
+{
+    return Notice::ask(QMessageBox::Question, translated(QStringLiteral("Confirmación")), translated(sText),
+                       QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+           == QMessageBox::Yes;
+}
+
 QVariant Msg(qint16 nKind, const QString& sText)
 {
     QString text = sText;

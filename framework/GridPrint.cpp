@@ -12,7 +12,8 @@
 
 namespace GridPrint {
 
-void ToViewer(CGrid& gd, QWidget* parent, QString sTitle, const std::function<void(Viewer&)>& show)
+void ToViewer(CGrid& gd, QWidget* parent, QString sTitle, const std::function<void(Viewer&)>& show,
+              const Options& options)
 {
     Viewer viewer(parent);
     gd.setListPreview([&viewer, &show](PrintDocument&) {
@@ -23,8 +24,8 @@ void ToViewer(CGrid& gd, QWidget* parent, QString sTitle, const std::function<vo
     });
     const auto unhook = qScopeGuard([&gd]() { gd.setListPreview({}); });
     gd.SendData_Grid_To_VsPrinter(viewer.vp, QPrinterInfo::defaultPrinter().printerName(), sTitle, BranchHeader(),
-                                  QString(), QString(), false, false, false, QStringLiteral("Arial Narrow"), 8,
-                                  QString(), 10000, 4);
+                                  QString(), QString(), options.bInTable, false, false,
+                                  QStringLiteral("Arial Narrow"), 8, options.sColsExcepted, 10000, 4);
 }
 
 void ShowViewer(Viewer& viewer)

@@ -212,7 +212,8 @@ QString ListScreen::PrintTitle() const
 
 void ListScreen::PrintList()
 {
-    GridPrint::ToViewer(*gd, this, PrintTitle(), [this](Viewer& viewer) { ShowPrintedList(viewer); });
+    GridPrint::ToViewer(*gd, this, PrintTitle(), [this](Viewer& viewer) { ShowPrintedList(viewer); },
+                        PrintOptions());
 }
 
 void ListScreen::ShowPrintedList(Viewer& viewer)

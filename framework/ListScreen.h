@@ -1,5 +1,6 @@
 #pragma once
 
+#include "GridPrint.h"
 #include "ListCards.h"
 #include "ScreenTools.h"
 
@@ -139,6 +140,8 @@ protected:
     virtual void LaterActivation() {}
     // The title of the printed list: the screen's caption.
     virtual QString PrintTitle() const;
+    // How the list is printed: by default every column, without cell lines.
+    virtual GridPrint::Options PrintOptions() const { return {}; }
     // Shows the viewer holding the printed list (GridPrint::ShowViewer).
     virtual void ShowPrintedList(Viewer& viewer);
 

@@ -28,10 +28,13 @@ void Notice::show(QMessageBox::Icon icon, const QString& title, const QString& t
 }
 
 QMessageBox::StandardButton Notice::ask(QMessageBox::Icon icon, const QString& title, const QString& text,
-                                        QMessageBox::StandardButtons buttons)
+                                        QMessageBox::StandardButtons buttons,
+                                        QMessageBox::StandardButton defaultButton)
 {
     if (canShowBoxes()) {
         QMessageBox box(icon, title, text, buttons);
+        if (defaultButton != QMessageBox::NoButton)
+            box.setDefaultButton(defaultButton);
         return QMessageBox::StandardButton(box.exec());
     }
     const QMessageBox::StandardButton answer = g_unattendedAnswer;

@@ -21,9 +21,11 @@ public:
     static void show(QMessageBox::Icon icon, const QString& title, const QString& text);
 
     // A question with the given buttons; the button pressed, or the
-    // unattended answer when no box can be shown.
+    // unattended answer when no box can be shown. defaultButton is the one
+    // Return presses (NoButton: the box's own choice).
     static QMessageBox::StandardButton ask(QMessageBox::Icon icon, const QString& title, const QString& text,
-                                           QMessageBox::StandardButtons buttons);
+                                           QMessageBox::StandardButtons buttons,
+                                           QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
 
     // The answer that questions take without a user: No unless changed, so
     // that a program without a display never sends anything on its own.

@@ -628,21 +628,27 @@ void SqliteEngine::Private::describe(SqliteStatement& statement)
         anyExpression = anyExpression || c.declared.type == adEmpty;
     if (anyExpression)
         typeAggregates(statement);
-    // Jet names the columns that two tables of a join share by their table.
+    // Jet names every copy of a column that tables of a join share by its
+    // table, however many tables share it.
+    auto isPlain = [](const AdoColumn& c) {
+        return !c.baseTable.isEmpty() && c.name.compare(c.baseColumn, Qt::CaseInsensitive) == 0;
+    };
+    QVector<bool> shared(count, false);
     for (int i = 0; i < count; ++i) {
-        AdoColumn& a = statement.columns[i].ado;
+        const AdoColumn& a = statement.columns[i].ado;
+        if (!isPlain(a))
+            continue;
         for (int j = i + 1; j < count; ++j) {
-            AdoColumn& b = statement.columns[j].ado;
-            const bool bothPlain = !a.baseTable.isEmpty() && !b.baseTable.isEmpty()
-                && a.name.compare(a.baseColumn, Qt::CaseInsensitive) == 0
-                && b.name.compare(b.baseColumn, Qt::CaseInsensitive) == 0;
-            if (bothPlain && a.name.compare(b.name, Qt::CaseInsensitive) == 0
-                && a.baseTable.compare(b.baseTable, Qt::CaseInsensitive) != 0) {
-                b.name = b.baseTable + QLatin1Char('.') + b.name;
-                if (!a.name.contains(QLatin1Char('.')))
-                    a.name = a.baseTable + QLatin1Char('.') + a.name;
-            }
+            const AdoColumn& b = statement.columns[j].ado;
+            if (isPlain(b) && a.name.compare(b.name, Qt::CaseInsensitive) == 0
+                && a.baseTable.compare(b.baseTable, Qt::CaseInsensitive) != 0)
+                shared[i] = shared[j] = true;
         }
+    }
+    for (int i = 0; i < count; ++i) {
+        AdoColumn& c = statement.columns[i].ado;
+        if (shared[i])
+            c.name = c.baseTable + QLatin1Char('.') + c.name;
     }
     statement.described = true;
 }

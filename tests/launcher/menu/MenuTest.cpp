@@ -42,6 +42,7 @@ TEST(Catalogue, HotKeysComeFromTheDescriptions)
         {"F1", "Ayuda"},           {"F6", "Utilidades"},      {"A", "ovEmpleados"},         {"F", "ovFacturacion"},
         {"M", "ovClientesMascotas"}, {"Y", "ovEmail"},        {"Z", "ZonaClientes"},        {"B", ""},
         {"H", ""},                 {"W", ""},                 {"m", ""},                    {"1", ""},
+        {"C", "ovConsultas"},
     };
     for (const KeyCase& k : keys)
         EXPECT_EQ(mods.ModuloPorTecla(QString::fromUtf8(k.tecla)), QString::fromUtf8(k.clave)) << k.tecla;

@@ -5,7 +5,7 @@
 #include "CnsAnalisis.h"
 #include "ConsultasInformes.h"
 #include "ViewerRecorder.h"
-#include "ConsultasFixture.h"
+#include "HojasFixture.h"
 
 #include "GConsultas.h"
 
@@ -62,7 +62,7 @@ TEST(CnsAnalisisCols, WidthsFollowTheSpeciesExactlyAndTheTypesFlags)
 
 // ---- the sheet -----------------------------------------------------------------
 
-class CnsAnalisisSheet : public ConsultasFixture
+class CnsAnalisisSheet : public HojasFixture
 {
 protected:
     std::unique_ptr<CnsAnalisis> open(qint32 nIdConsulta, eRecOperation operation)

@@ -1,43 +1,117 @@
 #include "ConsultasFixture.h"
 
+#include "Consultas.h"
+#include "ConsultasSql.h"
 #include "GConsultas.h"
-#include "SchemaDefinition.h"
+#include "UltimaVisita.h"
 
+#include "CSearch.h"
 #include "G.h"
+#include "Mainform.h"
+
+#include "CGrid.h"
+#include "FlexGrid.h"
 
 #include "CAdo.h"
-#include "SqlToken.h"
+#include "MTasks.h"
 #include "VbConvert.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QLabel>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
 
 namespace {
 
-const bool kConsultaReset = ClinicFixture::AddSessionReset([] {
+const bool kConsultasReset = ClinicFixture::AddSessionReset([] {
     G::gnIdConsulta = 0;
     G::gnConsultaOperacion = rop_Consult;
+    G::gnEspecialidad = -1;
+    G::gnIdClienteConsulta = 0;
+    G::gsClienteConsulta.clear();
+    G::gsMascotaConsulta.clear();
+    G::gsEspecieMascota.clear();
+    G::gnIdEmpleadoMascota = 0;
+    G::gnIdConsultaInicio = 0;
 });
 
-const char* const sheetTables[] = {"Consultas", "TipoAnalisis", "CnsAnalisis", "CnsAnalisisConsulta",
-                                   "CnsCardiologia", "CnsDermatologia", "CnsHospitalizacion",
-                                   "CnsHospitalizacionTratamiento", "CnsOdontologia", "CnsOftalmologia"};
+const char* const kSchema[] = {
+    "DROP TABLE Consultas",
+    "CREATE TABLE Consultas (nIdConsulta INT IDENTITY(1,1) PRIMARY KEY, sLock NVARCHAR(50), nIdMascota INT, "
+    "nIdCliente INT, dConsulta INT, sObservaciones NVARCHAR(255), nEspecialidad INT)",
+    "CREATE TABLE CnsAnalisisConsulta (nIdAnalisisConsulta INT IDENTITY(1,1) PRIMARY KEY, sLock NVARCHAR(50), "
+    "nIdConsulta INT, nIdAnalisis INT, sResultado NVARCHAR(50))",
+    "CREATE TABLE CnsHospitalizacion (nIdHospitalizacion INT IDENTITY(1,1) PRIMARY KEY, sLock NVARCHAR(50), "
+    "nIdConsulta INT)",
+    "CREATE TABLE CnsHospitalizacionTratamiento (nIdHospitalizacionTratamiento INT IDENTITY(1,1) PRIMARY KEY, "
+    "sLock NVARCHAR(50), nIdConsulta INT)",
+    "CREATE TABLE CnsCardiologia (nIdCardiologia INT IDENTITY(1,1) PRIMARY KEY, sLock NVARCHAR(50), nIdConsulta INT)",
+    "CREATE TABLE CnsDermatologia (nIdDermatologia INT IDENTITY(1,1) PRIMARY KEY, sLock NVARCHAR(50), nIdConsulta INT)",
+    "CREATE TABLE CnsOdontologia (nIdOdontologia INT IDENTITY(1,1) PRIMARY KEY, sLock NVARCHAR(50), nIdConsulta INT)",
+    "CREATE TABLE CnsOftalmologia (nIdOftalmologia INT IDENTITY(1,1) PRIMARY KEY, sLock NVARCHAR(50), nIdConsulta INT)",
+};
 
-const char* const rows[] = {
-    "UPDATE TipoEspecie SET sTipoEspecie='Canina' WHERE nIdTipoEspecie=1",
-    "UPDATE TipoEspecie SET sTipoEspecie='Felina' WHERE nIdTipoEspecie=2",
-    "INSERT INTO TipoAnalisis (sTipoAnalisis, bTecnica, bObservaciones) VALUES ('Bioquímica', TRUE, TRUE)",
-    "INSERT INTO TipoAnalisis (sTipoAnalisis, bTecnica, bObservaciones) VALUES ('Hemograma', FALSE, TRUE)",
-    "INSERT INTO CnsAnalisis (nIdTipoAnalisis, sDeterminacion, sUnidades, sValorPerros, sValorGatos) "
-    "VALUES (1, 'Glucosa', 'mg/dl', '53 - 117', '57 - 131')",
-    "INSERT INTO CnsAnalisis (nIdTipoAnalisis, sDeterminacion, sUnidades, sValorPerros, sValorGatos) "
-    "VALUES (1, 'Urea', 'mg/dl', '20 - 50', '30 - 60')",
-    "INSERT INTO CnsAnalisis (nIdTipoAnalisis, sDeterminacion, sUnidades, sValorPerros, sValorGatos) "
-    "VALUES (1, 'Creatinina', 'mg/dl', '0.5 - 1.8', '0.7 - 2.2')",
-    "INSERT INTO CnsAnalisis (nIdTipoAnalisis, sDeterminacion, sUnidades, sValorPerros, sValorGatos) "
-    "VALUES (2, 'Hematíes', 'x10^6/uL', '5.5 - 8.5', '5 - 10')",
-    "INSERT INTO CnsAnalisis (nIdTipoAnalisis, sDeterminacion, sUnidades, sValorPerros, sValorGatos) "
-    "VALUES (2, 'Leucocitos', 'x10^3/uL', '6 - 17', '5.5 - 19.5')",
+// Toby (1) and Misi (2) are Ana Ruiz's, Rex (3) Luis Otero's.
+const char* const kRows[] = {
+    "UPDATE Clientes SET sCliente='Luis Otero' WHERE nIdCliente=2",
+    "INSERT INTO Consultas (nIdMascota, nIdCliente, dConsulta, sObservaciones, nEspecialidad) "
+    "VALUES (1, 1, 20240301, 'Hemograma', 0)",
+    "INSERT INTO Consultas (nIdMascota, nIdCliente, dConsulta, sObservaciones, nEspecialidad) "
+    "VALUES (1, 1, 20240302, 'Soplo', 2)",
+    "INSERT INTO Consultas (nIdMascota, nIdCliente, dConsulta, sObservaciones, nEspecialidad) "
+    "VALUES (1, 1, 20240303, 'Control', 2)",
+    "INSERT INTO Consultas (nIdMascota, nIdCliente, dConsulta, sObservaciones, nEspecialidad) "
+    "VALUES (2, 1, 20240304, 'Misi', 2)",
+    "INSERT INTO Consultas (nIdMascota, nIdCliente, dConsulta, sObservaciones, nEspecialidad) "
+    "VALUES (1, 1, 20240305, 'Ingreso', 1)",
+    "INSERT INTO Consultas (nIdMascota, nIdCliente, dConsulta, sObservaciones, nEspecialidad) "
+    "VALUES (3, 2, 20240306, 'Dermatitis', 3)",
+    "INSERT INTO CnsAnalisisConsulta (nIdConsulta, nIdAnalisis, sResultado) VALUES (1, 1, '12')",
+    "INSERT INTO CnsAnalisisConsulta (nIdConsulta, nIdAnalisis, sResultado) VALUES (1, 2, '7')",
+    "INSERT INTO CnsCardiologia (nIdConsulta) VALUES (2)",
+    "INSERT INTO CnsCardiologia (nIdConsulta) VALUES (3)",
+    "INSERT INTO CnsHospitalizacion (nIdConsulta) VALUES (5)",
+    "INSERT INTO CnsHospitalizacionTratamiento (nIdConsulta) VALUES (5)",
 };
 
 } // namespace
+
+HojaPrueba::HojaPrueba(QWidget* parent) : CardScreen(parent)
+{
+    setObjectName(QStringLiteral("HojaPrueba"));
+    setWindowTitle(QStringLiteral("Hoja"));
+    auto* layout = new QVBoxLayout(this);
+    m_id = new QLabel(this);
+    m_id->setObjectName(QStringLiteral("nIdConsulta_Hidden"));
+    layout->addWidget(m_id);
+    SetupRecord(QStringLiteral("Consultas"), QStringLiteral("nIdConsulta"), m_id);
+}
+
+void HojaPrueba::Form_Load()
+{
+    nIdConsulta = G::gnIdConsulta;
+    operacion = G::gnConsultaOperacion;
+    nIdMascota = G::gnIdMascota;
+    sEspecie = G::gsEspecieMascota;
+    nIdCliente = G::gnIdClienteConsulta;
+    ShowStartRecord(G::gnIdConsulta);
+}
+
+bool HojaPrueba::DisplayInForm(qint32)
+{
+    return true;
+}
+
+void HojaPrueba::CleanFields() {}
+
+void HojaPrueba::SaveExtra(CAdo&, qint32)
+{
+    UltimaVisita::ActualizarFechaUltimaVisitaEnFichaMascota(G::gnIdMascota);
+}
 
 void ConsultasFixture::SetUp()
 {
@@ -45,44 +119,110 @@ void ConsultasFixture::SetUp()
     if (HasFatalFailure())
         return;
     CAdo& ado = G::Ado();
-    ado.Execute(QStringLiteral("DROP TABLE Consultas"));
-    const SchemaDefinition schema = SchemaDefinition::fromResources();
-    for (const char* name : sheetTables) {
-        const SchemaTable* table = schema.table(QString::fromLatin1(name));
-        ASSERT_NE(table, nullptr) << name;
-        ASSERT_TRUE(ado.Execute(SchemaDefinition::createTableStatement(*table))) << name;
+    for (const char* sql : kSchema)
+        ado.Execute(QString::fromUtf8(sql));
+    for (const char* sql : kRows)
+        ado.Execute(QString::fromUtf8(sql));
+    for (qint16 code = 0; code < ConsultasSql::kEspecialidades; ++code)
+        m_sheets.push_back(std::make_unique<ConsultaSheets::Replacement>(
+            code, [](QWidget* parent) -> CardScreen* { return new HojaPrueba(parent); }));
+}
+
+void ConsultasFixture::TearDown()
+{
+    m_sheets.clear();
+    ClinicFixture::TearDown();
+}
+
+qint64 ConsultasFixture::count(const QString& table, const QString& where)
+{
+    return G::Ado().GetCount(table, where);
+}
+
+QString ConsultasFixture::observaciones(int nIdConsulta)
+{
+    return vbText(G::Ado().GetValue(QStringLiteral("Consultas"), ConsultasSql::ConsultaWhere(nIdConsulta),
+                                    QStringLiteral("sObservaciones")));
+}
+
+bool ConsultasFixture::ownLock(int nIdConsulta)
+{
+    return lockOf(QStringLiteral("Consultas"), QStringLiteral("nIdConsulta"), nIdConsulta)
+        .startsWith(ComputerNameRead() + QLatin1Char('|'));
+}
+
+bool ConsultasFixture::freeLock(int nIdConsulta)
+{
+    return lockOf(QStringLiteral("Consultas"), QStringLiteral("nIdConsulta"), nIdConsulta).isEmpty();
+}
+
+ConsultasProgram::ConsultasProgram()
+    : m_host(std::make_unique<Mainform>([]() -> QWidget* { return new Consultas; }))
+{
+    m_host->resize(1000, 650);
+    m_host->show();
+    settle();
+    m_list = qobject_cast<Consultas*>(m_host->MainScreen());
+    Q_ASSERT(m_list);
+}
+
+ConsultasProgram::~ConsultasProgram()
+{
+    m_host.reset();
+    settle();
+}
+
+void ConsultasProgram::pick(const QString& sMascota, const QString& sCliente)
+{
+    m_list->cboMascota_SN->setEditText(sMascota);
+    m_list->dm->RedefinirClientes();
+    m_list->cboCliente_SN->setEditText(sCliente);
+    emit m_list->cboCliente_SN->activated(0);
+    settle();
+}
+
+bool ConsultasProgram::select(int nIdConsulta)
+{
+    m_selected = nIdConsulta;
+    return m_list->gd->FFO_Find(QStringLiteral("Id"), QString::number(nIdConsulta)) != 0;
+}
+
+void ConsultasProgram::doubleClick(int nGridCol, int nRow)
+{
+    FlexGrid& fg = *m_list->gdConsultas;
+    qint32 row = nRow < 0 ? fg.Rows() - 1 : m_list->gd->Row();
+    // The row the list shows the selected consultation on now: a page shown
+    // again may hold its rows in another order.
+    for (qint32 r = 1; nRow >= 0 && r < fg.Rows() - 1; ++r)
+        if (m_list->gd->CellText(r, 1).toInt() == m_selected)
+            row = r;
+    const QPoint at = fg.cellRect(row, nGridCol).center();
+    QTest::mouseClick(&fg, Qt::LeftButton, {}, at);
+    QTest::mouseDClick(&fg, Qt::LeftButton, {}, at);
+    settle();
+}
+
+HojaPrueba* ConsultasProgram::sheet() const
+{
+    return qobject_cast<HojaPrueba*>(m_list->Sheet());
+}
+
+void ConsultasProgram::closeSheet()
+{
+    QPointer<QWidget> watched(m_list->Sheet());
+    if (watched)
+        m_list->Sheet()->frm()->FormUnload();
+    QTest::qWaitFor([&watched]() {
+        settle();
+        return watched.isNull();
+    });
+    EXPECT_TRUE(watched.isNull()) << "the sheet closed";
+}
+
+void ConsultasProgram::settle()
+{
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
-    for (const char* sql : rows)
-        ASSERT_TRUE(ado.Execute(QString::fromUtf8(sql))) << sql;
-}
-
-qint32 ConsultasFixture::addConsulta(qint32 nIdMascota, qint32 nEspecialidad, const QString& sObservaciones)
-{
-    const qint32 cliente = number(QStringLiteral("SELECT nIdCliente FROM Mascotas WHERE nIdMascota=") +
-                                  QString::number(nIdMascota));
-    return G::Ado().RecInsert(QStringLiteral("Consultas"),
-                              QStringLiteral("nEspecialidad,dConsulta,nIdMascota,nIdCliente,sObservaciones"),
-                              QStringLiteral("%1,20240315,%2,%3,%4")
-                                  .arg(nEspecialidad)
-                                  .arg(nIdMascota)
-                                  .arg(cliente)
-                                  .arg(sqlQuote(sObservaciones)));
-}
-
-qint32 ConsultasFixture::addResultado(qint32 nIdConsulta, qint32 nIdAnalisis, const QString& sResultado)
-{
-    return G::Ado().RecInsert(QStringLiteral("CnsAnalisisConsulta"), QStringLiteral("nIdConsulta,nIdAnalisis,sResultado"),
-                              QStringLiteral("%1,%2,%3").arg(nIdConsulta).arg(nIdAnalisis).arg(sqlQuote(sResultado)));
-}
-
-QString ConsultasFixture::text(const QString& sql)
-{
-    const AdoRows found = G::Ado().GetRows(sql);
-    return found.isEmpty() || found[0].isEmpty() ? QString() : vbText(found[0][0]).trimmed();
-}
-
-qint32 ConsultasFixture::number(const QString& sql)
-{
-    const AdoRows found = G::Ado().GetRows(sql);
-    return found.isEmpty() || found[0].isEmpty() ? -1 : qint32(vbVal(vbText(found[0][0])));
 }

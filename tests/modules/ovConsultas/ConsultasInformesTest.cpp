@@ -3,7 +3,7 @@
 // whose client is gone), and each report rendered through the real viewer
 // with the suite's templates.
 #include "ConsultasInformes.h"
-#include "ConsultasFixture.h"
+#include "HojasFixture.h"
 
 #include "ViewerRecorder.h"
 
@@ -122,12 +122,12 @@ TEST(ConsultasInformesTexts, EachReportNamesItsTemplateReportsQueriesAndLabels)
 
 // ---- on the databases --------------------------------------------------------
 
-class ConsultasInformesDb : public ConsultasFixture
+class ConsultasInformesDb : public HojasFixture
 {
 protected:
     void SetUp() override
     {
-        ConsultasFixture::SetUp();
+        HojasFixture::SetUp();
         if (HasFatalFailure())
             return;
         consulta = addConsulta(1, 0, QStringLiteral("Hemograma"));

@@ -328,6 +328,25 @@ TEST_F(SqliteEngineTest, JoinNamesSharedColumnsByTheirTable)
     EXPECT_EQ(rs->Fields(QStringLiteral("nIdMascota")).Value().toInt(), 1);
 }
 
+TEST_F(SqliteEngineTest, JoinNamesEveryCopyOfAColumnThreeTablesShare)
+{
+    addClients({"Ana"});
+    exec(QStringLiteral("INSERT INTO Mascotas (nIdCliente, sMascota) VALUES (1, 'Rex')"));
+    exec(QStringLiteral("CREATE TABLE Consultas (nIdConsulta COUNTER, sLock TEXT(50), nIdMascota INTEGER, nIdCliente INTEGER)"));
+    exec(QStringLiteral("INSERT INTO Consultas (nIdMascota, nIdCliente) VALUES (1, 1)"));
+    const AdoRecordsetPtr rs = query(QStringLiteral(
+        "SELECT * FROM ((Consultas LEFT JOIN Mascotas ON Consultas.nIdMascota=Mascotas.nIdMascota)"
+        " LEFT JOIN Clientes ON Consultas.nIdCliente=Clientes.nIdCliente)"));
+    ASSERT_FALSE(rs->Eof());
+    for (const char* bare : {"nIdCliente", "sLock"})
+        EXPECT_EQ(rs->fieldIndex(QString::fromLatin1(bare)), -1) << bare;
+    for (const char* qualified : {"Consultas.nIdCliente", "Mascotas.nIdCliente", "Clientes.nIdCliente",
+                                  "Consultas.sLock", "Clientes.sLock", "Consultas.nIdMascota",
+                                  "Mascotas.nIdMascota"})
+        EXPECT_GE(rs->fieldIndex(QString::fromLatin1(qualified)), 0) << qualified;
+    EXPECT_EQ(rs->Fields(QStringLiteral("sMascota")).Value().toString(), QStringLiteral("Rex"));
+}
+
 TEST_F(SqliteEngineTest, ActionStatementsReportRowsAffected)
 {
     addClients({"a", "b", "c"});

@@ -58,11 +58,16 @@ protected:
                                    "sCliente NVARCHAR(100), sCodigo NVARCHAR(10), nSaldo FLOAT, bActivo BIT, dAlta INT)"));
         ado.Execute(QStringLiteral("CREATE TABLE Mascotas (nIdMascota INT IDENTITY(1,1) PRIMARY KEY, sLock NVARCHAR(50), "
                                    "nIdCliente INT, sMascota NVARCHAR(50))"));
+        ado.Execute(QStringLiteral("CREATE TABLE Consultas (nIdConsulta INT IDENTITY(1,1) PRIMARY KEY, sLock NVARCHAR(50), "
+                                   "nIdMascota INT, nIdCliente INT)"));
         for (const char* sql : {
                  "INSERT INTO Clientes (sCliente, sCodigo, nSaldo, bActivo, dAlta) VALUES ('Begoña', 'A012', 10.5, TRUE, 20240315)",
                  "INSERT INTO Clientes (sCliente, sCodigo, nSaldo, bActivo, dAlta) VALUES ('álvaro', 'B7', 2.25, FALSE, 20231201)",
                  "INSERT INTO Clientes (sCliente, sCodigo, nSaldo, bActivo, dAlta) VALUES ('Carmen', NULL, NULL, TRUE, NULL)",
                  "INSERT INTO Mascotas (nIdCliente, sMascota) VALUES (1, 'Toby')",
+                 "UPDATE Clientes SET sLock = 'k'",
+                 "UPDATE Mascotas SET sLock = 'm'",
+                 "INSERT INTO Consultas (sLock, nIdMascota, nIdCliente) VALUES ('c', 1, 2)",
              })
             ado.Execute(QString::fromUtf8(sql));
     }
@@ -169,6 +174,27 @@ TEST_P(EvaluatorOnEngine, AColumnTwoJoinedTablesShareIsNamedByItsTable)
               QStringLiteral("1-1"));
     EXPECT_EQ(ReportEvaluator::displayText(evaluator.evaluate(evaluator.compile(QStringLiteral("[sMascota]")), ctx)),
               QStringLiteral("Toby"));
+}
+
+TEST_P(EvaluatorOnEngine, EachCopyOfAColumnThreeJoinedTablesShareIsNamedByItsTable)
+{
+    // The pet belongs to client 1, the consultation was made for client 2.
+    AdoRecordsetPtr rs = records(QStringLiteral(
+        "SELECT * FROM ((Consultas LEFT JOIN Mascotas ON Consultas.nIdMascota=Mascotas.nIdMascota)"
+        " LEFT JOIN Clientes ON Consultas.nIdCliente=Clientes.nIdCliente)"));
+    ReportEvaluator evaluator;
+    evaluator.setColumns(rs->columns());
+    ReportEvaluator::Context ctx;
+    ctx.rows = &rs->rows();
+    ctx.row = 0;
+    ctx.last = 0;
+    auto text = [&](const char* expression) {
+        return ReportEvaluator::displayText(evaluator.evaluate(evaluator.compile(QString::fromUtf8(expression)), ctx));
+    };
+    EXPECT_EQ(text("Consultas.sLock & Mascotas.sLock & Clientes.sLock"), QStringLiteral("cmk"));
+    EXPECT_EQ(text("Consultas.nIdCliente & \"-\" & Mascotas.nIdCliente & \"-\" & Clientes.nIdCliente"),
+              QStringLiteral("2-1-2"));
+    EXPECT_EQ(text("sCliente & \"/\" & sMascota"), QStringLiteral("álvaro/Toby"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, EvaluatorOnEngine, ::testing::Values(0, 1),

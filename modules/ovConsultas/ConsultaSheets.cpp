@@ -1,0 +1,63 @@
+#include "ConsultaSheets.h"
+
+#include "ConsultasSql.h"
+
+#if __has_include("CnsAnalisis.h")
+#include "CnsAnalisis.h"
+#define ORVELA_HAS_CNSANALISIS 1
+#endif
+
+#include "CnsCardiologia.h"
+
+#include "CardScreen.h"
+
+#include <array>
+
+namespace ConsultaSheets {
+
+namespace {
+
+template <class Sheet>
+Factory maker()
+{
+    return [](QWidget* parent) -> CardScreen* { return new Sheet(parent); };
+}
+
+// Code -> sheet; a specialty without a sheet yet holds an empty maker.
+std::array<Factory, ConsultasSql::kEspecialidades>& table()
+{
+    static std::array<Factory, ConsultasSql::kEspecialidades> sheets = [] {
+        std::array<Factory, ConsultasSql::kEspecialidades> t{};
+#ifdef ORVELA_HAS_CNSANALISIS
+        t[ConsultasSql::esp_Analisis] = maker<CnsAnalisis>();
+#endif
+        t[ConsultasSql::esp_Cardiologia] = maker<CnsCardiologia>();
+        return t;
+    }();
+    return sheets;
+}
+
+} // namespace
+
+bool Has(qint16 nEspecialidad)
+{
+    return ConsultasSql::IsEspecialidad(nEspecialidad) && bool(table()[nEspecialidad]);
+}
+
+CardScreen* Make(qint16 nEspecialidad, QWidget* parent)
+{
+    return Has(nEspecialidad) ? table()[nEspecialidad](parent) : nullptr;
+}
+
+Replacement::Replacement(qint16 nEspecialidad, Factory factory) : m_especialidad(nEspecialidad)
+{
+    Q_ASSERT(ConsultasSql::IsEspecialidad(nEspecialidad));
+    m_previous = std::exchange(table()[nEspecialidad], std::move(factory));
+}
+
+Replacement::~Replacement()
+{
+    table()[m_especialidad] = std::move(m_previous);
+}
+
+} // namespace ConsultaSheets

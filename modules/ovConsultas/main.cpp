@@ -1,0 +1,9 @@
+#include "Consultas.h"
+#include "LConsultas.h"
+
+#include "L.h"
+
+int main(int argc, char** argv)
+{
+    return L::Main(argc, argv, []() -> QWidget* { return new Consultas; }, &L::LeerArgumentos);
+}
