@@ -8,6 +8,8 @@
 #endif
 
 #include "CnsCardiologia.h"
+#include "CnsDermatologia.h"
+#include "CnsOdontologia.h"
 
 #include "CardScreen.h"
 
@@ -32,6 +34,8 @@ std::array<Factory, ConsultasSql::kEspecialidades>& table()
         t[ConsultasSql::esp_Analisis] = maker<CnsAnalisis>();
 #endif
         t[ConsultasSql::esp_Cardiologia] = maker<CnsCardiologia>();
+        t[ConsultasSql::esp_Dermatologia] = maker<CnsDermatologia>();
+        t[ConsultasSql::esp_Odontologia] = maker<CnsOdontologia>();
         return t;
     }();
     return sheets;

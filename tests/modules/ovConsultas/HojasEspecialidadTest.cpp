@@ -2,6 +2,8 @@
 // written and read back by a new sheet, the lengths, a consult, the combos'
 // lists of stored values, the tools, and Escape.
 #include "CnsCardiologia.h"
+#include "CnsDermatologia.h"
+#include "CnsOdontologia.h"
 #include "ConsultasInformes.h"
 #include "HojasFixture.h"
 #include "ViewerRecorder.h"
@@ -10,11 +12,21 @@
 
 #include "G.h"
 
+#include "PictureBox.h"
+#include "VbColor.h"
+
+#include "PicFormat32.h"
+
 #include "CAdo.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMouseEvent>
+#include <QRadioButton>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -130,6 +142,18 @@ TEST_P(HojasEspecialidad, CardiologyKeepsEveryFieldOfItsTable)
     roundTrip([] { return new CnsCardiologia; }, 2);
 }
 
+TEST_P(HojasEspecialidad, DermatologyKeepsEveryFieldOfItsTableTheCrossedCombosIncluded)
+{
+    roundTrip([] { return new CnsDermatologia; }, 3);
+    // The combo beside " Distribución" edits sDistribucion.
+    EXPECT_EQ(text(QStringLiteral("SELECT sDistribucion FROM CnsDermatologia")).left(3), QStringLiteral("9O\""));
+}
+
+TEST_P(HojasEspecialidad, OdontologyKeepsEveryFieldOfItsTable)
+{
+    roundTrip([] { return new CnsOdontologia; }, 4);
+}
+
 TEST_P(HojasEspecialidad, ALongerPasteIsRefusedAtSaveAndANewSheetWritesNoRowUntilSaved)
 {
     const qint32 consulta = addConsulta(1, 2);
@@ -235,6 +259,160 @@ TEST_P(HojasEspecialidad, CombosListTheTrimmedNonEmptyValuesOfTheirOwnColumn)
     EXPECT_EQ(items("cboTos_TX"), (QSet<QString>{QStringLiteral("Seca"), QStringLiteral("Productiva")}));
     EXPECT_EQ(items("cboMucosas_TX"), (QSet<QString>{QStringLiteral("Rosadas"), QStringLiteral("Pálidas")}));
     EXPECT_TRUE(items("cboPostura_TX").isEmpty());
+}
+
+// ---- sketches -------------------------------------------------------------------
+
+// A stroke with the left button down from `from` to `to`, then released.
+void stroke(QWidget* box, QPoint from, QPoint to)
+{
+    QTest::mousePress(box, Qt::LeftButton, Qt::NoModifier, from);
+    const int steps = 8;
+    for (int i = 1; i <= steps; ++i) {
+        const QPoint at = from + (to - from) * i / steps;
+        QMouseEvent move(QEvent::MouseMove, at, box->mapToGlobal(at), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(box, &move);
+    }
+    QTest::mouseRelease(box, Qt::LeftButton, Qt::NoModifier, to);
+}
+
+bool reddish(QColor c)
+{
+    return c.red() > 180 && c.green() < 90 && c.blue() < 90;
+}
+
+// What the box shows at a point: its picture with the drawing over it.
+QColor shown(PictureBox* box, QPoint at)
+{
+    const QColor drawn = box->image().pixelColor(at);
+    return drawn.alpha() > 0 ? drawn : box->Picture().toImage().pixelColor(at);
+}
+
+TEST_P(HojasEspecialidad, StrokesStayAcrossATabChangeAndTheSaveWritesThemAsAJpeg)
+{
+    const qint32 consulta = addConsulta(1, 3);
+    auto sheet = open([] { return new CnsDermatologia; }, consulta, rop_Edit);
+    ASSERT_TRUE(sheet->Guardar());  // a stored sketch from now on
+    const QString file = sheet->CroquisFile(0);
+    EXPECT_EQ(QFileInfo(file).fileName(), QStringLiteral("DER%1").arg(consulta, 5, 10, QLatin1Char('0')));
+    EXPECT_EQ(QFileInfo(file).absolutePath(), QFileInfo(G::gsPicsPath).absoluteFilePath());
+    EXPECT_EQ(PicFormat32::FormatOf(file), QStringLiteral("jpeg"));
+
+    sheet->Tabs()->setCurrentIndex(2);
+    PictureBox* box = sheet->Croquis(0);
+    stroke(box, QPoint(60, 60), QPoint(160, 60));
+    EXPECT_TRUE(reddish(shown(box, QPoint(110, 60))));
+    sheet->Tabs()->setCurrentIndex(0);
+    sheet->Tabs()->setCurrentIndex(2);
+    EXPECT_TRUE(reddish(shown(box, QPoint(110, 60))));  // not thrown away by a reload
+    ASSERT_TRUE(sheet->Guardar());
+    const QImage stored = PicFormat32::ReadByContent(file);
+    EXPECT_EQ(stored.size(), QSize(420, 330));
+    EXPECT_TRUE(reddish(stored.pixelColor(110, 60)));
+    EXPECT_FALSE(reddish(stored.pixelColor(110, 100)));
+    sheet.reset();
+
+    sheet = open([] { return new CnsDermatologia; }, consulta, rop_Edit);
+    EXPECT_TRUE(reddish(shown(sheet->Croquis(0), QPoint(110, 60))));
+}
+
+TEST_P(HojasEspecialidad, EraseGivesTheBlankOutlineAndEscapeKeepsTheFileAsItWas)
+{
+    const qint32 consulta = addConsulta(1, 4);
+    auto sheet = open([] { return new CnsOdontologia; }, consulta, rop_Edit);
+    const QImage blank = sheet->Croquis(0)->Picture().toImage();
+    stroke(sheet->Croquis(0), QPoint(30, 30), QPoint(90, 30));
+    ASSERT_TRUE(sheet->Guardar());
+    QString erase = QStringLiteral("pCroquisBorrar_BT");
+    emit sheet->frm()->evtButtonPressed(erase);
+    EXPECT_EQ(sheet->Croquis(0)->Picture().toImage(), blank);
+    EXPECT_FALSE(reddish(shown(sheet->Croquis(0), QPoint(60, 30))));
+    sheet->close();
+    EXPECT_TRUE(reddish(PicFormat32::ReadByContent(sheet->CroquisFile(0)).pixelColor(60, 30)));
+}
+
+TEST_P(HojasEspecialidad, TheOutlineIsTheCatsOnlyForFelinaOrFelineExactly)
+{
+    const auto outlineFor = [&](const char* especie) {
+        auto sheet = open([] { return new CnsDermatologia; }, addConsulta(1, 3), rop_Edit, 1,
+                          QString::fromUtf8(especie));
+        return sheet->Croquis(0)->Picture().toImage();
+    };
+    const QImage dog = outlineFor("Canina");
+    const QImage cat = outlineFor("Felina");
+    EXPECT_NE(dog, cat);
+    EXPECT_EQ(outlineFor("Feline"), cat);
+    for (const char* especie : {"", "felina", "Felina ", "Canine", "Equina"})
+        EXPECT_EQ(outlineFor(especie), dog) << especie;
+}
+
+TEST_P(HojasEspecialidad, ThePensColourAndWidthAndAnActivationBringsBackRedAndNormal)
+{
+    auto sheet = open([] { return new CnsDermatologia; }, addConsulta(1, 3), rop_Edit);
+    sheet->Tabs()->setCurrentIndex(2);
+    PictureBox* box = sheet->Croquis(0);
+    const qint32 colors[] = {255, 0xFF0000, 65280, 0xFFFF, 0xFF00FF};
+    for (int i = 0; i < 5; ++i) {
+        sheet->ImCroquis_Click(i);
+        EXPECT_EQ(sheet->frm()->CBoxProperty_Get(box, nPbDrawColor).toInt(), colors[i]) << i;
+        EXPECT_EQ(sheet->findChild<QFrame*>(QStringLiteral("shColor"))->palette().color(QPalette::Window),
+                  VbColor::toQColor(colors[i]));
+    }
+    const std::pair<const char*, int> widths[] = {{"OpLapizGrueso_TX", 10}, {"OpLapizFino_TX", 1},
+                                                  {"OpLapizNormal_TX", 5}, {"OpLapizGrueso_TX", 10}};
+    for (const auto& [name, width] : widths) {
+        sheet->findChild<QRadioButton*>(QString::fromLatin1(name))->click();
+        EXPECT_EQ(sheet->frm()->CBoxProperty_Get(box, nPbDrawWidth).toInt(), width) << name;
+    }
+    sheet->ImCroquis_Click(3);
+    stroke(box, QPoint(200, 200), QPoint(200, 200));
+    EXPECT_EQ(shown(box, QPoint(205, 200)).rgb(), QColor(255, 255, 0).rgb());  // an 11-pixel dot
+
+    QEvent activate(QEvent::WindowActivate);
+    QApplication::sendEvent(sheet.get(), &activate);
+    EXPECT_EQ(sheet->frm()->CBoxProperty_Get(box, nPbDrawColor).toInt(), 255);
+    EXPECT_EQ(sheet->frm()->CBoxProperty_Get(box, nPbDrawWidth).toInt(), 5);
+    EXPECT_TRUE(sheet->findChild<QRadioButton*>(QStringLiteral("OpLapizGrueso_TX"))->isChecked());
+}
+
+TEST_P(HojasEspecialidad, AStoredSketchThatIsNoPictureOpensOnTheBlankOutline)
+{
+    const qint32 consulta = addConsulta(2, 3);
+    QDir().mkpath(G::gsPicsPath);
+    QFile broken(ConsultasInformes::Croquis(G::gsPicsPath, QStringLiteral("DER"), consulta));
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write("no picture at all");
+    broken.close();
+    auto sheet = open([] { return new CnsDermatologia; }, consulta, rop_Edit, 2, QStringLiteral("Felina"));
+    auto blank = open([] { return new CnsDermatologia; }, addConsulta(2, 3), rop_Edit, 2, QStringLiteral("Felina"));
+    EXPECT_EQ(sheet->Croquis(0)->Picture().toImage(), blank->Croquis(0)->Picture().toImage());
+    ASSERT_TRUE(sheet->Guardar());  // and the next save writes a picture again
+    EXPECT_EQ(PicFormat32::FormatOf(sheet->CroquisFile(0)), QStringLiteral("jpeg"));
+}
+
+TEST_P(HojasEspecialidad, AMissingPicturesFolderIsCreatedAtTheSave)
+{
+    G::gsPicsPath = m_root.filePath(QStringLiteral("Data/Nueva/Pics"));
+    const qint32 consulta = addConsulta(1, 4);
+    auto sheet = open([] { return new CnsOdontologia; }, consulta, rop_Edit);
+    ASSERT_TRUE(sheet->Guardar());
+    EXPECT_EQ(PicFormat32::FormatOf(sheet->CroquisFile(0)), QStringLiteral("jpeg"));
+}
+
+TEST_P(HojasEspecialidad, ASketchThatCannotBeWrittenRollsTheSaveBackAndKeepsTheSheetAndItsDrawing)
+{
+    const qint32 consulta = addConsulta(1, 3);
+    auto sheet = open([] { return new CnsDermatologia; }, consulta, rop_Edit);
+    ASSERT_TRUE(QDir().mkpath(sheet->CroquisFile(0)));  // a folder where the file goes
+    setText(sheet->Control(QStringLiteral("tAspecto1_TX")), QStringLiteral("Seca"));
+    sheet->Tabs()->setCurrentIndex(2);
+    stroke(sheet->Croquis(0), QPoint(60, 60), QPoint(160, 60));
+    EXPECT_FALSE(sheet->Guardar());
+    EXPECT_EQ(rows("CnsDermatologia", consulta), 0);
+    EXPECT_NE(number(QStringLiteral("SELECT dUltimaVisita FROM Mascotas WHERE nIdMascota=1")), G::gnWorkDate);
+    EXPECT_TRUE(sheet->isVisible());
+    EXPECT_TRUE(reddish(shown(sheet->Croquis(0), QPoint(110, 60))));
+    EXPECT_EQ(textOf(sheet->Control(QStringLiteral("tAspecto1_TX"))), QStringLiteral("Seca"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, HojasEspecialidad, ::testing::Values(0, 1),
