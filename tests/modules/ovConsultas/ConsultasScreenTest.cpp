@@ -18,7 +18,12 @@
 #include "Notice.h"
 #include "VbConvert.h"
 
+#include "PicFormat32.h"
+#include "PictureBox.h"
+
 #include <QAbstractButton>
+#include <QPainter>
+#include <QTemporaryDir>
 #include <QComboBox>
 #include <QLabel>
 #include <QTest>
@@ -412,6 +417,32 @@ TEST_P(ConsultasList, ADeletionThatFailsHalfWayDeletesNothing)
     EXPECT_EQ(count(QStringLiteral("Consultas"), cardio3), 1);
     EXPECT_EQ(count(QStringLiteral("CnsCardiologia"), cardio3), 1);
     EXPECT_TRUE(freeLock(3));
+}
+
+// A sketch is stored as a JPEG under the name given, without extension, and
+// what was drawn stays on the box as its picture.
+TEST(GuardarCroquis, TheDrawingBecomesThePictureAndAJpegFile)
+{
+    QTemporaryDir dir;
+    PictureBox box;
+    box.resize(60, 40);
+    box.setBackColor(Qt::white);
+    {
+        QPainter painter(&box.image());
+        painter.fillRect(QRect(10, 10, 20, 10), Qt::black);
+    }
+    const QString file = dir.filePath(QStringLiteral("DER00007"));
+    L::GuardarCroquis(&box, file);
+    EXPECT_EQ(PicFormat32::FormatOf(file), QStringLiteral("jpeg"));
+    const QImage stored = PicFormat32::ReadByContent(file);
+    ASSERT_EQ(stored.size(), QSize(60, 40));
+    EXPECT_LT(qGray(stored.pixel(20, 15)), 60) << "the stroke";
+    EXPECT_GT(qGray(stored.pixel(45, 30)), 200) << "the paper";
+    EXPECT_EQ(box.Picture().toImage().pixelColor(20, 15), QColor(Qt::black));
+    EXPECT_EQ(qAlpha(box.image().pixel(20, 15)), 0) << "the drawing moved into the picture";
+
+    // A folder that cannot take the file raises and writes nothing.
+    EXPECT_ANY_THROW(L::GuardarCroquis(&box, dir.filePath(QStringLiteral("no/such/DER00008"))));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, ConsultasList, ::testing::Values(0, 1),
