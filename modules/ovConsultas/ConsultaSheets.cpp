@@ -10,6 +10,7 @@
 #include "CnsCardiologia.h"
 #include "CnsDermatologia.h"
 #include "CnsOdontologia.h"
+#include "CnsOftalmologia.h"
 
 #include "CardScreen.h"
 
@@ -36,6 +37,7 @@ std::array<Factory, ConsultasSql::kEspecialidades>& table()
         t[ConsultasSql::esp_Cardiologia] = maker<CnsCardiologia>();
         t[ConsultasSql::esp_Dermatologia] = maker<CnsDermatologia>();
         t[ConsultasSql::esp_Odontologia] = maker<CnsOdontologia>();
+        t[ConsultasSql::esp_Oftalmologia] = maker<CnsOftalmologia>();
         return t;
     }();
     return sheets;

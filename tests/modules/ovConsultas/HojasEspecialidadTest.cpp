@@ -4,6 +4,7 @@
 #include "CnsCardiologia.h"
 #include "CnsDermatologia.h"
 #include "CnsOdontologia.h"
+#include "CnsOftalmologia.h"
 #include "ConsultasInformes.h"
 #include "HojasFixture.h"
 #include "ViewerRecorder.h"
@@ -261,6 +262,11 @@ TEST_P(HojasEspecialidad, CombosListTheTrimmedNonEmptyValuesOfTheirOwnColumn)
     EXPECT_TRUE(items("cboPostura_TX").isEmpty());
 }
 
+TEST_P(HojasEspecialidad, OphthalmologyKeepsEveryFieldOfItsTable)
+{
+    roundTrip([] { return new CnsOftalmologia; }, 5);
+}
+
 // ---- sketches -------------------------------------------------------------------
 
 // A stroke with the left button down from `from` to `to`, then released.
@@ -413,6 +419,56 @@ TEST_P(HojasEspecialidad, ASketchThatCannotBeWrittenRollsTheSaveBackAndKeepsTheS
     EXPECT_TRUE(sheet->isVisible());
     EXPECT_TRUE(reddish(shown(sheet->Croquis(0), QPoint(110, 60))));
     EXPECT_EQ(textOf(sheet->Control(QStringLiteral("tAspecto1_TX"))), QStringLiteral("Seca"));
+}
+
+TEST_P(HojasEspecialidad, TheFourEyeSketchesStartOnTheirOutlinesAreErasedOneByOneAndStoredEach)
+{
+    const qint32 consulta = addConsulta(1, 5);
+    auto sheet = open([] { return new CnsOftalmologia; }, consulta, rop_Edit);
+    QVector<QImage> blank;
+    for (int i = 0; i < 4; ++i)
+        blank << sheet->Croquis(i)->Picture().toImage();
+    EXPECT_EQ(blank[0], blank[1]);
+    EXPECT_EQ(blank[2], blank[3]);
+    EXPECT_NE(blank[0], blank[2]);
+    const char* const prefixes[] = {"OFa", "OFb", "OFc", "OFd"};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(QFileInfo(sheet->CroquisFile(i)).fileName(),
+                  QStringLiteral("%1%2").arg(QLatin1String(prefixes[i])).arg(consulta, 5, 10, QLatin1Char('0')));
+        sheet->Tabs()->setCurrentIndex(i < 2 ? 2 : 3);
+        stroke(sheet->Croquis(i), QPoint(40, 80), QPoint(160, 80));
+        EXPECT_TRUE(reddish(shown(sheet->Croquis(i), QPoint(100, 80)))) << i;
+    }
+    // The second erase image is the right internal box's.
+    sheet->Tabs()->setCurrentIndex(2);
+    auto erasers = sheet->findChildren<QWidget*>(QStringLiteral("ImBorrar"));
+    ASSERT_EQ(erasers.size(), 4);
+    for (QWidget* eraser : erasers) {
+        if (eraser->property("Index").toInt() == 1)
+            QTest::mouseClick(eraser, Qt::LeftButton);
+    }
+    QApplication::processEvents();
+    EXPECT_EQ(sheet->Croquis(1)->Picture().toImage(), blank[1]);
+    EXPECT_FALSE(reddish(shown(sheet->Croquis(1), QPoint(100, 80))));
+    for (int i : {0, 2, 3})
+        EXPECT_TRUE(reddish(shown(sheet->Croquis(i), QPoint(100, 80)))) << i;
+    ASSERT_TRUE(sheet->Guardar());
+    for (int i = 0; i < 4; ++i) {
+        const QImage stored = PicFormat32::ReadByContent(sheet->CroquisFile(i));
+        EXPECT_EQ(stored.size(), QSize(200, 160));
+        EXPECT_EQ(reddish(stored.pixelColor(100, 80)), i != 1) << i;
+    }
+
+    // Box 2's file gone: its blank outline, the other three as stored.
+    const QString second = sheet->CroquisFile(1);
+    sheet.reset();
+    ASSERT_TRUE(QFile::remove(second));
+    sheet = open([] { return new CnsOftalmologia; }, consulta, rop_Edit);
+    EXPECT_EQ(sheet->Croquis(1)->Picture().toImage(), blank[1]);
+    for (int i : {0, 2, 3})
+        EXPECT_TRUE(reddish(shown(sheet->Croquis(i), QPoint(100, 80)))) << i;
+    ASSERT_TRUE(sheet->Guardar());
+    EXPECT_TRUE(QFile::exists(second));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, HojasEspecialidad, ::testing::Values(0, 1),
