@@ -9,6 +9,7 @@
 
 #include "CnsCardiologia.h"
 #include "CnsDermatologia.h"
+#include "CnsHospitalizacion.h"
 #include "CnsOdontologia.h"
 #include "CnsOftalmologia.h"
 
@@ -34,6 +35,7 @@ std::array<Factory, ConsultasSql::kEspecialidades>& table()
 #ifdef ORVELA_HAS_CNSANALISIS
         t[ConsultasSql::esp_Analisis] = maker<CnsAnalisis>();
 #endif
+        t[ConsultasSql::esp_Hospitalizacion] = maker<CnsHospitalizacion>();
         t[ConsultasSql::esp_Cardiologia] = maker<CnsCardiologia>();
         t[ConsultasSql::esp_Dermatologia] = maker<CnsDermatologia>();
         t[ConsultasSql::esp_Odontologia] = maker<CnsOdontologia>();

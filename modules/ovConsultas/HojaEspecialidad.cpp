@@ -103,12 +103,12 @@ QString fieldText(const QWidget* w)
 
 } // namespace
 
-HojaEspecialidad::HojaEspecialidad(const DefinicionHoja& definicion, QWidget* parent)
+HojaEspecialidad::HojaEspecialidad(const DefinicionHoja& definicion, QWidget* parent, const QVector<Tool>& extraTools)
     : CardScreen(parent), m_def(definicion)
 {
     setObjectName(QString::fromLatin1(m_def.tabla));
     setWindowTitle(QString::fromUtf8(m_def.titulo));
-    buildScreen();
+    buildScreen(extraTools);
     frm()->setBorder(bf_3Dimensional);
     frm()->setStatusBar(false);
     connect(frm(), &Frm::evtButtonPressed, this, [this](QString& sControlName) {
@@ -126,7 +126,7 @@ HojaEspecialidad::~HojaEspecialidad() = default;
 
 // ---- the screen from its definition ---------------------------------------------
 
-void HojaEspecialidad::buildScreen()
+void HojaEspecialidad::buildScreen(const QVector<Tool>& extraTools)
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(6, 4, 6, 6);
@@ -146,10 +146,12 @@ void HojaEspecialidad::buildScreen()
     for (const MarcoHoja& marco : m_def.marcos)
         buildFrame(marco, TabPage(marco.nTab));
 
-    SetupTools(m_toolRow, {Tool{QStringLiteral("Informe_NA"), QStringLiteral("Presentación Preliminar [Ctl+P]"),
-                                QLatin1Char('P'), [this]() { Informe(); }},
-                           Tool{QStringLiteral("Save_NA"), QStringLiteral("Guardar datos [Ctl+G]"), QLatin1Char('G'),
-                                [this]() { Guardar(); }}});
+    QVector<Tool> tools = extraTools;
+    tools << Tool{QStringLiteral("Informe_NA"), QStringLiteral("Presentación Preliminar [Ctl+P]"), QLatin1Char('P'),
+                  [this]() { Informe(); }}
+          << Tool{QStringLiteral("Save_NA"), QStringLiteral("Guardar datos [Ctl+G]"), QLatin1Char('G'),
+                  [this]() { Guardar(); }};
+    SetupTools(m_toolRow, tools);
     connect(m_tabs, &QTabWidget::currentChanged, this, [this](int) { TabGeneral_Click(); });
 }
 
@@ -449,6 +451,8 @@ void HojaEspecialidad::TabGeneral_Click()
 {
     try {
         const qint32 tab = m_tabs->currentIndex();
+        if (!HandlesTabs())
+            return;
         for (QGroupBox* frame : std::as_const(m_marcos))
             frame->setEnabled(false);
         if (tab < 0 || tab >= qint32(m_def.pestanas.size()))

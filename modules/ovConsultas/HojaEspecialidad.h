@@ -104,7 +104,9 @@ class HojaEspecialidad : public CardScreen
     Q_OBJECT
 
 public:
-    explicit HojaEspecialidad(const DefinicionHoja& definicion, QWidget* parent = nullptr);
+    // extraTools go before the preview and the save in the title bar.
+    explicit HojaEspecialidad(const DefinicionHoja& definicion, QWidget* parent = nullptr,
+                              const QVector<Tool>& extraTools = {});
     ~HojaEspecialidad() override;
 
     const DefinicionHoja& Definicion() const { return m_def; }
@@ -149,6 +151,9 @@ protected:
     virtual void SheetLoaded() {}
     virtual void SheetActivated() {}
     virtual void TabShown(qint32) {}
+    // False: every frame stays enabled whatever tab shows.
+    virtual bool HandlesTabs() const { return true; }
+    qint32 IdMascota() const { return m_nIdMascota; }
 
     QHBoxLayout* ToolRow() const { return m_toolRow; }
     QWidget* TabPage(qint32 nTab) const;
@@ -157,7 +162,7 @@ protected:
     QString Procedure(const char* sName) const;
 
 private:
-    void buildScreen();
+    void buildScreen(const QVector<Tool>& extraTools);
     void buildFrame(const MarcoHoja& marco, QWidget* page);
     QWidget* buildField(const CampoHoja& campo, QWidget* parent);
     void buildSketch(const CroquisHoja& croquis, QGroupBox* frame, QWidget* area);

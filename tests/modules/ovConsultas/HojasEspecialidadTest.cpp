@@ -3,8 +3,10 @@
 // lists of stored values, the tools, and Escape.
 #include "CnsCardiologia.h"
 #include "CnsDermatologia.h"
+#include "CnsHospitalizacion.h"
 #include "CnsOdontologia.h"
 #include "CnsOftalmologia.h"
+#include "ConsultaSheets.h"
 #include "ConsultasInformes.h"
 #include "HojasFixture.h"
 #include "ViewerRecorder.h"
@@ -18,7 +20,10 @@
 
 #include "PicFormat32.h"
 
+#include "CGrid.h"
+
 #include "CAdo.h"
+#include "Notice.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -32,6 +37,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSet>
+#include <QSignalSpy>
 #include <QTabWidget>
 #include <QTest>
 
@@ -267,6 +273,109 @@ TEST_P(HojasEspecialidad, OphthalmologyKeepsEveryFieldOfItsTable)
     roundTrip([] { return new CnsOftalmologia; }, 5);
 }
 
+TEST_P(HojasEspecialidad, HospitalisationKeepsEveryFieldOfItsTable)
+{
+    roundTrip([] { return new CnsHospitalizacion; }, 1);
+}
+
+// ---- hospitalisation -----------------------------------------------------------
+
+struct DiasCase
+{
+    const char* ingreso;
+    const char* alta;
+    std::optional<qint32> dias;
+};
+
+TEST(CnsHospitalizacionDias, BothDaysCountAndATextThatIsNoDateCountsAsEmpty)
+{
+    const DiasCase cases[] = {
+        {"10/05/2024", "10/05/2024", 1},
+        {"30/04/2024", "02/05/2024", 3},
+        {"10/05/2024", "09/05/2024", 0},
+        {"28/02/2024", "01/03/2024", 3},
+        {"31/12/2023", "01/01/2024", 2},
+        {"10/05/2024", "", std::nullopt},
+        {"", "10/05/2024", std::nullopt},
+        {"10/05/2024", "  /  /    ", std::nullopt},
+        {"31/02/2024", "01/03/2024", std::nullopt},
+        {"mañana", "10/05/2024", std::nullopt},
+    };
+    for (const DiasCase& c : cases) {
+        EXPECT_EQ(CnsHospitalizacion::Dias(QString::fromUtf8(c.ingreso), QString::fromUtf8(c.alta)), c.dias)
+            << c.ingreso << " - " << c.alta;
+    }
+}
+
+TEST_P(HojasEspecialidad, TheDaysLabelFollowsTheDatesAndStaysWhenADateIsClearedOrNoDate)
+{
+    auto made = open([] { return new CnsHospitalizacion; }, addConsulta(1, 1), rop_Edit);
+    auto* sheet = static_cast<CnsHospitalizacion*>(made.get());
+    auto* label = qobject_cast<QLabel*>(sheet->Control(QStringLiteral("lDiasHospitalizado_NU")));
+    setText(sheet->Control(QStringLiteral("tIngreso_LD")), QStringLiteral("30/04/2024"));
+    setText(sheet->Control(QStringLiteral("tAlta_LD")), QStringLiteral("02/05/2024"));
+    sheet->DiasHospitalizado();
+    EXPECT_EQ(label->text(), QStringLiteral("3"));
+    for (const char* alta : {"", "99/99/2024"}) {
+        setText(sheet->Control(QStringLiteral("tAlta_LD")), QString::fromLatin1(alta));
+        sheet->DiasHospitalizado();  // the program goes on
+        EXPECT_EQ(label->text(), QStringLiteral("3")) << alta;
+    }
+}
+
+TEST_P(HojasEspecialidad, TreatmentsAreWrittenByTheGridRefusedWithoutTheirRequiredCellsAndDeletedAfterTheQuestion)
+{
+    ASSERT_TRUE(G::Ado().Execute(QStringLiteral(
+        "INSERT INTO ProductosServicios (sProductoServicio) VALUES ('Suero'), ('Amoxicilina'), ('Suero')")));
+    const qint32 consulta = addConsulta(1, 1);
+    auto made = open([] { return new CnsHospitalizacion; }, consulta, rop_Edit);
+    auto* sheet = static_cast<CnsHospitalizacion*>(made.get());
+    CGrid& gd = *sheet->gd;
+    const qint32 last = gd.Rows() - 1;
+    gd.Page_RowSelect(last);
+    gd.setCellText(last, 2, QStringLiteral("10/05/2024"));
+    gd.setCellText(last, 4, QStringLiteral("Suero"));
+    EXPECT_TRUE(gd.ColRequired_EmptyExists());  // no hour
+    gd.setCellText(last, 3, QStringLiteral("09:30"));
+    EXPECT_FALSE(gd.ColRequired_EmptyExists());
+    const QStringList cells = {QStringLiteral("50 ml/h"), QStringLiteral("38,5"), QStringLiteral("d'urgència"),
+                               QStringLiteral("Ayuno")};
+    for (qint32 i = 0; i < cells.size(); ++i)
+        gd.setCellText(last, 5 + i, cells[i]);
+    bool ok = false;
+    emit gd.evtRecInsert(last, ok);
+    ASSERT_TRUE(ok);
+    const QString where = QStringLiteral(" FROM CnsHospitalizacionTratamiento WHERE nIdConsulta=") + QString::number(consulta);
+    EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*)") + where), 1);
+    EXPECT_EQ(text(QStringLiteral("SELECT dEstadia") + where), QStringLiteral("20240510"));
+    EXPECT_EQ(text(QStringLiteral("SELECT hEstadia") + where).toInt(), 930);
+    EXPECT_EQ(number(QStringLiteral("SELECT nIdProductoServicio") + where), 1);  // the first of that name
+    EXPECT_EQ(text(QStringLiteral("SELECT sObservacionesTratamiento") + where), QStringLiteral("d'urgència"));
+    made.reset();
+
+    // Escape after the grid wrote the treatment: the treatment stays.
+    made = open([] { return new CnsHospitalizacion; }, consulta, rop_Edit);
+    sheet = static_cast<CnsHospitalizacion*>(made.get());
+    ASSERT_GE(sheet->gd->Rows(), 2);
+    EXPECT_EQ(sheet->gd->CellText(1, 4), QStringLiteral("Suero"));
+    sheet->gd->Page_RowSelect(1);
+    Notice::setUnattendedAnswer(QMessageBox::No);
+    emit sheet->gd->evtRecDelete(1, ok);
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*)") + where), 1);
+    Notice::setUnattendedAnswer(QMessageBox::Yes);
+    emit sheet->gd->evtRecDelete(1, ok);
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*)") + where), 0);
+}
+
+TEST_P(HojasEspecialidad, ThePetToolStartsTheClientsProgramOnThePet)
+{
+    auto sheet = open([] { return new CnsHospitalizacion; }, addConsulta(2, 1), rop_Edit, 2);
+    EXPECT_TRUE(sheet->RunTool(QStringLiteral("Mascotas_NA")));
+    EXPECT_EQ(commandLineOf(QStringLiteral("ovClientesMascotas")), QStringLiteral("Admin:|20240315||2"));
+}
+
 // ---- sketches -------------------------------------------------------------------
 
 // A stroke with the left button down from `from` to `to`, then released.
@@ -327,6 +436,7 @@ TEST_P(HojasEspecialidad, EraseGivesTheBlankOutlineAndEscapeKeepsTheFileAsItWas)
     const qint32 consulta = addConsulta(1, 4);
     auto sheet = open([] { return new CnsOdontologia; }, consulta, rop_Edit);
     const QImage blank = sheet->Croquis(0)->Picture().toImage();
+    sheet->Tabs()->setCurrentIndex(1);
     stroke(sheet->Croquis(0), QPoint(30, 30), QPoint(90, 30));
     ASSERT_TRUE(sheet->Guardar());
     QString erase = QStringLiteral("pCroquisBorrar_BT");
@@ -469,6 +579,39 @@ TEST_P(HojasEspecialidad, TheFourEyeSketchesStartOnTheirOutlinesAreErasedOneByOn
         EXPECT_TRUE(reddish(shown(sheet->Croquis(i), QPoint(100, 80)))) << i;
     ASSERT_TRUE(sheet->Guardar());
     EXPECT_TRUE(QFile::exists(second));
+}
+
+TEST_P(HojasEspecialidad, AConsultGreysTheSketchAndItsPensAndDrawsNothing)
+{
+    const qint32 consulta = addConsulta(1, 3);
+    auto sheet = open([] { return new CnsDermatologia; }, consulta, rop_Consult);
+    sheet->Tabs()->setCurrentIndex(2);
+    PictureBox* box = sheet->Croquis(0);
+    const QImage before = box->image().copy();
+    for (const char* name : {"pCroquis_DW", "ImCroquis", "OpLapizGrueso_TX", "pCroquisBorrar_BT", "tCroquis0_TX"})
+        EXPECT_FALSE(sheet->findChild<QWidget*>(QString::fromLatin1(name))->isEnabled()) << name;
+    QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(60, 60));
+    EXPECT_EQ(box->image().size(), before.size());
+    EXPECT_EQ(box->image().pixelColor(60, 60).rgba(), before.pixelColor(60, 60).rgba());
+    EXPECT_FALSE(reddish(shown(box, QPoint(60, 60))));
+    QSignalSpy pressed(sheet->frm(), &Frm::evtButtonPressed);
+    QTest::mouseClick(sheet->findChild<QWidget*>(QStringLiteral("pCroquisBorrar_BT")), Qt::LeftButton);
+    QTest::qWait(50);
+    EXPECT_EQ(pressed.count(), 0);
+    EXPECT_FALSE(sheet->Guardar());
+    EXPECT_FALSE(QFile::exists(sheet->CroquisFile(0)));
+}
+
+TEST(ConsultaSheetsTable, EachSpecialtyCodeMakesItsSheet)
+{
+    const std::pair<qint16, const char*> sheets[] = {{1, "CnsHospitalizacion"}, {2, "CnsCardiologia"},
+                                                     {3, "CnsDermatologia"},    {4, "CnsOdontologia"},
+                                                     {5, "CnsOftalmologia"}};
+    for (const auto& [code, name] : sheets) {
+        ASSERT_TRUE(ConsultaSheets::Has(code)) << code;
+        std::unique_ptr<CardScreen> sheet(ConsultaSheets::Make(code, nullptr));
+        EXPECT_EQ(sheet->objectName(), QString::fromLatin1(name));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, HojasEspecialidad, ::testing::Values(0, 1),
