@@ -52,10 +52,10 @@ const CampoHoja campos[] = {
 };
 
 const MarcoHoja marcos[] = {
-    {0, 0, nullptr, 0, 0, 1, 1, 1},
+    {0, 0, nullptr, 0, 0, 2, 1, 1},
     {1, 0, "&Auscultación", 0, 1, 1, 1, 1},
     {2, 0, "&Sonidos", 1, 1, 1, 1, 1},
-    {3, 0, "&Pulso Arterial", 1, 0, 2, 1, 1},
+    {3, 0, "&Pulso Arterial", 2, 0, 1, 1, 1},
     {4, 0, "&Observaciones", 2, 1, 1, 1, 1},
     {5, 1, "E&lectrocardiograma", 0, 0, 1, 3, 3},
     {6, 1, "Radiografía", 1, 0, 1, 1, 1},

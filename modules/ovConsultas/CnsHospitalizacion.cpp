@@ -129,6 +129,7 @@ void CnsHospitalizacion::buildGrid()
     auto* fields = qobject_cast<QHBoxLayout*>(frame->layout());
     auto* column = new QVBoxLayout;
     fields->insertLayout(0, column, 1);
+    fields->setStretch(1, 0);  // the frame's own fields: none on this tab
     gdHosp = new FlexGrid(frame);
     gdHosp->setObjectName(QStringLiteral("gdHosp"));
     gdHosp->setMinimumSize(600, 300);

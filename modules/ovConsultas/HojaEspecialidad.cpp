@@ -9,6 +9,7 @@
 #include "ToolImage.h"
 
 #include "BusyCursor.h"
+#include "DrawnControls.h"
 #include "ImageBox.h"
 #include "PictureBox.h"
 #include "ToolIcons.h"
@@ -226,7 +227,7 @@ void HojaEspecialidad::buildFrame(const MarcoHoja& marco, QWidget* page)
             fields->addWidget(title, row, col, campo.tipo == TipoCampo::Multilinea ? Qt::AlignTop : Qt::Alignment());
             fields->addWidget(field, row, col + 1, 1, span);
         }
-        if (campo.tipo == TipoCampo::Multilinea)
+        if (campo.tipo == TipoCampo::Multilinea && (campo.nMax == 0 || !campo.titulo))
             anyMemo = true;
     }
     for (int c = 0; c < perRow; ++c)
@@ -246,7 +247,16 @@ QWidget* HojaEspecialidad::buildField(const CampoHoja& campo, QWidget* parent)
     case TipoCampo::Multilinea: {
         auto* memo = new QPlainTextEdit(parent);
         memo->setTabChangesFocus(true);
-        memo->setMinimumHeight(40);
+        // As tall as its longest text needs at the usual widths; a text
+        // without limit or without a title of its own takes the room its
+        // frame has.
+        const int length = Longitud(campo);
+        const int lines = campo.nMax == 0 || !campo.titulo ? 0 : length <= 60 ? 2 : length <= 150 ? 3 : 4;
+        const int lineHeight = memo->fontMetrics().lineSpacing();
+        if (lines > 0)
+            memo->setFixedHeight(lines * lineHeight + 2 * memo->frameWidth() + 8);
+        else
+            memo->setMinimumHeight(3 * lineHeight);
         field = memo;
         break;
     }
@@ -461,6 +471,10 @@ void HojaEspecialidad::TabGeneral_Click()
             if (marco.nTab == tab)
                 Marco(marco.nIndex)->setEnabled(true);
         }
+        // A drawn button shows its caption greyed while disabled: drawn
+        // again now that its frame may be enabled.
+        if (auto* erase = findChild<PictureBox*>(QStringLiteral("pCroquisBorrar_BT")))
+            DrawnControls::ButtonDraw(erase, false, false);
         TabShown(tab);
         if (const char* first = m_def.pestanas[tab].primerCampo)
             frm()->Focus(Control(QString::fromLatin1(first)), true);
@@ -499,7 +513,7 @@ bool HojaEspecialidad::CroquisCargar(qint32 nIndex)
         return false;
     const QImage stored = PicFormat32::ReadByContent(file);
     if (stored.isNull()) {
-        Status(QStringLiteral("El croquis guardado no es una imagen legible; se muestra el contorno en blanco."), true,
+        Status(QStringLiteral("El croquis guardado no es una imagen legible. Se muestra el contorno en blanco."), true,
                kRed, 400);
         return false;
     }
@@ -601,7 +615,7 @@ bool HojaEspecialidad::Guardar()
         return saved;
     } catch (const CroquisNoGuardado&) {
         BusyCursor::set(false);
-        Status(QStringLiteral("No se ha podido guardar el croquis; los datos no se han guardado."), true, kRed, 400);
+        Status(QStringLiteral("No se ha podido guardar el croquis. Los datos no se han guardado."), true, kRed, 400);
         return false;
     }
 }

@@ -618,3 +618,71 @@ INSTANTIATE_TEST_SUITE_P(Engines, HojasEspecialidad, ::testing::Values(0, 1),
                          [](const auto& info) { return info.param == 0 ? "Embedded" : "Server"; });
 
 } // namespace
+
+namespace {
+
+// Each sheet as a person sees it, in Spanish and in English with the
+// suite's translations: every title and check box of every tab fits its
+// widget; with ORVELA_GRAB_DIR set each tab is saved there as a PNG file.
+class HojasEspecialidadLook : public HojasEspecialidad
+{
+};
+
+void loadTranslations()
+{
+    QFile file(QStringLiteral(ORVELA_TRANSLATIONS_DATA));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+    for (const QString& line : lines) {
+        if (line.startsWith(QLatin1String("INSERT INTO Translator")))
+            G::Ado().Execute(line.trimmed().chopped(1));
+    }
+}
+
+TEST_P(HojasEspecialidadLook, TitlesAndCheckBoxesFitOnEveryTabInSpanishAndEnglish)
+{
+    loadTranslations();
+    const std::pair<const char*, Maker> sheets[] = {
+        {"CnsCardiologia", [] { return new CnsCardiologia; }},
+        {"CnsDermatologia", [] { return new CnsDermatologia; }},
+        {"CnsHospitalizacion", [] { return new CnsHospitalizacion; }},
+        {"CnsOdontologia", [] { return new CnsOdontologia; }},
+        {"CnsOftalmologia", [] { return new CnsOftalmologia; }},
+    };
+    const QString dir = qEnvironmentVariable("ORVELA_GRAB_DIR");
+    for (const char* lang : {"es", "en"}) {
+        G::Ado().setLang(QString::fromLatin1(lang));
+        for (const auto& [name, make] : sheets) {
+            auto sheet = open(make, addConsulta(2, 1), rop_Edit, 2, QStringLiteral("Felina"));
+            sheet->resize(1180, 760);
+            for (int tab = 0; tab < sheet->Tabs()->count(); ++tab) {
+                sheet->Tabs()->setCurrentIndex(tab);
+                QApplication::processEvents();
+                for (QLabel* label : sheet->findChildren<QLabel*>()) {
+                    if (label->isVisible() && !label->text().isEmpty()) {
+                        EXPECT_GE(label->width(), label->sizeHint().width())
+                            << name << " " << lang << " " << label->text().toStdString();
+                    }
+                }
+                for (QCheckBox* check : sheet->findChildren<QCheckBox*>()) {
+                    if (check->isVisible()) {
+                        EXPECT_GE(check->width(), check->sizeHint().width())
+                            << name << " " << lang << " " << check->text().toStdString();
+                    }
+                }
+                if (!dir.isEmpty()) {
+                    EXPECT_TRUE(sheet->grab().save(QStringLiteral("%1/%2_%3_%4.png")
+                                                       .arg(dir, QLatin1String(name), QLatin1String(lang))
+                                                       .arg(tab)));
+                }
+            }
+            if (lang == QLatin1String("en")) {
+                EXPECT_NE(sheet->Tabs()->tabText(0), QString::fromUtf8(sheet->Definicion().pestanas[0].titulo)) << name;
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, HojasEspecialidadLook, ::testing::Values(0));
+
+} // namespace
