@@ -39,6 +39,7 @@ namespace {
 
 constexpr qint32 kRed = 255;
 constexpr int kTextColumnWidth = 255;
+constexpr int kCaptionLength = 30;
 
 // A sketch file that could not be written: the save is rolled back whole.
 struct CroquisNoGuardado
@@ -108,7 +109,7 @@ HojaEspecialidad::HojaEspecialidad(const DefinicionHoja& definicion, QWidget* pa
     : CardScreen(parent), m_def(definicion)
 {
     setObjectName(QString::fromLatin1(m_def.tabla));
-    setWindowTitle(QString::fromUtf8(m_def.titulo));
+    setWindowTitle(G::Ado().Translate(QString::fromUtf8(m_def.titulo)));
     buildScreen(extraTools);
     frm()->setBorder(bf_3Dimensional);
     frm()->setStatusBar(false);
@@ -382,6 +383,8 @@ void HojaEspecialidad::Form_Load()
         m_operation = G::gnConsultaOperacion;
         m_sEspecie = G::gsEspecieMascota;
         m_nIdMascota = G::gnIdMascota;
+        if (!G::gsMascotaConsulta.isEmpty())
+            m_caption = (G::gsMascotaConsulta + QStringLiteral(" / ") + G::gsClienteConsulta).left(kCaptionLength);
         SetupRecord(QString::fromLatin1(m_def.tabla), QStringLiteral("nIdConsulta"), nullptr);
         setCurrentId(m_nIdConsulta);
         frm()->Ctls_Enable(QString(), !IsConsult());
@@ -428,6 +431,8 @@ void HojaEspecialidad::Form_Activate()
         if (frm()->FormCurrentState() == fcs_Loaded)
             applyLengths();
         G::CaptionMascota(this);
+        if (!m_caption.isEmpty())
+            setWindowTitle(m_caption);
         G::SetupStatusBar(frm());
         if (G::gbExpandedForms && window())
             window()->showMaximized();

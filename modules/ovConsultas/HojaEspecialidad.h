@@ -183,5 +183,6 @@ private:
     qint32 m_nIdMascota = 0;
     eRecOperation m_operation = rop_Consult;
     QString m_sEspecie;
+    QString m_caption;
     QColor m_penColor;
 };

@@ -234,6 +234,16 @@ TEST_P(HojasEspecialidad, ThePreviewSavesFirstThenShowsTheSheetsReport)
               QStringLiteral("Seca"));
 }
 
+TEST_P(HojasEspecialidad, TheCaptionIsThePetAndTheClientCutToThirtyCharacters)
+{
+    G::gsMascotaConsulta = QStringLiteral("Misi");
+    G::gsClienteConsulta = QStringLiteral("Ana Ruiz Gómez de la Fuente Larga");
+    auto sheet = open([] { return new CnsCardiologia; }, addConsulta(2, 2), rop_Edit, 2);
+    QEvent activate(QEvent::WindowActivate);
+    QApplication::sendEvent(sheet.get(), &activate);
+    EXPECT_EQ(sheet->windowTitle(), QStringLiteral("Misi / Ana Ruiz Gómez de la Fu"));
+}
+
 TEST_P(HojasEspecialidad, EscapeClosesWithoutSavingOrAsking)
 {
     const qint32 consulta = addConsulta(1, 2);
