@@ -72,10 +72,10 @@ const MarcoHoja marcos[] = {
     {1, 0, "&Observaciones", 1, 0, 1, 1, 1},
     {2, 1, "Ojo &Izquierdo", 0, 0, 1, 1, 1},
     {3, 1, "Ojo &Derecho", 0, 1, 1, 1, 1},
-    {4, 2, "Ojo &Izquierdo", 0, 0, 1, 1, 1},
-    {5, 2, "Ojo &Derecho", 0, 1, 1, 1, 1},
-    {6, 3, "Ojo &Izquierdo", 0, 0, 1, 1, 1},
-    {7, 3, "Ojo &Derecho", 0, 1, 1, 1, 1},
+    {4, 2, "Ojo &Izquierdo", 0, 0, 1, 1, 1, true},
+    {5, 2, "Ojo &Derecho", 0, 1, 1, 1, 1, true},
+    {6, 3, "Ojo &Izquierdo", 0, 0, 1, 1, 1, true},
+    {7, 3, "Ojo &Derecho", 0, 1, 1, 1, 1, true},
 };
 
 const PestanaHoja pestanas[] = {

@@ -225,8 +225,13 @@ void HojaEspecialidad::buildFrame(const MarcoHoja& marco, QWidget* page)
             styleTitle(title);
             title->setBuddy(field);
             title->setMinimumWidth(title->fontMetrics().horizontalAdvance(title->text()) + 8);
-            fields->addWidget(title, row, col, campo.tipo == TipoCampo::Multilinea ? Qt::AlignTop : Qt::Alignment());
-            fields->addWidget(field, row, col + 1, 1, span);
+            if (marco.bTitulosEncima) {
+                fields->addWidget(title, row * 2, col, 1, 2);
+                fields->addWidget(field, row * 2 + 1, col, 1, 2);
+            } else {
+                fields->addWidget(title, row, col, campo.tipo == TipoCampo::Multilinea ? Qt::AlignTop : Qt::Alignment());
+                fields->addWidget(field, row, col + 1, 1, span);
+            }
         }
         if (campo.tipo == TipoCampo::Multilinea && (campo.nMax == 0 || !campo.titulo))
             anyMemo = true;

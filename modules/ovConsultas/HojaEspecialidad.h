@@ -53,6 +53,8 @@ struct MarcoHoja
     int filas = 1;
     int columnas = 1;
     int nColumnasCampos = 1;
+    // Each title on its own line above its field (long titles beside a sketch).
+    bool bTitulosEncima = false;
 };
 
 // A tab of a sheet with the field that takes the focus when it shows.
