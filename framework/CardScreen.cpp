@@ -87,6 +87,8 @@ void CardScreen::Status(const QString& sSpanish, bool bBold, qint32 nColor, qint
 
 void CardScreen::NewRecordValues(QString&, QString&) {}
 
+void CardScreen::BeforeBindingWrite(CAdo&, qint32) {}
+
 void CardScreen::SaveExtra(CAdo&, qint32) {}
 
 void CardScreen::AfterSave(qint32, bool) {}
@@ -144,6 +146,7 @@ bool CardScreen::saveInOneTransaction(CAdo& ado)
             return false;
         setCurrentId(id);
     }
+    BeforeBindingWrite(ado, id);
     if (!ado.SendData_Frm_To_Db(this, BindingSql(id, isNew), false, m_boundContainers))
         return false;
     SaveExtra(ado, id);

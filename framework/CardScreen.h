@@ -106,6 +106,10 @@ protected:
     // after the commit (refreshing what shows the saved data).
     virtual bool SaveAllowed() { return true; }
     virtual void NewRecordValues(QString& sFlds, QString& sVals);
+    // BeforeBindingWrite: inside the save's transaction, before the binding
+    // write (a card whose row is found by another field than its key adds
+    // it here).
+    virtual void BeforeBindingWrite(CAdo& ado, qint32 nId);
     virtual void SaveExtra(CAdo& ado, qint32 nId);
     virtual void AfterSave(qint32 nId, bool bWasNew);
     // The statement the binding write opens record nId with: by default

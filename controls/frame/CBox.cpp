@@ -882,6 +882,10 @@ QString CBox::AddressOf(eCBoxStyle style, const QString& text)
 
 bool CBox::pictureMouse(QMouseEvent* event)
 {
+    // The filter sees the mouse before Qt drops it for a disabled control:
+    // a disabled button is not pressed and a disabled drawing box not drawn.
+    if (m_control && !m_control->isEnabled())
+        return false;
     const bool left = event->buttons() & Qt::LeftButton || event->button() == Qt::LeftButton;
     switch (m_style) {
     case S_BT:

@@ -1,7 +1,14 @@
 #include "ConsultaSheets.h"
 
 #include "CnsAnalisis.h"
+#include "CnsCardiologia.h"
+#include "CnsDermatologia.h"
+#include "CnsHospitalizacion.h"
+#include "CnsOdontologia.h"
+#include "CnsOftalmologia.h"
 #include "ConsultasSql.h"
+
+#include "CardScreen.h"
 
 #include <array>
 
@@ -21,6 +28,11 @@ std::array<Factory, ConsultasSql::kEspecialidades>& table()
     static std::array<Factory, ConsultasSql::kEspecialidades> sheets = [] {
         std::array<Factory, ConsultasSql::kEspecialidades> t{};
         t[ConsultasSql::esp_Analisis] = maker<CnsAnalisis>();
+        t[ConsultasSql::esp_Hospitalizacion] = maker<CnsHospitalizacion>();
+        t[ConsultasSql::esp_Cardiologia] = maker<CnsCardiologia>();
+        t[ConsultasSql::esp_Dermatologia] = maker<CnsDermatologia>();
+        t[ConsultasSql::esp_Odontologia] = maker<CnsOdontologia>();
+        t[ConsultasSql::esp_Oftalmologia] = maker<CnsOftalmologia>();
         return t;
     }();
     return sheets;

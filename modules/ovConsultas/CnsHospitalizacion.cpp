@@ -1,0 +1,313 @@
+#include "CnsHospitalizacion.h"
+
+#include "ConsultasInformes.h"
+
+#include "G.h"
+#include "ToolImage.h"
+#include "Viewer.h"
+
+#include "ImageBox.h"
+#include "ToolIcons.h"
+
+#include "CGrid.h"
+#include "FlexGrid.h"
+
+#include "CAdo.h"
+#include "CUniversal.h"
+#include "Q4Error.h"
+#include "TransactionScope.h"
+#include "VbConvert.h"
+
+#include <QDate>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPrinterInfo>
+#include <QVBoxLayout>
+
+namespace {
+
+using T = TipoCampo;
+
+const CampoHoja campos[] = {
+    {"tIngreso_LD", "dIngreso", T::Fecha, 0, 1, " Fecha de &Ingreso"},
+    {"tAlta_LD", "dEgreso", T::Fecha, 0, 1, " Fecha de &Egreso"},
+    {"lDiasHospitalizado_NU", "nDiasHospitalizado", T::Numero, 0, 1, " Días hospitalizado"},
+    {"tObservaciones_TX", "sObservaciones", T::Multilinea, 0, 1, " &Observaciones", true},
+    {"tConclusiones_TX", "sConclusiones", T::Multilinea, 0, 1, " &Conclusiones", true},
+};
+
+const MarcoHoja marcos[] = {
+    {0, 0, nullptr, 0, 0, 1, 1, 1},
+    {1, 1, nullptr, 0, 0, 1, 1, 3},
+};
+
+const PestanaHoja pestanas[] = {
+    {"Hospitalización", nullptr},
+    {"Informe", nullptr},
+};
+
+void informe(qint32 nIdConsulta, QWidget* parent)
+{
+    ConsultasInformes::CnsHospitalizacion(nIdConsulta, parent);
+}
+
+// The grid's columns (the row header is column 0).
+constexpr qint32 colId = 1;
+
+struct BarImage
+{
+    const char* icon;
+    const char* tip;
+};
+const BarImage barImages[] = {
+    {"GdRedesplegar", "Redesplegar"},
+    {"GdOpciones", "Opciones de despliegue"},
+    {"GdConsulta", "Consulta"},
+    {"GdModificacion", "Modificación"},
+    {"GdAlta", "Alta"},
+    {"GdBaja", "Baja"},
+    {"GdIzquierda", "Moverse hacia la Izquierda"},
+    {"GdDerecha", "Moverse hacia la Derecha"},
+    {"GdAbajo", "Moverse hacia abajo"},
+    {"GdArriba", "Moverse hacia arriba"},
+    {"GdImprimir", "Listado para impresión"},
+};
+// The bar shows the print image third.
+const qint32 barOrder[] = {0, 1, 10, 2, 3, 4, 5, 6, 7, 8, 9};
+
+const char* const kTable = "CnsHospitalizacionTratamiento";
+
+QString fourDigits(qint32 value)
+{
+    return QStringLiteral("%1").arg(value, 4, 10, QLatin1Char('0'));
+}
+
+QDate dateOf(const QString& text)
+{
+    for (const char* format : {"dd/MM/yyyy", "d/M/yyyy"}) {
+        const QDate date = QDate::fromString(text.trimmed(), QLatin1String(format));
+        if (date.isValid())
+            return date;
+    }
+    return QDate();
+}
+
+} // namespace
+
+const DefinicionHoja& CnsHospitalizacion::Hoja()
+{
+    static const DefinicionHoja hoja{"CnsHospitalizacion", "Hospitalización", campos, marcos, pestanas, {}, false,
+                                     informe};
+    return hoja;
+}
+
+CnsHospitalizacion::CnsHospitalizacion(QWidget* parent)
+    : HojaEspecialidad(Hoja(), parent,
+                       {Tool{QStringLiteral("Mascotas_NA"), QStringLiteral("Ir a Mascotas"), QChar(),
+                             [this]() { Mascotas(); }}})
+{
+    buildGrid();
+    connect(frm(), &Frm::evtLostFocus, this, [this](QString& sControlName) {
+        if (sControlName != QLatin1String("tIngreso_LD") && sControlName != QLatin1String("tAlta_LD"))
+            return;
+        try {
+            DiasHospitalizado();
+        } catch (const Q4Error& e) {
+            Failed(sControlName == QLatin1String("tAlta_LD") ? "tAlta_LD_LostFocus" : "tIngreso_LD_LostFocus",
+                   QString::number(e.Number()) + QLatin1Char(' ') + e.Description());
+        }
+    });
+}
+
+CnsHospitalizacion::~CnsHospitalizacion() = default;
+
+void CnsHospitalizacion::buildGrid()
+{
+    QGroupBox* frame = Marco(0);
+    auto* fields = qobject_cast<QHBoxLayout*>(frame->layout());
+    auto* column = new QVBoxLayout;
+    fields->insertLayout(0, column, 1);
+    fields->setStretch(1, 0);  // the frame's own fields: none on this tab
+    gdHosp = new FlexGrid(frame);
+    gdHosp->setObjectName(QStringLiteral("gdHosp"));
+    gdHosp->setMinimumSize(600, 300);
+    column->addWidget(gdHosp, 1);
+
+    auto* bottom = new QHBoxLayout;
+    column->addLayout(bottom);
+    lGd = new QLabel(frame);
+    lGd->setObjectName(QStringLiteral("lGd"));
+    lGd->setMinimumWidth(lGd->fontMetrics().horizontalAdvance(QStringLiteral("  L: 0000/0000  P: 0000/0000  ")));
+    bottom->addWidget(lGd);
+    bottom->addStretch();
+    auto* bar = new QFrame(frame);
+    bar->setObjectName(QStringLiteral("FrBotoneraGrid"));
+    auto* barRow = new QHBoxLayout(bar);
+    barRow->setContentsMargins(0, 0, 0, 0);
+    ImgGd_NR.resize(qint32(std::size(barImages)));
+    for (qint32 i : barOrder) {
+        auto* image = new ImageBox(bar);
+        image->setObjectName(QStringLiteral("ImgGd_NR"));
+        image->setProperty("Index", i);
+        image->setToolTip(QString::fromUtf8(barImages[i].tip));
+        image->setFixedSize(20, 20);
+        image->setPicture(ToolIcons::pixmap(QString::fromLatin1(barImages[i].icon), image->size(),
+                                            image->devicePixelRatioF()));
+        ToolImage::OnClick(image, [this, i]() { ImgGd_NR_MouseDown(i); });
+        barRow->addWidget(image);
+        ImgGd_NR[i] = image;
+    }
+    bottom->addWidget(bar);
+}
+
+void CnsHospitalizacion::SheetLoaded()
+{
+    CUniversal& u = G::Universal();
+    gd = new CGrid(this);
+    connect(gd, &CGrid::evtBuildSQL, this, &CnsHospitalizacion::gd_evtBuildSQL);
+    connect(gd, &CGrid::evtRecInsert, this, &CnsHospitalizacion::gd_evtRecInsert);
+    connect(gd, &CGrid::evtRecEdit, this, &CnsHospitalizacion::gd_evtRecEdit);
+    connect(gd, &CGrid::evtRecDelete, this, &CnsHospitalizacion::gd_evtRecDelete);
+    connect(gd, &CGrid::evtComboDropDown, this, [this](qint32) {
+        gd->Combo_FillControl2(QStringLiteral("SELECT * FROM ProductosServicios"), QStringLiteral("sProductoServicio"),
+                               QStringLiteral("nIdProductoServicio"), false);
+    });
+    connect(gd, &CGrid::evtRecInfo, this, [this](qint32 nRec, qint32 nRecs, qint32 nPage, qint32 nPages) {
+        lGd->setText(QStringLiteral("  L: ") + fourDigits(nRec) + QLatin1Char('/') + fourDigits(nRecs)
+                     + QStringLiteral("  P: ") + fourDigits(nPage) + QLatin1Char('/') + fourDigits(nPages));
+    });
+    gd->Setup(gdHosp);
+    gd->setEditableCells(true);
+    gd->setColsRequired(QStringLiteral("2,3,4"));
+    gd->setEnable_Internal_FFO_Operations(true);
+    gd->setPrioritizeEdition(true);
+    gd->setColsCtlType(QStringLiteral("nlhstttt"));
+    gd->setColsWidthPercent(QStringLiteral("7,11,7,25,10,10,20,10"));
+    gd->setDirectory_For_Export(G::gsExportPath);
+    gd->setPath(ap_Excel, u.File_IniRead(G::gsIniPath, QStringLiteral("Applications"), QStringLiteral("Excel")));
+    gd->setPath(ap_Word, u.File_IniRead(G::gsIniPath, QStringLiteral("Applications"), QStringLiteral("Word")));
+    gd->setPath(ap_IExplorer,
+                u.File_IniRead(G::gsIniPath, QStringLiteral("Applications"), QStringLiteral("InternetExplorer")));
+    gd->setEnabled(!IsConsult());
+}
+
+void CnsHospitalizacion::SheetActivated()
+{
+    gd->SendData_Db_To_Grid();
+    gd->Focus(true);
+}
+
+QString CnsHospitalizacion::GridSql(qint32 nIdConsulta)
+{
+    return QStringLiteral("SELECT CnsHospitalizacionTratamiento.nIdHospitalizacionTratamiento AS [Id], ")
+           + QStringLiteral(" CnsHospitalizacionTratamiento.dEstadia AS [Fecha], ")
+           + QStringLiteral(" CnsHospitalizacionTratamiento.hEstadia AS [Hora], ")
+           + QStringLiteral(" ProductosServicios.sProductoServicio AS [Tratamiento], ")
+           + QStringLiteral(" CnsHospitalizacionTratamiento.sDosis AS [Dosis], ")
+           + QStringLiteral(" CnsHospitalizacionTratamiento.sTemp AS [Temp], ")
+           + QStringLiteral(" CnsHospitalizacionTratamiento.sObservacionesTratamiento AS [Observaciones], ")
+           + QStringLiteral(" CnsHospitalizacionTratamiento.sDieta AS [Dieta] ")
+           + QStringLiteral(" FROM CnsHospitalizacionTratamiento ")
+           + QStringLiteral(" LEFT JOIN ProductosServicios ON "
+                            "CnsHospitalizacionTratamiento.nIdProductoServicio=ProductosServicios.nIdProductoServicio")
+           + QStringLiteral(" WHERE CnsHospitalizacionTratamiento.nIdConsulta=") + QString::number(nIdConsulta);
+}
+
+void CnsHospitalizacion::gd_evtBuildSQL(QString& RV_sSQL, QString&)
+{
+    RV_sSQL = GridSql(IdConsulta());
+}
+
+QString CnsHospitalizacion::cell(qint32 nRow, qint32 nCol) const
+{
+    return gd->CellText(nRow, nCol);
+}
+
+void CnsHospitalizacion::gd_evtRecInsert(qint32, bool& RV_bSuccess)
+{
+    CAdo& ado = G::Ado();
+    TransactionScope scope(ado);
+    const qint32 id = gd->SendData_GridRow_To_Db(QString::fromLatin1(kTable), QString(), QStringLiteral("nIdConsulta"),
+                                                 QString::number(IdConsulta()));
+    RV_bSuccess = id > 0;
+    if (!RV_bSuccess)
+        return;
+    scope.Commit();
+    gd->setnId(rp_Current, id);
+}
+
+void CnsHospitalizacion::gd_evtRecEdit(qint32 nRow, qint32, bool& RV_bSuccess)
+{
+    CAdo& ado = G::Ado();
+    TransactionScope scope(ado);
+    gd->SendData_GridRow_To_Db(QString::fromLatin1(kTable),
+                               QStringLiteral("nIdHospitalizacionTratamiento=")
+                                   + QString::number(qint32(vbVal(cell(nRow, colId)))));
+    scope.Commit();
+    RV_bSuccess = true;
+}
+
+void CnsHospitalizacion::gd_evtRecDelete(qint32 nRow, bool& RV_bSuccess)
+{
+    RV_bSuccess = false;
+    if (!G::Msg(G::msg_Confirm, QStringLiteral("¿Está seguro de eliminar este registro?")).toBool())
+        return;
+    CAdo& ado = G::Ado();
+    TransactionScope scope(ado);
+    ado.RecDelete(QString::fromLatin1(kTable), QStringLiteral("nIdHospitalizacionTratamiento = ")
+                                                   + QString::number(qint32(vbVal(cell(nRow, colId)))));
+    scope.Commit();
+    RV_bSuccess = true;
+}
+
+void CnsHospitalizacion::ImgGd_NR_MouseDown(qint32 nIndex)
+{
+    try {
+        if (nIndex == 10)
+            printList();
+        else if (nIndex >= 0 && nIndex <= 9)
+            gd->DoActionButtons(qint16(nIndex));
+    } catch (const Q4Error& e) {
+        Failed("ImgGd_NR_MouseDown", QString::number(e.Number()) + QLatin1Char(' ') + e.Description());
+    }
+}
+
+void CnsHospitalizacion::printList()
+{
+    Viewer viewer(this);
+    QString title = G::Ado().Translate(QStringLiteral("Hospitalización"));
+    const QString header = G::gsSucursal + QStringLiteral(" (") + QString::number(G::gnIdSucursal) + QLatin1Char(')');
+    const bool inTable = vbToBool(G::ConfigSucursal(QStringLiteral("bListadosEnTabla")));
+    gd->SendData_Grid_To_VsPrinter(viewer.vp, QPrinterInfo::defaultPrinter().printerName(), title, header, QString(),
+                                   QString(), inTable, false, false, QStringLiteral("Arial Narrow"), 8,
+                                   QStringLiteral("1"), 10000, 4);
+}
+
+std::optional<qint32> CnsHospitalizacion::Dias(const QString& sIngreso, const QString& sAlta)
+{
+    if (sIngreso.trimmed().isEmpty() || sAlta.trimmed().isEmpty())
+        return std::nullopt;
+    const QDate ingreso = dateOf(sIngreso);
+    const QDate alta = dateOf(sAlta);
+    // A text that is no date counts as empty.
+    if (!ingreso.isValid() || !alta.isValid())
+        return std::nullopt;
+    return qint32(ingreso.daysTo(alta) + 1);
+}
+
+void CnsHospitalizacion::DiasHospitalizado()
+{
+    const auto text = [this](const char* name) {
+        auto* box = qobject_cast<QLineEdit*>(Control(QString::fromLatin1(name)));
+        return box ? box->text() : QString();
+    };
+    if (const std::optional<qint32> dias = Dias(text("tIngreso_LD"), text("tAlta_LD")))
+        qobject_cast<QLabel*>(Control(QStringLiteral("lDiasHospitalizado_NU")))->setText(QString::number(*dias));
+}
+
+void CnsHospitalizacion::Mascotas()
+{
+    G::ShellMod(QStringLiteral("ovClientesMascotas"), QString::number(IdMascota()));
+}
