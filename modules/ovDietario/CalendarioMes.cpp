@@ -1,6 +1,9 @@
 #include "CalendarioMes.h"
 
+#include "G.h"
+
 #include "Calend.h"
+#include "CAdo.h"
 #include "Q4Controls/CEntry.h"
 
 #include <QEvent>
@@ -12,7 +15,7 @@
 
 namespace {
 
-const char* const kWeekDays[] = {"L", "M", "X", "J", "V", "S", "D"};
+const char* const kWeekDays[] = {"Lun", "Mar", "Mié", "Jue", "Vie", "Sáb", "Dom"};
 
 } // namespace
 
@@ -52,7 +55,7 @@ void CalendarioMes::build()
     auto* cells = new QGridLayout;
     cells->setSpacing(1);
     for (int i = 0; i < 7; ++i) {
-        auto* label = new QLabel(QString::fromUtf8(kWeekDays[i]), this);
+        auto* label = new QLabel(G::Ado().Translate(QString::fromUtf8(kWeekDays[i])), this);
         label->setAlignment(Qt::AlignCenter);
         cells->addWidget(label, 0, i);
         m_weekDays << label;
