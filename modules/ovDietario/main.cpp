@@ -1,0 +1,8 @@
+#include "Dietario.h"
+
+#include "L.h"
+
+int main(int argc, char** argv)
+{
+    return L::Main(argc, argv, []() -> QWidget* { return new Dietario; });
+}

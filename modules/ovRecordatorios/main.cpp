@@ -1,0 +1,10 @@
+#include "Recordatorios.h"
+#include "RecordatoriosArgumentos.h"
+
+#include "L.h"
+
+int main(int argc, char** argv)
+{
+    return L::Main(
+        argc, argv, []() -> QWidget* { return new Recordatorios; }, []() { RecordatoriosArgumentos::Leer(); });
+}
