@@ -251,7 +251,8 @@ void CSelector::Añadir(QLineEdit* txtNombre, QLineEdit* txtValor)
     if (!txtNombre || !txtValor)
         return;
     if (txtNombre->text().isEmpty() || txtValor->text().isEmpty()) {
-        ScreenTools::Status(G::FrameOf(txtNombre->window()), QStringLiteral("Datos incompletos!"), true, 255, 200);
+        QWidget* form = m_form ? m_form.data() : txtNombre->window();
+        ScreenTools::Status(G::FrameOf(form), QStringLiteral("Datos incompletos!"), true, 255, 200);
         return;
     }
     auto* item = new QListWidgetItem(txtNombre->text() + kArrow + txtValor->text());
