@@ -179,12 +179,12 @@ TEST_P(DocsTest, TheListHoldsTheTemplatesOfTheLanguageAndKind)
     };
     const Case cases[] = {
         {"es", Docs::dl_Mascota, {"Vacunacion"}, {"Vacunacion.m.odt"}},
-        {"es", Docs::dl_Empresa, {"Comunicado"}, {"Comunicado.q.odt"}},
+        {"es", Docs::dl_Empresa, {"Comunicado", "Peluqueria"}, {"Comunicado.q.odt", "Peluqueria.q.odt"}},
         // The ending in any case; the kind letter only in lower case; folders are no templates.
         {"en", Docs::dl_Mascota, {"Carta", "Vaccination"}, {"Carta.m.ODT", "Vaccination.m.odt"}},
-        {"en", Docs::dl_Empresa, {"Notice"}, {"Notice.q.odt"}},
+        {"en", Docs::dl_Empresa, {"Grooming", "Notice"}, {"Grooming.q.odt", "Notice.q.odt"}},
         {"pt", Docs::dl_Mascota, {"Vacinacao"}, {"Vacinacao.m.odt"}},
-        {"pt", Docs::dl_Empresa, {"Comunicado"}, {"Comunicado.q.odt"}},
+        {"pt", Docs::dl_Empresa, {"Comunicado", "Tosquia"}, {"Comunicado.q.odt", "Tosquia.q.odt"}},
         {"fr", Docs::dl_Mascota, {}, {}},
     };
     for (const Case& c : cases) {
@@ -210,7 +210,8 @@ TEST_P(DocsTest, APetLetterHoldsThePetItsOwnerAndItsVetAndEachAcceptMakesANewOne
     EXPECT_FALSE(letter.contains(QChar(0x00AB))) << letter.toStdString();
     // The template is left as it was, and no data file is written beside it.
     EXPECT_EQ(QDir(docs(QStringLiteral("Español"))).entryList(QDir::Files),
-              (QStringList{QStringLiteral("Comunicado.q.odt"), QStringLiteral("Vacunacion.m.odt")}));
+              (QStringList{QStringLiteral("Comunicado.q.odt"), QStringLiteral("Peluqueria.q.odt"),
+                           QStringLiteral("Vacunacion.m.odt")}));
 
     accept(window, QStringLiteral("Vacunacion"));
     const QStringList both = waitForOpened(2);
@@ -234,6 +235,14 @@ TEST_P(DocsTest, TheClinicsLetterHoldsItsDataButNeverItsWebAccount)
                        "Tel. 916000000 · Fax 916000001 · info@sol.example · sol.example", "N.I.F. B12345678"});
     EXPECT_FALSE(letter.contains(QStringLiteral("cuenta-web")));
     EXPECT_FALSE(letter.contains(QStringLiteral("clave-web")));
+}
+
+TEST_P(DocsTest, TheGroomingLetterHoldsTheClinicsData)
+{
+    const QString letter = letterOf(Docs::dl_Empresa, QString(), QStringLiteral("Peluqueria"));
+    expectAll(letter, {"Clínica Veterinaria Sol", "Servicio de peluquería", "Avenida del Sol 5 · 28901 Getafe (Madrid) · España",
+                       "Para cambiar la cita llame al 916000000."});
+    EXPECT_FALSE(letter.contains(QChar(0x00AB))) << letter.toStdString();
 }
 
 // A program's own kind: its letter picks its templates, its statement

@@ -1,0 +1,170 @@
+// The grooming sessions list over 100,000 sessions of 5,000 pets on the
+// embedded file: the grid after the pet is typed in the combo (its owner
+// found, the sessions' first page shown), for a pet with the usual twenty
+// sessions and for one with 3,000, each beside the same statement read
+// whole through CAdo::GetRs.
+#include "Sesiones.h"
+
+#include "CSearch.h"
+#include "G.h"
+#include "Mainform.h"
+
+#include "CGrid.h"
+
+#include "CAdo.h"
+#include "Q4Controls/CEntry.h"
+#include "SchemaDefinition.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <cstdlib>
+#include <functional>
+#include <memory>
+
+namespace {
+
+int envCount(const char* name, int fallback)
+{
+    const int n = qEnvironmentVariableIntValue(name);
+    return n > 0 ? n : fallback;
+}
+
+const int kPets = envCount("ORVELA_PELUQUERIA_BENCH_PETS", 5000);
+const int kSessions = envCount("ORVELA_PELUQUERIA_BENCH_SESSIONS", 100000);
+// The pet with many sessions: 3% of them.
+const int kBusyPet = 2;
+const int kBusySessions = kSessions * 3 / 100;
+
+QString petName(int i)
+{
+    return QStringLiteral("Mascota %1").arg(i, 5, 10, QLatin1Char('0'));
+}
+
+QString clientName(int i)
+{
+    return QStringLiteral("Cliente %1").arg(i, 5, 10, QLatin1Char('0'));
+}
+
+struct Clinic
+{
+    QTemporaryDir dir;
+    std::unique_ptr<Mainform> host;
+
+    Clinic()
+    {
+        const QString file = dir.filePath(QStringLiteral("Orvela.mdb"));
+        CAdo& ado = G::Ado();
+        ado.setLang(QStringLiteral("es"));
+        sqlite3* empty = nullptr;
+        sqlite3_open(file.toUtf8().constData(), &empty);
+        sqlite3_close(empty);
+        ado.Setup(0, file);
+        for (const QString& sql : SchemaDefinition::load().createStatements())
+            if (!sql.startsWith(QLatin1String("CREATE TABLE Translator ")))
+                ado.Execute(sql);
+        fill(ado);
+        G::gsIniPath = dir.filePath(QStringLiteral("Orvela.ini"));
+        G::gsUser = QStringLiteral("Admin");
+        G::gnIdUsuario = 1;
+        G::ControlsEntry().Setup(QCoreApplication::instance(), nullptr, &G::Forms(), G::gsIniPath, &ado);
+        host = std::make_unique<Mainform>([]() -> QWidget* { return new Sesiones; });
+        host->resize(1200, 800);
+        host->show();
+        QCoreApplication::processEvents();
+    }
+
+    // One client a pet; the sessions spread over the pets, 20 each on
+    // average, over four years of dates.
+    static void fill(CAdo& ado)
+    {
+        const auto batches = [&ado](int count, const QString& head, const std::function<QString(int)>& row) {
+            QStringList values;
+            for (int i = 1; i <= count; ++i) {
+                values << row(i);
+                if (values.size() == 1000 || i == count) {
+                    ado.Execute(head + values.join(QLatin1Char(',')));
+                    values.clear();
+                }
+            }
+        };
+        ado.Execute(QStringLiteral("INSERT INTO Usuarios (sUsuario, nIdUsuarioGrupo) VALUES ('Admin', 1)"));
+        batches(kPets, QStringLiteral("INSERT INTO Clientes (sCliente, bActivo) VALUES "),
+                [](int i) { return QStringLiteral("('%1', true)").arg(clientName(i)); });
+        batches(kPets, QStringLiteral("INSERT INTO Mascotas (sMascota, nIdCliente, bActivo) VALUES "),
+                [](int i) { return QStringLiteral("('%1', %2, true)").arg(petName(i)).arg(i); });
+        batches(kSessions,
+                QStringLiteral("INSERT INTO PeluqueriaSesiones (nIdUsuario, nIdCliente, nIdMascota, dSesion, hSesion, "
+                               "sDescripcion, sStatus) VALUES "),
+                [](int i) {
+                    const int pet = i <= kBusySessions ? kBusyPet : 1 + (i * 7919) % kPets;
+                    return QStringLiteral("(1, %1, %1, %2, %3, 'Sesión %4', 'Hecho')")
+                        .arg(pet)
+                        .arg(20200101 + (i % 4) * 10000 + (i % 12) * 100 + i % 28)
+                        .arg(900 + i % 9 * 100)
+                        .arg(i);
+                });
+    }
+
+    Sesiones* list() const { return qobject_cast<Sesiones*>(host->MainScreen()); }
+
+    // Pet i typed in the pet combo: its one owner is chosen with it.
+    void pick(int i) const
+    {
+        Sesiones* screen = list();
+        screen->cboMascota_SN->setEditText(petName(i));
+        screen->dm->RedefinirClientes();
+    }
+};
+
+std::unique_ptr<Clinic> g_clinic;
+
+Clinic& clinic()
+{
+    if (!g_clinic)
+        g_clinic = std::make_unique<Clinic>();
+    return *g_clinic;
+}
+
+void BM_SesionesPetChange(benchmark::State& state)
+{
+    Clinic& c = clinic();
+    for (auto _ : state) {
+        c.pick(int(state.range(0)));
+        benchmark::DoNotOptimize(c.list()->gd->Rows());
+    }
+    state.counters["records"] = c.list()->gd->RecordsQy();
+}
+
+void BM_CAdoSesiones(benchmark::State& state)
+{
+    Clinic& c = clinic();
+    c.pick(int(state.range(0)));
+    const QString sql = c.list()->sSQL_Last;
+    for (auto _ : state) {
+        auto rs = std::make_shared<AdoRecordset>();
+        G::Ado().GetRs(sql, rs);
+        benchmark::DoNotOptimize(rs->RecordCount());
+    }
+}
+
+} // namespace
+
+BENCHMARK(BM_SesionesPetChange)->Arg(1)->Arg(kBusyPet)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CAdoSesiones)->Arg(1)->Arg(kBusyPet)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    g_clinic.reset();
+    return 0;
+}

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "ListScreen.h"
+
+#include <memory>
+
+class CSearch;
+class FlexGrid;
+class QComboBox;
+class QLabel;
+
+namespace Ui {
+class Sesiones;
+}
+
+// The program's main screen: a pet chosen by its name and its owner's, and
+// its grooming sessions, oldest first, opening the session card to look at,
+// edit or add one, and deleting a session under its lock.
+class Sesiones : public ListScreen
+{
+    Q_OBJECT
+
+public:
+    explicit Sesiones(QWidget* parent = nullptr);
+    ~Sesiones() override;
+
+    QComboBox* cboMascota_SN = nullptr;
+    QComboBox* cboCliente_SN = nullptr;
+    FlexGrid* grd = nullptr;
+    QLabel* lGd = nullptr;
+    CSearch* dm = nullptr;
+
+    // The pet and the client the two combos name together; 0 when they
+    // name no pet of that client.
+    qint32 ChosenPet();
+    qint32 ChosenClient();
+    // The open session card, or nullptr.
+    QWidget* Card() const;
+
+protected:
+    ListQuery BuildList() override;
+    void ListLoaded() override;
+    bool FirstActivation() override;
+    QString PrintTitle() const override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void dm_evtPetChanged(bool bFound);
+    void dm_evtClientChanged(bool bFound);
+    void cboCliente_SN_KeyDown();
+    void cboCliente_SN_LostFocus();
+    void gd_evtRecDelete(qint32 nRow, bool& RV_bSuccess);
+    void showDocs();
+    QWidget* makeCard();
+
+    std::unique_ptr<Ui::Sesiones> m_ui;
+    // The session the card being opened shows (0: a new one).
+    qint32 m_openingId = 0;
+};
