@@ -4,7 +4,6 @@
 #include "Q4Controls/CEntry.h"
 #include "Q4Controls/MTasks.h"
 
-#include <QRegularExpression>
 #include <QWidget>
 
 using namespace Q4Controls;
@@ -76,7 +75,7 @@ QString CGrid::SQL_Builder(QString sSQL, const QString& sTop, const QString& sWh
 void CGrid::ColsAliases_Set(QString sSQL)
 {
     const QString select = db().SQL_GetPart(sSQL, sp_Select);
-    const QStringList pieces = select.split(QRegularExpression(QStringLiteral(" AS "), QRegularExpression::CaseInsensitiveOption));
+    const QStringList pieces = select.split(QStringLiteral(" AS "), Qt::KeepEmptyParts, Qt::CaseInsensitive);
     QStringList aliases;
     for (const QString& piece : pieces) {
         const QString t = piece.trimmed();

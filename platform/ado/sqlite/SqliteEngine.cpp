@@ -1270,11 +1270,18 @@ QString SqliteEngine::nativeSql(const QString& sql)
     return d->dialect.translate(sql);
 }
 
+// The paged readers run the same few windows of a query again at every
+// display, so a native text keeps its prepared statement like a caller's
+// text does. Its key is kept apart from the callers' texts (which are
+// prepared from their translation) and from the shapes.
 AdoResult SqliteEngine::executeNative(const QString& nativeSql)
 {
     d->requireOpen();
     d->refreshIfSchemaChangedElsewhere();
-    return d->runText(nativeSql, nativeSql);
+    const QString key = QString(2, QChar(u'\0')) + nativeSql;
+    if (SqliteStatement* cached = d->cache.find(key))
+        return d->run(*cached);
+    return d->runText(key, nativeSql);
 }
 
 namespace {
