@@ -420,6 +420,22 @@ TEST_F(SqliteEngineTest, NativeTextsKeepTheirStatementsApartFromTheCallersTexts)
     EXPECT_EQ(after.rows[0][0].toString(), QStringLiteral("Rex"));
 }
 
+// A translation is kept for the next display of the same text, and made
+// again once a yes/no column changes what the text means.
+TEST_F(SqliteEngineTest, NativeTextsFollowNewYesNoColumns)
+{
+    const QString text = QStringLiteral("SELECT sMascota FROM Mascotas WHERE bVacunada = True");
+    const QString before = conn.nativeSql(text);
+    EXPECT_EQ(conn.nativeSql(text), before);
+    exec(QStringLiteral("ALTER TABLE Mascotas ADD COLUMN bVacunada YESNO"));
+    const QString after = conn.nativeSql(text);
+    EXPECT_NE(after, before);
+    exec(QStringLiteral("INSERT INTO Mascotas (sMascota, bVacunada) VALUES ('Rex', 1)"));
+    const AdoResult r = conn.executeNative(after);
+    ASSERT_EQ(r.rows.size(), 1);
+    EXPECT_EQ(r.rows[0][0].toString(), QStringLiteral("Rex"));
+}
+
 TEST_F(SqliteEngineTest, LookupsThatDifferOnlyInTheirLiteralsGiveEachItsOwnRowAndColumns)
 {
     addClients({"Ana", "Luis", "Ñandú", "it''s"});
