@@ -25,12 +25,22 @@ QString CGrid::SQL()
     }
 }
 
+const CGrid::SqlTraits& CGrid::sqlTraits() const
+{
+    if (m_sqlTraits.text != m_sql) {
+        m_sqlTraits.text = m_sql;
+        m_sqlTraits.grouped = m_sql.contains(QLatin1String("GROUP BY"), Qt::CaseInsensitive);
+        m_sqlTraits.crosstab = m_sql.contains(QLatin1String("TRANSFORM"), Qt::CaseInsensitive);
+    }
+    return m_sqlTraits;
+}
+
 void CGrid::setSQL(const QString& sNewSql)
 {
     try {
-        if (m_sql.contains(QLatin1String("GROUP BY"), Qt::CaseInsensitive))
+        if (sqlTraits().grouped)
             m_enableInternalFFO = false;
-        if (sNewSql.compare(m_sql, Qt::CaseInsensitive) == 0 || m_sql.isEmpty()) {
+        if (sNewSql == m_sql || sNewSql.compare(m_sql, Qt::CaseInsensitive) == 0 || m_sql.isEmpty()) {
             m_sql = sNewSql;
             return;
         }
