@@ -2,8 +2,8 @@
 // embedded file: one pet's consultations of one specialty listed after a
 // press of the specialty's button (the pickers' pet looked up, the list's
 // first page shown), for a pet with the usual few consultations of it and
-// for one with 3,000, each beside the same statement read whole through
-// CAdo::GetRs.
+// for one with 3,000, each beside the same reads through CAdo: the pet's
+// row and the list's statement read whole.
 #include "Consultas.h"
 
 #include "CSearch.h"
@@ -136,13 +136,26 @@ void BM_ListOfPetAndSpecialty(benchmark::State& state)
     state.counters["records"] = c.list->gd->RecordsQy();
 }
 
+// The list reads the picked pet's row at every display to know whose
+// consultations to show, so the baseline reads it too, with the pickers'
+// own statement, before the list's statement.
 void BM_CAdoOfPetAndSpecialty(benchmark::State& state)
 {
     Clinic& c = clinic();
     c.pick(int(state.range(0)));
     c.list->opEsp_Click(2);
     const QString sql = c.list->sSQL_Last;
+    const QString petSql = QStringLiteral(
+        "SELECT Mascotas.nIdMascota, Mascotas.sMascota, TipoEspecie.sTipoEspecie, Clientes.nIdCliente, "
+        "Clientes.sCliente, Mascotas.nIdEmpleado FROM (Mascotas LEFT JOIN Clientes ON "
+        "Mascotas.nIdCliente = Clientes.nIdCliente) LEFT JOIN TipoEspecie ON Mascotas.nIdTipoEspecie = "
+        "TipoEspecie.nIdTipoEspecie WHERE Mascotas.sMascota = ? AND Clientes.sCliente = ?");
+    const QVector<QVariant> picked = {c.list->cboMascota_SN->currentText(), c.list->cboCliente_SN->currentText()};
     for (auto _ : state) {
+        qint64 affected = 0;
+        AdoRecordsetPtr pet = G::Ado().GetConnection()->Execute(petSql, picked, affected);
+        benchmark::DoNotOptimize(pet->Eof());
+        pet->Close();
         auto rs = std::make_shared<AdoRecordset>();
         G::Ado().GetRs(sql, rs);
         benchmark::DoNotOptimize(rs->RecordCount());

@@ -365,6 +365,15 @@ private:
     QString cellFormat(qint32 col, const QVariant& value) const;
     void fillPage(bool transform, qint32 rowToSelect);
     void fetch(const QString& sql, bool async);
+    // What the statement text holds, read once for each text: a list shows
+    // the same statement again at every display.
+    struct SqlTraits
+    {
+        QString text;
+        bool grouped = false;
+        bool crosstab = false;
+    };
+    const SqlTraits& sqlTraits() const;
     bool developerStop(bool transform);
     qint32 rowOfRecPos(qint32 pos) const;
     QString findCriterion(qint32 col, const QString& text, bool completeWord, bool internalWords) const;
@@ -436,6 +445,7 @@ private:
     QStringList m_vColsDbFlds;
     QString m_colsDbFldsReplace;
     QString m_sql;
+    mutable SqlTraits m_sqlTraits;
     // The SQL as the screen built it, before any filter of the options window.
     QString m_baseSql;
     qint32 m_colsFixed = 2;

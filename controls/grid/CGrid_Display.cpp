@@ -14,11 +14,6 @@ using namespace Q4Controls;
 
 namespace {
 
-bool isCrosstab(const QString& sql)
-{
-    return sql.contains(QLatin1String("TRANSFORM"), Qt::CaseInsensitive);
-}
-
 bool isEmptyValue(const QVariant& v)
 {
     return v.isNull() || !v.isValid() || vbText(v).isEmpty();
@@ -208,7 +203,7 @@ bool CGrid::Page_Display(qint32 nFirstRec, qint32 nRowToSelect, const QString& s
         }
         if (!sql.isEmpty())
             setSQL(sql);
-        const bool transform = isCrosstab(m_sql);
+        const bool transform = sqlTraits().crosstab;
         bool shown = false;
         if (!developerStop(transform)) {
             emit evtChangeSql(m_sql);

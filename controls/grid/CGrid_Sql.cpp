@@ -4,7 +4,6 @@
 #include "Q4Controls/CEntry.h"
 #include "Q4Controls/MTasks.h"
 
-#include <QRegularExpression>
 #include <QWidget>
 
 using namespace Q4Controls;
@@ -26,12 +25,22 @@ QString CGrid::SQL()
     }
 }
 
+const CGrid::SqlTraits& CGrid::sqlTraits() const
+{
+    if (m_sqlTraits.text != m_sql) {
+        m_sqlTraits.text = m_sql;
+        m_sqlTraits.grouped = m_sql.contains(QLatin1String("GROUP BY"), Qt::CaseInsensitive);
+        m_sqlTraits.crosstab = m_sql.contains(QLatin1String("TRANSFORM"), Qt::CaseInsensitive);
+    }
+    return m_sqlTraits;
+}
+
 void CGrid::setSQL(const QString& sNewSql)
 {
     try {
-        if (m_sql.contains(QLatin1String("GROUP BY"), Qt::CaseInsensitive))
+        if (sqlTraits().grouped)
             m_enableInternalFFO = false;
-        if (sNewSql.compare(m_sql, Qt::CaseInsensitive) == 0 || m_sql.isEmpty()) {
+        if (sNewSql == m_sql || sNewSql.compare(m_sql, Qt::CaseInsensitive) == 0 || m_sql.isEmpty()) {
             m_sql = sNewSql;
             return;
         }
@@ -76,7 +85,7 @@ QString CGrid::SQL_Builder(QString sSQL, const QString& sTop, const QString& sWh
 void CGrid::ColsAliases_Set(QString sSQL)
 {
     const QString select = db().SQL_GetPart(sSQL, sp_Select);
-    const QStringList pieces = select.split(QRegularExpression(QStringLiteral(" AS "), QRegularExpression::CaseInsensitiveOption));
+    const QStringList pieces = select.split(QStringLiteral(" AS "), Qt::KeepEmptyParts, Qt::CaseInsensitive);
     QStringList aliases;
     for (const QString& piece : pieces) {
         const QString t = piece.trimmed();

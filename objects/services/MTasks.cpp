@@ -21,6 +21,7 @@
 #include <QThread>
 #include <QTimer>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -223,6 +224,11 @@ void timeStrToNum(const QVariant& value, QVariant& result)
         result = qint32(0);
 }
 
+bool onlyAsciiDigits(QStringView text)
+{
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
 void dateNumToStr(const QVariant& value, bool monthFirst, QVariant& result)
 {
     const QString s = vbText(value);
@@ -233,6 +239,16 @@ void dateNumToStr(const QVariant& value, bool monthFirst, QVariant& result)
         const QString month = s.mid(4, 2);
         result = (monthFirst ? month + QLatin1Char('/') + day : day + QLatin1Char('/') + month)
                  + QLatin1Char('/') + s.left(4);
+        // A day as the tables keep it, eight digits, is a day of the calendar
+        // or nothing; the lists show one in every row, so it is checked as
+        // such instead of being read back from its text.
+        if (onlyAsciiDigits(s)) {
+            const QStringView digits(s);
+            const int year = digits.left(4).toInt();
+            if (year < 100 || !QDate(year, digits.mid(4, 2).toInt(), digits.mid(6, 2).toInt()).isValid())
+                result = emptyText();
+            return;
+        }
     } else {
         result = emptyText();
         return;

@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace {
 
@@ -23,6 +24,25 @@ bool isAsciiDigit(QChar c)
     return c >= QLatin1Char('0') && c <= QLatin1Char('9');
 }
 
+// A sign and at most fifteen digits name a whole number a double holds
+// exactly; the lists read such numbers (ids, days, months) in every cell,
+// and the locale's general reader costs many times what the digits do.
+std::optional<double> exactWholeNumber(QStringView text)
+{
+    const bool negative = text.startsWith(QLatin1Char('-'));
+    if (negative || text.startsWith(QLatin1Char('+')))
+        text = text.mid(1);
+    if (text.isEmpty() || text.size() > 15)
+        return std::nullopt;
+    qint64 whole = 0;
+    for (QChar c : text) {
+        if (!isAsciiDigit(c))
+            return std::nullopt;
+        whole = whole * 10 + (c.unicode() - u'0');
+    }
+    return negative ? -double(whole) : double(whole);
+}
+
 // A number read from a text, kept as its decimal digits so that money never
 // passes through binary floating point on its way to a Currency.
 struct DecimalNumber
@@ -34,6 +54,11 @@ struct DecimalNumber
 
     double toDouble() const
     {
+        if (fractionDigits == 0 && exponent == 0) {
+            const std::optional<double> whole = exactWholeNumber(digits);
+            if (whole)
+                return negative ? -*whole : *whole;
+        }
         QString s = negative ? QStringLiteral("-") : QString();
         const QString whole = digits.left(digits.size() - fractionDigits);
         s += whole.isEmpty() ? QStringLiteral("0") : whole;
@@ -256,6 +281,8 @@ double vbVal(const QString& text)
     int exponent = 0;
     if (readExponent(text, i, exponent))
         c += QLatin1Char('e') + QString::number(exponent);
+    if (const std::optional<double> whole = exactWholeNumber(c))
+        return *whole;
     bool ok = false;
     const double d = QLocale::c().toDouble(c, &ok);
     if (ok)

@@ -352,6 +352,9 @@ struct SqliteEngine::Private
     SqliteDialect dialect;
     SqliteStatementCache cache;
     SqliteTranslationCache translations;
+    // The paged readers translate their query again at every display; the
+    // translation depends only on the text and the yes/no columns.
+    QHash<QString, QString> nativeTexts;
     std::unique_ptr<JetCollation> collation;
     int schemaVersion = -1;
     bool schemaChangedInTransaction = false;
@@ -551,6 +554,7 @@ void SqliteEngine::Private::loadYesNoColumns()
     dialect.setYesNoColumns(names);
     // The translations kept were made for the yes/no columns known before.
     translations.clear();
+    nativeTexts.clear();
     schemaVersion = currentSchemaVersion();
     dataVersion = currentDataVersion();
 }
@@ -1267,14 +1271,28 @@ QStringList SqliteEngine::addColumnChecks(QStringList& refused)
 
 QString SqliteEngine::nativeSql(const QString& sql)
 {
-    return d->dialect.translate(sql);
+    constexpr qsizetype kNativeTextsKept = 256;
+    if (const auto kept = d->nativeTexts.constFind(sql); kept != d->nativeTexts.constEnd())
+        return kept.value();
+    QString native = d->dialect.translate(sql);
+    if (d->nativeTexts.size() >= kNativeTextsKept)
+        d->nativeTexts.clear();
+    d->nativeTexts.insert(sql, native);
+    return native;
 }
 
+// The paged readers run the same few windows of a query again at every
+// display, so a native text keeps its prepared statement like a caller's
+// text does. Its key is kept apart from the callers' texts (which are
+// prepared from their translation) and from the shapes.
 AdoResult SqliteEngine::executeNative(const QString& nativeSql)
 {
     d->requireOpen();
     d->refreshIfSchemaChangedElsewhere();
-    return d->runText(nativeSql, nativeSql);
+    const QString key = QString(2, QChar(u'\0')) + nativeSql;
+    if (SqliteStatement* cached = d->cache.find(key))
+        return d->run(*cached);
+    return d->runText(key, nativeSql);
 }
 
 namespace {

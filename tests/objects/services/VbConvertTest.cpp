@@ -4,7 +4,9 @@
 #include "VbVariant.h"
 
 #include <QDateTime>
+#include <QLocale>
 
+#include <cmath>
 #include <limits>
 
 #include <gtest/gtest.h>
@@ -68,6 +70,25 @@ TEST_F(VbConvertTest, LeadingNumberOfAText)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         EXPECT_DOUBLE_EQ(vbVal(QString::fromUtf8(c.text)), c.expected);
+    }
+}
+
+// Whole numbers are read by a short path; at its edges (sixteen digits and
+// more, signs, zeros) they must come out as the locale's reader gives them.
+TEST_F(VbConvertTest, WholeNumbersReadAsTheGeneralReaderReadsThem)
+{
+    const char* const texts[] = {"0", "-0", "+42", "007", "-000000000000001", "999999999999999",
+                                 "9999999999999999", "-9007199254740993", "123456789012345678901"};
+    for (const char* text : texts) {
+        SCOPED_TRACE(text);
+        const double expected = QLocale::c().toDouble(QString::fromLatin1(text));
+        const double read = vbVal(QString::fromLatin1(text));
+        EXPECT_EQ(read, expected);
+        EXPECT_EQ(std::signbit(read), std::signbit(expected));
+        double local = 1;
+        ASSERT_TRUE(vbLocaleNumber(QString::fromLatin1(text), local));
+        EXPECT_EQ(local, expected);
+        EXPECT_EQ(std::signbit(local), std::signbit(expected));
     }
 }
 

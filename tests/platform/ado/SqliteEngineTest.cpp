@@ -398,6 +398,44 @@ TEST_F(SqliteEngineTest, CachedStatementsSeeNewRowsAndNewColumns)
     EXPECT_EQ(rs->Fields(3).Value(), QVariant(false));
 }
 
+// The paged readers run their native windows again at every display; the
+// statement kept for one must not stand in for a caller's text of the same
+// letters, which means something else once translated.
+TEST_F(SqliteEngineTest, NativeTextsKeepTheirStatementsApartFromTheCallersTexts)
+{
+    const QString text = QStringLiteral("SELECT 'a' & 'b' AS x");
+    EXPECT_EQ(scalar(text).toString(), QStringLiteral("ab"));
+    for (int run = 0; run < 2; ++run) {
+        const AdoResult native = conn.executeNative(text);
+        ASSERT_EQ(native.rows.size(), 1);
+        EXPECT_EQ(native.rows[0][0].toLongLong(), 0) << "run " << run;
+    }
+    EXPECT_EQ(scalar(text).toString(), QStringLiteral("ab"));
+
+    const QString names = QStringLiteral("SELECT sMascota FROM Mascotas ORDER BY nIdMascota");
+    EXPECT_TRUE(conn.executeNative(names).rows.isEmpty());
+    exec(QStringLiteral("INSERT INTO Mascotas (sMascota) VALUES ('Rex')"));
+    const AdoResult after = conn.executeNative(names);
+    ASSERT_EQ(after.rows.size(), 1);
+    EXPECT_EQ(after.rows[0][0].toString(), QStringLiteral("Rex"));
+}
+
+// A translation is kept for the next display of the same text, and made
+// again once a yes/no column changes what the text means.
+TEST_F(SqliteEngineTest, NativeTextsFollowNewYesNoColumns)
+{
+    const QString text = QStringLiteral("SELECT sMascota FROM Mascotas WHERE bVacunada = True");
+    const QString before = conn.nativeSql(text);
+    EXPECT_EQ(conn.nativeSql(text), before);
+    exec(QStringLiteral("ALTER TABLE Mascotas ADD COLUMN bVacunada YESNO"));
+    const QString after = conn.nativeSql(text);
+    EXPECT_NE(after, before);
+    exec(QStringLiteral("INSERT INTO Mascotas (sMascota, bVacunada) VALUES ('Rex', 1)"));
+    const AdoResult r = conn.executeNative(after);
+    ASSERT_EQ(r.rows.size(), 1);
+    EXPECT_EQ(r.rows[0][0].toString(), QStringLiteral("Rex"));
+}
+
 TEST_F(SqliteEngineTest, LookupsThatDifferOnlyInTheirLiteralsGiveEachItsOwnRowAndColumns)
 {
     addClients({"Ana", "Luis", "Ñandú", "it''s"});
