@@ -15,12 +15,15 @@
 #include "Frm.h"
 #include "Notice.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -227,6 +230,31 @@ TEST_P(Journal, TheMasterKeysDoNothingForOtherGroups)
     EXPECT_EQ(m_caja->cboCaja_TX->count(), 4);
     dates(QStringLiteral("15/03/2024"), QStringLiteral("15/03/2024"));
     EXPECT_EQ(ids().toStdString(), "2,3,4,7");
+}
+
+// Ctrl+C and Ctrl+O open the payment and manual-entry dialogs as their images do.
+TEST_P(Journal, TheCtrlLettersAndTheImagesOpenTheDialogs)
+{
+    const struct {
+        const char* tool;
+        const char* dialog;
+    } cases[] = {{"C", "Caja_Cliente"}, {"PagoCliente_NA", "Caja_Cliente"}, {"O", "Caja_Operacion"},
+                 {"Operaciones_NA", "Caja_Operacion"}, {"Traspaso_NA", "Caja_Traspaso"}};
+    for (const auto& c : cases) {
+        QString opened;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&opened, &poll] {
+            if (auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                opened = QString::fromLatin1(modal->metaObject()->className());
+                poll.stop();
+                modal->done(0);
+            }
+        });
+        poll.start(10);
+        QString tool = QString::fromLatin1(c.tool);
+        EXPECT_TRUE(m_caja->Frm_evtToolClick(tool)) << c.tool;
+        EXPECT_EQ(opened.toStdString(), c.dialog) << c.tool;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, Journal, ::testing::Values(0, 1));
