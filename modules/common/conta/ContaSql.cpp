@@ -37,18 +37,16 @@ QString Lineas(const DocumentoLineas& doc)
            + doc.sCondicion + QStringLiteral(" ORDER BY nPorcIpto");
 }
 
+// One pass of the engine's running sum over the box's entries in their
+// order: a sum per entry over the entries before it would read the box once
+// for every entry.
 QString RegenerarSaldo(qint16 nIdCaja, qint32 dDesde)
 {
     const QString box = QString::number(nIdCaja);
-    const QString from = dDesde > 0 ? QStringLiteral(" AND ApuntesCaja.dApunte>=") + QString::number(dDesde) : QString();
-    const QString fromEarlier = dDesde > 0 ? QStringLiteral(" AND a.dApunte>=") + QString::number(dDesde) : QString();
-    return QStringLiteral("UPDATE ApuntesCaja SET nSaldo = (SELECT SUM(a.nImporte) FROM ApuntesCaja AS a"
-                          " WHERE a.nIdCaja=ApuntesCaja.nIdCaja")
-           + fromEarlier
-           + QStringLiteral(" AND (a.dApunte<ApuntesCaja.dApunte OR (a.dApunte=ApuntesCaja.dApunte"
-                            " AND a.nIdApunte<=ApuntesCaja.nIdApunte)))"
-                            " WHERE ApuntesCaja.nIdCaja=")
-           + box + from;
+    const QString from = dDesde > 0 ? QStringLiteral(" AND dApunte>=") + QString::number(dDesde) : QString();
+    return QStringLiteral("UPDATE ApuntesCaja SET nSaldo = t.nSuma FROM (SELECT nIdApunte AS nId, SUM(nImporte) OVER"
+                          " (ORDER BY dApunte, nIdApunte) AS nSuma FROM ApuntesCaja WHERE nIdCaja=")
+           + box + from + QStringLiteral(") AS t WHERE ApuntesCaja.nIdApunte = t.nId");
 }
 
 QString Importe(Currency amount, int decimals)
