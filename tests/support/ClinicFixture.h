@@ -47,6 +47,9 @@ protected:
     // Sets a row's sLock as another computer's stamp.
     void lockElsewhere(const QString& table, const QString& key, int id);
     QString lockOf(const QString& table, const QString& key, int id);
+    // From now on the engine itself refuses every insert, update and delete
+    // of that table (a trigger), as a failure in the middle of a write.
+    void refuseWritesTo(const QString& table);
 
     QTemporaryDir m_root;
     // The database's data source and login, for a second connection to it.

@@ -24,6 +24,4 @@ protected:
     static void exec(const QString& sql);
     // "id:box:amount:reference:holder:date" of each entry above nDesde, by id.
     static QStringList entries(int nDesde = 0);
-    // Refuses every insert, update or delete of the table from now on.
-    void refuseWritesTo(const QString& table);
 };

@@ -134,20 +134,3 @@ Facturacion::Emitida FacturacionFixture::emitir()
     return Facturacion::Generar_Factura(contexto(), confirma());
 }
 
-void FacturacionFixture::refuseWritesTo(const QString& table)
-{
-    AdoConnection* conn = G::Ado().GetConnection();
-    const QString native = conn->nativeSql(QStringLiteral("DELETE FROM ") + table);
-    const QString name = native.mid(native.indexOf(QLatin1String("FROM ")) + 5).trimmed();
-    if (GetParam() == 0) {
-        for (const char* op : {"INSERT", "UPDATE", "DELETE"})
-            conn->executeNative(QStringLiteral("CREATE TRIGGER refuse_%1_%2 BEFORE %2 ON %3 BEGIN SELECT RAISE(ABORT, 'refused'); END")
-                                    .arg(table, QLatin1String(op), name));
-    } else {
-        conn->executeNative(QStringLiteral("CREATE OR REPLACE FUNCTION refuse_row() RETURNS trigger LANGUAGE plpgsql AS "
-                                           "$$BEGIN RAISE EXCEPTION 'refused'; END$$"));
-        conn->executeNative(QStringLiteral("CREATE TRIGGER refuse_%1 BEFORE INSERT OR UPDATE OR DELETE ON %2 "
-                                           "FOR EACH ROW EXECUTE FUNCTION refuse_row()")
-                                .arg(table.toLower(), name));
-    }
-}

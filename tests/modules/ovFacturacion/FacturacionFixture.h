@@ -31,8 +31,6 @@ protected:
     Facturacion::ContextoFactura contexto() const;
     // A dialog that confirms: the total as it is offered, split 30 cash and the rest by card.
     static Facturacion::DialogoCobro confirma(quint8 presentar = 2);
-    // Refuses every insert, update or delete of the table from now on.
-    static void refuseWritesTo(const QString& table);
 
     Facturacion::Emitida emitir();
 
