@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ClinicFixture.h"
+#include "Mainform.h"
 
 #include <QString>
 #include <QStringList>
@@ -8,7 +9,6 @@
 #include <memory>
 
 class Configuracion;
-class Mainform;
 
 // The clinic of ClinicFixture with the security and type tables as the
 // suite's schema holds them:
