@@ -1,12 +1,15 @@
 #include "ConfiguracionPantallas.h"
 
+#include "Seguridad.h"
+
 #include <QWidget>
 
 namespace ConfiguracionPantallas {
 
 QWidget* Crea(const QString& sPantalla)
 {
-    Q_UNUSED(sPantalla);
+    if (sPantalla == QLatin1String("Seguridad"))
+        return new Seguridad;
     return nullptr;
 }
 

@@ -39,7 +39,7 @@ const NodeCase kNodes[] = {
     {"Preferencias Locales", "", -1, "unavailable", false},
     {"Empresa", "", -1, "unavailable", true},
     {"Sucursal", "", -1, "unavailable", true},
-    {"Seguridad", "", -1, "unavailable", true},
+    {"Seguridad", "Seguridad", -1, "", true},
     {"Base de Datos", "", -1, "unavailable", true},
     {"Informes", "", -1, "designer", true},
     {"Definiciones", "", -1, "", false},
