@@ -1,6 +1,7 @@
 #include "ConfiguracionPantallas.h"
 
 #include "Seguridad.h"
+#include "Tipo_CajasUsuarios.h"
 
 #include <QWidget>
 
@@ -10,6 +11,8 @@ QWidget* Crea(const QString& sPantalla)
 {
     if (sPantalla == QLatin1String("Seguridad"))
         return new Seguridad;
+    if (sPantalla == QLatin1String("Tipo_CajasUsuarios"))
+        return new Tipo_CajasUsuarios;
     return nullptr;
 }
 

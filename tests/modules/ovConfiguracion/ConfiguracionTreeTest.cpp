@@ -47,7 +47,7 @@ const NodeCase kNodes[] = {
     {"Asuntos", "Tipo", 3, "", false},
     {"Cajas", "Tipo", 9, "", false},
     {"Cajas-Movimientos", "Tipo", 10, "", false},
-    {"Cajas-Usuarios", "", -1, "unavailable", true},
+    {"Cajas-Usuarios", "Tipo_CajasUsuarios", -1, "", true},
     {"Caracteres", "Tipo", 4, "", false},
     {"Clientes", "Tipo", 5, "", false},
     {"Cobros", "Tipo", 7, "", false},
