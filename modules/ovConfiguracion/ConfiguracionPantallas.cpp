@@ -1,0 +1,19 @@
+#include "ConfiguracionPantallas.h"
+
+#include "Seguridad.h"
+#include "Tipo_CajasUsuarios.h"
+
+#include <QWidget>
+
+namespace ConfiguracionPantallas {
+
+QWidget* Crea(const QString& sPantalla)
+{
+    if (sPantalla == QLatin1String("Seguridad"))
+        return new Seguridad;
+    if (sPantalla == QLatin1String("Tipo_CajasUsuarios"))
+        return new Tipo_CajasUsuarios;
+    return nullptr;
+}
+
+} // namespace ConfiguracionPantallas
