@@ -14,6 +14,10 @@
 #include "CAdo.h"
 #include "Frm.h"
 
+#include "TestDatabases.h"
+
+#include <libpq-fe.h>
+
 #include <QApplication>
 #include <QDialog>
 #include <QLabel>
@@ -50,6 +54,33 @@ protected:
             }
         }
         return false;
+    }
+    // The queue's table goes away (and comes back) under the screen, as
+    // another computer's plain SQL does it.
+    void hideQueueTable(bool hide)
+    {
+        if (GetParam() == 0) {
+            otherComputer()->Execute(hide ? QStringLiteral("ALTER TABLE SalaEspera RENAME TO SalaEsperaFuera")
+                                          : QStringLiteral("ALTER TABLE SalaEsperaFuera RENAME TO SalaEspera"));
+            return;
+        }
+        const TestDatabases::PgServer server = TestDatabases::pgServer();
+        const QByteArray h = server.host.toUtf8(), p = QByteArray::number(server.port), u = server.user.toUtf8(),
+                         w = server.password.toUtf8(), d = m_dataSource.section(QLatin1Char('|'), 0, 0).toUtf8();
+        const char* keys[] = {"host", "port", "user", "password", "dbname", "sslmode", nullptr};
+        const char* values[] = {h.constData(), p.constData(), u.constData(), w.constData(), d.constData(), "disable",
+                                nullptr};
+        PGconn* c = PQconnectdbParams(keys, values, 0);
+        const char* sql = hide ? "DO $$ DECLARE t text; BEGIN SELECT relname INTO t FROM pg_class WHERE relkind='r' "
+                                 "AND lower(relname)='salaespera'; EXECUTE format('ALTER TABLE %I RENAME TO %I', t, "
+                                 "t || '_fuera'); END $$"
+                               : "DO $$ DECLARE t text; BEGIN SELECT relname INTO t FROM pg_class WHERE relkind='r' "
+                                 "AND lower(relname)='salaespera_fuera'; EXECUTE format('ALTER TABLE %I RENAME TO %I', "
+                                 "t, left(t, length(t) - 6)); END $$";
+        PGresult* r = PQexec(c, sql);
+        EXPECT_EQ(PQresultStatus(r), PGRES_COMMAND_OK) << PQerrorMessage(c);
+        PQclear(r);
+        PQfinish(c);
     }
     QString tool(const char* name)
     {
@@ -149,12 +180,13 @@ TEST_P(SalaEsperaTest, TheToolsHandTheSelectedTurnsPetToTheOtherPrograms)
 {
     exec(QStringLiteral("INSERT INTO Empleados (sEmpleado, nIdUsuario, bActivo) VALUES ('Otro', 5, 1)"));
     SalaEspera& s = open();
-    // Before any row is listed: pet 0.
+    tick();
+    // No turn selected (the empty last row): pet 0.
+    s.gd->Page_RowSelect(s.grid->Rows() - 1);
     tool("F");
     EXPECT_EQ(commandLineOf(QStringLiteral("ovFacturacion")).section(QLatin1Char('|'), 3),
               QStringLiteral("0|||1"));
     program(QStringLiteral("ovFacturacion")).clear();
-    tick();
     ASSERT_TRUE(select(2));
     const struct
     {
@@ -222,8 +254,7 @@ TEST_P(SalaEsperaTest, APassingDatabaseErrorKeepsTheQueueAndIsRetriedAtTheNextTi
     SalaEspera& s = open();
     tick();
     ASSERT_TRUE(select(3));
-    std::unique_ptr<CAdo> other = otherComputer();
-    other->Execute(QStringLiteral("ALTER TABLE SalaEspera RENAME TO SalaEsperaFuera"));
+    hideQueueTable(true);
     auto* notice = s.findChild<QLabel*>(QStringLiteral("lblAviso"));
     ASSERT_NE(notice, nullptr);
     EXPECT_NO_THROW(tick());
@@ -235,7 +266,8 @@ TEST_P(SalaEsperaTest, APassingDatabaseErrorKeepsTheQueueAndIsRetriedAtTheNextTi
     EXPECT_NO_THROW(tick());
     EXPECT_TRUE(notice->isVisible());
 
-    other->Execute(QStringLiteral("ALTER TABLE SalaEsperaFuera RENAME TO SalaEspera"));
+    hideQueueTable(false);
+    std::unique_ptr<CAdo> other = otherComputer();
     addTurn(*other, 1300, 2, 1, 1, QStringLiteral("Vuelta"));
     tick();
     EXPECT_FALSE(s.RefreshFailed());
