@@ -26,6 +26,18 @@ namespace {
 const QString kTable = QStringLiteral("SalaEspera");
 constexpr int kAsuntoMax = 255;
 
+// The list's own item when the list holds the text: a name typed in would
+// have its apostrophes replaced (as every field does) and no longer name
+// its pet or client.
+void showName(QComboBox* combo, const QString& text)
+{
+    const int at = combo->findText(text, Qt::MatchExactly);
+    if (at >= 0)
+        combo->setCurrentIndex(at);
+    else
+        combo->setEditText(text);
+}
+
 [[noreturn]] void failed(const char* procedure, const Q4Error& e)
 {
     G::ErrorLog(QStringLiteral("SalaEspera_Turno::") + QLatin1String(procedure),
@@ -97,8 +109,8 @@ void SalaEspera_Turno::fillFromGrid()
     auto cell = [this](const char* title) { return m_gd->CellText(-1, QString::fromLatin1(title)); };
     ui->txtDia_LD->setText(cell("Fecha"));
     ui->txtHora_HR->setText(cell("Hora"));
-    ui->cboMascota_SN->setEditText(cell("Mascota"));
-    ui->cboCliente_SN->setEditText(cell("Cliente"));
+    showName(ui->cboMascota_SN, cell("Mascota"));
+    showName(ui->cboCliente_SN, cell("Cliente"));
     frm()->CBoxProperty_Set(ui->cboEmpleado_SN, sCboItemToSelect, cell("Veterinario"));
     ui->txtAsunto_TX->setPlainText(cell("Asunto"));
 }

@@ -161,6 +161,22 @@ TEST_P(SalaEsperaTurnoTest, TheSelectedTurnIsFilledOnceAndSavedOverItsRow)
     ASSERT_EQ(s.gd->RecordsQy(), 3);
 }
 
+// A turn confirmed as it is keeps its pet and client, also a client whose
+// name holds an apostrophe.
+TEST_P(SalaEsperaTurnoTest, ATurnConfirmedUnchangedKeepsItsPetAndClient)
+{
+    SalaEspera& s = withSelected(2);
+    SalaEspera_Turno d(s.gd, &s);
+    d.show();
+    settle();
+    EXPECT_EQ(child<QComboBox>(&d, "cboCliente_SN")->currentText(), QStringLiteral("Luis O'Neill"));
+    d.Guardar();
+    EXPECT_EQ(turn(2, "nIdMascota"), QStringLiteral("3"));
+    EXPECT_EQ(turn(2, "nIdCliente"), QStringLiteral("2"));
+    EXPECT_EQ(turn(2, "nIdUsuario"), QStringLiteral("7"));
+    EXPECT_EQ(turn(2, "hAsunto"), QStringLiteral("1000"));
+}
+
 // Without a vet nothing is written and the user is told why; the dialog
 // closes either way. A clinic with no vet linked to a user is warned when
 // the dialog opens.
