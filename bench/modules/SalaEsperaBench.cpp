@@ -102,6 +102,10 @@ struct Clinic
             if (!sql.startsWith(QLatin1String("CREATE TABLE Translator ")))
                 ado.Execute(sql);
         fill(ado);
+        // A clinic's server has its statistics (autovacuum keeps them); a
+        // database filled a moment ago has none yet.
+        if (g_onServer)
+            ado.Execute(QStringLiteral("ANALYZE"));
         G::gsIniPath = dir.filePath(QStringLiteral("Orvela.ini"));
         G::gsUser = QStringLiteral("Admin");
         G::gnIdUsuario = 1;
