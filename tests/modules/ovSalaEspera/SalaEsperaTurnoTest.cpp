@@ -12,6 +12,8 @@
 
 #include "CAdo.h"
 #include "CUniversal.h"
+
+#include "TestWaits.h"
 #include "VbConvert.h"
 
 #include <QApplication>
@@ -224,8 +226,9 @@ TEST_P(SalaEsperaTurnoTest, ADoubleClickOpensTheTurnAndConfirmarSavesIt)
         seen = true;
         auto* cbo = child<QComboBox>(d, "cboEstado_SN");
         cbo->showPopup();
-        settle();
+        TestWaits::waitFor([] { return QApplication::activePopupWidget() != nullptr; }, 5000);
         QTest::keyClick(QApplication::activePopupWidget() ? QApplication::activePopupWidget() : cbo, Qt::Key_Escape);
+        TestWaits::waitFor([] { return QApplication::activePopupWidget() == nullptr; }, 5000);
         settle();
         stayedOpen = d->isVisible();
         cbo->setCurrentIndex(1);
@@ -233,6 +236,14 @@ TEST_P(SalaEsperaTurnoTest, ADoubleClickOpensTheTurnAndConfirmarSavesIt)
         QTest::mouseClick(child<QWidget>(d, "Confirmar_BT"), Qt::LeftButton);
     });
     poll.start();
+    // A dialog left open fails the test instead of holding it for ever.
+    QTimer rescue;
+    rescue.setSingleShot(true);
+    QObject::connect(&rescue, &QTimer::timeout, [] {
+        if (QWidget* modal = QApplication::activeModalWidget())
+            modal->close();
+    });
+    rescue.start(20000);
     FlexGrid* fg = s.grid;
     const QPoint at = fg->cellRect(fg->Row(), 5).center();
     QTest::mouseClick(fg, Qt::LeftButton, {}, at);
