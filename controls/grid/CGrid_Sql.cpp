@@ -76,7 +76,8 @@ QString CGrid::SQL_Builder(QString sSQL, const QString& sTop, const QString& sWh
 void CGrid::ColsAliases_Set(QString sSQL)
 {
     const QString select = db().SQL_GetPart(sSQL, sp_Select);
-    const QStringList pieces = select.split(QRegularExpression(QStringLiteral(" AS "), QRegularExpression::CaseInsensitiveOption));
+    static const QRegularExpression as(QStringLiteral(" AS "), QRegularExpression::CaseInsensitiveOption);
+    const QStringList pieces = select.split(as);
     QStringList aliases;
     for (const QString& piece : pieces) {
         const QString t = piece.trimmed();
