@@ -43,8 +43,10 @@ Frm* FrameOf(QWidget* form)
 void ShowSavedNotice(const QString& sText)
 {
     Mainform* host = hostWindow();
+    // The save is over and the event loop is next: the notice waits for its
+    // paint, which then also takes the card's other changes.
     if (Frm* frame = FrameOf(host ? host->ActiveScreen() : QApplication::activeWindow()))
-        frame->Sb_PanelText_Set(1, sText, true, kBlue, 0, kSavedNoticeTicks);
+        frame->Sb_PanelText_Set(1, sText, true, kBlue, 0, kSavedNoticeTicks, false);
 }
 
 void SetupStatusBar(Frm* frame)

@@ -2,9 +2,12 @@
 // with 15,000 pets, on the embedded file, or with --server on a new database
 // of the test cluster (scripts/pg-cluster.sh's ORVELA_TEST_PG_* variables):
 // - a new client and its new pet saved through their cards (each save its
-//   own transaction), beside the same statements (the new row born locked
-//   with its first values, the row write, the pet's check of its client,
-//   the reads of the pet's grids) through CAdo in one explicit transaction;
+//   own transaction, and the paints the saves leave for the event loop, so
+//   that the notice and the refreshed grids are on the screen), beside the
+//   same statements (the new row born locked with its first values, the row
+//   write, the pet's check of its client, the reads of the pet's grids)
+//   through CAdo in one explicit transaction; both remove their rows outside
+//   the timing, so that every iteration meets the same clinic;
 // - the client card opened from the list to its first paint, beside an
 //   empty screen opened in the same host window to its first paint.
 #include "Cliente.h"
@@ -31,6 +34,7 @@
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMdiSubWindow>
+#include <QPaintEvent>
 #include <QPointer>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -57,6 +61,23 @@ const char* const kTypes[] = {
     "INSERT INTO TipoEspecie (sTipoEspecie) VALUES ('Perro')",
     "INSERT INTO TipoRaza (sTipoRaza, nIdTipoEspecie) VALUES ('Común', 1)",
 };
+
+// The paints and other work a save leaves queued for the event loop: the
+// user waits for them as for the save.
+void flushScreen()
+{
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+}
+
+// The rows an iteration added go, so that the next meets the same clinic.
+void removeClientAndPet(CAdo& ado, qint32 nIdCliente, qint32 nIdMascota)
+{
+    if (nIdMascota > 0)
+        ado.Execute(QStringLiteral("DELETE FROM Mascotas WHERE nIdMascota = ") + QString::number(nIdMascota));
+    if (nIdCliente > 0)
+        ado.Execute(QStringLiteral("DELETE FROM Clientes WHERE nIdCliente = ") + QString::number(nIdCliente));
+}
 
 void settle()
 {
@@ -215,25 +236,32 @@ void BM_NewClientAndPetSavedThroughTheirCards(benchmark::State& state)
     c.host->ShowScreen(pet);
     settle();
     int n = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
+    const auto cleanUp = [&]() {
+        const qint32 savedClient = client->IdCliente();
+        const qint32 savedPet = pet->IdMascota();
         client->CleanFields();
         pet->CleanFields();
+        removeClientAndPet(G::Ado(), savedClient, savedPet);
+    };
+    for (auto _ : state) {
+        state.PauseTiming();
+        cleanUp();
         typeClient(*client, ++n);
         // The typing is on the screen before the user saves.
         settle();
         state.ResumeTiming();
         if (!client->Save())
             state.SkipWithError("the client was not saved");
+        flushScreen();
         state.PauseTiming();
         typePet(*pet, client->IdCliente(), n);
         settle();
         state.ResumeTiming();
         if (!pet->Save())
             state.SkipWithError("the pet was not saved");
+        flushScreen();
     }
-    client->CleanFields();
-    pet->CleanFields();
+    cleanUp();
     delete client->parentWidget();
     delete pet->parentWidget();
     settle();
@@ -298,11 +326,15 @@ void BM_NewClientAndPetSameStatementsThroughCAdo(benchmark::State& state)
         state.PauseTiming();
         ado.RecLock(QStringLiteral("Clientes"), client, false, false);
         ado.RecLock(QStringLiteral("Mascotas"), pet, false, false);
+        removeClientAndPet(ado, client, pet);
         state.ResumeTiming();
     }
 }
 
-// Waits for the first paint of a screen that the call opens.
+// Waits for the first paint of a screen that the call opens: until the
+// paints of the screen and of its children have covered the whole screen
+// (a child's early repaint draws only a part of it, and the screen's own
+// paints leave out its opaque children).
 class FirstPaint : public QObject
 {
 public:
@@ -313,8 +345,16 @@ public:
     ~FirstPaint() override { qApp->removeEventFilter(this); }
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::Paint && m_isScreen(watched))
-            m_painted = true;
+        if (event->type() != QEvent::Paint || !watched->isWidgetType())
+            return false;
+        auto* painted = static_cast<QWidget*>(watched);
+        for (QWidget* w = painted; w; w = w->parentWidget()) {
+            if (!m_isScreen(w))
+                continue;
+            m_region += static_cast<QPaintEvent*>(event)->region().translated(painted->mapTo(w, QPoint(0, 0)));
+            m_painted = (QRegion(w->rect()) - m_region).isEmpty();
+            break;
+        }
         return false;
     }
     void wait()
@@ -325,6 +365,7 @@ public:
 
 private:
     std::function<bool(QObject*)> m_isScreen;
+    QRegion m_region;
     bool m_painted = false;
 };
 

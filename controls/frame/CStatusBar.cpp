@@ -175,7 +175,7 @@ QString CStatusBar::PanelText_Get(const QVariant& nPanel_1or3)
 }
 
 void CStatusBar::PanelText_Set(const QVariant& nPanel_1or3, const QVariant& vtText, bool bBold, qint32 Color,
-                               qint16 Align)
+                               qint16 Align, bool bPaintNow)
 {
     const QString text = Q4Controls::CEntry::Translate(vbText(vtText));
     const int n = panelNumber(nPanel_1or3);
@@ -193,7 +193,10 @@ void CStatusBar::PanelText_Set(const QVariant& nPanel_1or3, const QVariant& vtTe
     label->setPalette(palette);
     label->setText(n == 1 ? QLatin1Char(' ') + text.trimmed() : text);
     label->setAlignment(alignmentOf(Align));
-    label->repaint();
+    if (bPaintNow && m_labelPainted[n - 1])
+        label->repaint();
+    else
+        label->update();
 }
 
 void CStatusBar::PanelClear(float nPanel)
@@ -294,6 +297,10 @@ bool CStatusBar::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_form && event->type() == QEvent::Resize) {
         Layout();
+    } else if (event->type() == QEvent::Paint) {
+        for (int i = 0; i < 3; ++i)
+            if (watched == m_labels[i])
+                m_labelPainted[i] = true;
     } else if (event->type() == QEvent::MouseButtonRelease) {
         for (int i = 0; i < 3; ++i)
             if (watched == m_labels[i])

@@ -25,8 +25,11 @@ public:
     void Setup(QWidget* oFormCurrent, qint16 nMarginLeft, qint16 nMarginRight, qint16 nMarginBottom);
     void setPanelWidth(const QVariant& nPanel, qint32 nWidth);
     QString PanelText_Get(const QVariant& nPanel_1or3);
+    // The text is on the screen before the call returns, for work that keeps
+    // the user-interface thread busy after it; bPaintNow False leaves it to
+    // the event loop, for a notice of work that is over.
     void PanelText_Set(const QVariant& nPanel_1or3, const QVariant& vtText, bool bBold = false, qint32 Color = 0,
-                       qint16 Align = 0);
+                       qint16 Align = 0, bool bPaintNow = true);
     void PanelClear(float nPanel);
     void ProgressValue(const QVariant& nProgress, const QVariant& sTextProgressForPanel1 = QVariant());
     qint16 StatusBarHeight() const { return m_height; }
@@ -64,6 +67,9 @@ private:
     QPointer<PictureBox> m_bar;
     QPointer<PictureBox> m_panels[3];
     QPointer<QLabel> m_labels[3];
+    // Whether each panel's label has been on the screen: before its first
+    // paint, that paint shows a new text anyway.
+    bool m_labelPainted[3] = {false, false, false};
     QPointer<PictureBox> m_progressBox;
     int m_reservedRoom = 0;
 };

@@ -244,7 +244,7 @@ int TabIndex(const QWidget* control, QWidget* form)
 
 bool DataChanged(const QWidget* control)
 {
-    return control->property("DataChanged").toBool();
+    return FormControl::dynamicProperty(control, "DataChanged").toBool();
 }
 
 void setDataChanged(QWidget* control, bool changed)
@@ -325,11 +325,13 @@ bool ControlsDataAltered(QWidget* form, bool reset)
         const FormControl::Kind kind = FormControl::kindOf(control);
         const bool counted = kind == FormControl::TextBox || kind == FormControl::ComboBox
             || kind == FormControl::OptionButton || kind == FormControl::CheckBox;
+        const QVariant mark = FormControl::dynamicProperty(control, "DataChanged");
+        const bool markedUnchanged = mark.isValid() && !mark.toBool();
         if (counted) {
-            altered = altered || DataChanged(control);
-            if (reset)
+            altered = altered || mark.toBool();
+            if (reset && !markedUnchanged)
                 setDataChanged(control, false);
-        } else if (control->property("DataChanged").isValid()) {
+        } else if (mark.isValid() && !markedUnchanged) {
             setDataChanged(control, false);
         }
     }

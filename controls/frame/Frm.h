@@ -106,8 +106,9 @@ public:
     // ---- services for screens ----
     QVariant CBoxProperty_Set(QWidget* Ctl, eCBoxProperty Prop, const QVariant& vValue = QString());
     QVariant CBoxProperty_Get(QWidget* Ctl, eCBoxProperty Prop);
+    // bPaintNow: see CStatusBar::PanelText_Set.
     QVariant Sb_PanelText_Set(const QVariant& nPanel, const QVariant& vtText, bool bBold = false, qint32 Color = 0,
-                              qint16 Align = 0, qint32 nTimer = 0);
+                              qint16 Align = 0, qint32 nTimer = 0, bool bPaintNow = true);
     QString Sb_PanelText_Get(const QVariant& nPanel_1or3);
     void Sb_PanelClear(float nPanel = 0);
     void Sb_ProgressValue(const QVariant& nProgress, const QVariant& sTextProgressForPanel1 = QVariant());

@@ -101,12 +101,12 @@ void Frm::Events_CTitlebar()
 }
 
 QVariant Frm::Sb_PanelText_Set(const QVariant& nPanel, const QVariant& vtText, bool bBold, qint32 Color, qint16 Align,
-                               qint32 nTimer)
+                               qint32 nTimer, bool bPaintNow)
 {
     m_noticeCountdown = nTimer;
     m_noticePanel = qRound(vbVal(vbText(nPanel)));
     if (m_statusBar)
-        m_statusBar->PanelText_Set(nPanel, vtText, bBold, Color, Align);
+        m_statusBar->PanelText_Set(nPanel, vtText, bBold, Color, Align, bPaintNow);
     return QVariant();
 }
 

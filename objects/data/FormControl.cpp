@@ -106,6 +106,15 @@ QString FormControl::containerName(const QWidget* control, const QWidget* form)
     return QString();
 }
 
+QVariant FormControl::dynamicProperty(const QObject* object, const char* name)
+{
+    for (const QByteArray& own : object->dynamicPropertyNames()) {
+        if (own == name)
+            return object->property(name);
+    }
+    return QVariant();
+}
+
 QString FormControl::name() const
 {
     return m_widget->objectName();
@@ -113,7 +122,7 @@ QString FormControl::name() const
 
 QString FormControl::tag() const
 {
-    return m_widget->property("Tag").toString();
+    return dynamicProperty(m_widget, "Tag").toString();
 }
 
 int FormControl::index() const

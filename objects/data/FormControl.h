@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QVariant>
 #include <QVector>
 
 class QWidget;
@@ -73,6 +74,11 @@ public:
     static QVector<QWidget*> controlsOf(QWidget* form);
     // The name of the control's container: a named frame, or the form.
     static QString containerName(const QWidget* control, const QWidget* form);
+    // A property that only the forms set (a Tag, a mark), never one a class
+    // declares: a widget without it answers from its own few dynamic
+    // properties, sparing the walk over every declared property of its
+    // classes that QObject::property makes first.
+    static QVariant dynamicProperty(const QObject* object, const char* name);
 
     QWidget* widget() const { return m_widget; }
     Kind kind() const { return m_kind; }

@@ -118,6 +118,37 @@ TEST_F(FrmTickTest, NoticesClearAfterTheirTicksAndOnlyTheLatestOneCounts)
     EXPECT_EQ(frm()->Sb_PanelText_Get(1), QStringLiteral(" Notice")) << "the later notice replaced the countdown";
 }
 
+// Counts the paints one widget receives.
+class PaintCounter : public QObject
+{
+public:
+    explicit PaintCounter(QWidget* watched) { watched->installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+    int paints = 0;
+};
+
+TEST_F(FrmTickTest, APanelOnTheScreenShowsItsTextAtOnceAndANoticeOfFinishedWorkAtTheNextPaint)
+{
+    show();
+    QLabel* label = frm()->StatusBarObject()->label(1);
+    ASSERT_TRUE(QTest::qWaitFor([label] { return !label->visibleRegion().isEmpty(); }));
+    QCoreApplication::processEvents();
+    frm()->Sb_PanelText_Set(1, QStringLiteral("Aviso"));
+    PaintCounter counter(label);
+    frm()->Sb_PanelText_Set(1, QStringLiteral("Nombre"));
+    EXPECT_EQ(counter.paints, 1) << "long work may follow: the text is on the screen before the call returns";
+
+    frm()->Sb_PanelText_Set(1, QStringLiteral("Aviso"), true, 0xFF0000, 0, 200, false);
+    EXPECT_EQ(counter.paints, 1);
+    EXPECT_EQ(frm()->Sb_PanelText_Get(1), QStringLiteral(" Notice"));
+    EXPECT_TRUE(QTest::qWaitFor([&counter] { return counter.paints == 2; })) << "painted by the event loop";
+}
+
 TEST_F(FrmTickTest, StatusBarPanelsAreLaidOutByTheFormsWidth)
 {
     show();
