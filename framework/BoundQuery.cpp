@@ -32,4 +32,13 @@ QStringList FirstColumn(const QString& sql, const QVector<QVariant>& parameters)
     return values;
 }
 
+qint64 Execute(const QString& sql, const QVector<QVariant>& parameters)
+{
+    qint64 affected = 0;
+    AdoRecordsetPtr rs = G::Ado().GetConnection()->Execute(sql, parameters, affected);
+    if (rs && rs->State() != adStateClosed)
+        rs->Close();
+    return affected;
+}
+
 } // namespace BoundQuery

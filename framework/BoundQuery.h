@@ -16,4 +16,7 @@ QVariant FirstValue(const QString& sql, const QVector<QVariant>& parameters);
 // The first field of every row, as texts.
 QStringList FirstColumn(const QString& sql, const QVector<QVariant>& parameters);
 
+// Runs an action statement; the number of rows it touched.
+qint64 Execute(const QString& sql, const QVector<QVariant>& parameters);
+
 } // namespace BoundQuery

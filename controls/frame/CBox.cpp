@@ -730,6 +730,10 @@ bool CBox::replaceApostrophes()
     const QString text = field.Text();
     if (!text.contains(QLatin1Char('\'')))
         return false;
+    // A password box keeps every character: its text only ever travels
+    // bound, to be hashed.
+    if (auto* edit = qobject_cast<QLineEdit*>(m_control.data()); edit && edit->echoMode() != QLineEdit::Normal)
+        return false;
     // An entry chosen from a combo's list is the list's own text: replacing
     // in it would lose the choice (and the item data it stands for).
     if (auto* combo = qobject_cast<QComboBox*>(m_control.data());
