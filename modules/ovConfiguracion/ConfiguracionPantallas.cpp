@@ -1,12 +1,18 @@
 #include "ConfiguracionPantallas.h"
 
+#include "Empresa.h"
+#include "Sucursal.h"
+
 #include <QWidget>
 
 namespace ConfiguracionPantallas {
 
 QWidget* Crea(const QString& sPantalla)
 {
-    Q_UNUSED(sPantalla);
+    if (sPantalla == QLatin1String("Empresa"))
+        return new Empresa;
+    if (sPantalla == QLatin1String("Sucursal"))
+        return new Sucursal;
     return nullptr;
 }
 

@@ -37,8 +37,8 @@ struct NodeCase
 
 const NodeCase kNodes[] = {
     {"Preferencias Locales", "", -1, "unavailable", false},
-    {"Empresa", "", -1, "unavailable", true},
-    {"Sucursal", "", -1, "unavailable", true},
+    {"Empresa", "Empresa", -1, "", true},
+    {"Sucursal", "Sucursal", -1, "", true},
     {"Seguridad", "", -1, "unavailable", true},
     {"Base de Datos", "", -1, "unavailable", true},
     {"Informes", "", -1, "designer", true},
