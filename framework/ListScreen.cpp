@@ -54,6 +54,37 @@ void ListScreen::DeclareGridBar(QBoxLayout* row, int at, const QList<qint16>& im
     connect(m_bar, &CGridBar::evtPrint, this, &ListScreen::PrintList);
 }
 
+void ListScreen::DeclareExtraGrid(const ExtraGridDecl& extra)
+{
+    Extra e;
+    e.decl = extra;
+    e.bar = new CGridBar(this, extra.barRow, extra.images, extra.at, ToolImage::kSize);
+    const int n = int(m_extras.size());
+    connect(e.bar, &CGridBar::evtImageClick, this, [this, n](qint16 nIndex) {
+        try {
+            m_extras[n].bar->Run(nIndex);
+        } catch (const Q4Error&) {
+            G::ErrorLog(Where("ImgGd_NR_MouseDown"));
+        }
+    });
+    connect(e.bar, &CGridBar::evtPrint, this, [this, n]() {
+        const Extra& x = m_extras.at(n);
+        GridPrint::ToViewer(*x.gd, this, G::Ado().Translate(x.decl.sPrintTitle),
+                            [this](Viewer& viewer) { ShowPrintedList(viewer); }, PrintOptions());
+    });
+    m_extras.append(e);
+}
+
+CGrid* ListScreen::ExtraGrid(int n) const
+{
+    return n >= 0 && n < m_extras.size() ? m_extras.at(n).gd : nullptr;
+}
+
+CGridBar* ListScreen::ExtraGridBar(int n) const
+{
+    return n >= 0 && n < m_extras.size() ? m_extras.at(n).bar : nullptr;
+}
+
 void ListScreen::FollowRecordEvents(const QString& sKind, const QString& sTable,
                                     const ListCards::CardFactory& makeCard,
                                     const std::function<void(qint32)>& setCurrentId)
@@ -90,17 +121,22 @@ void ListScreen::Form_Load()
             m_bar->setGrid(gd);
         if (m_bar && m_count)
             m_bar->setRecordLabel(m_count);
-        gd->Setup(m_list.grid);
-        gd->setColsCtlType(m_list.sColsCtlType);
-        gd->setColsWidthPercent(m_list.sColsWidthPercent);
-        gd->setEnable_Internal_FFO_Operations(m_list.bInternalFFO);
-        gd->setPrioritizeEdition(m_list.bPrioritizeEdition);
-        gd->setDirectory_For_Export(G::gsExportPath);
+        setupGrid(gd, m_list);
+        for (Extra& e : m_extras) {
+            e.gd = new CGrid(this);
+            connect(e.gd, &CGrid::evtBuildSQL, this, [this, sql = e.decl.sql](QString& RV_sSQL, QString&) {
+                try {
+                    RV_sSQL = sql();
+                } catch (const Q4Error&) {
+                    G::ErrorLog(Where("gd_evtBuildSQL"));
+                }
+            });
+            e.bar->setGrid(e.gd);
+            if (e.decl.count)
+                e.bar->setRecordLabel(e.decl.count);
+            setupGrid(e.gd, e.decl.list);
+        }
         CUniversal& u = G::Universal();
-        const QString apps = QStringLiteral("Applications");
-        gd->setPath(ap_Excel, u.File_IniRead(G::gsIniPath, apps, QStringLiteral("Excel")));
-        gd->setPath(ap_Word, u.File_IniRead(G::gsIniPath, apps, QStringLiteral("Word")));
-        gd->setPath(ap_IExplorer, u.File_IniRead(G::gsIniPath, apps, QStringLiteral("InternetExplorer")));
         frm()->setReturnIsTab(G::gbReturnIsTab);
         if (m_list.ckFullList) {
             const QString full = u.File_IniRead(G::gsIniPath, iniSection(), QStringLiteral("FullList"));
@@ -113,6 +149,23 @@ void ListScreen::Form_Load()
     } catch (const Q4Error&) {
         G::ErrorLog(Where("SetupGridsForm_Load"));
     }
+}
+
+// The set-up every grid of a list shares: its columns, its own operations
+// and the folders and programs its exports use.
+void ListScreen::setupGrid(CGrid* grid, const ListGrid& list)
+{
+    grid->Setup(list.grid);
+    grid->setColsCtlType(list.sColsCtlType);
+    grid->setColsWidthPercent(list.sColsWidthPercent);
+    grid->setEnable_Internal_FFO_Operations(list.bInternalFFO);
+    grid->setPrioritizeEdition(list.bPrioritizeEdition);
+    grid->setDirectory_For_Export(G::gsExportPath);
+    CUniversal& u = G::Universal();
+    const QString apps = QStringLiteral("Applications");
+    grid->setPath(ap_Excel, u.File_IniRead(G::gsIniPath, apps, QStringLiteral("Excel")));
+    grid->setPath(ap_Word, u.File_IniRead(G::gsIniPath, apps, QStringLiteral("Word")));
+    grid->setPath(ap_IExplorer, u.File_IniRead(G::gsIniPath, apps, QStringLiteral("InternetExplorer")));
 }
 
 void ListScreen::Form_Activate()

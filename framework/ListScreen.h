@@ -120,6 +120,25 @@ protected:
     // inserted into `row` from `at` on, and the record count in `count`.
     void DeclareGridBar(QBoxLayout* row, int at, const QList<qint16>& images, QLabel* count);
 
+    // A further grid of the screen beside the list's (the grid of another
+    // page): set up at load as the list's grid is, with its own bar, record
+    // label and print under sPrintTitle, its statement asked of `sql` on
+    // every display. Declared in the constructor; ExtraGrid(n) is the grid
+    // once the screen has loaded (n in the order of declaration).
+    struct ExtraGridDecl
+    {
+        ListGrid list;
+        QBoxLayout* barRow = nullptr;
+        int at = 0;
+        QList<qint16> images;
+        QLabel* count = nullptr;
+        std::function<QString()> sql;
+        QString sPrintTitle;
+    };
+    void DeclareExtraGrid(const ExtraGridDecl& extra);
+    CGrid* ExtraGrid(int n) const;
+    CGridBar* ExtraGridBar(int n) const;
+
     // The grid's record events open the card of that kind (ListCards::
     // FollowRecordEvents): consult, edit under the record's lock, insertion.
     // Declared in the constructor, wired once the grid is made.
@@ -152,6 +171,13 @@ protected:
     QString Where(const char* procedure) const;
 
 private:
+    struct Extra
+    {
+        ExtraGridDecl decl;
+        CGrid* gd = nullptr;
+        CGridBar* bar = nullptr;
+    };
+    void setupGrid(CGrid* grid, const ListGrid& list);
     void gd_evtBuildSQL(QString& RV_sSQL, QString& RV_sReplacingFlds);
     void fullListClicked(bool checked);
     QString iniSection() const;
@@ -171,4 +197,5 @@ private:
     ListGrid m_list;
     ScreenTools m_tools;
     QString m_lastWhere;
+    QVector<Extra> m_extras;
 };

@@ -2,6 +2,8 @@
 
 #include "Empresa.h"
 #include "Sucursal.h"
+#include "Seguridad.h"
+#include "Tipo_CajasUsuarios.h"
 
 #include <QWidget>
 
@@ -13,6 +15,10 @@ QWidget* Crea(const QString& sPantalla)
         return new Empresa;
     if (sPantalla == QLatin1String("Sucursal"))
         return new Sucursal;
+    if (sPantalla == QLatin1String("Seguridad"))
+        return new Seguridad;
+    if (sPantalla == QLatin1String("Tipo_CajasUsuarios"))
+        return new Tipo_CajasUsuarios;
     return nullptr;
 }
 

@@ -100,6 +100,8 @@ void Tipo::gd_evtRecInsert(qint32, bool& RV_bSuccess)
 {
     TransactionScope scope(G::Ado());
     const qint32 nId = gd->SendData_GridRow_To_Db(m_tabla.sTabla);
+    if (nId <= 0)
+        return;
     scope.Commit();
     gd->setnId(rp_Current, nId);
     RV_bSuccess = true;
@@ -108,7 +110,8 @@ void Tipo::gd_evtRecInsert(qint32, bool& RV_bSuccess)
 void Tipo::gd_evtRecEdit(qint32, qint32, bool& RV_bSuccess)
 {
     TransactionScope scope(G::Ado());
-    gd->SendData_GridRow_To_Db(m_tabla.sTabla, m_tabla.sClave + QStringLiteral("=") + QString::number(gd->nId()));
+    if (gd->SendData_GridRow_To_Db(m_tabla.sTabla, m_tabla.sClave + QStringLiteral("=") + QString::number(gd->nId())) < 0)
+        return;
     scope.Commit();
     RV_bSuccess = true;
 }

@@ -12,7 +12,7 @@
 #include "SchemaDefinition.h"
 #include "VbConvert.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 
 namespace {
 
@@ -102,6 +102,8 @@ void ConfiguracionFixture::openProgram()
     m_host = std::make_unique<Mainform>([]() -> QWidget* { return new Configuracion; });
     m_host->resize(1200, 800);
     m_host->show();
+    settle();
+    QApplication::setActiveWindow(m_host.get());
     settle();
     m_tree = qobject_cast<Configuracion*>(m_host->MainScreen());
     ASSERT_NE(m_tree, nullptr);
