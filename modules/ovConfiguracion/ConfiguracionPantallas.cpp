@@ -1,6 +1,7 @@
 #include "ConfiguracionPantallas.h"
 
 #include "Empresa.h"
+#include "Preferencias.h"
 #include "Sucursal.h"
 #include "Seguridad.h"
 #include "Tipo_CajasUsuarios.h"
@@ -11,6 +12,8 @@ namespace ConfiguracionPantallas {
 
 QWidget* Crea(const QString& sPantalla)
 {
+    if (sPantalla == QLatin1String("Preferencias"))
+        return new Preferencias;
     if (sPantalla == QLatin1String("Empresa"))
         return new Empresa;
     if (sPantalla == QLatin1String("Sucursal"))

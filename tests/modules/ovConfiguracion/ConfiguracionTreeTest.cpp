@@ -36,7 +36,7 @@ struct NodeCase
 };
 
 const NodeCase kNodes[] = {
-    {"Preferencias Locales", "", -1, "unavailable", false},
+    {"Preferencias Locales", "Preferencias", -1, "", false},
     {"Empresa", "Empresa", -1, "", true},
     {"Sucursal", "Sucursal", -1, "", true},
     {"Seguridad", "Seguridad", -1, "", true},
