@@ -1,5 +1,6 @@
 #include "ConfiguracionPantallas.h"
 
+#include "BaseDatos.h"
 #include "Empresa.h"
 #include "Preferencias.h"
 #include "Sucursal.h"
@@ -14,6 +15,8 @@ QWidget* Crea(const QString& sPantalla)
 {
     if (sPantalla == QLatin1String("Preferencias"))
         return new Preferencias;
+    if (sPantalla == QLatin1String("BaseDatos"))
+        return new BaseDatos;
     if (sPantalla == QLatin1String("Empresa"))
         return new Empresa;
     if (sPantalla == QLatin1String("Sucursal"))

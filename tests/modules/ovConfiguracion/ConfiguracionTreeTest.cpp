@@ -40,7 +40,7 @@ const NodeCase kNodes[] = {
     {"Empresa", "Empresa", -1, "", true},
     {"Sucursal", "Sucursal", -1, "", true},
     {"Seguridad", "Seguridad", -1, "", true},
-    {"Base de Datos", "", -1, "unavailable", true},
+    {"Base de Datos", "BaseDatos", -1, "", true},
     {"Informes", "", -1, "designer", true},
     {"Definiciones", "", -1, "", false},
     {"Analisis", "Tipo", 0, "", false},

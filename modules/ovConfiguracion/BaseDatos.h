@@ -1,0 +1,43 @@
+#pragma once
+
+#include "ScreenForm.h"
+
+#include <QStringList>
+
+#include <memory>
+
+namespace Ui {
+class BaseDatos;
+}
+
+// The database maintenance: backup of the data folder, the restore of a
+// backup (its button hidden), the clearing of record locks a computer left
+// behind, the data transfer tool and the data clean-up.
+class BaseDatos : public ScreenWidget
+{
+    Q_OBJECT
+
+public:
+    explicit BaseDatos(QWidget* parent = nullptr);
+    ~BaseDatos() override;
+
+    // The tables whose locks can be cleared, as the list shows them after
+    // its first item.
+    const QStringList& Tablas() const { return m_tablas; }
+    void FillCombos();
+    void QuitarBloqueos();
+    void LimpiarDatos();
+
+protected:
+    void Form_Load() override;
+    void Form_Activate() override;
+
+private:
+    void botonPulsado(const QString& sBoton);
+    void quitaBloqueos(const QString& sTabla, const QString& sOrdenador);
+    void status(const QString& sSpanish, bool bRojo);
+
+    std::unique_ptr<Ui::BaseDatos> m_ui;
+    QStringList m_tablas;
+    bool m_activated = false;
+};
