@@ -97,7 +97,8 @@ void Seguridad::SetupGrids()
     const QString group = vbText(G::Ado().GetValue(QStringLiteral("UsuariosGrupos"),
                                                    QStringLiteral("nIdUsuarioGrupo=") + QString::number(G::gnIdUsuarioGrupo),
                                                    QStringLiteral("sUsuarioGrupo")));
-    users->setDefaultDataForLastLine(QStringLiteral(",,No,") + QString::number(G::gnIdSucursal) + QLatin1Char(',') + group
+    // The list's first entry is the fixed column's.
+    users->setDefaultDataForLastLine(QStringLiteral(",,,No,") + QString::number(G::gnIdSucursal) + QLatin1Char(',') + group
                                      + QStringLiteral(",No"));
     connect(users, &CGrid::evtRecInsert, this, &Seguridad::gd_Usuarios_evtRecInsert);
     connect(users, &CGrid::evtRecEdit, this, &Seguridad::gd_Usuarios_evtRecEdit);

@@ -32,6 +32,7 @@ Tipo_CajasUsuarios::Tipo_CajasUsuarios(QWidget* parent)
     SetupRecord(QStringLiteral("Usuarios"), QStringLiteral("nIdUsuario"), m_ui->lblId);
     SetupTools(m_ui->toolsRow, {{QStringLiteral("Save_NA"), QStringLiteral("Guardar datos"), QLatin1Char('G'),
                                  [this]() { SaveFormValues(); }}});
+    m_ui->toolsRow->addStretch(1);
     for (int i = 0; i < 4; ++i) {
         txtApunte[i]->installEventFilter(this);
         connect(txtApunte[i], &QLineEdit::textEdited, this, [this, i]() { m_edited[i] = true; });

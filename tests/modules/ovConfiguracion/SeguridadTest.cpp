@@ -108,8 +108,12 @@ TEST_P(SeguridadScreen, ListsNeitherAdminNorDeletedUsersNorTheMasterGroup)
     open();
     EXPECT_EQ(names(m_screen->gd_Usuarios()), (QStringList{QStringLiteral("Lola"), QStringLiteral("Marta")}));
     EXPECT_EQ(names(m_screen->gd_Grupos()), (QStringList{QStringLiteral("Consultorio"), QStringLiteral("Tienda")}));
-    EXPECT_EQ(m_screen->gd_Usuarios()->DefaultDataForLastLine().split(QLatin1Char('\t')).mid(1, 6),
-              QStringLiteral(",No,1,Master,No,").split(QLatin1Char(',')));
+    // The new row offers the session's branch and group.
+    FlexGrid* fg = m_screen->gdUsuarios;
+    const int last = fg->Rows() - 1;
+    EXPECT_EQ((QStringList{fg->TextMatrix(last, 2), fg->TextMatrix(last, 3), fg->TextMatrix(last, 4),
+                           fg->TextMatrix(last, 5), fg->TextMatrix(last, 6)}),
+              (QStringList{QString(), QStringLiteral("No"), QStringLiteral("1"), QStringLiteral("Master"), QStringLiteral("No")}));
     EXPECT_EQ(m_screen->Tree->topLevelItemCount(), 2);
 }
 
