@@ -7,10 +7,22 @@
 #include "G.h"
 #include "ScreenTools.h"
 
-#include "CAdo.h"
-#include "Q4Error.h"
+#include "SuiteIni.h"
 
+#include "AdoConnection.h"
+#include "CAdo.h"
+#include "CUniversal.h"
+#include "FolderZip.h"
+#include "Notice.h"
+#include "Q4Error.h"
+#include "WaitCursor.h"
+#include "sqlite/SqliteEngine.h"
+
+#include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -87,7 +99,9 @@ void BaseDatos::FillCombos()
 
 void BaseDatos::botonPulsado(const QString& sBoton)
 {
-    if (sBoton == QLatin1String("Bloqueos_BT"))
+    if (sBoton == QLatin1String("Copiar_BT"))
+        Copiar();
+    else if (sBoton == QLatin1String("Bloqueos_BT"))
         QuitarBloqueos();
     else if (sBoton == QLatin1String("TraspasoDatos_BT"))
         G::ShellMod(QStringLiteral("ovTraspasoDatos"), QString());
@@ -146,4 +160,107 @@ void BaseDatos::LimpiarDatos()
     BaseDatos_Limpiar dialog(this);
     dialog.Setup(G::Ado().GetConnection(), G::Ado().Engine());
     dialog.exec();
+}
+
+QString BaseDatos::Copiar()
+{
+    const QString destino = m_ui->txtRutaDestino_TX->text().trimmed();
+    if (destino.isEmpty())
+        return QString();
+    const QString nombre = QStringLiteral("ov") + Ahora().toString(QStringLiteral("yyMMddhhmm"));
+    const QString zip = QDir(QDir::fromNativeSeparators(destino)).filePath(nombre + QStringLiteral(".zip"));
+    try {
+        WaitCursor wait;
+        status(QStringLiteral("Realizando copia de seguridad... Espere por favor."), false);
+        QCoreApplication::processEvents();
+        copia(zip);
+    } catch (const Q4Error& e) {
+        Notice::show(QMessageBox::Warning, G::Ado().Translate(QStringLiteral("Operación cancelada")),
+                     G::Ado().Translate(QStringLiteral("Se ha producido un fallo.")) + QLatin1Char('\n')
+                         + e.Description() + QLatin1Char('\n')
+                         + G::Ado().Translate(QStringLiteral("Reinicie el servidor y vuelva a intentar.")));
+        frm()->Sb_PanelText_Set(1, QString());
+        return QString();
+    }
+    frm()->Sb_PanelText_Set(1, G::Ado().Translate(QStringLiteral("Nueva copia")) + QStringLiteral(": ") + destino
+                                   + QDir::separator() + nombre + QStringLiteral(" !"),
+                            true, 0xFF0000);
+    return zip;
+}
+
+// The whole data folder as "<root folder>/Data/...", so that it is restored
+// into the root's parent. The embedded database goes in as a copy taken by
+// the engine; on the server its dump db.bak is written into Data first.
+void BaseDatos::copia(const QString& sZip)
+{
+    const QString fuente = QStringLiteral("BaseDatos::Copiar");
+    const QDir data(G::gsDataPath);
+    if (!data.exists())
+        throw Q4Error(errPathNotFound, G::gsDataPath, fuente);
+    const QString carpeta = QFileInfo(sZip).path();
+    if (!QDir().mkpath(carpeta))
+        throw Q4Error(errPathNotFound, carpeta, fuente);
+    // The backups hold the settings' passwords: this user's only.
+    QFile::setPermissions(carpeta, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QString raiz = QDir(G::gsRootPath).dirName() + QStringLiteral("/Data/");
+
+    QTemporaryDir privada;
+    QString vivo;
+    QString copiaDb;
+    if (G::Ado().Engine() == 1) {
+        volcadoServidor(data.filePath(QStringLiteral("db.bak")));
+    } else if (auto* engine = dynamic_cast<SqliteEngine*>(G::Ado().GetConnection()->engine())) {
+        vivo = QFileInfo(engine->filePath()).absoluteFilePath();
+        copiaDb = QDir(privada.path()).filePath(QFileInfo(vivo).fileName());
+        QString error;
+        if (!privada.isValid() || !engine->copyTo(copiaDb, error))
+            throw Q4Error(errUnspecified, error, fuente);
+    }
+
+    FolderZip zip(sZip);
+    if (!zip.Open())
+        throw Q4Error(errUnspecified, zip.ErrorString(), fuente);
+    const QStringList journals = {vivo, vivo + QStringLiteral("-wal"), vivo + QStringLiteral("-shm"),
+                                  vivo + QStringLiteral("-journal")};
+    QDirIterator it(data.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString file = QFileInfo(it.next()).absoluteFilePath();
+        if (!vivo.isEmpty() && journals.contains(file))
+            continue;
+        if (!zip.AddFile(file, raiz + data.relativeFilePath(file)))
+            throw Q4Error(errUnspecified, zip.ErrorString(), fuente);
+    }
+    if (!copiaDb.isEmpty()) {
+        const QString entrada = vivo.startsWith(data.absolutePath() + QLatin1Char('/'))
+            ? data.relativeFilePath(vivo)
+            : QFileInfo(vivo).fileName();
+        if (!zip.AddFile(copiaDb, raiz + entrada))
+            throw Q4Error(errUnspecified, zip.ErrorString(), fuente);
+    }
+    if (!zip.Close())
+        throw Q4Error(errUnspecified, zip.ErrorString(), fuente);
+}
+
+// The server's dump, by the installation's administrator login. A dump that
+// failed leaves the previous db.bak, which must not go into this backup:
+// the backup stops there.
+void BaseDatos::volcadoServidor(const QString& sBak)
+{
+    CUniversal& u = G::Universal();
+    const QString keyFile = G::KeyFilePath();
+    QString servidor = SuiteIni::Read(u, G::gsIniPath, SuiteIni::kDatabase, SuiteIni::kMdfServer);
+    if (servidor == SuiteIni::kNotSet)
+        servidor.clear();
+    QString base = SuiteIni::Read(u, G::gsIniPath, SuiteIni::kDatabase, SuiteIni::kMdfCatalog);
+    if (base == SuiteIni::kNotSet)
+        base = SuiteIni::kDefaultCatalog;
+    QString usuario = SuiteIni::ReadSecret(u, G::gsIniPath, SuiteIni::kDatabase, SuiteIni::kMdfAdminUsr, keyFile,
+                                           SuiteIni::OlderClear);
+    if (usuario == SuiteIni::kNotSet)
+        usuario = SuiteIni::kDefaultAdminUsr;
+    const QString clave = SuiteIni::ReadSecret(u, G::gsIniPath, SuiteIni::kDatabase, SuiteIni::kMdfAdminPwd, keyFile,
+                                               SuiteIni::OlderClear);
+    if (!G::Ado().SqlService(ss_Backup, servidor, base, QString(), QString(), sBak, usuario, clave))
+        throw Q4Error(errUnspecified, G::Ado().Translate(QStringLiteral("No se ha podido volcar la base de datos del servidor.")),
+                      QStringLiteral("BaseDatos::Copiar"));
 }

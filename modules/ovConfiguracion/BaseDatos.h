@@ -2,7 +2,10 @@
 
 #include "ScreenForm.h"
 
+#include <QDateTime>
 #include <QStringList>
+
+#include <functional>
 
 #include <memory>
 
@@ -27,6 +30,12 @@ public:
     void FillCombos();
     void QuitarBloqueos();
     void LimpiarDatos();
+    // The backup of the data folder into the target folder; the path of the
+    // zip written, empty when there was none.
+    QString Copiar();
+
+    // The time the backup's name is made of.
+    std::function<QDateTime()> Ahora = [] { return QDateTime::currentDateTime(); };
 
 protected:
     void Form_Load() override;
@@ -36,6 +45,8 @@ private:
     void botonPulsado(const QString& sBoton);
     void quitaBloqueos(const QString& sTabla, const QString& sOrdenador);
     void status(const QString& sSpanish, bool bRojo);
+    void copia(const QString& sZip);
+    void volcadoServidor(const QString& sBak);
 
     std::unique_ptr<Ui::BaseDatos> m_ui;
     QStringList m_tablas;

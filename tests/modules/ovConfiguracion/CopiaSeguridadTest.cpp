@@ -1,0 +1,136 @@
+// The backup of the data folder: its name from the clock, what the zip
+// holds as outside tools read it, the embedded database copied whole and
+// sound, the folder and zip this user's only, and a failure that leaves no
+// zip and says so.
+#include "ConfiguracionFixture.h"
+
+#include "BaseDatos.h"
+#include "Configuracion.h"
+
+#include "G.h"
+
+#include "CAdo.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QString run(const QString& program, const QStringList& args, int* code = nullptr)
+{
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(program, args);
+    p.waitForFinished(60000);
+    if (code)
+        *code = p.exitCode();
+    return QString::fromUtf8(p.readAll());
+}
+
+// Owner, group and others (Qt's "user" bits repeat the owner's).
+const QFile::Permissions kPosixBits = QFile::Permissions(0x7077);
+
+QString sqlite(const QString& db, const QString& sql)
+{
+    return run(QStringLiteral("sqlite3"), {QStringLiteral("-cmd"), QStringLiteral(".load ") + QStringLiteral(JET_EXTENSION), db, sql});
+}
+
+class CopiaSeguridad : public ConfiguracionFixture
+{
+protected:
+    BaseDatos* open()
+    {
+        openProgram();
+        m_tree->MuestraNodo(QStringLiteral("Base de Datos"));
+        settle();
+        auto* b = qobject_cast<BaseDatos*>(m_tree->Pantalla(QStringLiteral("BaseDatos")));
+        if (b)
+            b->Ahora = [] { return QDateTime(QDate(2024, 12, 31), QTime(18, 30)); };
+        return b;
+    }
+    static void write(const char* file, const QByteArray& text)
+    {
+        const QString path = QDir(G::gsDataPath).filePath(QString::fromLatin1(file));
+        QDir().mkpath(QFileInfo(path).path());
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text);
+    }
+};
+
+TEST_P(CopiaSeguridad, TheZipHoldsTheDataFolderUnderTheRootsNameAndTheDatabaseWhole)
+{
+    if (GetParam() != 0)
+        GTEST_SKIP() << "the embedded database's copy";
+    write("Docs/carta.odt", "carta");
+    write("Pics/MAS1.jpg", QByteArray(300000, 'p'));
+    BaseDatos* b = open();
+    ASSERT_NE(b, nullptr);
+    const QString backup = QDir(G::gsRootPath).filePath(QStringLiteral("Backup"));
+    EXPECT_EQ(b->findChild<QLineEdit*>(QStringLiteral("txtRutaDestino_TX"))->text(), backup);
+
+    NoticeLog log;
+    const QString zip = b->Copiar();
+    ASSERT_EQ(zip, QDir(backup).filePath(QStringLiteral("ov2412311830.zip"))) << log.text().toStdString();
+    EXPECT_EQ(b->frm()->Sb_PanelText_Get(1).trimmed(),
+              QStringLiteral("Nueva copia: ") + backup + QStringLiteral("/ov2412311830 !"));
+    EXPECT_EQ(QFile::permissions(backup) & kPosixBits, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    EXPECT_EQ(QFile::permissions(zip) & kPosixBits, QFile::ReadOwner | QFile::WriteOwner);
+    EXPECT_FALSE(QFile::exists(zip + QStringLiteral(".part")));
+
+    const QString rootName = QDir(G::gsRootPath).dirName();
+    const QString listing = run(QStringLiteral("unzip"), {QStringLiteral("-l"), zip});
+    const QString dbName = QFileInfo(m_dataSource).fileName();
+    for (const QString& entry : {QStringLiteral("/Data/Docs/carta.odt"), QStringLiteral("/Data/Pics/MAS1.jpg"),
+                                 QStringLiteral("/Data/") + dbName})
+        EXPECT_TRUE(listing.contains(rootName + entry)) << listing.toStdString();
+    EXPECT_FALSE(listing.contains(QStringLiteral("-wal"))) << listing.toStdString();
+
+    // Restored by hand into a fresh place, the database is sound and holds the clinic.
+    QTemporaryDir fresh;
+    int code = -1;
+    run(QStringLiteral("unzip"), {QStringLiteral("-q"), zip, QStringLiteral("-d"), fresh.path()}, &code);
+    ASSERT_EQ(code, 0);
+    const QString db = QDir(fresh.path()).filePath(rootName + QStringLiteral("/Data/") + dbName);
+    EXPECT_EQ(sqlite(db, QStringLiteral("PRAGMA integrity_check;")).trimmed(),
+              QStringLiteral("ok"));
+    EXPECT_EQ(sqlite(db, QStringLiteral("SELECT COUNT(*) FROM Mascotas;")).trimmed(),
+              QStringLiteral("4"));
+
+    // A second backup in the same minute replaces the first.
+    write("Docs/otra.odt", "otra");
+    EXPECT_EQ(b->Copiar(), zip);
+    EXPECT_TRUE(run(QStringLiteral("unzip"), {QStringLiteral("-l"), zip}).contains(QStringLiteral("otra.odt")));
+}
+
+TEST_P(CopiaSeguridad, AFailureStopsWithOperationCancelledAndLeavesNoZip)
+{
+    BaseDatos* b = open();
+    ASSERT_NE(b, nullptr);
+    if (GetParam() == 1) {
+        // A server dump refused (no administrator login for it).
+        write("Orvela.ini", "[Database]\nMdfServer=127.0.0.1:1\nMdfCatalog=Nada\n");
+        write("db.bak", "the previous dump");
+    } else {
+        // A target that cannot be a folder.
+        QFile blocker(QDir(G::gsRootPath).filePath(QStringLiteral("Backup")));
+        ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    }
+    NoticeLog log;
+    EXPECT_TRUE(b->Copiar().isEmpty());
+    EXPECT_TRUE(log.contains(QStringLiteral("Operación cancelada"))) << log.text().toStdString();
+    EXPECT_TRUE(log.contains(QStringLiteral("Se ha producido un fallo."))) << log.text().toStdString();
+    EXPECT_FALSE(b->frm()->Sb_PanelText_Get(1).contains(QStringLiteral("Nueva copia")));
+    EXPECT_TRUE(QDir(QDir(G::gsRootPath).filePath(QStringLiteral("Backup")))
+                    .entryList({QStringLiteral("*.zip*")}, QDir::Files)
+                    .isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, CopiaSeguridad, ::testing::Values(qint16(0), qint16(1)));
+
+} // namespace
