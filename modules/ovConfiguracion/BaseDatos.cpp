@@ -16,11 +16,13 @@
 #include "Notice.h"
 #include "Q4Error.h"
 #include "WaitCursor.h"
+#include "SuiteWindows.h"
 #include "sqlite/SqliteEngine.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
@@ -51,6 +53,10 @@ BaseDatos::BaseDatos(QWidget* parent) : ScreenWidget(parent), m_ui(std::make_uni
     setObjectName(QStringLiteral("BaseDatos"));
     m_ui->setupUi(this);
     m_ui->Restaurar_BT->setVisible(false);
+    ElegirCopia = [](QWidget* parent) {
+        return QFileDialog::getOpenFileName(parent, QString(), QDir(G::gsRootPath).filePath(QStringLiteral("Backup")),
+                                            G::Ado().Translate(QStringLiteral("Copias de Seguridad Orvela (*.zip)")));
+    };
     connect(frm(), &Frm::evtButtonPressed, this, [this](QString& name) { botonPulsado(name); });
     connect(frm(), &Frm::evtKeyEscape, this, [this]() { frm()->FormUnload(); });
 }
@@ -101,6 +107,8 @@ void BaseDatos::botonPulsado(const QString& sBoton)
 {
     if (sBoton == QLatin1String("Copiar_BT"))
         Copiar();
+    else if (sBoton == QLatin1String("Restaurar_BT"))
+        Restaurar();
     else if (sBoton == QLatin1String("Bloqueos_BT"))
         QuitarBloqueos();
     else if (sBoton == QLatin1String("TraspasoDatos_BT"))
@@ -263,4 +271,92 @@ void BaseDatos::volcadoServidor(const QString& sBak)
     if (!G::Ado().SqlService(ss_Backup, servidor, base, QString(), QString(), sBak, usuario, clave))
         throw Q4Error(errUnspecified, G::Ado().Translate(QStringLiteral("No se ha podido volcar la base de datos del servidor.")),
                       QStringLiteral("BaseDatos::Copiar"));
+}
+
+bool BaseDatos::Restaurar()
+{
+    try {
+        if (G::Ado().Engine() != 0) {
+            status(QStringLiteral("Esta operación sólo puede realizarse para Access."), true);
+            return false;
+        }
+        const QString zip = ElegirCopia ? ElegirCopia(this) : QString();
+        if (zip.isEmpty())
+            return false;
+        const qint64 self = QCoreApplication::applicationPid();
+        for (const SuiteWindowEntry& entry : SuiteWindows::runningPrograms()) {
+            if (entry.pid != self) {
+                avisoRestauracion(QStringLiteral("Cierre los demás programas de Orvela antes de restaurar los datos."));
+                return false;
+            }
+        }
+        QCoreApplication::processEvents();
+        WaitCursor wait;
+        status(QStringLiteral("Realizando restauración... Espere por favor."), false);
+        if (!restaura(zip))
+            return false;
+    } catch (const Q4Error&) {
+        G::ErrorLog(QStringLiteral("BaseDatos::Restaurar"));
+        return false;
+    }
+    frm()->Sb_PanelText_Set(1, G::Ado().Translate(QStringLiteral("La restauración de datos ha finalizado !")), true,
+                            0xFF0000);
+    G::Reiniciar(true, true);
+    return true;
+}
+
+void BaseDatos::avisoRestauracion(const QString& sSpanish, const QString& sDetalle)
+{
+    frm()->Sb_PanelText_Set(1, QString());
+    Notice::show(QMessageBox::Warning, G::Ado().Translate(QStringLiteral("Restaurar")),
+                 G::Ado().Translate(sSpanish) + (sDetalle.isEmpty() ? QString() : QLatin1Char('\n') + sDetalle));
+}
+
+// Only entries under "<root folder>/Data/" are taken, extracted apart first;
+// the data folder is then swapped whole with the connection closed. On any
+// failure the old data stays in place.
+bool BaseDatos::restaura(const QString& sZip)
+{
+    const QString raiz = QDir(G::gsRootPath).dirName() + QStringLiteral("/Data/");
+    QStringList nombres;
+    QString error;
+    if (!FolderZip::Entries(sZip, nombres, error)) {
+        avisoRestauracion(QStringLiteral("No se ha podido leer la copia de seguridad."), error);
+        return false;
+    }
+    for (const QString& n : std::as_const(nombres)) {
+        const bool fuera = !n.startsWith(raiz) || n.contains(QLatin1Char('\\')) || n.contains(QLatin1Char(':'))
+            || n.split(QLatin1Char('/')).contains(QStringLiteral(".."));
+        if (fuera) {
+            avisoRestauracion(QStringLiteral("La copia contiene archivos fuera de la carpeta de datos:"), n);
+            return false;
+        }
+    }
+    if (nombres.isEmpty()) {
+        avisoRestauracion(QStringLiteral("No se ha podido leer la copia de seguridad."), sZip);
+        return false;
+    }
+    QTemporaryDir aparte(QDir(G::gsRootPath).filePath(QStringLiteral("Restaurar-XXXXXX")));
+    if (!aparte.isValid() || !FolderZip::ExtractAll(sZip, aparte.path(), error)) {
+        avisoRestauracion(QStringLiteral("No se ha podido leer la copia de seguridad."), error);
+        return false;
+    }
+    const QString nueva = QDir(aparte.path()).filePath(raiz);
+    const QString datos = QDir(G::gsDataPath).absolutePath();
+    const QString vieja = datos + QStringLiteral(".anterior");
+    AdoConnection* cn = G::Ado().GetConnection();
+    const QString conexion = cn->ConnectionString();
+    cn->Close();
+    QDir(vieja).removeRecursively();
+    const bool apartada = QDir().rename(datos, vieja);
+    if (!apartada || !QDir().rename(nueva, datos)) {
+        if (apartada)
+            QDir().rename(vieja, datos);
+        cn->Open(conexion);
+        avisoRestauracion(QStringLiteral("No se han podido restaurar los datos: se conservan los anteriores."), datos);
+        return false;
+    }
+    QDir(vieja).removeRecursively();
+    cn->Open(conexion);
+    return true;
 }

@@ -34,6 +34,12 @@ public:
     // zip written, empty when there was none.
     QString Copiar();
 
+    // The restore of a backup over the data folder (embedded engine only);
+    // True when the data was replaced (the suite's programs then close).
+    bool Restaurar();
+    // The backup the restore takes; empty when none was chosen.
+    std::function<QString(QWidget*)> ElegirCopia;
+
     // The time the backup's name is made of.
     std::function<QDateTime()> Ahora = [] { return QDateTime::currentDateTime(); };
 
@@ -47,6 +53,8 @@ private:
     void status(const QString& sSpanish, bool bRojo);
     void copia(const QString& sZip);
     void volcadoServidor(const QString& sBak);
+    bool restaura(const QString& sZip);
+    void avisoRestauracion(const QString& sSpanish, const QString& sDetalle = QString());
 
     std::unique_ptr<Ui::BaseDatos> m_ui;
     QStringList m_tablas;

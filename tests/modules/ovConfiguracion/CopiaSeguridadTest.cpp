@@ -131,6 +131,77 @@ TEST_P(CopiaSeguridad, AFailureStopsWithOperationCancelledAndLeavesNoZip)
                     .isEmpty());
 }
 
+// A zip made by hand with entries of those names.
+QString handZip(const QString& folder, const QStringList& names)
+{
+    QTemporaryDir work;
+    for (const QString& n : names) {
+        QDir().mkpath(QFileInfo(QDir(work.path()).filePath(n)).path());
+        QFile f(QDir(work.path()).filePath(n));
+        f.open(QIODevice::WriteOnly);
+        f.write("hostile");
+    }
+    const QString zip = QDir(folder).filePath(QStringLiteral("hand.zip"));
+    QProcess p;
+    p.setWorkingDirectory(work.path());
+    p.start(QStringLiteral("zip"), QStringList{QStringLiteral("-q"), zip} + names);
+    p.waitForFinished();
+    return zip;
+}
+
+TEST_P(CopiaSeguridad, ARestoreTakesOnlyTheDataFolderOfABackupAndOnlyOnTheEmbeddedEngine)
+{
+    BaseDatos* b = open();
+    ASSERT_NE(b, nullptr);
+    QTemporaryDir runtime;
+    qputenv("XDG_RUNTIME_DIR", runtime.path().toUtf8());
+    QFile::setPermissions(runtime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    bool asked = false;
+    b->ElegirCopia = [&asked](QWidget*) {
+        asked = true;
+        return QString();
+    };
+    if (GetParam() == 1) {
+        EXPECT_FALSE(b->Restaurar());
+        EXPECT_FALSE(asked);
+        EXPECT_EQ(b->frm()->Sb_PanelText_Get(1).trimmed(),
+                  QString::fromUtf8("Esta operación sólo puede realizarse para Access."));
+        return;
+    }
+    write("Docs/carta.odt", "v1");
+    const QString zip = b->Copiar();
+    ASSERT_FALSE(zip.isEmpty());
+    write("Docs/carta.odt", "v2");
+    write("Docs/nueva.odt", "new");
+
+    // Entries outside the data folder: nothing is extracted anywhere.
+    const QString rootName = QDir(G::gsRootPath).dirName();
+    QTemporaryDir hostile;
+    const QString outside = QDir(G::gsRootPath).filePath(QStringLiteral("Exe/pwned"));
+    for (const QStringList& names : {QStringList{rootName + QStringLiteral("/Data/Docs/ok.odt"), QStringLiteral("Otra/Data/x")},
+                                     QStringList{rootName + QStringLiteral("/Exe/pwned")}}) {
+        const QString bad = handZip(hostile.path(), names);
+        b->ElegirCopia = [bad](QWidget*) { return bad; };
+        NoticeLog log;
+        EXPECT_FALSE(b->Restaurar());
+        EXPECT_TRUE(log.contains(QStringLiteral("La copia contiene archivos fuera de la carpeta de datos:")))
+            << log.text().toStdString();
+        EXPECT_FALSE(QFile::exists(outside));
+        EXPECT_FALSE(QFile::exists(QDir(G::gsDataPath).filePath(QStringLiteral("Docs/ok.odt"))));
+        QFile::remove(bad);
+    }
+
+    b->ElegirCopia = [zip](QWidget*) { return zip; };
+    NoticeLog log;
+    EXPECT_THROW(b->Restaurar(), ProgramEnded);
+    QFile carta(QDir(G::gsDataPath).filePath(QStringLiteral("Docs/carta.odt")));
+    ASSERT_TRUE(carta.open(QIODevice::ReadOnly));
+    EXPECT_EQ(carta.readAll(), QByteArray("v1"));
+    EXPECT_FALSE(QFile::exists(QDir(G::gsDataPath).filePath(QStringLiteral("Docs/nueva.odt"))));
+    EXPECT_EQ(G::Ado().GetCount(QStringLiteral("Mascotas")), 4);
+    qunsetenv("XDG_RUNTIME_DIR");
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, CopiaSeguridad, ::testing::Values(qint16(0), qint16(1)));
 
 } // namespace
