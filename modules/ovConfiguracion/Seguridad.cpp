@@ -124,6 +124,12 @@ bool Seguridad::FirstActivation()
     return true;
 }
 
+// Both pages print under the same title.
+QString Seguridad::PrintTitle() const
+{
+    return G::Ado().Translate(QStringLiteral("Seguridad"));
+}
+
 void Seguridad::TabGral_GotFocus()
 {
     switch (TabGral->currentIndex()) {

@@ -40,6 +40,7 @@ protected:
     ListQuery BuildList() override;
     void ListLoaded() override;
     bool FirstActivation() override;
+    QString PrintTitle() const override;
     void Form_KeyDown(qint16& KeyCode, qint16& Shift) override;
 
 private:
