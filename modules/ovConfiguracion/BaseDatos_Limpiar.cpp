@@ -182,7 +182,7 @@ QString BaseDatos_Limpiar::queSeBorra(qint32 nSucursal) const
                                              "sucursales distintas de la")) + QLatin1Char(' ')
                     + QString::number(nSucursal) + QLatin1Char('.');
     if (m_ui->ckConfiguracion->isChecked())
-        what << ado.Translate(QString::fromUtf8("Se borran todos los usuarios; queda sólo el usuario Admin."));
+        what << ado.Translate(QString::fromUtf8("Se borran todos los usuarios y queda sólo el usuario Admin."));
     if (m_ui->ckRestoTablas->isChecked())
         what << ado.Translate(QStringLiteral("Se borran las consultas, facturas, cobros, caja, compras, agenda, "
                                              "mensajes, imágenes e historiales."));
