@@ -108,6 +108,32 @@ TEST_P(CopiaSeguridad, TheZipHoldsTheDataFolderUnderTheRootsNameAndTheDatabaseWh
     EXPECT_TRUE(run(QStringLiteral("unzip"), {QStringLiteral("-l"), zip}).contains(QStringLiteral("otra.odt")));
 }
 
+TEST_P(CopiaSeguridad, OnTheServerTheDumpIsWrittenIntoTheDataFolderAndZipped)
+{
+    if (GetParam() != 1)
+        GTEST_SKIP() << "the server's dump";
+    const QString database = m_dataSource.section(QLatin1Char('|'), 0, 0);
+    const QString server = m_dataSource.section(QLatin1Char('|'), 1);
+    write("Orvela.ini", (QStringLiteral("[Database]\nMdfServer=") + server + QStringLiteral("\nMdfCatalog=") + database
+                         + QStringLiteral("\nMdfAdminUsr=") + m_dbUser + QStringLiteral("\nMdfAdminPwd=") + m_dbPassword
+                         + QStringLiteral("\n"))
+                            .toUtf8());
+    BaseDatos* b = open();
+    ASSERT_NE(b, nullptr);
+    NoticeLog log;
+    const QString zip = b->Copiar();
+    ASSERT_FALSE(zip.isEmpty()) << log.text().toStdString();
+    const QString entry = QDir(G::gsRootPath).dirName() + QStringLiteral("/Data/db.bak");
+    EXPECT_TRUE(run(QStringLiteral("unzip"), {QStringLiteral("-l"), zip}).contains(entry));
+    QTemporaryDir fresh;
+    int code = -1;
+    run(QStringLiteral("unzip"), {QStringLiteral("-q"), zip, entry, QStringLiteral("-d"), fresh.path()}, &code);
+    ASSERT_EQ(code, 0);
+    const QString listing = run(QStringLiteral("pg_restore"), {QStringLiteral("--list"), QDir(fresh.path()).filePath(entry)}, &code);
+    EXPECT_EQ(code, 0) << listing.toStdString();
+    EXPECT_TRUE(listing.contains(QStringLiteral("Mascotas"))) << listing.toStdString();
+}
+
 TEST_P(CopiaSeguridad, AFailureStopsWithOperationCancelledAndLeavesNoZip)
 {
     BaseDatos* b = open();
