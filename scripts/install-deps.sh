@@ -12,7 +12,7 @@ packages=(
     poppler-utils
     libquazip1-qt6-dev python3-aiosmtpd
     qt6-svg-dev qt6-charts-dev libqt6opengl6-dev libsodium-dev fonts-liberation sqlite3
-    xvfb xauth
+    xvfb xauth zip unzip
 )
 
 missing=()

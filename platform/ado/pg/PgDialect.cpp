@@ -681,6 +681,8 @@ private:
             dropIndex(from, to, second);
         } else if (t.isWord(u"SET") && isWordAt(second, u"IDENTITY_INSERT")) {
             identityInsert(from, to, second);
+        } else if (t.isWord(u"DBCC") && isWordAt(second, u"CHECKIDENT")) {
+            checkIdent(from, to, second);
         } else {
             emitRange(from, to);
         }
@@ -701,6 +703,30 @@ private:
         }
         if (tok(mode).isWord(u"ON"))
             return;
+        const QString known = lookup(tok(name).name());
+        m_out += QStringLiteral("SELECT ") + m_schema + QStringLiteral(".identity_reset(")
+            + sqlQuote(PgDialect::quoteName(known.isEmpty() ? tok(name).name() : known)) + QStringLiteral(")");
+    }
+
+    // DBCC CHECKIDENT(t, RESEED, 0) after emptying t: the next row gets key 1,
+    // never 0 (no record). The numbering is set past the table's highest
+    // key, which for an emptied table is a restart at 1. Other forms are
+    // left to the server, which refuses them.
+    void checkIdent(int from, int to, int at)
+    {
+        const int open = nextSig(at);
+        const int name = nextSig(open);
+        const int comma1 = nextSig(name);
+        const int reseed = nextSig(comma1);
+        const int comma2 = nextSig(reseed);
+        const int seed = nextSig(comma2);
+        const int close = nextSig(seed);
+        if (close >= to || nextSig(close) < to || !tok(open).isSymbol(u"(") || !isNameToken(tok(name))
+            || !tok(comma1).isSymbol(u",") || !tok(reseed).isWord(u"RESEED") || !tok(comma2).isSymbol(u",")
+            || tok(seed).text != u"0" || !tok(close).isSymbol(u")")) {
+            emitRange(from, to);
+            return;
+        }
         const QString known = lookup(tok(name).name());
         m_out += QStringLiteral("SELECT ") + m_schema + QStringLiteral(".identity_reset(")
             + sqlQuote(PgDialect::quoteName(known.isEmpty() ? tok(name).name() : known)) + QStringLiteral(")");

@@ -1399,3 +1399,36 @@ sqlite3* SqliteEngine::handle() const
 {
     return d->handle();
 }
+
+QString SqliteEngine::filePath() const
+{
+    const char* name = handle() ? sqlite3_db_filename(handle(), "main") : nullptr;
+    return name ? QString::fromUtf8(name) : QString();
+}
+
+bool SqliteEngine::copyTo(const QString& targetPath, QString& error) const
+{
+    sqlite3* target = nullptr;
+    if (sqlite3_open_v2(targetPath.toUtf8().constData(), &target, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr)
+        != SQLITE_OK) {
+        error = QString::fromUtf8(target ? sqlite3_errmsg(target) : "out of memory");
+        sqlite3_close(target);
+        return false;
+    }
+    sqlite3_backup* backup = sqlite3_backup_init(target, "main", handle(), "main");
+    int rc = SQLITE_ERROR;
+    if (backup) {
+        // Whole in small steps: a writer of another connection between two
+        // steps makes the copy start again from a consistent state.
+        do {
+            rc = sqlite3_backup_step(backup, 1024);
+            if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED)
+                sqlite3_sleep(20);
+        } while (rc == SQLITE_OK || rc == SQLITE_BUSY || rc == SQLITE_LOCKED);
+        sqlite3_backup_finish(backup);
+    }
+    if (rc != SQLITE_DONE)
+        error = QString::fromUtf8(sqlite3_errmsg(target));
+    sqlite3_close(target);
+    return rc == SQLITE_DONE;
+}

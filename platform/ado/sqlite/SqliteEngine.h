@@ -38,6 +38,12 @@ public:
     void interrupt() override;
 
     sqlite3* handle() const;
+    // The database's file; empty for a database in memory.
+    QString filePath() const;
+    // A consistent copy of the database into a new file, taken by SQLite's
+    // online backup while other connections go on writing; the live file and
+    // its journals are never read directly. False with the reason in error.
+    bool copyTo(const QString& targetPath, QString& error) const;
 
 private:
     struct Private;

@@ -36,11 +36,11 @@ struct NodeCase
 };
 
 const NodeCase kNodes[] = {
-    {"Preferencias Locales", "", -1, "unavailable", false},
-    {"Empresa", "", -1, "unavailable", true},
-    {"Sucursal", "", -1, "unavailable", true},
+    {"Preferencias Locales", "Preferencias", -1, "", false},
+    {"Empresa", "Empresa", -1, "", true},
+    {"Sucursal", "Sucursal", -1, "", true},
     {"Seguridad", "Seguridad", -1, "", true},
-    {"Base de Datos", "", -1, "unavailable", true},
+    {"Base de Datos", "BaseDatos", -1, "", true},
     {"Informes", "", -1, "designer", true},
     {"Definiciones", "", -1, "", false},
     {"Analisis", "Tipo", 0, "", false},

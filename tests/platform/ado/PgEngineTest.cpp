@@ -112,6 +112,8 @@ TEST(PgDialectTest, RewritesSqlServerFormsAndLeavesLiteralsAlone)
         {"SELECT c.sCliente FROM Clientes c WITH (NOLOCK) ORDER BY c.sCliente, 2 DESC",
          "SELECT c.\"sCliente\" FROM \"Clientes\" c  ORDER BY c.\"sCliente\" NULLS FIRST, 2 DESC NULLS LAST"},
         {"UPDATE Clientes SET sDni = 0x0aFF, sCliente = 0xABC", "UPDATE \"Clientes\" SET \"sDni\" = '\\x0aFF'::bytea, \"sCliente\" = '\\x0ABC'::bytea"},
+        {"DBCC CHECKIDENT(clientes, RESEED, 0 )", "SELECT orvela.identity_reset('\"Clientes\"')"},
+        {"DBCC CHECKIDENT([Clientes], RESEED, 5)", "DBCC CHECKIDENT(\"Clientes\", RESEED, 5)"},
     };
     const PgDialect d = sampleDialect();
     for (const DialectCase& c : cases)

@@ -1,0 +1,9 @@
+# The backup of a data folder with a large embedded database, beside
+# sqlite3's .backup plus zip at the same level in the same run.
+orvela_add_bench(bench_modules_basedatos SOURCES BaseDatosBench.cpp
+    LIBS OvConfiguracion Qt6::Widgets SQLite::SQLite3)
+if(ORVELA_BUILD_TESTS)
+    add_test(NAME bench_modules_basedatos_ends_cleanly COMMAND bench_modules_basedatos)
+    set_tests_properties(bench_modules_basedatos_ends_cleanly PROPERTIES
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ORVELA_BACKUP_BENCH_MB=2")
+endif()

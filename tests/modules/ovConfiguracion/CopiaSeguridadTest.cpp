@@ -1,0 +1,233 @@
+// The backup of the data folder: its name from the clock, what the zip
+// holds as outside tools read it, the embedded database copied whole and
+// sound, the folder and zip this user's only, and a failure that leaves no
+// zip and says so.
+#include "ConfiguracionFixture.h"
+
+#include "BaseDatos.h"
+#include "Configuracion.h"
+
+#include "G.h"
+
+#include "CAdo.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QString run(const QString& program, const QStringList& args, int* code = nullptr)
+{
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(program, args);
+    p.waitForFinished(60000);
+    if (code)
+        *code = p.exitCode();
+    return QString::fromUtf8(p.readAll());
+}
+
+// Owner, group and others (Qt's "user" bits repeat the owner's).
+const QFile::Permissions kPosixBits = QFile::Permissions(0x7077);
+
+QString sqlite(const QString& db, const QString& sql)
+{
+    return run(QStringLiteral("sqlite3"), {QStringLiteral("-cmd"), QStringLiteral(".load ") + QStringLiteral(JET_EXTENSION), db, sql});
+}
+
+class CopiaSeguridad : public ConfiguracionFixture
+{
+protected:
+    BaseDatos* open()
+    {
+        openProgram();
+        m_tree->MuestraNodo(QStringLiteral("Base de Datos"));
+        settle();
+        auto* b = qobject_cast<BaseDatos*>(m_tree->Pantalla(QStringLiteral("BaseDatos")));
+        if (b)
+            b->Ahora = [] { return QDateTime(QDate(2024, 12, 31), QTime(18, 30)); };
+        return b;
+    }
+    static void write(const char* file, const QByteArray& text)
+    {
+        const QString path = QDir(G::gsDataPath).filePath(QString::fromLatin1(file));
+        QDir().mkpath(QFileInfo(path).path());
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text);
+    }
+};
+
+TEST_P(CopiaSeguridad, TheZipHoldsTheDataFolderUnderTheRootsNameAndTheDatabaseWhole)
+{
+    if (GetParam() != 0)
+        GTEST_SKIP() << "the embedded database's copy";
+    write("Docs/carta.odt", "carta");
+    write("Pics/MAS1.jpg", QByteArray(300000, 'p'));
+    BaseDatos* b = open();
+    ASSERT_NE(b, nullptr);
+    const QString backup = QDir(G::gsRootPath).filePath(QStringLiteral("Backup"));
+    EXPECT_EQ(b->findChild<QLineEdit*>(QStringLiteral("txtRutaDestino_TX"))->text(), backup);
+
+    NoticeLog log;
+    const QString zip = b->Copiar();
+    ASSERT_EQ(zip, QDir(backup).filePath(QStringLiteral("ov2412311830.zip"))) << log.text().toStdString();
+    EXPECT_EQ(b->frm()->Sb_PanelText_Get(1).trimmed(),
+              QStringLiteral("Nueva copia: ") + backup + QStringLiteral("/ov2412311830 !"));
+    EXPECT_EQ(QFile::permissions(backup) & kPosixBits, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    EXPECT_EQ(QFile::permissions(zip) & kPosixBits, QFile::ReadOwner | QFile::WriteOwner);
+    EXPECT_FALSE(QFile::exists(zip + QStringLiteral(".part")));
+
+    const QString rootName = QDir(G::gsRootPath).dirName();
+    const QString listing = run(QStringLiteral("unzip"), {QStringLiteral("-l"), zip});
+    const QString dbName = QFileInfo(m_dataSource).fileName();
+    for (const QString& entry : {QStringLiteral("/Data/Docs/carta.odt"), QStringLiteral("/Data/Pics/MAS1.jpg"),
+                                 QStringLiteral("/Data/") + dbName})
+        EXPECT_TRUE(listing.contains(rootName + entry)) << listing.toStdString();
+    EXPECT_FALSE(listing.contains(QStringLiteral("-wal"))) << listing.toStdString();
+
+    // Restored by hand into a fresh place, the database is sound and holds the clinic.
+    QTemporaryDir fresh;
+    int code = -1;
+    run(QStringLiteral("unzip"), {QStringLiteral("-q"), zip, QStringLiteral("-d"), fresh.path()}, &code);
+    ASSERT_EQ(code, 0);
+    const QString db = QDir(fresh.path()).filePath(rootName + QStringLiteral("/Data/") + dbName);
+    EXPECT_EQ(sqlite(db, QStringLiteral("PRAGMA integrity_check;")).trimmed(),
+              QStringLiteral("ok"));
+    EXPECT_EQ(sqlite(db, QStringLiteral("SELECT COUNT(*) FROM Mascotas;")).trimmed(),
+              QStringLiteral("4"));
+
+    // A second backup in the same minute replaces the first.
+    write("Docs/otra.odt", "otra");
+    EXPECT_EQ(b->Copiar(), zip);
+    EXPECT_TRUE(run(QStringLiteral("unzip"), {QStringLiteral("-l"), zip}).contains(QStringLiteral("otra.odt")));
+}
+
+TEST_P(CopiaSeguridad, OnTheServerTheDumpIsWrittenIntoTheDataFolderAndZipped)
+{
+    if (GetParam() != 1)
+        GTEST_SKIP() << "the server's dump";
+    const QString database = m_dataSource.section(QLatin1Char('|'), 0, 0);
+    const QString server = m_dataSource.section(QLatin1Char('|'), 1);
+    write("Orvela.ini", (QStringLiteral("[Database]\nMdfServer=") + server + QStringLiteral("\nMdfCatalog=") + database
+                         + QStringLiteral("\nMdfAdminUsr=") + m_dbUser + QStringLiteral("\nMdfAdminPwd=") + m_dbPassword
+                         + QStringLiteral("\n"))
+                            .toUtf8());
+    BaseDatos* b = open();
+    ASSERT_NE(b, nullptr);
+    NoticeLog log;
+    const QString zip = b->Copiar();
+    ASSERT_FALSE(zip.isEmpty()) << log.text().toStdString();
+    const QString entry = QDir(G::gsRootPath).dirName() + QStringLiteral("/Data/db.bak");
+    EXPECT_TRUE(run(QStringLiteral("unzip"), {QStringLiteral("-l"), zip}).contains(entry));
+    QTemporaryDir fresh;
+    int code = -1;
+    run(QStringLiteral("unzip"), {QStringLiteral("-q"), zip, entry, QStringLiteral("-d"), fresh.path()}, &code);
+    ASSERT_EQ(code, 0);
+    const QString listing = run(QStringLiteral("pg_restore"), {QStringLiteral("--list"), QDir(fresh.path()).filePath(entry)}, &code);
+    EXPECT_EQ(code, 0) << listing.toStdString();
+    EXPECT_TRUE(listing.contains(QStringLiteral("Mascotas"))) << listing.toStdString();
+}
+
+TEST_P(CopiaSeguridad, AFailureStopsWithOperationCancelledAndLeavesNoZip)
+{
+    BaseDatos* b = open();
+    ASSERT_NE(b, nullptr);
+    if (GetParam() == 1) {
+        // A server dump refused (no administrator login for it).
+        write("Orvela.ini", "[Database]\nMdfServer=127.0.0.1:1\nMdfCatalog=Nada\n");
+        write("db.bak", "the previous dump");
+    } else {
+        // A target that cannot be a folder.
+        QFile blocker(QDir(G::gsRootPath).filePath(QStringLiteral("Backup")));
+        ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    }
+    NoticeLog log;
+    EXPECT_TRUE(b->Copiar().isEmpty());
+    EXPECT_TRUE(log.contains(QStringLiteral("Operación cancelada"))) << log.text().toStdString();
+    EXPECT_TRUE(log.contains(QStringLiteral("Se ha producido un fallo."))) << log.text().toStdString();
+    EXPECT_FALSE(b->frm()->Sb_PanelText_Get(1).contains(QStringLiteral("Nueva copia")));
+    EXPECT_TRUE(QDir(QDir(G::gsRootPath).filePath(QStringLiteral("Backup")))
+                    .entryList({QStringLiteral("*.zip*")}, QDir::Files)
+                    .isEmpty());
+}
+
+// A zip made by hand with entries of those names.
+QString handZip(const QString& folder, const QStringList& names)
+{
+    QTemporaryDir work;
+    for (const QString& n : names) {
+        QDir().mkpath(QFileInfo(QDir(work.path()).filePath(n)).path());
+        QFile f(QDir(work.path()).filePath(n));
+        f.open(QIODevice::WriteOnly);
+        f.write("hostile");
+    }
+    const QString zip = QDir(folder).filePath(QStringLiteral("hand.zip"));
+    QProcess p;
+    p.setWorkingDirectory(work.path());
+    p.start(QStringLiteral("zip"), QStringList{QStringLiteral("-q"), zip} + names);
+    p.waitForFinished();
+    return zip;
+}
+
+TEST_P(CopiaSeguridad, ARestoreTakesOnlyTheDataFolderOfABackupAndOnlyOnTheEmbeddedEngine)
+{
+    BaseDatos* b = open();
+    ASSERT_NE(b, nullptr);
+    QTemporaryDir runtime;
+    qputenv("XDG_RUNTIME_DIR", runtime.path().toUtf8());
+    QFile::setPermissions(runtime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    bool asked = false;
+    b->ElegirCopia = [&asked](QWidget*) {
+        asked = true;
+        return QString();
+    };
+    if (GetParam() == 1) {
+        EXPECT_FALSE(b->Restaurar());
+        EXPECT_FALSE(asked);
+        EXPECT_EQ(b->frm()->Sb_PanelText_Get(1).trimmed(),
+                  QString::fromUtf8("Esta operación sólo puede realizarse para Access."));
+        return;
+    }
+    write("Docs/carta.odt", "v1");
+    const QString zip = b->Copiar();
+    ASSERT_FALSE(zip.isEmpty());
+    write("Docs/carta.odt", "v2");
+    write("Docs/nueva.odt", "new");
+
+    // Entries outside the data folder: nothing is extracted anywhere.
+    const QString rootName = QDir(G::gsRootPath).dirName();
+    QTemporaryDir hostile;
+    const QString outside = QDir(G::gsRootPath).filePath(QStringLiteral("Exe/pwned"));
+    for (const QStringList& names : {QStringList{rootName + QStringLiteral("/Data/Docs/ok.odt"), QStringLiteral("Otra/Data/x")},
+                                     QStringList{rootName + QStringLiteral("/Exe/pwned")}}) {
+        const QString bad = handZip(hostile.path(), names);
+        b->ElegirCopia = [bad](QWidget*) { return bad; };
+        NoticeLog log;
+        EXPECT_FALSE(b->Restaurar());
+        EXPECT_TRUE(log.contains(QStringLiteral("La copia contiene archivos fuera de la carpeta de datos:")))
+            << log.text().toStdString();
+        EXPECT_FALSE(QFile::exists(outside));
+        EXPECT_FALSE(QFile::exists(QDir(G::gsDataPath).filePath(QStringLiteral("Docs/ok.odt"))));
+        QFile::remove(bad);
+    }
+
+    b->ElegirCopia = [zip](QWidget*) { return zip; };
+    NoticeLog log;
+    EXPECT_THROW(b->Restaurar(), ProgramEnded);
+    QFile carta(QDir(G::gsDataPath).filePath(QStringLiteral("Docs/carta.odt")));
+    ASSERT_TRUE(carta.open(QIODevice::ReadOnly));
+    EXPECT_EQ(carta.readAll(), QByteArray("v1"));
+    EXPECT_FALSE(QFile::exists(QDir(G::gsDataPath).filePath(QStringLiteral("Docs/nueva.odt"))));
+    EXPECT_EQ(G::Ado().GetCount(QStringLiteral("Mascotas")), 4);
+    qunsetenv("XDG_RUNTIME_DIR");
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, CopiaSeguridad, ::testing::Values(qint16(0), qint16(1)));
+
+} // namespace
