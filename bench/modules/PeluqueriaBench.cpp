@@ -2,7 +2,8 @@
 // embedded file: the grid after the pet is typed in the combo (its owner
 // found, the sessions' first page shown), for a pet with the usual twenty
 // sessions and for one with 3,000, each beside the same statement read
-// whole through CAdo::GetRs.
+// whole through CAdo::GetRs after the two reads that find the pet and its
+// owner.
 #include "Sesiones.h"
 
 #include "CSearch.h"
@@ -141,12 +142,31 @@ void BM_SesionesPetChange(benchmark::State& state)
     state.counters["records"] = c.list()->gd->RecordsQy();
 }
 
+// The reads a pet change cannot do without, each once: the owners of the
+// typed pet for the client combo, the pet's row for its id and client, and
+// the list's statement read whole.
 void BM_CAdoSesiones(benchmark::State& state)
 {
     Clinic& c = clinic();
+    const QString pet = petName(int(state.range(0)));
     c.pick(int(state.range(0)));
+    const QString client = c.list()->cboCliente_SN->currentText();
     const QString sql = c.list()->sSQL_Last;
+    AdoConnection* connection = G::Ado().GetConnection();
     for (auto _ : state) {
+        qint64 affected = 0;
+        AdoRecordsetPtr owners = connection->Execute(
+            QStringLiteral("SELECT DISTINCT Clientes.sCliente FROM Clientes INNER JOIN Mascotas ON Clientes.nIdCliente = "
+                           "Mascotas.nIdCliente WHERE Mascotas.sMascota = ? ORDER BY Clientes.sCliente"),
+            {pet}, affected);
+        benchmark::DoNotOptimize(owners->Eof());
+        AdoRecordsetPtr row = connection->Execute(
+            QStringLiteral("SELECT Mascotas.nIdMascota, Mascotas.sMascota, TipoEspecie.sTipoEspecie, Clientes.nIdCliente, "
+                           "Clientes.sCliente, Mascotas.nIdEmpleado FROM (Mascotas LEFT JOIN Clientes ON "
+                           "Mascotas.nIdCliente = Clientes.nIdCliente) LEFT JOIN TipoEspecie ON Mascotas.nIdTipoEspecie = "
+                           "TipoEspecie.nIdTipoEspecie WHERE Mascotas.sMascota = ? AND Clientes.sCliente = ?"),
+            {pet, client}, affected);
+        benchmark::DoNotOptimize(row->Eof());
         auto rs = std::make_shared<AdoRecordset>();
         G::Ado().GetRs(sql, rs);
         benchmark::DoNotOptimize(rs->RecordCount());

@@ -383,7 +383,22 @@ void CaptionCompose(QWidget* window, const QString& mainTitle, const QString& fi
 {
     const QString text = mainTitle + QStringLiteral(" - ") + first + QStringLiteral(" - [ ") + second
         + QStringLiteral(" ]");
-    window->setWindowTitle(append ? window->windowTitle() + QStringLiteral(" - ") + text : text);
+    if (!append) {
+        window->setWindowTitle(text);
+        return;
+    }
+    // An addition replaces the one made before it (a screen adds the pet it
+    // shows at every change of pet); a title set since then is the new base.
+    static const char* const baseKey = "captionBase";
+    static const char* const composedKey = "captionComposed";
+    const QString current = window->windowTitle();
+    const QString base = window->property(composedKey).toString() == current && !current.isEmpty()
+        ? window->property(baseKey).toString()
+        : current;
+    const QString title = base + QStringLiteral(" - ") + text;
+    window->setProperty(baseKey, base);
+    window->setProperty(composedKey, title);
+    window->setWindowTitle(title);
 }
 
 void CaptionBarRemove(QWidget* form)

@@ -19,6 +19,9 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QLabel>
+#include <QScopeGuard>
+
+#include <utility>
 
 namespace {
 
@@ -73,6 +76,8 @@ QWidget* Sesiones::makeCard()
 
 qint32 Sesiones::ChosenPet()
 {
+    if (m_petOfChange >= 0)
+        return m_petOfChange;
     return dm ? toId(dm->Dato(0)) : 0;
 }
 
@@ -92,8 +97,8 @@ void Sesiones::ListLoaded()
     try {
         dm = new CSearch(this);
         dm->Setup(this, cboMascota_SN, cboCliente_SN);
-        connect(dm, &CSearch::ClientesRedefinidos, this, [this](bool) { dm_evtPetChanged(ChosenPet() > 0); });
-        connect(dm, &CSearch::ClienteElegido, this, [this](bool) { dm_evtClientChanged(ChosenPet() > 0); });
+        connect(dm, &CSearch::ClientesRedefinidos, this, [this](bool) { petChosen(); });
+        connect(dm, &CSearch::ClienteElegido, this, [this](bool) { petChosen(); });
         connect(gd, &CGrid::evtRecDelete, this, &Sesiones::gd_evtRecDelete);
         gd->setEditableCells(0);
         gd->setEnabled(false);
@@ -111,7 +116,7 @@ bool Sesiones::FirstActivation()
         G::gnIdMascota = 0;
         if (start > 0) {
             dm->DefineFrom_nIdMascota(start);
-            dm_evtPetChanged(ChosenPet() > 0);
+            petChosen();
         }
         if (!gd->Enabled())
             frm()->Focus(cboMascota_SN, true);
@@ -124,6 +129,16 @@ bool Sesiones::FirstActivation()
 QString Sesiones::PrintTitle() const
 {
     return G::Ado().Translate(QStringLiteral("Sesiones de Peluquería"));
+}
+
+// The combos name the same pet all through one change: its row is read
+// once, not again for the program's pet and for the list's statement.
+void Sesiones::petChosen()
+{
+    const qint32 pet = dm ? toId(dm->Dato(0)) : 0;
+    const qint32 outer = std::exchange(m_petOfChange, pet);
+    const auto restore = qScopeGuard([this, outer] { m_petOfChange = outer; });
+    dm_evtPetChanged(pet > 0);
 }
 
 void Sesiones::dm_evtPetChanged(bool bFound)
@@ -141,11 +156,6 @@ void Sesiones::dm_evtPetChanged(bool bFound)
     } catch (const Q4Error&) {
         G::ErrorLog(QStringLiteral("Peluqueria::dm_evtPetChanged"));
     }
-}
-
-void Sesiones::dm_evtClientChanged(bool bFound)
-{
-    dm_evtPetChanged(bFound);
 }
 
 void Sesiones::cboCliente_SN_KeyDown()

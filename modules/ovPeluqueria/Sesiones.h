@@ -45,8 +45,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void petChosen();
     void dm_evtPetChanged(bool bFound);
-    void dm_evtClientChanged(bool bFound);
     void cboCliente_SN_KeyDown();
     void cboCliente_SN_LostFocus();
     void gd_evtRecDelete(qint32 nRow, bool& RV_bSuccess);
@@ -56,4 +56,7 @@ private:
     std::unique_ptr<Ui::Sesiones> m_ui;
     // The session the card being opened shows (0: a new one).
     qint32 m_openingId = 0;
+    // The pet read once for the change being shown, while it is shown;
+    // -1 outside a change, when every caller reads the combos anew.
+    qint32 m_petOfChange = -1;
 };

@@ -116,14 +116,20 @@ void AdoPagedRecordset::openWith(const QString& source, AdoConnection* connectio
     const QString native = connection->nativeSql(source);
     const AdoResult described = connection->executeNative(AdoPagedSql::columnsSql(native));
     qint32 count = 0;
-    if (shouldKeep(connection, native, int(described.columns.size()))) {
+    const int columnCount = int(described.columns.size());
+    qint64 counted = -1;
+    if (knownCount < 0 && heldByFirstPages(connection, native, columnCount, counted)) {
+        count = qint32(counted);
+    } else if (shouldKeep(connection, native, columnCount)) {
         const QString table = newKeptTableName();
         count = qint32(connection->keepRows(table, native));
         m_keptTable = table;
     } else if (knownCount >= 0) {
         count = knownCount;
+    } else if (counted >= 0) {
+        count = qint32(counted);
     } else {
-        const qint64 counted = readFirstPages(connection, native, int(described.columns.size()));
+        counted = readFirstPages(connection, native, columnCount);
         count = counted >= 0 ? qint32(counted) : firstNumber(connection->executeNative(AdoPagedSql::countSql(native)));
     }
     m_connection = connection;
@@ -150,6 +156,33 @@ qint64 AdoPagedRecordset::readFirstPages(AdoConnection* connection, const QStrin
     keepPage(1, r.rows, m_pageSize);
     keepPage(0, r.rows, 0);
     return r.rows.size() <= held ? r.rows.size() : -1;
+}
+
+// A sorted result that fits in the first two pages is held by their read
+// whole: no plan to look at, no table to fill and drop for it. It is
+// counted first, without its sort, so that a larger one is not sorted
+// twice. Pages of the query itself are forgotten when the rows may go to
+// a table after all: they would not match the table's order among equal
+// keys. `count` gives the rows counted, or -1 when they were not.
+bool AdoPagedRecordset::heldByFirstPages(AdoConnection* connection, const QString& native, int columnCount,
+                                         qint64& count)
+{
+    count = -1;
+    if (m_keeping != Keeping::WhenSorted || connection->inTransaction() || !AdoPagedSql::hasOrderBy(native))
+        return false;
+    count = firstNumber(connection->executeNative(AdoPagedSql::countSql(native)));
+    if (count > 2 * qint64(m_pageSize))
+        return false;
+    const qint64 held = readFirstPages(connection, native, columnCount);
+    if (held >= 0) {
+        count = held;
+        return true;
+    }
+    // Rows added since the count.
+    count = -1;
+    m_pages.clear();
+    m_pagesRead = 0;
+    return false;
 }
 
 bool AdoPagedRecordset::shouldKeep(AdoConnection* connection, const QString& native, int columnCount) const

@@ -81,6 +81,7 @@ public:
 
 private:
     void openWith(const QString& source, AdoConnection* connection, qint32 knownCount);
+    bool heldByFirstPages(AdoConnection* connection, const QString& native, int columnCount, qint64& count);
     bool shouldKeep(AdoConnection* connection, const QString& native, int columnCount) const;
     qint64 readFirstPages(AdoConnection* connection, const QString& native, int columnCount);
     void dropKeptRows(const QString& table);

@@ -369,6 +369,31 @@ TEST_P(SessionOnDatabase, CaptionMascotaAddsTheClientAndThePetToTheCaption)
     G::gnIdMascota = 0;
 }
 
+// A screen captioned at every change of pet shows the last pet only, after
+// its own title.
+TEST_P(SessionOnDatabase, CaptionMascotaAgainReplacesTheEarlierPet)
+{
+    ScreenWidget form;
+    form.setWindowTitle(QStringLiteral("Consultas"));
+    form.show();
+    G::gnIdMascota = 4;
+    G::CaptionMascota(&form);
+    const QString first = form.windowTitle();
+    G::gnIdMascota = 4;
+    G::CaptionMascota(&form);
+    EXPECT_EQ(form.windowTitle(), first);
+    G::gnIdMascota = 1;
+    G::CaptionMascota(&form);
+    EXPECT_TRUE(form.windowTitle().startsWith(QStringLiteral("Consultas"))) << form.windowTitle().toStdString();
+    EXPECT_TRUE(form.windowTitle().contains(QStringLiteral("Ana Pérez / Toby"))) << form.windowTitle().toStdString();
+    EXPECT_FALSE(form.windowTitle().contains(QStringLiteral("D'Artagnan"))) << form.windowTitle().toStdString();
+    form.setWindowTitle(QStringLiteral("Peluquería"));
+    G::CaptionMascota(&form);
+    EXPECT_TRUE(form.windowTitle().startsWith(QStringLiteral("Peluquería - "))) << form.windowTitle().toStdString();
+    form.close();
+    G::gnIdMascota = 0;
+}
+
 TEST_P(SessionOnDatabase, TheStatusBarShowsUserAndWorkingDate)
 {
     struct Case

@@ -346,6 +346,32 @@ TEST_P(PagedKeeping, KeepsTheRowsOfAWholeSortInATableOfItsOwn)
     EXPECT_EQ(kept(), 0);
 }
 
+// A sorted result that the first two pages hold is read by them alone, in
+// the order of the whole read, and needs no table; one row more is kept.
+TEST_P(PagedKeeping, HoldsASortedResultOfTwoPagesWithoutATable)
+{
+    const QString sorted = QStringLiteral("SELECT nIdCliente AS [Id], sPoblacion AS [Poblacion] FROM Clientes "
+                                          "WHERE nIdCliente <= %1 ORDER BY sPoblacion, nIdCliente");
+    const int twoPages = 8;
+    auto paged = std::make_shared<AdoPagedRecordset>(4, 2);
+    ado.GetRsPaged(sorted.arg(twoPages), paged);
+    EXPECT_FALSE(paged->keepsRows());
+    ASSERT_EQ(paged->RecordCount(), twoPages);
+    QStringList rows;
+    for (paged->MoveFirst(); !paged->Eof(); paged->MoveNext())
+        rows << rowText(paged->currentRow());
+    EXPECT_EQ(rows, wholeRead(sorted.arg(twoPages)));
+    EXPECT_EQ(paged->pagesRead(), 1);
+    qint32 third = 0;
+    while (third < rows.size() && !rows[third].startsWith(QLatin1String("3|")))
+        ++third;
+    ASSERT_LT(third, rows.size());
+    EXPECT_EQ(paged->Find(QStringLiteral("[Id] = 3"), 0), third + 1);
+    ado.GetRsPaged(sorted.arg(twoPages + 1), paged);
+    EXPECT_TRUE(paged->keepsRows());
+    EXPECT_EQ(paged->RecordCount(), twoPages + 1);
+}
+
 // A table made in a transaction would go with its rollback, under the pages
 // still to be read: inside one the windows read the query.
 TEST_P(PagedKeeping, KeepsNoRowsInsideATransactionAndReadsOnAfterItsRollback)
