@@ -12,10 +12,12 @@
 #include "CAdo.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -106,6 +108,66 @@ TEST_P(CopiaSeguridad, TheZipHoldsTheDataFolderUnderTheRootsNameAndTheDatabaseWh
     write("Docs/otra.odt", "otra");
     EXPECT_EQ(b->Copiar(), zip);
     EXPECT_TRUE(run(QStringLiteral("unzip"), {QStringLiteral("-l"), zip}).contains(QStringLiteral("otra.odt")));
+}
+
+// Another program keeps committing pairs of rows (one in each table) while
+// the backup runs: the copy is sound and holds whole transactions only.
+TEST_P(CopiaSeguridad, ABackupTakenWhileAnotherConnectionWritesHoldsAConsistentDatabase)
+{
+    if (GetParam() != 0)
+        GTEST_SKIP() << "the embedded database's copy";
+    const QString live = m_dataSource;
+    ASSERT_EQ(sqlite(live, QStringLiteral("CREATE TABLE CargaA(n INTEGER); CREATE TABLE CargaB(n INTEGER);")).trimmed(),
+              QString());
+    QTemporaryDir work;
+    const QString script = QDir(work.path()).filePath(QStringLiteral("writer.sql"));
+    {
+        QFile f(script);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(".timeout 10000\n");
+        for (int i = 1; i <= 20000; ++i)
+            f.write(QByteArrayLiteral("BEGIN IMMEDIATE; INSERT INTO CargaA VALUES(") + QByteArray::number(i)
+                    + QByteArrayLiteral("); INSERT INTO CargaB VALUES(") + QByteArray::number(i)
+                    + QByteArrayLiteral("); COMMIT;\n"));
+    }
+    QProcess writer;
+    writer.setStandardInputFile(script);
+    writer.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    writer.setStandardOutputFile(QProcess::nullDevice());
+    writer.start(QStringLiteral("sqlite3"), {live});
+    ASSERT_TRUE(writer.waitForStarted());
+    auto written = [&live] { return sqlite(live, QStringLiteral("SELECT COUNT(*) FROM CargaB;")).trimmed().toInt(); };
+    QElapsedTimer waited;
+    waited.start();
+    while (written() == 0 && waited.elapsed() < 20000)
+        QThread::msleep(10);
+    ASSERT_GT(written(), 0);
+
+    BaseDatos* b = open();
+    ASSERT_NE(b, nullptr);
+    NoticeLog log;
+    const QString zip = b->Copiar();
+    const bool overlapped = writer.state() == QProcess::Running;
+    writer.kill();
+    writer.waitForFinished();
+    ASSERT_FALSE(zip.isEmpty()) << log.text().toStdString();
+    EXPECT_TRUE(overlapped) << "the writer ended before the backup did";
+
+    QTemporaryDir fresh;
+    int code = -1;
+    run(QStringLiteral("unzip"), {QStringLiteral("-q"), zip, QStringLiteral("-d"), fresh.path()}, &code);
+    ASSERT_EQ(code, 0);
+    const QString db = QDir(fresh.path()).filePath(QDir(G::gsRootPath).dirName() + QStringLiteral("/Data/")
+                                                   + QFileInfo(live).fileName());
+    EXPECT_EQ(sqlite(db, QStringLiteral("PRAGMA integrity_check;")).trimmed(), QStringLiteral("ok"));
+    const QStringList counts =
+        sqlite(db, QStringLiteral("SELECT COUNT(*), MAX(n) FROM CargaA; SELECT COUNT(*), MAX(n) FROM CargaB;"))
+            .trimmed()
+            .split(QLatin1Char('\n'));
+    ASSERT_EQ(counts.size(), 2) << counts.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(counts[0], counts[1]);
+    EXPECT_GT(counts[0].section(QLatin1Char('|'), 0, 0).toInt(), 0);
+    EXPECT_EQ(sqlite(db, QStringLiteral("SELECT COUNT(*) FROM Mascotas;")).trimmed(), QStringLiteral("4"));
 }
 
 TEST_P(CopiaSeguridad, OnTheServerTheDumpIsWrittenIntoTheDataFolderAndZipped)
