@@ -10,6 +10,9 @@
 #include "G.h"
 
 #include "CAdo.h"
+#include "ProcessLife.h"
+#include "SuiteWindows.h"
+#include "SuiteWindows_p.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -287,6 +290,54 @@ TEST_P(CopiaSeguridad, ARestoreTakesOnlyTheDataFolderOfABackupAndOnlyOnTheEmbedd
     EXPECT_EQ(carta.readAll(), QByteArray("v1"));
     EXPECT_FALSE(QFile::exists(QDir(G::gsDataPath).filePath(QStringLiteral("Docs/nueva.odt"))));
     EXPECT_EQ(G::Ado().GetCount(QStringLiteral("Mascotas")), 4);
+    qunsetenv("XDG_RUNTIME_DIR");
+}
+
+// Another program of the suite still has the data open: the restore stops
+// before it touches anything, and this program keeps its connection.
+TEST_P(CopiaSeguridad, ARestoreIsRefusedWhileAnotherProgramOfTheSuiteRuns)
+{
+    if (GetParam() != 0)
+        GTEST_SKIP() << "a restore is for the embedded engine only";
+    QTemporaryDir runtime;
+    qputenv("XDG_RUNTIME_DIR", runtime.path().toUtf8());
+    QFile::setPermissions(runtime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    BaseDatos* b = open();
+    ASSERT_NE(b, nullptr);
+    write("Docs/carta.odt", "v1");
+    const QString zip = b->Copiar();
+    ASSERT_FALSE(zip.isEmpty());
+    write("Docs/carta.odt", "v2");
+    write("Docs/nueva.odt", "new");
+
+    QProcess other;
+    other.start(QStringLiteral("sleep"), {QStringLiteral("60")});
+    ASSERT_TRUE(other.waitForStarted());
+    SuiteRegistryRecord record;
+    record.entry.pid = other.processId();
+    record.entry.program = QStringLiteral("ovClientesMascotas");
+    record.entry.title = QStringLiteral("Clientes");
+    record.startTime = ProcessLife::startTime(record.entry.pid);
+    ASSERT_TRUE(record.write());
+    ASSERT_TRUE(SuiteWindows::runningProgram(record.entry.pid).has_value());
+
+    b->ElegirCopia = [zip](QWidget*) { return zip; };
+    NoticeLog log;
+    EXPECT_FALSE(b->Restaurar());
+    EXPECT_TRUE(log.contains(QStringLiteral("Cierre los demás programas de Orvela antes de restaurar los datos.")))
+        << log.text().toStdString();
+    QFile carta(QDir(G::gsDataPath).filePath(QStringLiteral("Docs/carta.odt")));
+    ASSERT_TRUE(carta.open(QIODevice::ReadOnly));
+    EXPECT_EQ(carta.readAll(), QByteArray("v2"));
+    EXPECT_TRUE(QFile::exists(QDir(G::gsDataPath).filePath(QStringLiteral("Docs/nueva.odt"))));
+    EXPECT_TRUE(QDir(G::gsRootPath).entryList({QStringLiteral("Restaurar-*"), QStringLiteral("*.anterior")},
+                                              QDir::Dirs | QDir::Hidden)
+                    .isEmpty());
+    EXPECT_EQ(G::Ado().GetCount(QStringLiteral("Mascotas")), 4);
+
+    SuiteRegistryRecord::removeFiles(record.entry.pid);
+    other.kill();
+    other.waitForFinished();
     qunsetenv("XDG_RUNTIME_DIR");
 }
 
