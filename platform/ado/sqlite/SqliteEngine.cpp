@@ -1418,10 +1418,12 @@ bool SqliteEngine::copyTo(const QString& targetPath, QString& error) const
     sqlite3_backup* backup = sqlite3_backup_init(target, "main", handle(), "main");
     int rc = SQLITE_ERROR;
     if (backup) {
-        // Whole in small steps: a writer of another connection between two
-        // steps makes the copy start again from a consistent state.
+        // Whole in one step: one read transaction of the source for the
+        // whole copy, so the copy is one snapshot and writers of other
+        // connections (the log lets them go on) never make it start again,
+        // as they would between two smaller steps.
         do {
-            rc = sqlite3_backup_step(backup, 1024);
+            rc = sqlite3_backup_step(backup, -1);
             if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED)
                 sqlite3_sleep(20);
         } while (rc == SQLITE_OK || rc == SQLITE_BUSY || rc == SQLITE_LOCKED);
