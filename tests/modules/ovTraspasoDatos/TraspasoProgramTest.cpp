@@ -43,7 +43,8 @@ TEST(TraspasoProgram, OnTheEmbeddedEngineRefusesWithoutAWindow)
 // tool, started on that root, copies it with its key, and the next client
 // the server numbers comes after the copied ones. The launcher then signs
 // in as Admin on the server the ini now names, and its menu key starts the
-// clients program with that session.
+// clients program with that session, whose list holds the copied client
+// under its key.
 TEST(TraspasoProgram, AClinicMovesToTheServerAsTheReadmeSays)
 {
     QString why;
@@ -118,10 +119,11 @@ TEST(TraspasoProgram, AClinicMovesToTheServerAsTheReadmeSays)
     EXPECT_GE(highest, 4321);
 
     installProgram(exe, QStringLiteral(ORVELA_LAUNCHER_E2E_PROGRAM), QStringLiteral("Orvela"));
-    installProgram(exe, QStringLiteral(ORVELA_FRAMEWORK_TEST_PROGRAM), QStringLiteral("ovClientesMascotas"));
+    installProgram(exe, QStringLiteral(ORVELA_CLIENTES_E2E_PROGRAM), QStringLiteral("ovClientesMascotas"));
     const QString reports = root + QStringLiteral("/reports");
     QDir().mkpath(reports);
     env.insert(QStringLiteral("ORVELA_TEST_REPORT_DIR"), reports);
+    env.insert(QStringLiteral("ORVELA_TEST_CLIENT"), QStringLiteral("4321"));
     env.insert(QStringLiteral("ORVELA_TEST_LAUNCHER_SIGNIN"), QStringLiteral("Admin|15/03/2024|M"));
     run(QStringLiteral("Orvela"), {});
     const QStringList started = QDir(reports).entryList({QStringLiteral("ovClientesMascotas.*.json")}, QDir::Files);
@@ -133,8 +135,8 @@ TEST(TraspasoProgram, AClinicMovesToTheServerAsTheReadmeSays)
         target.GetValue(QStringLiteral("Usuarios"), QStringLiteral("sUsuario='Admin'"), QStringLiteral("nIdUsuario")).toInt();
     EXPECT_GT(admin, 0);
     EXPECT_EQ(report[QStringLiteral("gnIdUsuario")].toInt(), admin);
-    EXPECT_EQ(vbText(target.GetValue(QStringLiteral("Clientes"), QStringLiteral("nIdCliente=4321"), QStringLiteral("sCliente"))),
-              QStringLiteral("Clínica Mudanza"));
+    EXPECT_EQ(report[QStringLiteral("engine")].toInt(), 1);
+    EXPECT_TRUE(report[QStringLiteral("listed")].toBool());
 }
 
 } // namespace
