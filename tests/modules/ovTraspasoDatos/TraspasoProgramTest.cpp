@@ -7,6 +7,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -39,7 +41,10 @@ TEST(TraspasoProgram, OnTheEmbeddedEngineRefusesWithoutAWindow)
 // its standard input, the schema and the initial data by DbUpgrade U:; its
 // embedded file was made by DbUpgrade F: and holds a client of its own. The
 // tool, started on that root, copies it with its key, and the next client
-// the server numbers comes after the copied ones.
+// the server numbers comes after the copied ones. The launcher then signs
+// in as Admin on the server the ini now names, and its menu key starts the
+// clients program with that session, whose list holds the copied client
+// under its key.
 TEST(TraspasoProgram, AClinicMovesToTheServerAsTheReadmeSays)
 {
     QString why;
@@ -66,6 +71,7 @@ TEST(TraspasoProgram, AClinicMovesToTheServerAsTheReadmeSays)
     env.insert(QStringLiteral("ORVELA_DBUPGRADE_NOBOX"), QStringLiteral("1"));
     env.insert(QStringLiteral("LC_ALL"), QStringLiteral("es_ES.UTF-8"));
     QDir().mkpath(root + QStringLiteral("/run"));
+    QFile::setPermissions(root + QStringLiteral("/run"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     const auto run = [&](const QString& program, const QStringList& args, const QByteArray& input = {}) {
         QProcess p;
         p.setProcessEnvironment(env);
@@ -111,6 +117,26 @@ TEST(TraspasoProgram, AClinicMovesToTheServerAsTheReadmeSays)
     const qint32 added = target.RecInsert(QStringLiteral("Clientes"), QStringLiteral("sCliente"), QStringLiteral("'Nuevo en el servidor'"));
     EXPECT_GT(added, highest);
     EXPECT_GE(highest, 4321);
+
+    installProgram(exe, QStringLiteral(ORVELA_LAUNCHER_E2E_PROGRAM), QStringLiteral("Orvela"));
+    installProgram(exe, QStringLiteral(ORVELA_CLIENTES_E2E_PROGRAM), QStringLiteral("ovClientesMascotas"));
+    const QString reports = root + QStringLiteral("/reports");
+    QDir().mkpath(reports);
+    env.insert(QStringLiteral("ORVELA_TEST_REPORT_DIR"), reports);
+    env.insert(QStringLiteral("ORVELA_TEST_CLIENT"), QStringLiteral("4321"));
+    env.insert(QStringLiteral("ORVELA_TEST_LAUNCHER_SIGNIN"), QStringLiteral("Admin|15/03/2024|M"));
+    run(QStringLiteral("Orvela"), {});
+    const QStringList started = QDir(reports).entryList({QStringLiteral("ovClientesMascotas.*.json")}, QDir::Files);
+    ASSERT_EQ(started.size(), 1);
+    const QJsonObject report =
+        QJsonDocument::fromJson(TestWaits::fileContent(reports + QLatin1Char('/') + started[0])).object();
+    EXPECT_EQ(report[QStringLiteral("commandLine")].toString(), QStringLiteral("Admin:|20240315||"));
+    const qint32 admin =
+        target.GetValue(QStringLiteral("Usuarios"), QStringLiteral("sUsuario='Admin'"), QStringLiteral("nIdUsuario")).toInt();
+    EXPECT_GT(admin, 0);
+    EXPECT_EQ(report[QStringLiteral("gnIdUsuario")].toInt(), admin);
+    EXPECT_EQ(report[QStringLiteral("engine")].toInt(), 1);
+    EXPECT_TRUE(report[QStringLiteral("listed")].toBool());
 }
 
 } // namespace
