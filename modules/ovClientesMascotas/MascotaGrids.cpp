@@ -8,6 +8,7 @@
 #include "FlexGrid.h"
 
 #include "CAdo.h"
+#include "TransactionScope.h"
 #include "CUniversal.h"
 #include "Notice.h"
 #include "Q4Error.h"
@@ -291,23 +292,16 @@ void MascotaGrids::gd_ProdServ_evtRecEdit(qint32 nRow, qint32, bool& RV_bSuccess
     const QString where = QStringLiteral("nIdMascotasProdServ=") + QString::number(idFila);
     const qint32 producto = productoDeFila(nRow);
     CAdo& ado = G::Ado();
-    ado.Transaction(db_BeginTrans);
-    try {
-        if (gd_ProdServ->SendData_GridRow_To_Db(QStringLiteral("MascotasProdServ"), where, QString(), QString(),
-                                                productoExpr)
-            < 0) {
-            ado.Transaction(db_RollbackTrans);
-            return;
-        }
-        if (producto > 0)
-            ado.RecUpdate(QStringLiteral("MascotasProdServ"), QStringLiteral("nIdProductoServicio"),
-                          QString::number(producto), where);
-        ado.Transaction(db_CommitTrans);
-        m_eleccion = {};
-    } catch (const Q4Error&) {
-        ado.Transaction(db_RollbackTrans);
-        throw;
-    }
+    TransactionScope scope(ado);
+    if (gd_ProdServ->SendData_GridRow_To_Db(QStringLiteral("MascotasProdServ"), where, QString(), QString(),
+                                            productoExpr)
+        < 0)
+        return;
+    if (producto > 0)
+        ado.RecUpdate(QStringLiteral("MascotasProdServ"), QStringLiteral("nIdProductoServicio"),
+                      QString::number(producto), where);
+    scope.Commit();
+    m_eleccion = {};
     RV_bSuccess = true;
 }
 
