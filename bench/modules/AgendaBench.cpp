@@ -5,6 +5,7 @@
 // 100,000 reminders, each beside the same statement read whole through
 // CAdo::GetRs; the launcher's reminder poll with nothing due over those
 // reminders, beside the same poll over an empty table.
+#include "BenchClinic.h"
 #include "Dietario.h"
 #include "Menu.h"
 #include "Recordatorios.h"
@@ -164,11 +165,8 @@ struct Clinic
                                     : ado.Setup(0, dataSource);
         if (!ok)
             qFatal("no connection to %s", qPrintable(dataSource));
-        G::gsIniPath = dir.filePath(QStringLiteral("Orvela.ini"));
-        G::gsUser = QStringLiteral("Admin");
-        G::gnIdUsuario = 1;
         G::gnIdSucursal = 1;
-        G::ControlsEntry().Setup(QCoreApplication::instance(), nullptr, &G::Forms(), G::gsIniPath, &ado);
+        BenchClinic::StartSession(dir);
     }
 
     Dietario* diary()

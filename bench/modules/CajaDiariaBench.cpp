@@ -2,6 +2,7 @@
 // rebuild of the box's running balance beside one running-total update of
 // the same rows straight through sqlite3, and the journal's first page for
 // a filter over those entries beside the same statement read through CAdo.
+#include "BenchClinic.h"
 #include "Caja.h"
 
 #include "Conta.h"
@@ -12,7 +13,6 @@
 
 #include "CAdo.h"
 #include "Q4Controls/CEntry.h"
-#include "SchemaDefinition.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -47,15 +47,7 @@ struct Clinic
     Clinic()
     {
         file = dir.filePath(QStringLiteral("Orvela.mdb"));
-        CAdo& ado = G::Ado();
-        ado.setLang(QStringLiteral("es"));
-        sqlite3* empty = nullptr;
-        sqlite3_open(file.toUtf8().constData(), &empty);
-        sqlite3_close(empty);
-        ado.Setup(0, file);
-        for (const QString& sql : SchemaDefinition::load().createStatements())
-            if (!sql.startsWith(QLatin1String("CREATE TABLE Translator ")))
-                ado.Execute(sql);
+        CAdo& ado = BenchClinic::CreateEmbedded(file);
         for (const char* sql : kRows)
             ado.Execute(QString::fromUtf8(sql));
         // A thousand rows to a statement, over a year of days; a tenth are
@@ -76,12 +68,9 @@ struct Clinic
                 values.clear();
             }
         }
-        G::gsIniPath = dir.filePath(QStringLiteral("Orvela.ini"));
-        G::gsUser = QStringLiteral("Admin");
-        G::gnIdUsuario = 1;
         G::gnIdSucursal = 0;
         G::gnWorkDate = 20241231;
-        G::ControlsEntry().Setup(QCoreApplication::instance(), nullptr, &G::Forms(), G::gsIniPath, &ado);
+        BenchClinic::StartSession(dir);
         host = std::make_unique<Mainform>([]() -> QWidget* { return new Caja; });
         host->resize(1200, 800);
         host->show();

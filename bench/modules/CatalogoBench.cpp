@@ -3,6 +3,7 @@
 // page after a filter change (the "Todos" box of the catalogue, "Bajo
 // Mínimos" of the stock list), each beside the same statement read whole
 // through CAdo::GetRs.
+#include "BenchClinic.h"
 #include "Almacen.h"
 #include "ProductosServicios.h"
 
@@ -13,7 +14,6 @@
 
 #include "CAdo.h"
 #include "Q4Controls/CEntry.h"
-#include "SchemaDefinition.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -21,7 +21,6 @@
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
-#include <sqlite3.h>
 
 #include <functional>
 #include <memory>
@@ -41,20 +40,9 @@ struct Catalogue
     Catalogue()
     {
         const QString file = dir.filePath(QStringLiteral("Orvela.mdb"));
-        CAdo& ado = G::Ado();
-        ado.setLang(QStringLiteral("es"));
-        sqlite3* empty = nullptr;
-        sqlite3_open(file.toUtf8().constData(), &empty);
-        sqlite3_close(empty);
-        ado.Setup(0, file);
-        for (const QString& sql : SchemaDefinition::load().createStatements())
-            if (!sql.startsWith(QLatin1String("CREATE TABLE Translator ")))
-                ado.Execute(sql);
+        CAdo& ado = BenchClinic::CreateEmbedded(file);
         fill(ado);
-        G::gsIniPath = dir.filePath(QStringLiteral("Orvela.ini"));
-        G::gsUser = QStringLiteral("Admin");
-        G::gnIdUsuario = 1;
-        G::ControlsEntry().Setup(QCoreApplication::instance(), nullptr, &G::Forms(), G::gsIniPath, &ado);
+        BenchClinic::StartSession(dir);
     }
 
     // Products "Producto 000001" ... of three types and ten suppliers, one

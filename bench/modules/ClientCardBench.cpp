@@ -10,6 +10,7 @@
 //   the timing, so that every iteration meets the same clinic;
 // - the client card opened from the list to its first paint, beside an
 //   empty screen opened in the same host window to its first paint.
+#include "BenchClinic.h"
 #include "Cliente.h"
 #include "ClientesMascotas.h"
 #include "GClientesMascotas.h"
@@ -140,11 +141,8 @@ struct Clinic
             if (!sql.startsWith(QLatin1String("CREATE TABLE Translator ")))
                 ado.Execute(sql);
         fill(ado);
-        G::gsIniPath = dir.filePath(QStringLiteral("Orvela.ini"));
-        G::gsUser = QStringLiteral("Admin");
-        G::gnIdUsuario = 1;
         G::gnIdSucursal = 1;
-        G::ControlsEntry().Setup(QCoreApplication::instance(), nullptr, &G::Forms(), G::gsIniPath, &ado);
+        BenchClinic::StartSession(dir);
         host = std::make_unique<Mainform>([]() -> QWidget* { return new ClientesMascotas; });
         host->resize(1200, 800);
         host->show();

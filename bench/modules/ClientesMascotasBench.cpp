@@ -2,6 +2,7 @@
 // 150,000 pets on the embedded file: the list rebuilt after a typed client
 // prefix and after a quick filter (the species of the selected row), each
 // beside the same statement read whole through CAdo::GetRs.
+#include "BenchClinic.h"
 #include "ClientesMascotas.h"
 #include "GClientesMascotas.h"
 
@@ -12,7 +13,6 @@
 
 #include "CAdo.h"
 #include "Q4Controls/CEntry.h"
-#include "SchemaDefinition.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -21,7 +21,6 @@
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
-#include <sqlite3.h>
 
 #include <functional>
 #include <memory>
@@ -54,21 +53,9 @@ struct Clinic
     Clinic()
     {
         const QString file = dir.filePath(QStringLiteral("Orvela.mdb"));
-        CAdo& ado = G::Ado();
-        ado.setLang(QStringLiteral("es"));
-        sqlite3* empty = nullptr;
-        sqlite3_open(file.toUtf8().constData(), &empty);
-        sqlite3_close(empty);
-        ado.Setup(0, file);
-        // The connection made the translation table already.
-        for (const QString& sql : SchemaDefinition::load().createStatements())
-            if (!sql.startsWith(QLatin1String("CREATE TABLE Translator ")))
-                ado.Execute(sql);
+        CAdo& ado = BenchClinic::CreateEmbedded(file);
         fill(ado);
-        G::gsIniPath = dir.filePath(QStringLiteral("Orvela.ini"));
-        G::gsUser = QStringLiteral("Admin");
-        G::gnIdUsuario = 1;
-        G::ControlsEntry().Setup(QCoreApplication::instance(), nullptr, &G::Forms(), G::gsIniPath, &ado);
+        BenchClinic::StartSession(dir);
         host = std::make_unique<Mainform>([]() -> QWidget* { return new ClientesMascotas; });
         host->resize(1200, 800);
         host->show();

@@ -1,6 +1,7 @@
 // The type tables editor on the breeds (table 2, each breed with its
 // species) over 100,000 breeds on the embedded file: the grid shown again,
 // beside the same statement read whole through CAdo::GetRs.
+#include "BenchClinic.h"
 #include "GConfiguracion.h"
 #include "Tipo.h"
 
@@ -11,14 +12,12 @@
 
 #include "CAdo.h"
 #include "Q4Controls/CEntry.h"
-#include "SchemaDefinition.h"
 
 #include <QApplication>
 #include <QStringList>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
-#include <sqlite3.h>
 
 #include <memory>
 
@@ -35,21 +34,10 @@ struct Breeds
     Breeds()
     {
         const QString file = dir.filePath(QStringLiteral("Orvela.mdb"));
-        CAdo& ado = G::Ado();
-        ado.setLang(QStringLiteral("es"));
-        sqlite3* empty = nullptr;
-        sqlite3_open(file.toUtf8().constData(), &empty);
-        sqlite3_close(empty);
-        ado.Setup(0, file);
-        for (const QString& sql : SchemaDefinition::load().createStatements())
-            if (!sql.startsWith(QLatin1String("CREATE TABLE Translator ")))
-                ado.Execute(sql);
+        CAdo& ado = BenchClinic::CreateEmbedded(file);
         fill(ado);
-        G::gsIniPath = dir.filePath(QStringLiteral("Orvela.ini"));
-        G::gsUser = QStringLiteral("Admin");
-        G::gnIdUsuario = 1;
         G::gnIdUsuarioGrupo = 1;
-        G::ControlsEntry().Setup(QCoreApplication::instance(), nullptr, &G::Forms(), G::gsIniPath, &ado);
+        BenchClinic::StartSession(dir);
     }
 
     // Species "Especie 01" ...; breeds "Raza 000001" ... spread over them.

@@ -4,6 +4,7 @@
 // first page shown), for a pet with the usual few consultations of it and
 // for one with 3,000, each beside the same reads through CAdo: the pet's
 // row and the list's statement read whole.
+#include "BenchClinic.h"
 #include "Consultas.h"
 
 #include "CSearch.h"
@@ -14,7 +15,6 @@
 
 #include "CAdo.h"
 #include "Q4Controls/CEntry.h"
-#include "SchemaDefinition.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -22,7 +22,6 @@
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
-#include <sqlite3.h>
 
 #include <functional>
 #include <memory>
@@ -44,22 +43,10 @@ struct Clinic
     Clinic()
     {
         const QString file = dir.filePath(QStringLiteral("Orvela.mdb"));
-        CAdo& ado = G::Ado();
-        ado.setLang(QStringLiteral("es"));
-        sqlite3* empty = nullptr;
-        sqlite3_open(file.toUtf8().constData(), &empty);
-        sqlite3_close(empty);
-        ado.Setup(0, file);
-        // The connection made the translation table already.
-        for (const QString& sql : SchemaDefinition::load().createStatements())
-            if (!sql.startsWith(QLatin1String("CREATE TABLE Translator ")))
-                ado.Execute(sql);
+        CAdo& ado = BenchClinic::CreateEmbedded(file);
         fill(ado);
-        G::gsIniPath = dir.filePath(QStringLiteral("Orvela.ini"));
-        G::gsUser = QStringLiteral("Admin");
-        G::gnIdUsuario = 1;
         G::gnWorkDate = 20240315;
-        G::ControlsEntry().Setup(QCoreApplication::instance(), nullptr, &G::Forms(), G::gsIniPath, &ado);
+        BenchClinic::StartSession(dir);
         host = std::make_unique<Mainform>([]() -> QWidget* { return new Consultas; });
         host->resize(1200, 800);
         host->show();

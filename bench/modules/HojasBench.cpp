@@ -2,6 +2,7 @@
 // the sheet made and shown on one consultation (its four combos filled with
 // the distinct values of their columns, its row read into its fields),
 // beside the same five statements read whole through CAdo::GetRs.
+#include "BenchClinic.h"
 #include "CnsCardiologia.h"
 
 #include "GConsultas.h"
@@ -10,14 +11,12 @@
 
 #include "CAdo.h"
 #include "Q4Controls/CEntry.h"
-#include "SchemaDefinition.h"
 
 #include <QApplication>
 #include <QStringList>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
-#include <sqlite3.h>
 
 #include <memory>
 
@@ -40,22 +39,11 @@ struct Clinic
     Clinic()
     {
         const QString file = dir.filePath(QStringLiteral("Orvela.mdb"));
-        CAdo& ado = G::Ado();
-        ado.setLang(QStringLiteral("es"));
-        sqlite3* empty = nullptr;
-        sqlite3_open(file.toUtf8().constData(), &empty);
-        sqlite3_close(empty);
-        ado.Setup(0, file);
-        for (const QString& sql : SchemaDefinition::load().createStatements())
-            if (!sql.startsWith(QLatin1String("CREATE TABLE Translator ")))
-                ado.Execute(sql);
+        CAdo& ado = BenchClinic::CreateEmbedded(file);
         fill(ado);
-        G::gsIniPath = dir.filePath(QStringLiteral("Orvela.ini"));
         G::gsPicsPath = dir.filePath(QStringLiteral("Pics"));
-        G::gsUser = QStringLiteral("Admin");
-        G::gnIdUsuario = 1;
         G::gnWorkDate = 20240315;
-        G::ControlsEntry().Setup(QCoreApplication::instance(), nullptr, &G::Forms(), G::gsIniPath, &ado);
+        BenchClinic::StartSession(dir);
         G::gnIdConsulta = kConsulta;
         G::gnConsultaOperacion = rop_Edit;
     }

@@ -4,6 +4,7 @@
 // sessions and for one with 3,000, each beside the same statement read
 // whole through CAdo::GetRs after the two reads that find the pet and its
 // owner.
+#include "BenchClinic.h"
 #include "Sesiones.h"
 
 #include "CSearch.h"
@@ -14,7 +15,6 @@
 
 #include "CAdo.h"
 #include "Q4Controls/CEntry.h"
-#include "SchemaDefinition.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -22,7 +22,6 @@
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
-#include <sqlite3.h>
 
 #include <cstdlib>
 #include <functional>
@@ -60,20 +59,9 @@ struct Clinic
     Clinic()
     {
         const QString file = dir.filePath(QStringLiteral("Orvela.mdb"));
-        CAdo& ado = G::Ado();
-        ado.setLang(QStringLiteral("es"));
-        sqlite3* empty = nullptr;
-        sqlite3_open(file.toUtf8().constData(), &empty);
-        sqlite3_close(empty);
-        ado.Setup(0, file);
-        for (const QString& sql : SchemaDefinition::load().createStatements())
-            if (!sql.startsWith(QLatin1String("CREATE TABLE Translator ")))
-                ado.Execute(sql);
+        CAdo& ado = BenchClinic::CreateEmbedded(file);
         fill(ado);
-        G::gsIniPath = dir.filePath(QStringLiteral("Orvela.ini"));
-        G::gsUser = QStringLiteral("Admin");
-        G::gnIdUsuario = 1;
-        G::ControlsEntry().Setup(QCoreApplication::instance(), nullptr, &G::Forms(), G::gsIniPath, &ado);
+        BenchClinic::StartSession(dir);
         host = std::make_unique<Mainform>([]() -> QWidget* { return new Sesiones; });
         host->resize(1200, 800);
         host->show();

@@ -4,6 +4,7 @@
 // read through CAdo::GetRs in the same run. On the embedded file, or with
 // --server on a new database of the test cluster (scripts/pg-cluster.sh's
 // ORVELA_TEST_PG_* variables).
+#include "BenchClinic.h"
 #include "SalaEspera.h"
 
 #include "G.h"
@@ -106,13 +107,10 @@ struct Clinic
         // database filled a moment ago has none yet.
         if (g_onServer)
             ado.Execute(QStringLiteral("ANALYZE"));
-        G::gsIniPath = dir.filePath(QStringLiteral("Orvela.ini"));
-        G::gsUser = QStringLiteral("Admin");
-        G::gnIdUsuario = 1;
         G::gnIdSucursal = 1;
         G::gnWorkDate = kDay;
         G::gbAccesoInterUsr = true;
-        G::ControlsEntry().Setup(QCoreApplication::instance(), nullptr, &G::Forms(), G::gsIniPath, &ado);
+        BenchClinic::StartSession(dir);
         host = std::make_unique<Mainform>([]() -> QWidget* { return new SalaEspera; });
         host->resize(1200, 800);
         host->show();

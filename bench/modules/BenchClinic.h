@@ -1,0 +1,47 @@
+#pragma once
+
+#include "G.h"
+#include "SchemaDefinition.h"
+
+#include "CAdo.h"
+#include "Q4Controls/CEntry.h"
+
+#include <QCoreApplication>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <sqlite3.h>
+
+// What the module benchmarks share: a clinic's embedded database with the
+// whole schema on G's data object, and the session of user Admin over the
+// benchmark's root folder.
+namespace BenchClinic {
+
+// A new embedded database at `file` with every table of the schema, opened
+// in Spanish on G's data object (the connection makes the translation
+// table itself).
+inline CAdo& CreateEmbedded(const QString& file)
+{
+    CAdo& ado = G::Ado();
+    ado.setLang(QStringLiteral("es"));
+    sqlite3* empty = nullptr;
+    sqlite3_open(file.toUtf8().constData(), &empty);
+    sqlite3_close(empty);
+    ado.Setup(0, file);
+    for (const QString& sql : SchemaDefinition::load().createStatements())
+        if (!sql.startsWith(QLatin1String("CREATE TABLE Translator ")))
+            ado.Execute(sql);
+    return ado;
+}
+
+// Admin (user 1) signed in with the ini file of `dir`, and the frame's
+// controls set up on G's data object.
+inline void StartSession(const QTemporaryDir& dir)
+{
+    G::gsIniPath = dir.filePath(QStringLiteral("Orvela.ini"));
+    G::gsUser = QStringLiteral("Admin");
+    G::gnIdUsuario = 1;
+    G::ControlsEntry().Setup(QCoreApplication::instance(), nullptr, &G::Forms(), G::gsIniPath, &G::Ado());
+}
+
+} // namespace BenchClinic
