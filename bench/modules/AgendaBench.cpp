@@ -6,6 +6,7 @@
 // CAdo::GetRs; the launcher's reminder poll with nothing due over those
 // reminders, beside the same poll over an empty table.
 #include "BenchClinic.h"
+#include "BenchServer.h"
 #include "Dietario.h"
 #include "Menu.h"
 #include "Recordatorios.h"
@@ -49,33 +50,6 @@ void settle()
         QCoreApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
-}
-
-struct Server
-{
-    QString host = qEnvironmentVariable("ORVELA_TEST_PG_HOST", QStringLiteral("127.0.0.1"));
-    QString port = qEnvironmentVariable("ORVELA_TEST_PG_PORT");
-    QString user = qEnvironmentVariable("ORVELA_TEST_PG_USER");
-    QString password = qEnvironmentVariable("ORVELA_TEST_PG_PASSWORD");
-    QString database = QStringLiteral("orvela_bench_") + QUuid::createUuid().toString(QUuid::Id128).left(12);
-    bool created = false;
-
-    void admin(const QString& sql) const
-    {
-        const QByteArray h = host.toUtf8(), p = port.toUtf8(), u = user.toUtf8(), w = password.toUtf8();
-        const char* keys[] = {"host", "port", "user", "password", "dbname", "sslmode", nullptr};
-        const char* values[] = {h.constData(), p.constData(), u.constData(), w.constData(), "postgres", "disable",
-                                nullptr};
-        PGconn* c = PQconnectdbParams(keys, values, 0);
-        PQclear(PQexec(c, sql.toUtf8().constData()));
-        PQfinish(c);
-    }
-};
-
-Server& server()
-{
-    static Server s;
-    return s;
 }
 
 void batches(CAdo& ado, int count, const QString& head, const std::function<QString(int)>& row)
@@ -139,7 +113,7 @@ struct Clinic
     explicit Clinic(qint16 nEngine) : engine(nEngine)
     {
         if (engine == 1) {
-            Server& s = server();
+            BenchServer& s = server();
             s.admin(QStringLiteral("CREATE DATABASE \"%1\" TEMPLATE template0 ENCODING 'UTF8'").arg(s.database));
             s.created = true;
             dataSource = s.database + QLatin1Char('|') + s.host + QLatin1Char(',') + s.port;

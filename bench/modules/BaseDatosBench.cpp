@@ -6,6 +6,7 @@
 // size on the test cluster (ORVELA_TEST_PG_PORT names it): the screen's
 // backup (dump into the folder, one streamed zip) beside pg_dump -Fc plus
 // zip at the same level.
+#include "BenchServer.h"
 #include "BaseDatos.h"
 
 #include "G.h"
@@ -40,39 +41,6 @@ int megabytes()
 }
 
 bool g_server = false;
-
-struct Server
-{
-    QString host = qEnvironmentVariable("ORVELA_TEST_PG_HOST", QStringLiteral("127.0.0.1"));
-    QString port = qEnvironmentVariable("ORVELA_TEST_PG_PORT");
-    QString user = qEnvironmentVariable("ORVELA_TEST_PG_USER");
-    QString password = qEnvironmentVariable("ORVELA_TEST_PG_PASSWORD");
-    QString database = QStringLiteral("orvela_bench_") + QUuid::createUuid().toString(QUuid::Id128).left(12);
-    bool created = false;
-
-    bool exec(const QString& dbname, const QString& sql) const
-    {
-        const QByteArray h = host.toUtf8(), p = port.toUtf8(), u = user.toUtf8(), w = password.toUtf8(),
-                         d = dbname.toUtf8();
-        const char* keys[] = {"host", "port", "user", "password", "dbname", "sslmode", nullptr};
-        const char* values[] = {h.constData(), p.constData(), u.constData(), w.constData(), d.constData(), "disable",
-                                nullptr};
-        PGconn* c = PQconnectdbParams(keys, values, 0);
-        PGresult* r = PQexec(c, sql.toUtf8().constData());
-        const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK || PQresultStatus(r) == PGRES_TUPLES_OK;
-        if (!ok)
-            qWarning("%s", PQerrorMessage(c));
-        PQclear(r);
-        PQfinish(c);
-        return ok;
-    }
-};
-
-Server& server()
-{
-    static Server s;
-    return s;
-}
 
 struct Folder
 {
@@ -128,7 +96,7 @@ struct Folder
     // its administrator login, as the screen's dump reads them.
     void fillServer(qint64 rows)
     {
-        Server& s = server();
+        BenchServer& s = server();
         if (!s.exec(QStringLiteral("postgres"),
                     QStringLiteral("CREATE DATABASE \"%1\" TEMPLATE template0 ENCODING 'UTF8'").arg(s.database)))
             qFatal("cannot create the benchmark's database");
@@ -226,7 +194,7 @@ void BM_PgDumpPlusZip(benchmark::State& state)
     if (!runsHere(state, true))
         return;
     Folder& f = folder();
-    Server& s = server();
+    BenchServer& s = server();
     const QString work = f.dir.filePath(QStringLiteral("Tools"));
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("PGPASSWORD"), s.password);

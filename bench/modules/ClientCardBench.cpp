@@ -11,6 +11,7 @@
 // - the client card opened from the list to its first paint, beside an
 //   empty screen opened in the same host window to its first paint.
 #include "BenchClinic.h"
+#include "BenchServer.h"
 #include "Cliente.h"
 #include "ClientesMascotas.h"
 #include "GClientesMascotas.h"
@@ -90,32 +91,6 @@ void settle()
 
 bool g_onServer = false;
 
-struct Server
-{
-    QString host = qEnvironmentVariable("ORVELA_TEST_PG_HOST", QStringLiteral("127.0.0.1"));
-    QString port = qEnvironmentVariable("ORVELA_TEST_PG_PORT");
-    QString user = qEnvironmentVariable("ORVELA_TEST_PG_USER");
-    QString password = qEnvironmentVariable("ORVELA_TEST_PG_PASSWORD");
-    QString database = QStringLiteral("orvela_bench_") + QUuid::createUuid().toString(QUuid::Id128).left(12);
-
-    void admin(const QString& sql) const
-    {
-        const QByteArray h = host.toUtf8(), p = port.toUtf8(), u = user.toUtf8(), w = password.toUtf8();
-        const char* keys[] = {"host", "port", "user", "password", "dbname", "sslmode", nullptr};
-        const char* values[] = {h.constData(), p.constData(), u.constData(), w.constData(), "postgres", "disable",
-                                nullptr};
-        PGconn* c = PQconnectdbParams(keys, values, 0);
-        PQclear(PQexec(c, sql.toUtf8().constData()));
-        PQfinish(c);
-    }
-};
-
-Server& server()
-{
-    static Server s;
-    return s;
-}
-
 struct Clinic
 {
     QTemporaryDir dir;
@@ -127,7 +102,7 @@ struct Clinic
         CAdo& ado = G::Ado();
         ado.setLang(QStringLiteral("es"));
         if (g_onServer) {
-            const Server& s = server();
+            const BenchServer& s = server();
             s.admin(QStringLiteral("CREATE DATABASE \"%1\" TEMPLATE template0 ENCODING 'UTF8'").arg(s.database));
             ado.Setup(1, s.database + QLatin1Char('|') + s.host + QLatin1Char(',') + s.port, s.user, s.password);
         } else {

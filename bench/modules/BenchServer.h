@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QString>
+#include <QUuid>
+#include <QtGlobal>
+
+#include <libpq-fe.h>
+
+// The test cluster a module benchmark runs its server half on (the
+// ORVELA_TEST_PG_* variables of scripts/pg-cluster.sh), and the name of the
+// database of its own that it makes there.
+struct BenchServer
+{
+    QString host = qEnvironmentVariable("ORVELA_TEST_PG_HOST", QStringLiteral("127.0.0.1"));
+    QString port = qEnvironmentVariable("ORVELA_TEST_PG_PORT");
+    QString user = qEnvironmentVariable("ORVELA_TEST_PG_USER");
+    QString password = qEnvironmentVariable("ORVELA_TEST_PG_PASSWORD");
+    QString database = QStringLiteral("orvela_bench_") + QUuid::createUuid().toString(QUuid::Id128).left(12);
+    bool created = false;
+
+    // Runs sql on database dbname; False (with the server's reason as a
+    // warning when bWarn) when it failed.
+    bool exec(const QString& dbname, const QString& sql, bool bWarn = true) const
+    {
+        const QByteArray h = host.toUtf8(), p = port.toUtf8(), u = user.toUtf8(), w = password.toUtf8(),
+                         d = dbname.toUtf8();
+        const char* keys[] = {"host", "port", "user", "password", "dbname", "sslmode", nullptr};
+        const char* values[] = {h.constData(), p.constData(), u.constData(), w.constData(), d.constData(), "disable",
+                                nullptr};
+        PGconn* c = PQconnectdbParams(keys, values, 0);
+        PGresult* r = PQexec(c, sql.toUtf8().constData());
+        const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK || PQresultStatus(r) == PGRES_TUPLES_OK;
+        if (!ok && bWarn)
+            qWarning("%s", PQerrorMessage(c));
+        PQclear(r);
+        PQfinish(c);
+        return ok;
+    }
+
+    // An administration statement (CREATE or DROP DATABASE) on the cluster.
+    void admin(const QString& sql) const { exec(QStringLiteral("postgres"), sql, false); }
+};
+
+inline BenchServer& server()
+{
+    static BenchServer s;
+    return s;
+}
