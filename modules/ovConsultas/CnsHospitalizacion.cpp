@@ -3,13 +3,10 @@
 #include "ConsultasInformes.h"
 
 #include "G.h"
-#include "ToolImage.h"
 #include "Viewer.h"
 
-#include "ImageBox.h"
-#include "ToolIcons.h"
-
 #include "CGrid.h"
+#include "CGridBar.h"
 #include "FlexGrid.h"
 
 #include "CAdo.h"
@@ -56,33 +53,8 @@ void informe(qint32 nIdConsulta, QWidget* parent)
 // The grid's columns (the row header is column 0).
 constexpr qint32 colId = 1;
 
-struct BarImage
-{
-    const char* icon;
-    const char* tip;
-};
-const BarImage barImages[] = {
-    {"GdRedesplegar", "Redesplegar"},
-    {"GdOpciones", "Opciones de despliegue"},
-    {"GdConsulta", "Consulta"},
-    {"GdModificacion", "Modificación"},
-    {"GdAlta", "Alta"},
-    {"GdBaja", "Baja"},
-    {"GdIzquierda", "Moverse hacia la Izquierda"},
-    {"GdDerecha", "Moverse hacia la Derecha"},
-    {"GdAbajo", "Moverse hacia abajo"},
-    {"GdArriba", "Moverse hacia arriba"},
-    {"GdImprimir", "Listado para impresión"},
-};
-// The bar shows the print image third.
-const qint32 barOrder[] = {0, 1, 10, 2, 3, 4, 5, 6, 7, 8, 9};
 
 const char* const kTable = "CnsHospitalizacionTratamiento";
-
-QString fourDigits(qint32 value)
-{
-    return QStringLiteral("%1").arg(value, 4, 10, QLatin1Char('0'));
-}
 
 QDate dateOf(const QString& text)
 {
@@ -146,19 +118,14 @@ void CnsHospitalizacion::buildGrid()
     bar->setObjectName(QStringLiteral("FrBotoneraGrid"));
     auto* barRow = new QHBoxLayout(bar);
     barRow->setContentsMargins(0, 0, 0, 0);
-    ImgGd_NR.resize(qint32(std::size(barImages)));
-    for (qint32 i : barOrder) {
-        auto* image = new ImageBox(bar);
-        image->setObjectName(QStringLiteral("ImgGd_NR"));
-        image->setProperty("Index", i);
-        image->setToolTip(QString::fromUtf8(barImages[i].tip));
-        image->setFixedSize(20, 20);
-        image->setPicture(ToolIcons::pixmap(QString::fromLatin1(barImages[i].icon), image->size(),
-                                            image->devicePixelRatioF()));
-        ToolImage::OnClick(image, [this, i]() { ImgGd_NR_MouseDown(i); });
-        barRow->addWidget(image);
-        ImgGd_NR[i] = image;
-    }
+    // The bar shows the print image third.
+    m_gridBar = new CGridBar(bar, barRow,
+                             {CGridBar::gbi_Redisplay, CGridBar::gbi_Options, CGridBar::gbi_Print, CGridBar::gbi_Consult,
+                              CGridBar::gbi_Edit, CGridBar::gbi_Insert, CGridBar::gbi_Delete, CGridBar::gbi_Left,
+                              CGridBar::gbi_Right, CGridBar::gbi_Down, CGridBar::gbi_Up});
+    connect(m_gridBar, &CGridBar::evtImageClick, this, [this](qint16 nIndex) { ImgGd_NR_MouseDown(nIndex); });
+    for (qint16 i = CGridBar::gbi_Redisplay; i <= CGridBar::gbi_Print; ++i)
+        ImgGd_NR << m_gridBar->Image(i);
     bottom->addWidget(bar);
 }
 
@@ -174,11 +141,9 @@ void CnsHospitalizacion::SheetLoaded()
         gd->Combo_FillControl2(QStringLiteral("SELECT * FROM ProductosServicios"), QStringLiteral("sProductoServicio"),
                                QStringLiteral("nIdProductoServicio"), false);
     });
-    connect(gd, &CGrid::evtRecInfo, this, [this](qint32 nRec, qint32 nRecs, qint32 nPage, qint32 nPages) {
-        lGd->setText(QStringLiteral("  L: ") + fourDigits(nRec) + QLatin1Char('/') + fourDigits(nRecs)
-                     + QStringLiteral("  P: ") + fourDigits(nPage) + QLatin1Char('/') + fourDigits(nPages));
-    });
     gd->Setup(gdHosp);
+    m_gridBar->setGrid(gd);
+    m_gridBar->setRecordLabel(lGd);
     gd->setEditableCells(true);
     gd->setColsRequired(QStringLiteral("2,3,4"));
     gd->setEnable_Internal_FFO_Operations(true);

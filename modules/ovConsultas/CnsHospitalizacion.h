@@ -8,6 +8,7 @@
 #include <optional>
 
 class CGrid;
+class CGridBar;
 class FlexGrid;
 class ImageBox;
 class QLabel;
@@ -42,6 +43,7 @@ public:
     CGrid* gd = nullptr;
     FlexGrid* gdHosp = nullptr;
     QLabel* lGd = nullptr;
+    // By image index.
     QVector<ImageBox*> ImgGd_NR;
 
 protected:
@@ -58,4 +60,6 @@ private:
     void gd_evtRecInsert(qint32 nRow, bool& RV_bSuccess);
     void gd_evtRecEdit(qint32 nRow, qint32 nCol, bool& RV_bSuccess);
     void gd_evtRecDelete(qint32 nRow, bool& RV_bSuccess);
+
+    CGridBar* m_gridBar = nullptr;
 };

@@ -15,6 +15,7 @@
 
 #include "G.h"
 
+#include "ImageBox.h"
 #include "PictureBox.h"
 #include "VbColor.h"
 
@@ -34,6 +35,7 @@
 #include <QMouseEvent>
 #include <QRadioButton>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSet>
@@ -368,6 +370,12 @@ TEST_P(HojasEspecialidad, TreatmentsAreWrittenByTheGridRefusedWithoutTheirRequir
     sheet = static_cast<CnsHospitalizacion*>(made.get());
     ASSERT_GE(sheet->gd->Rows(), 2);
     EXPECT_EQ(sheet->gd->CellText(1, 4), QStringLiteral("Suero"));
+    // The grid bar: its images by index, the print shown third, the record label kept up.
+    ASSERT_EQ(sheet->ImgGd_NR.size(), 11);
+    QLayout* bar = sheet->ImgGd_NR[10]->parentWidget()->layout();
+    EXPECT_EQ(bar->indexOf(sheet->ImgGd_NR[10]), 2);
+    EXPECT_EQ(bar->indexOf(sheet->ImgGd_NR[2]), 3);
+    EXPECT_TRUE(sheet->lGd->text().startsWith(QStringLiteral("  L: 000"))) << sheet->lGd->text().toStdString();
     sheet->gd->Page_RowSelect(1);
     Notice::setUnattendedAnswer(QMessageBox::No);
     emit sheet->gd->evtRecDelete(1, ok);
