@@ -6,6 +6,7 @@
 // CAdo::GetRs; the launcher's reminder poll with nothing due over those
 // reminders, beside the same poll over an empty table.
 #include "BenchClinic.h"
+#include "BenchMain.h"
 #include "BenchServer.h"
 #include "Dietario.h"
 #include "Menu.h"
@@ -20,7 +21,6 @@
 #include "Q4Controls/CEntry.h"
 #include "SchemaDefinition.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QDateTime>
 #include <QLineEdit>
@@ -32,10 +32,8 @@
 #include <libpq-fe.h>
 #include <sqlite3.h>
 
-#include <cstring>
 #include <functional>
 #include <memory>
-#include <vector>
 
 namespace {
 
@@ -297,24 +295,10 @@ BENCHMARK(BM_LauncherPollEmptyTable)->Arg(0)->Arg(1)->Unit(benchmark::kMicroseco
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    std::vector<char*> args;
-    for (int i = 0; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--server") == 0)
-            g_engine = 1;
-        else
-            args.push_back(argv[i]);
-    }
-    int count = int(args.size());
-    benchmark::Initialize(&count, args.data());
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    for (auto& c : g_clinics)
-        c.reset();
-    if (server().created) {
-        G::Ado().GetConnection()->Close();
-        server().admin(QStringLiteral("DROP DATABASE IF EXISTS \"%1\" WITH (FORCE)").arg(server().database));
-    }
-    return 0;
+    return RunModuleBenchmarks(
+        argc, argv, [] { g_engine = 1; },
+        [] {
+            for (auto& c : g_clinics)
+                c.reset();
+        });
 }

@@ -6,6 +6,7 @@
 // size on the test cluster (ORVELA_TEST_PG_PORT names it): the screen's
 // backup (dump into the folder, one streamed zip) beside pg_dump -Fc plus
 // zip at the same level.
+#include "BenchMain.h"
 #include "BenchServer.h"
 #include "BaseDatos.h"
 
@@ -15,7 +16,6 @@
 #include "CAdo.h"
 #include "Q4Controls/CEntry.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -27,8 +27,6 @@
 #include <libpq-fe.h>
 #include <sqlite3.h>
 
-#include <cstring>
-#include <vector>
 
 #include <memory>
 
@@ -226,24 +224,7 @@ BENCHMARK(BM_PgDumpPlusZip)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    std::vector<char*> args;
-    for (int i = 0; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--server") == 0)
-            g_server = true;
-        else
-            args.push_back(argv[i]);
-    }
-    int count = int(args.size());
-    benchmark::Initialize(&count, args.data());
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    g_folder.reset();
-    if (server().created) {
-        G::Ado().GetConnection()->Close();
-        server().exec(QStringLiteral("postgres"),
-                      QStringLiteral("DROP DATABASE IF EXISTS \"%1\" WITH (FORCE)").arg(server().database));
-    }
-    return 0;
+    return RunModuleBenchmarks(
+        argc, argv, [] { g_server = true; },
+        [] { g_folder.reset(); });
 }

@@ -11,6 +11,7 @@
 // - the client card opened from the list to its first paint, beside an
 //   empty screen opened in the same host window to its first paint.
 #include "BenchClinic.h"
+#include "BenchMain.h"
 #include "BenchServer.h"
 #include "Cliente.h"
 #include "ClientesMascotas.h"
@@ -31,7 +32,6 @@
 #include "SqlToken.h"
 #include "TransactionScope.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QLineEdit>
@@ -46,9 +46,6 @@
 #include <libpq-fe.h>
 #include <sqlite3.h>
 
-#include <cstdio>
-#include <cstring>
-#include <vector>
 
 #include <functional>
 #include <memory>
@@ -397,27 +394,7 @@ BENCHMARK(BM_EmptyScreenInTheHostToFirstPaint)->Unit(benchmark::kMillisecond)->M
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    std::vector<char*> args;
-    for (int i = 0; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--server") == 0)
-            g_onServer = true;
-        else
-            args.push_back(argv[i]);
-    }
-    if (g_onServer && server().port.isEmpty()) {
-        std::fprintf(stderr, "ORVELA_TEST_PG_PORT is not set: start the test cluster first (scripts/pg-cluster.sh)\n");
-        return 1;
-    }
-    int count = int(args.size());
-    benchmark::Initialize(&count, args.data());
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    g_clinic.reset();
-    if (g_onServer) {
-        G::Ado().GetConnection()->Close();
-        server().admin(QStringLiteral("DROP DATABASE IF EXISTS \"%1\" WITH (FORCE)").arg(server().database));
-    }
-    return 0;
+    return RunModuleBenchmarks(
+        argc, argv, [] { g_onServer = true; },
+        [] { g_clinic.reset(); });
 }

@@ -5,6 +5,7 @@
 // --server on a new database of the test cluster (scripts/pg-cluster.sh's
 // ORVELA_TEST_PG_* variables).
 #include "BenchClinic.h"
+#include "BenchMain.h"
 #include "BenchServer.h"
 #include "SalaEspera.h"
 
@@ -19,7 +20,6 @@
 #include "Q4Controls/CEntry.h"
 #include "SchemaDefinition.h"
 
-#include <QApplication>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QUuid>
@@ -28,11 +28,8 @@
 #include <libpq-fe.h>
 #include <sqlite3.h>
 
-#include <cstdio>
-#include <cstring>
 #include <functional>
 #include <memory>
-#include <vector>
 
 namespace {
 
@@ -179,27 +176,7 @@ BENCHMARK(BM_BareQueueQuery)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRe
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    std::vector<char*> args;
-    for (int i = 0; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--server") == 0)
-            g_onServer = true;
-        else
-            args.push_back(argv[i]);
-    }
-    if (g_onServer && server().port.isEmpty()) {
-        std::fprintf(stderr, "ORVELA_TEST_PG_PORT is not set: start the test cluster first (scripts/pg-cluster.sh)\n");
-        return 1;
-    }
-    int count = int(args.size());
-    benchmark::Initialize(&count, args.data());
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    g_clinic.reset();
-    if (g_onServer) {
-        G::Ado().GetConnection()->Close();
-        server().admin(QStringLiteral("DROP DATABASE IF EXISTS \"%1\" WITH (FORCE)").arg(server().database));
-    }
-    return 0;
+    return RunModuleBenchmarks(
+        argc, argv, [] { g_onServer = true; },
+        [] { g_clinic.reset(); });
 }
