@@ -19,7 +19,6 @@
 
 #include "CAdo.h"
 #include "Q4Controls/CEntry.h"
-#include "SchemaDefinition.h"
 
 #include <QComboBox>
 #include <QDateTime>
@@ -123,9 +122,7 @@ struct Clinic
         }
         connect();
         CAdo& ado = G::Ado();
-        for (const QString& sql : SchemaDefinition::load().createStatements())
-            if (!sql.startsWith(QLatin1String("CREATE TABLE Translator ")))
-                ado.Execute(sql);
+        BenchClinic::CreateSchema(ado);
         fill(ado);
     }
 

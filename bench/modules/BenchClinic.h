@@ -17,6 +17,15 @@
 // benchmark's root folder.
 namespace BenchClinic {
 
+// Every table of the schema on ado (the connection makes the translation
+// table itself).
+inline void CreateSchema(CAdo& ado)
+{
+    for (const QString& sql : SchemaDefinition::load().createStatements())
+        if (!sql.startsWith(QLatin1String("CREATE TABLE Translator ")))
+            ado.Execute(sql);
+}
+
 // A new embedded database at `file` with every table of the schema, opened
 // in Spanish on G's data object (the connection makes the translation
 // table itself).
@@ -28,9 +37,7 @@ inline CAdo& CreateEmbedded(const QString& file)
     sqlite3_open(file.toUtf8().constData(), &empty);
     sqlite3_close(empty);
     ado.Setup(0, file);
-    for (const QString& sql : SchemaDefinition::load().createStatements())
-        if (!sql.startsWith(QLatin1String("CREATE TABLE Translator ")))
-            ado.Execute(sql);
+    CreateSchema(ado);
     return ado;
 }
 

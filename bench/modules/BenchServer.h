@@ -1,5 +1,7 @@
 #pragma once
 
+#include "BenchClinic.h"
+
 #include <QString>
 #include <QUuid>
 #include <QtGlobal>
@@ -46,3 +48,23 @@ inline BenchServer& server()
     static BenchServer s;
     return s;
 }
+
+namespace BenchClinic {
+
+// A new database of the test cluster (server().database, dropped by
+// RunModuleBenchmarks) with every table of the schema, opened in Spanish on
+// G's data object.
+inline CAdo& CreateOnServer()
+{
+    BenchServer& s = server();
+    s.admin(QStringLiteral("CREATE DATABASE \"%1\" TEMPLATE template0 ENCODING 'UTF8'").arg(s.database));
+    s.created = true;
+    CAdo& ado = G::Ado();
+    ado.setLang(QStringLiteral("es"));
+    if (!ado.Setup(1, s.database + QLatin1Char('|') + s.host + QLatin1Char(',') + s.port, s.user, s.password))
+        qFatal("no connection to the benchmark's database %s", qPrintable(s.database));
+    CreateSchema(ado);
+    return ado;
+}
+
+} // namespace BenchClinic

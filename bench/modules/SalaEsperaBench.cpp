@@ -18,7 +18,6 @@
 #include "CAdo.h"
 #include "Frm.h"
 #include "Q4Controls/CEntry.h"
-#include "SchemaDefinition.h"
 
 #include <QStringList>
 #include <QTemporaryDir>
@@ -26,7 +25,6 @@
 
 #include <benchmark/benchmark.h>
 #include <libpq-fe.h>
-#include <sqlite3.h>
 
 #include <functional>
 #include <memory>
@@ -58,22 +56,8 @@ struct Clinic
 
     Clinic()
     {
-        CAdo& ado = G::Ado();
-        ado.setLang(QStringLiteral("es"));
-        if (g_onServer) {
-            const BenchServer& s = server();
-            s.admin(QStringLiteral("CREATE DATABASE \"%1\" TEMPLATE template0 ENCODING 'UTF8'").arg(s.database));
-            ado.Setup(1, s.database + QLatin1Char('|') + s.host + QLatin1Char(',') + s.port, s.user, s.password);
-        } else {
-            const QString file = dir.filePath(QStringLiteral("Orvela.mdb"));
-            sqlite3* empty = nullptr;
-            sqlite3_open(file.toUtf8().constData(), &empty);
-            sqlite3_close(empty);
-            ado.Setup(0, file);
-        }
-        for (const QString& sql : SchemaDefinition::load().createStatements())
-            if (!sql.startsWith(QLatin1String("CREATE TABLE Translator ")))
-                ado.Execute(sql);
+        CAdo& ado = g_onServer ? BenchClinic::CreateOnServer()
+                               : BenchClinic::CreateEmbedded(dir.filePath(QStringLiteral("Orvela.mdb")));
         fill(ado);
         // A clinic's server has its statistics (autovacuum keeps them); a
         // database filled a moment ago has none yet.

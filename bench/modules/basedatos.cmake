@@ -3,7 +3,7 @@
 # --server, of a database that size on the test cluster beside pg_dump -Fc
 # plus zip.
 orvela_add_bench(bench_modules_basedatos SOURCES BaseDatosBench.cpp
-    LIBS OvConfiguracion Qt6::Widgets SQLite::SQLite3 PostgreSQL::PostgreSQL)
+    LIBS OvConfiguracion OvDbTool Qt6::Widgets SQLite::SQLite3 PostgreSQL::PostgreSQL)
 if(ORVELA_BUILD_TESTS)
     add_test(NAME bench_modules_basedatos_ends_cleanly COMMAND bench_modules_basedatos)
     set_tests_properties(bench_modules_basedatos_ends_cleanly PROPERTIES
