@@ -4,7 +4,7 @@
 #include "DemoScreen.h"
 #include "EntryClock.h"
 #include "FrameFixture.h"
-#include "FrameStyle.h"
+#include "CachingStyle.h"
 #include "Frm.h"
 #include "LocaleSettings.h"
 #include "ScreenForm.h"
@@ -451,7 +451,7 @@ TEST_F(ComboListTest, AComboIsPaintedActiveWhenItsListDropsDown)
 {
     // A change of the application's style makes every combo's list: the
     // style is in place before the combos are made, as in a program.
-    FrameStyle::Install();
+    CachingStyle::Install();
     ScreenWidget screen;
     auto* layout = new QVBoxLayout(&screen);
     QComboBox* combos[2] = {new QComboBox(&screen), new QComboBox(&screen)};

@@ -1,4 +1,4 @@
-#include "FrameStyle.h"
+#include "CachingStyle.h"
 
 #include <QApplication>
 #include <QPaintEngine>
@@ -30,7 +30,7 @@ size_t paletteColours(const QPalette& palette)
 
 QString frameKey(const QStyleOptionFrame& frame, const QWidget* widget, const QPainter* painter, qreal dpr)
 {
-    return QStringLiteral("FrameStyle-le-%1x%2-%3-%4-%5-%6-%7-%8-%9-%10")
+    return QStringLiteral("CachingStyle-le-%1x%2-%3-%4-%5-%6-%7-%8-%9-%10")
         .arg(frame.rect.width())
         .arg(frame.rect.height())
         .arg(uint(frame.state))
@@ -43,24 +43,41 @@ QString frameKey(const QStyleOptionFrame& frame, const QWidget* widget, const QP
         .arg(int(painter->renderHints()));
 }
 
+// The icons of a window's title bar and menu: image files, the same for
+// every window.
+bool isTitleBarIcon(QStyle::StandardPixmap icon)
+{
+    switch (icon) {
+    case QStyle::SP_TitleBarMenuButton:
+    case QStyle::SP_TitleBarMinButton:
+    case QStyle::SP_TitleBarMaxButton:
+    case QStyle::SP_TitleBarCloseButton:
+    case QStyle::SP_TitleBarNormalButton:
+    case QStyle::SP_TitleBarShadeButton:
+    case QStyle::SP_TitleBarUnshadeButton:
+    case QStyle::SP_TitleBarContextHelpButton: return true;
+    default: return false;
+    }
+}
+
 } // namespace
 
-FrameStyle::FrameStyle(QStyle* base) : QProxyStyle(base) {}
+CachingStyle::CachingStyle(QStyle* base) : QProxyStyle(base) {}
 
-void FrameStyle::Install()
+void CachingStyle::Install()
 {
     QStyle* current = QApplication::style();
-    if (qobject_cast<FrameStyle*>(current))
+    if (qobject_cast<CachingStyle*>(current))
         return;
     // A new instance of the same style: the current one stays the
     // application's until the new one replaces it, and goes with it.
     QStyle* base = QStyleFactory::create(current->name());
-    QApplication::setStyle(new FrameStyle(base ? base : QStyleFactory::create(QStringLiteral("Fusion"))));
+    QApplication::setStyle(new CachingStyle(base ? base : QStyleFactory::create(QStringLiteral("Fusion"))));
 }
 
 // A pixmap copied at a whole pixel onto a raster surface gives the pixels
 // the base style would have drawn there.
-bool FrameStyle::copiesExactly(const QStyleOption* option, const QPainter* painter)
+bool CachingStyle::copiesExactly(const QStyleOption* option, const QPainter* painter)
 {
     if (!painter || !painter->isActive() || !painter->paintEngine()
         || painter->paintEngine()->type() != QPaintEngine::Raster)
@@ -79,7 +96,7 @@ bool FrameStyle::copiesExactly(const QStyleOption* option, const QPainter* paint
     return !size.isEmpty() && qint64(size.width()) * size.height() * dpr * dpr <= kMaxCachedPixels;
 }
 
-void FrameStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+void CachingStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                                const QWidget* widget) const
 {
     const auto* frame = qstyleoption_cast<const QStyleOptionFrame*>(option);
@@ -103,4 +120,16 @@ void FrameStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* opt
         QPixmapCache::insert(key, pixmap);
     }
     painter->drawPixmap(frame->rect.topLeft(), pixmap);
+}
+
+QIcon CachingStyle::standardIcon(StandardPixmap standardIcon, const QStyleOption* option, const QWidget* widget) const
+{
+    if (option || !isTitleBarIcon(standardIcon))
+        return QProxyStyle::standardIcon(standardIcon, option, widget);
+    const Qt::LayoutDirection direction = widget ? widget->layoutDirection() : QGuiApplication::layoutDirection();
+    const quint64 key = (quint64(standardIcon) << 8) | quint64(direction);
+    auto it = m_titleBarIcons.constFind(key);
+    if (it == m_titleBarIcons.constEnd())
+        it = m_titleBarIcons.insert(key, QProxyStyle::standardIcon(standardIcon, option, widget));
+    return *it;
 }

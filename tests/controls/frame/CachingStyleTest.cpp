@@ -1,4 +1,4 @@
-#include "FrameStyle.h"
+#include "CachingStyle.h"
 
 #include <QApplication>
 #include <QImage>
@@ -56,10 +56,10 @@ QImage panelDrawnBy(const QStyle& style, const FrameCase& c, const QPalette& pal
 // every state and wherever the field sits (the focused frame's two strokes,
 // blended into the pixmap first, may round two levels in 255 apart); a
 // painter that does not copy pixels one to one gets the base style's drawing.
-TEST(FrameStyleTest, FramesLookAsTheBaseStyleDrawsThem)
+TEST(CachingStyleTest, FramesLookAsTheBaseStyleDrawsThem)
 {
     const std::unique_ptr<QStyle> plain(QStyleFactory::create(QStringLiteral("Fusion")));
-    FrameStyle cached(QStyleFactory::create(QStringLiteral("Fusion")));
+    CachingStyle cached(QStyleFactory::create(QStringLiteral("Fusion")));
     const QStyle::State on = QStyle::State_Enabled | QStyle::State_Active | QStyle::State_Sunken;
     const FrameCase cases[] = {
         {"plain", {180, 24}, on, {0, 0}},
@@ -82,13 +82,31 @@ TEST(FrameStyleTest, FramesLookAsTheBaseStyleDrawsThem)
             }
 }
 
-TEST(FrameStyleTest, InstallWrapsTheApplicationStyleOnce)
+TEST(CachingStyleTest, InstallWrapsTheApplicationStyleOnce)
 {
-    FrameStyle::Install();
+    CachingStyle::Install();
     QStyle* installed = QApplication::style();
-    ASSERT_NE(qobject_cast<FrameStyle*>(installed), nullptr);
-    FrameStyle::Install();
+    ASSERT_NE(qobject_cast<CachingStyle*>(installed), nullptr);
+    CachingStyle::Install();
     EXPECT_EQ(QApplication::style(), installed);
     QLineEdit edit;
     EXPECT_EQ(edit.style(), installed);
+}
+
+// The title-bar icons are the base style's, read once and shared after.
+TEST(CachingStyleTest, TitleBarIconsAreTheBaseStylesReadOnce)
+{
+    const std::unique_ptr<QStyle> plain(QStyleFactory::create(QStringLiteral("Fusion")));
+    CachingStyle cached(QStyleFactory::create(QStringLiteral("Fusion")));
+    QWidget window;
+    for (QStyle::StandardPixmap icon : {QStyle::SP_TitleBarMenuButton, QStyle::SP_TitleBarMinButton,
+                                        QStyle::SP_TitleBarMaxButton, QStyle::SP_TitleBarCloseButton,
+                                        QStyle::SP_TitleBarNormalButton, QStyle::SP_TitleBarShadeButton}) {
+        const QIcon expected = plain->standardIcon(icon, nullptr, &window);
+        const QIcon first = cached.standardIcon(icon, nullptr, &window);
+        EXPECT_EQ(first.availableSizes(), expected.availableSizes()) << int(icon);
+        for (const QSize& size : {QSize(16, 16), QSize(32, 32)})
+            EXPECT_EQ(first.pixmap(size).toImage(), expected.pixmap(size).toImage()) << int(icon);
+        EXPECT_EQ(cached.standardIcon(icon, nullptr, &window).cacheKey(), first.cacheKey()) << int(icon);
+    }
 }
