@@ -12,6 +12,8 @@
 
 namespace {
 
+const char* const installedMark = "CachingStyleInstalled";
+
 // Larger frames are rare and would fill the cache with mostly empty pixels.
 constexpr int kMaxCachedPixels = 64 * 1024;
 
@@ -67,8 +69,11 @@ CachingStyle::CachingStyle(QStyle* base) : QProxyStyle(base) {}
 void CachingStyle::Install()
 {
     QStyle* current = QApplication::style();
-    if (qobject_cast<CachingStyle*>(current))
+    // A style sheet on the application wraps the style in use, so the
+    // application keeps a mark of the installation as well.
+    if (qobject_cast<CachingStyle*>(current) || qApp->property(installedMark).toBool())
         return;
+    qApp->setProperty(installedMark, true);
     // A new instance of the same style: the current one stays the
     // application's until the new one replaces it, and goes with it.
     QStyle* base = QStyleFactory::create(current->name());

@@ -91,6 +91,12 @@ TEST(CachingStyleTest, InstallWrapsTheApplicationStyleOnce)
     EXPECT_EQ(QApplication::style(), installed);
     QLineEdit edit;
     EXPECT_EQ(edit.style(), installed);
+    // Under a style sheet the application's style is wrapped, and stays ours.
+    qApp->setStyleSheet(QStringLiteral("QLabel { color: black; }"));
+    QStyle* wrapped = QApplication::style();
+    CachingStyle::Install();
+    EXPECT_EQ(QApplication::style(), wrapped);
+    qApp->setStyleSheet(QString());
 }
 
 // The title-bar icons are the base style's, read once and shared after.
