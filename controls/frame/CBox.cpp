@@ -148,10 +148,6 @@ QVariant CBox::Setup(QWidget* oFormCurrent, QWidget* Ctl)
 
 void CBox::connectEvents()
 {
-    // A combo makes its list on first asking, sending events to the combo
-    // itself: ask before the combo is filtered, and keep the answer.
-    if (m_combo)
-        m_comboView = m_combo->view();
     m_control->installEventFilter(this);
     if (auto* edit = qobject_cast<QLineEdit*>(m_control.data())) {
         // The field's own limit would cut a paste without a word: the box
@@ -171,7 +167,7 @@ void CBox::connectEvents()
         connect(m_combo, &QComboBox::editTextChanged, this, &CBox::comboChanged);
         connect(m_combo, qOverload<int>(&QComboBox::activated), this, &CBox::clicked);
         // The combo's list and line edit get the mouse; the combo its keys.
-        m_comboView->installEventFilter(this);
+        followComboList();
         if (m_combo->lineEdit())
             m_combo->lineEdit()->installEventFilter(this);
     } else if (auto* button = qobject_cast<QAbstractButton*>(m_control.data()))
@@ -180,6 +176,19 @@ void CBox::connectEvents()
         connect(list, &QListWidget::currentRowChanged, this, &CBox::clicked);
     else if (auto* label = qobject_cast<QLabel*>(m_control.data()))
         m_labelText = label->text();
+}
+
+// A combo makes its list on first asking, most of them only when the list
+// first drops down; building it for every combo of a form is much of the
+// form's set-up. The list is followed once it is there: now, or when the
+// combo polishes it on its first showing (before the list shows).
+void CBox::followComboList()
+{
+    if (m_comboView)
+        return;
+    m_comboView = m_combo->findChild<QAbstractItemView*>();
+    if (m_comboView)
+        m_comboView->installEventFilter(this);
 }
 
 void CBox::styleStep(const QString& suffix)
@@ -365,6 +374,10 @@ bool CBox::eventFilter(QObject* watched, QEvent* event)
     if (m_comboView && watched == m_comboView) {
         if (event->type() == QEvent::Show)
             paintFocus(true);
+        return false;
+    }
+    if (m_combo && watched == m_combo && event->type() == QEvent::ChildPolished) {
+        followComboList();
         return false;
     }
     const bool onLineEditOfCombo = m_combo && watched == m_combo->lineEdit();

@@ -114,6 +114,7 @@ private:
     enum Kind { NoEvents, TextBox, Label, ComboBox, CheckBox, OptionButton, PictureBoxKind, ListBox };
 
     void connectEvents();
+    void followComboList();
     void styleStep(const QString& suffix);
     void appearanceStep();
     void undoAppearance();

@@ -1,6 +1,7 @@
 #include "Frm.h"
 
 #include "FormEvents.h"
+#include "CachingStyle.h"
 #include "ControlWalkers.h"
 #include "DrawnControls.h"
 #include "Q4Controls/CEntry.h"
@@ -110,6 +111,7 @@ void Frm::Setup()
             attachToMdiHost(parent);
         else if (parent && !FormCurrent)
             attachToForm(parent);
+        CachingStyle::Install();
         ControlWalkers::TrackInput();
         QuitWatcher::instance();
         m_timer = new QTimer(this);

@@ -174,8 +174,7 @@ void CGrid::createEditors()
     tb->setFocusPolicy(Qt::ClickFocus);
     auto* cb = new QComboBox(frame);
     cb->setObjectName(m_cbName);
-    // Typed into like the text box; its line edit exists from the start.
-    cb->setEditable(true);
+    // Editable (typed into like the text box) from its first use on.
     cb->setFocusPolicy(Qt::ClickFocus);
     cb->hide();
     auto* ck = new QCheckBox(frame);

@@ -76,7 +76,8 @@ public:
     FlexGrid* Fg() const { return m_fg; }
     QWidget* FormCurrent() const { return m_form; }
     QLineEdit* Tb() const { return m_tb; }
-    QComboBox* cb() const { return m_cb; }
+    // The combo editor, typed into like the text box.
+    QComboBox* cb() const;
     QCheckBox* Ck() const { return m_ck; }
     QFrame* oFrameCk() const { return m_frameCk; }
     AdoPagedRecordsetPtr pRecordset() const { return m_rs; }
@@ -385,6 +386,10 @@ private:
     void noticeEmptyRequired(qint32 col);
     QString printedText(qint32 col, const QVariant& value) const;
     void connectEditors();
+    // The combo editor takes its line edit when it is first shown, filled or
+    // handed out: most grids never show it, and the line edit with its
+    // completer is the dearest part of a grid's set-up.
+    void comboEditable() const;
     void connectFlexGrid();
     void onEvent(const char* procedure, const std::function<void()>& handler);
     bool editorEvent(QObject* watched, QEvent* event);
@@ -418,7 +423,7 @@ private:
     QPointer<QWidget> m_form;
     QPointer<QLineEdit> m_tb;
     QPointer<QComboBox> m_cb;
-    QPointer<QLineEdit> m_cbEdit;
+    mutable QPointer<QLineEdit> m_cbEdit;
     QPointer<QCheckBox> m_ck;
     QPointer<QFrame> m_frameCk;
     QString m_tbName, m_cbName, m_frameCkName, m_ckName;

@@ -200,7 +200,7 @@ void CGrid::Edition_InitEdit()
         QWidget* editor = nullptr;
         if (usesCombo(kind)) {
             m_frameCk->setGeometry(origin.x(), origin.y(), w, h);
-            m_cb->setEditable(true);
+            comboEditable();
             m_cb->setGeometry(-2, -2, w + 5, h + 4);
             m_tb->hide();
             m_ck->hide();
@@ -434,20 +434,20 @@ QVariant CGrid::GetValueInGrid(qint32 nColCond, const QVariant& nValCond, qint32
 
 void CGrid::Combo_AddItems(const QString& sTextSelected, const QStringList& vItems)
 {
+    comboEditable();
     m_cb->clear();
     m_cb->addItems(vItems);
-    m_cb->setEditable(true);
     m_cb->setEditText(sTextSelected);
     m_cb->lineEdit()->selectAll();
 }
 
 void CGrid::Combo_FillControl(const QString& sSql, bool bKeepTextSelected)
 {
+    comboEditable();
     const QString kept = m_cb->currentText();
     m_cb->clear();
     db().FillControl(m_cb, sSql);
     if (bKeepTextSelected) {
-        m_cb->setEditable(true);
         m_cb->setEditText(kept);
         m_cb->lineEdit()->selectAll();
     }
@@ -456,11 +456,11 @@ void CGrid::Combo_FillControl(const QString& sSql, bool bKeepTextSelected)
 qint32 CGrid::Combo_FillControl2(const QString& sSql, const QString& sShowField, const QString& sItemDataField,
                                  bool bAddItemDataToText)
 {
+    comboEditable();
     const QString kept = m_cb->currentText();
     m_cb->clear();
     const qint32 result = db().FillControl2(m_cb, sSql, sShowField, sItemDataField, bAddItemDataToText);
     if (!kept.isEmpty()) {
-        m_cb->setEditable(true);
         m_cb->setEditText(kept);
         m_cb->lineEdit()->selectAll();
     }
@@ -469,11 +469,13 @@ qint32 CGrid::Combo_FillControl2(const QString& sSql, const QString& sShowField,
 
 void CGrid::Combo_SetWidth(qint32 nWidth)
 {
+    comboEditable();
     ComboDropWidthSet(m_cb, nWidth);
 }
 
 void CGrid::Combo_SetHeight(qint32 nHeight)
 {
+    comboEditable();
     ComboDropRowsSet(m_cb, nHeight);
 }
 
@@ -484,8 +486,10 @@ qint32 CGrid::Combo_ListIndex() const
 
 void CGrid::setCombo_ListIndex(qint32 nIndex)
 {
-    if (m_cb)
-        m_cb->setCurrentIndex(nIndex);
+    if (!m_cb)
+        return;
+    comboEditable();
+    m_cb->setCurrentIndex(nIndex);
 }
 
 qint32 CGrid::Combo_ListCount() const
@@ -744,10 +748,23 @@ void CGrid::connectEditors()
     for (QWidget* w : {static_cast<QWidget*>(m_tb.data()), static_cast<QWidget*>(m_cb.data()),
                        static_cast<QWidget*>(m_ck.data())})
         w->installEventFilter(this);
-    m_cbEdit = m_cb->lineEdit();
-    if (m_cbEdit)
-        m_cbEdit->installEventFilter(this);
     connect(qApp, &QApplication::focusChanged, this, &CGrid::focusChanged);
+}
+
+QComboBox* CGrid::cb() const
+{
+    if (m_cb)
+        comboEditable();
+    return m_cb;
+}
+
+void CGrid::comboEditable() const
+{
+    if (m_cb->isEditable())
+        return;
+    m_cb->setEditable(true);
+    m_cbEdit = m_cb->lineEdit();
+    m_cbEdit->installEventFilter(const_cast<CGrid*>(this));
 }
 
 bool CGrid::editorEvent(QObject* watched, QEvent* event)

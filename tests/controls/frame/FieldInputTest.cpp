@@ -4,12 +4,15 @@
 #include "DemoScreen.h"
 #include "EntryClock.h"
 #include "FrameFixture.h"
+#include "CachingStyle.h"
 #include "Frm.h"
 #include "LocaleSettings.h"
+#include "ScreenForm.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QTest>
+#include <QVBoxLayout>
 
 // The data-entry behaviour on a real screen: the demo card with a field of
 // every suffix, typed into with the keyboard, its events raised by the
@@ -420,4 +423,52 @@ TEST_F(FieldInputTest, DrawnButtonPressedAndReleasedOutsideIsPressed)
     key(Qt::Key_Space);
     tick();
     EXPECT_EQ(events, QStringList{QStringLiteral("ButtonPressed:pGuardar_BT")});
+}
+
+namespace {
+
+using ComboListTest = FrameFixture;
+
+// The base colours a widget is given, in their order.
+class BaseColours : public QObject
+{
+public:
+    explicit BaseColours(QWidget* w) { w->installEventFilter(this); }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::PaletteChange)
+            seen.append(static_cast<QWidget*>(watched)->palette().color(QPalette::Base));
+        return false;
+    }
+    QList<QColor> seen;
+};
+
+} // namespace
+
+// A combo's list is made on its first drop-down or already by the combo's
+// set-up; either way the field is painted active when the list shows.
+TEST_F(ComboListTest, AComboIsPaintedActiveWhenItsListDropsDown)
+{
+    // A change of the application's style makes every combo's list: the
+    // style is in place before the combos are made, as in a program.
+    CachingStyle::Install();
+    ScreenWidget screen;
+    auto* layout = new QVBoxLayout(&screen);
+    QComboBox* combos[2] = {new QComboBox(&screen), new QComboBox(&screen)};
+    combos[0]->setObjectName(QStringLiteral("cboTarifa_TX"));
+    combos[1]->setObjectName(QStringLiteral("cboLenguaje_TX"));
+    combos[1]->setEditable(true);
+    for (QComboBox* combo : combos) {
+        combo->addItems({QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")});
+        layout->addWidget(combo);
+    }
+    screen.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&screen));
+    const QColor active(192, 192, 255);
+    for (QComboBox* combo : combos) {
+        BaseColours colours(combo);
+        combo->showPopup();
+        EXPECT_TRUE(colours.seen.contains(active)) << combo->objectName().toStdString();
+        combo->hidePopup();
+    }
 }

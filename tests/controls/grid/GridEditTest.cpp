@@ -346,6 +346,30 @@ TEST_P(GridEdit, AMouseChoiceInTheComboCommitsAfterTheScreenSawIt)
     EXPECT_TRUE(gd.cb()->isVisible()) << "the combo open again on the cell";
 }
 
+// However the combo editor is first reached, here by a cell shown for
+// editing, its line edit is there and a pick made with the mouse on it
+// reaches the screen.
+TEST_P(GridEdit, TheComboEditorFirstShownByACellTakesMousePicksOnItsLineEdit)
+{
+    auto list = editableList();
+    CGrid& gd = *list->gd_fgClientes;
+    gd.setColsCtlType(QStringLiteral("ntcmkl"));
+    auto* combo = list->findChild<QComboBox*>(QStringLiteral("fgClientes_combo"));
+    ASSERT_NE(combo, nullptr);
+    editAt(*list, 1, 3);
+    ASSERT_TRUE(combo->isVisible());
+    ASSERT_NE(combo->lineEdit(), nullptr);
+    combo->addItems({QStringLiteral("Vigo"), QStringLiteral("Ferrol")});
+    QSignalSpy mouseChoices(&gd, &CGrid::evtComboClickMouse);
+    QTest::mousePress(combo->lineEdit(), Qt::LeftButton);
+    QTest::mouseRelease(combo->lineEdit(), Qt::LeftButton);
+    combo->setCurrentIndex(1);
+    emit combo->activated(1);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(mouseChoices.size(), 1);
+    EXPECT_EQ(list->fgClientes->TextMatrix(1, 3), QStringLiteral("Ferrol"));
+}
+
 TEST_P(GridEdit, ASearchComboCompletesTheTypedTextFromItsList)
 {
     auto list = editableList();
