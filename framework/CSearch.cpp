@@ -78,6 +78,11 @@ QString CSearch::Dato(qint16 n)
 {
     if (n < 0 || n > 5)
         return QString();
+    return Datos().at(n);
+}
+
+QStringList CSearch::Datos()
+{
     const QString pet = m_cboMascota ? m_cboMascota->currentText() : QString();
     const QString client = m_cboCliente ? m_cboCliente->currentText() : QString();
     qint64 affected = 0;
@@ -87,11 +92,13 @@ QString CSearch::Dato(qint16 n)
                        "Mascotas.nIdCliente = Clientes.nIdCliente) LEFT JOIN TipoEspecie ON Mascotas.nIdTipoEspecie = "
                        "TipoEspecie.nIdTipoEspecie WHERE Mascotas.sMascota = ? AND Clientes.sCliente = ?"),
         {pet, client}, affected);
-    QString value = QStringLiteral("0");
-    if (!rs->Eof())
-        value = fieldText(rs->Fields(n).Value());
+    QStringList values(6, QStringLiteral("0"));
+    if (!rs->Eof()) {
+        for (int i = 0; i < 6; ++i)
+            values[i] = fieldText(rs->Fields(i).Value());
+    }
     rs->Close();
-    return value;
+    return values;
 }
 
 void CSearch::fillClientsOfPet(const QString& petName)
