@@ -14,9 +14,42 @@ using namespace Q4Controls;
 
 namespace {
 
+bool isWholeNumber(const QVariant& v)
+{
+    switch (v.typeId()) {
+    case QMetaType::Short:
+    case QMetaType::Int:
+    case QMetaType::Long:
+    case QMetaType::LongLong:
+    case QMetaType::UShort:
+    case QMetaType::UInt:
+    case QMetaType::ULong:
+    case QMetaType::ULongLong:
+        return true;
+    default:
+        return false;
+    }
+}
+
 bool isEmptyValue(const QVariant& v)
 {
-    return v.isNull() || !v.isValid() || vbText(v).isEmpty();
+    if (v.isNull() || !v.isValid())
+        return true;
+    // A number always has a text; a text is looked at as it is.
+    if (isWholeNumber(v) || v.typeId() == QMetaType::Double)
+        return false;
+    if (v.typeId() == QMetaType::QString)
+        return static_cast<const QString*>(v.constData())->isEmpty();
+    return vbText(v).isEmpty();
+}
+
+// A time kept as hhmm in a number, as "hh:mm".
+QString timeText(const QVariant& v)
+{
+    const qint64 n = isWholeNumber(v) ? v.toLongLong() : qint64(std::llround(vbVal(vbText(v))));
+    const QString digits = n >= 0 ? QString::number(n).rightJustified(4, QLatin1Char('0'))
+                                  : QStringLiteral("%1").arg(n, 4, 10, QLatin1Char('0'));
+    return digits.left(digits.size() - 2) + QLatin1Char(':') + digits.right(2);
 }
 
 QString numberText(const QVariant& v, float decimals)
@@ -64,10 +97,7 @@ QString CGrid::cellFormat(qint32 col, const QVariant& value) const
         return s.size() == 8 ? vbText(MTasks::Fmt_DateTime(efd_Date_NumToStr, s)) : QString();
     }
     case ctl_Time: {
-        if (isEmptyValue(value))
-            return QString();
-        const QString digits = QStringLiteral("%1").arg(qint64(std::llround(vbVal(vbText(value)))), 4, 10, QLatin1Char('0'));
-        return digits.left(digits.size() - 2) + QLatin1Char(':') + digits.right(2);
+        return isEmptyValue(value) ? QString() : timeText(value);
     }
     case ctl_Integer: {
         if (isEmptyValue(value))
