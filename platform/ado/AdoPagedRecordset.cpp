@@ -114,13 +114,14 @@ void AdoPagedRecordset::openWith(const QString& source, AdoConnection* connectio
     if (!connection)
         throw Q4Error(errObjectNotSet, QStringLiteral("Object variable or With block variable not set"));
     const QString native = connection->nativeSql(source);
+    const AdoPagedSql::Query query(native);
     const AdoResult described = connection->executeNative(AdoPagedSql::columnsSql(native));
     qint32 count = 0;
     const int columnCount = int(described.columns.size());
     qint64 counted = -1;
-    if (knownCount < 0 && heldByFirstPages(connection, native, columnCount, counted)) {
+    if (knownCount < 0 && heldByFirstPages(connection, query, columnCount, counted)) {
         count = qint32(counted);
-    } else if (shouldKeep(connection, native, columnCount)) {
+    } else if (shouldKeep(connection, query, columnCount)) {
         const QString table = newKeptTableName();
         count = qint32(connection->keepRows(table, native));
         m_keptTable = table;
@@ -129,12 +130,13 @@ void AdoPagedRecordset::openWith(const QString& source, AdoConnection* connectio
     } else if (counted >= 0) {
         count = qint32(counted);
     } else {
-        counted = readFirstPages(connection, native, columnCount);
-        count = counted >= 0 ? qint32(counted) : firstNumber(connection->executeNative(AdoPagedSql::countSql(native)));
+        counted = readFirstPages(connection, query, columnCount);
+        count = counted >= 0 ? qint32(counted) : firstNumber(connection->executeNative(AdoPagedSql::countSql(query)));
     }
     m_connection = connection;
     m_source = source;
     m_native = native;
+    m_query = query;
     m_columns = described.columns;
     for (int i = int(m_columns.size()) - 1; i >= 0; --i)
         m_fieldByName.insert(m_columns[i].name.toLower(), i);
@@ -148,10 +150,10 @@ void AdoPagedRecordset::openWith(const QString& source, AdoConnection* connectio
 // counted by that read alone. A condition that no index serves (a typed
 // prefix matched without regard to case) then costs one scan, not a count's
 // scan and the window's. Gives -1 when the result does not fit.
-qint64 AdoPagedRecordset::readFirstPages(AdoConnection* connection, const QString& native, int columnCount)
+qint64 AdoPagedRecordset::readFirstPages(AdoConnection* connection, const AdoPagedSql::Query& query, int columnCount)
 {
     const qint64 held = 2 * qint64(m_pageSize);
-    const AdoResult r = connection->executeNative(AdoPagedSql::windowSql(native, columnCount, 0, held + 1));
+    const AdoResult r = connection->executeNative(AdoPagedSql::windowSql(query, columnCount, 0, held + 1));
     ++m_pagesRead;
     keepPage(1, r.rows, m_pageSize);
     keepPage(0, r.rows, 0);
@@ -164,16 +166,16 @@ qint64 AdoPagedRecordset::readFirstPages(AdoConnection* connection, const QStrin
 // twice. Pages of the query itself are forgotten when the rows may go to
 // a table after all: they would not match the table's order among equal
 // keys. `count` gives the rows counted, or -1 when they were not.
-bool AdoPagedRecordset::heldByFirstPages(AdoConnection* connection, const QString& native, int columnCount,
+bool AdoPagedRecordset::heldByFirstPages(AdoConnection* connection, const AdoPagedSql::Query& query, int columnCount,
                                          qint64& count)
 {
     count = -1;
-    if (m_keeping != Keeping::WhenSorted || connection->inTransaction() || !AdoPagedSql::hasOrderBy(native))
+    if (m_keeping != Keeping::WhenSorted || connection->inTransaction() || !query.hasOrderBy())
         return false;
-    count = firstNumber(connection->executeNative(AdoPagedSql::countSql(native)));
+    count = firstNumber(connection->executeNative(AdoPagedSql::countSql(query)));
     if (count > 2 * qint64(m_pageSize))
         return false;
-    const qint64 held = readFirstPages(connection, native, columnCount);
+    const qint64 held = readFirstPages(connection, query, columnCount);
     if (held >= 0) {
         count = held;
         return true;
@@ -185,7 +187,7 @@ bool AdoPagedRecordset::heldByFirstPages(AdoConnection* connection, const QStrin
     return false;
 }
 
-bool AdoPagedRecordset::shouldKeep(AdoConnection* connection, const QString& native, int columnCount) const
+bool AdoPagedRecordset::shouldKeep(AdoConnection* connection, const AdoPagedSql::Query& query, int columnCount) const
 {
     switch (m_keeping) {
     case Keeping::Always: return true;
@@ -194,12 +196,12 @@ bool AdoPagedRecordset::shouldKeep(AdoConnection* connection, const QString& nat
     }
     // A table made inside a transaction goes with its rollback, under the
     // pages still to be read: the windows then read the query itself.
-    if (connection->inTransaction() || !AdoPagedSql::hasOrderBy(native))
+    if (connection->inTransaction() || !query.hasOrderBy())
         return false;
     // The plan of a first window, not of the whole query: for all its rows
     // an engine may rather sort than walk an index that serves a window.
     return connection->sortsWholeResult(
-        AdoPagedSql::windowSql(native, columnCount, 0, qint64(m_pageSize) * m_pagesKept));
+        AdoPagedSql::windowSql(query, columnCount, 0, qint64(m_pageSize) * m_pagesKept));
 }
 
 void AdoPagedRecordset::dropKeptRows(const QString& table)
@@ -215,6 +217,7 @@ void AdoPagedRecordset::Close()
     m_open = false;
     m_source.clear();
     m_native.clear();
+    m_query = {};
     m_columns.clear();
     m_fieldByName.clear();
     m_pages.clear();
@@ -367,7 +370,7 @@ AdoResult AdoPagedRecordset::readWindow(qint64 offset, qint64 count) const
             return r;
         }
     }
-    return c->executeNative(AdoPagedSql::windowSql(m_native, FieldCount(), offset, count));
+    return c->executeNative(AdoPagedSql::windowSql(m_query, FieldCount(), offset, count));
 }
 
 void AdoPagedRecordset::keepPage(qint64 index, const QVector<AdoRow>& rows, qint64 from) const

@@ -81,9 +81,9 @@ public:
 
 private:
     void openWith(const QString& source, AdoConnection* connection, qint32 knownCount);
-    bool heldByFirstPages(AdoConnection* connection, const QString& native, int columnCount, qint64& count);
-    bool shouldKeep(AdoConnection* connection, const QString& native, int columnCount) const;
-    qint64 readFirstPages(AdoConnection* connection, const QString& native, int columnCount);
+    bool heldByFirstPages(AdoConnection* connection, const AdoPagedSql::Query& query, int columnCount, qint64& count);
+    bool shouldKeep(AdoConnection* connection, const AdoPagedSql::Query& query, int columnCount) const;
+    qint64 readFirstPages(AdoConnection* connection, const AdoPagedSql::Query& query, int columnCount);
     void dropKeptRows(const QString& table);
     qint32 findKept(AdoConnection* connection, const QString& condition, qint32 after) const;
     qint32 findByFlags(AdoConnection* connection, const QString& condition, qint32 after) const;
@@ -100,6 +100,8 @@ private:
     QPointer<QObject> m_connection;
     QString m_source;
     QString m_native;
+    // The open query taken apart, for its windows.
+    AdoPagedSql::Query m_query;
     bool m_open = false;
     qint32 m_pageSize;
     int m_pagesKept;
