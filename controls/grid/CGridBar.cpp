@@ -38,6 +38,9 @@ const char* const indexProperty = "Index";
 
 QString fourDigits(qint32 n)
 {
+    // Shown at every move in the grid: no format string to read for it.
+    if (n >= 0)
+        return QString::number(n).rightJustified(4, QLatin1Char('0'));
     return QStringLiteral("%1").arg(n, 4, 10, QLatin1Char('0'));
 }
 

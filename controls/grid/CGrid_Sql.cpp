@@ -85,15 +85,18 @@ QString CGrid::SQL_Builder(QString sSQL, const QString& sTop, const QString& sWh
 void CGrid::ColsAliases_Set(QString sSQL)
 {
     const QString select = db().SQL_GetPart(sSQL, sp_Select);
-    const QStringList pieces = select.split(QStringLiteral(" AS "), Qt::KeepEmptyParts, Qt::CaseInsensitive);
+    const QLatin1String separator(" AS ");
     QStringList aliases;
-    for (const QString& piece : pieces) {
-        const QString t = piece.trimmed();
-        const qsizetype open = t.indexOf(QLatin1Char('['));
+    qsizetype from = 0;
+    while (from >= 0) {
+        const qsizetype next = select.indexOf(separator, from, Qt::CaseInsensitive);
+        const QStringView piece = QStringView(select).mid(from, next < 0 ? -1 : next - from);
+        from = next < 0 ? -1 : next + separator.size();
+        const qsizetype open = piece.indexOf(QLatin1Char('['));
         if (open < 0)
             continue;
-        const qsizetype close = t.indexOf(QLatin1Char(']'), open + 1);
-        aliases << CEntry::Translate(t.mid(open + 1, close < 0 ? -1 : close - open - 1).trimmed());
+        const qsizetype close = piece.indexOf(QLatin1Char(']'), open + 1);
+        aliases << CEntry::Translate(piece.mid(open + 1, close < 0 ? -1 : close - open - 1).trimmed().toString());
     }
     // One alias per bracketed piece: the pieces without a bracket (the first
     // expression) make no element.
