@@ -115,7 +115,7 @@ void AdoPagedRecordset::openWith(const QString& source, AdoConnection* connectio
         throw Q4Error(errObjectNotSet, QStringLiteral("Object variable or With block variable not set"));
     const QString native = connection->nativeSql(source);
     const AdoPagedSql::Query query(native);
-    const AdoResult described = connection->executeNative(AdoPagedSql::columnsSql(native));
+    const AdoResult described = connection->describeNative(AdoPagedSql::columnsSql(native));
     qint32 count = 0;
     const int columnCount = int(described.columns.size());
     qint64 counted = -1;
