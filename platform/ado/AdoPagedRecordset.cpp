@@ -118,10 +118,25 @@ void AdoPagedRecordset::openWith(const QString& source, AdoConnection* connectio
     const AdoResult described = connection->describeNative(AdoPagedSql::columnsSql(native));
     qint32 count = 0;
     const int columnCount = int(described.columns.size());
+    const qint64 held = 2 * qint64(m_pageSize);
     qint64 counted = -1;
-    if (knownCount < 0 && heldByFirstPages(connection, query, columnCount, counted)) {
+    bool pagesRead = false;
+    if (knownCount < 0 && mayBeHeldByFirstPages(connection, query)) {
+        if (!m_lastFitFirstPages)
+            counted = firstNumber(connection->executeNative(AdoPagedSql::countSql(query)));
+        if (m_lastFitFirstPages || counted <= held) {
+            // -1 also when rows were added since the count.
+            counted = readFirstPages(connection, query, columnCount);
+            pagesRead = true;
+        }
+    }
+    if (pagesRead && counted >= 0) {
         count = qint32(counted);
     } else if (shouldKeep(connection, query, columnCount)) {
+        // Pages of the query itself would not match the table's order among
+        // equal keys.
+        m_pages.clear();
+        m_pagesRead = 0;
         const QString table = newKeptTableName();
         count = qint32(connection->keepRows(table, native));
         m_keptTable = table;
@@ -130,9 +145,11 @@ void AdoPagedRecordset::openWith(const QString& source, AdoConnection* connectio
     } else if (counted >= 0) {
         count = qint32(counted);
     } else {
-        counted = readFirstPages(connection, query, columnCount);
+        if (!pagesRead)
+            counted = readFirstPages(connection, query, columnCount);
         count = counted >= 0 ? qint32(counted) : firstNumber(connection->executeNative(AdoPagedSql::countSql(query)));
     }
+    m_lastFitFirstPages = count <= held;
     m_connection = connection;
     m_source = source;
     m_native = native;
@@ -161,30 +178,15 @@ qint64 AdoPagedRecordset::readFirstPages(AdoConnection* connection, const AdoPag
 }
 
 // A sorted result that fits in the first two pages is held by their read
-// whole: no plan to look at, no table to fill and drop for it. It is
-// counted first, without its sort, so that a larger one is not sorted
-// twice. Pages of the query itself are forgotten when the rows may go to
-// a table after all: they would not match the table's order among equal
-// keys. `count` gives the rows counted, or -1 when they were not.
-bool AdoPagedRecordset::heldByFirstPages(AdoConnection* connection, const AdoPagedSql::Query& query, int columnCount,
-                                         qint64& count)
+// whole: no plan to look at, no table to fill and drop for it, and no count
+// when it is read first. A larger one read so would pay its sort once more
+// before it is counted or kept. A record set opened again (a list shown
+// anew for another pet or filter) mostly gives a result of the size it gave
+// last: after a result that did not fit, the rows are counted first,
+// without their sort, and read only when they fit.
+bool AdoPagedRecordset::mayBeHeldByFirstPages(AdoConnection* connection, const AdoPagedSql::Query& query) const
 {
-    count = -1;
-    if (m_keeping != Keeping::WhenSorted || connection->inTransaction() || !query.hasOrderBy())
-        return false;
-    count = firstNumber(connection->executeNative(AdoPagedSql::countSql(query)));
-    if (count > 2 * qint64(m_pageSize))
-        return false;
-    const qint64 held = readFirstPages(connection, query, columnCount);
-    if (held >= 0) {
-        count = held;
-        return true;
-    }
-    // Rows added since the count.
-    count = -1;
-    m_pages.clear();
-    m_pagesRead = 0;
-    return false;
+    return m_keeping == Keeping::WhenSorted && !connection->inTransaction() && query.hasOrderBy();
 }
 
 bool AdoPagedRecordset::shouldKeep(AdoConnection* connection, const AdoPagedSql::Query& query, int columnCount) const

@@ -81,7 +81,7 @@ public:
 
 private:
     void openWith(const QString& source, AdoConnection* connection, qint32 knownCount);
-    bool heldByFirstPages(AdoConnection* connection, const AdoPagedSql::Query& query, int columnCount, qint64& count);
+    bool mayBeHeldByFirstPages(AdoConnection* connection, const AdoPagedSql::Query& query) const;
     bool shouldKeep(AdoConnection* connection, const AdoPagedSql::Query& query, int columnCount) const;
     qint64 readFirstPages(AdoConnection* connection, const AdoPagedSql::Query& query, int columnCount);
     void dropKeptRows(const QString& table);
@@ -110,6 +110,9 @@ private:
     QVector<AdoColumn> m_columns;
     QHash<QString, int> m_fieldByName;
     Keeping m_keeping = Keeping::WhenSorted;
+    // Whether the last result opened fitted in the first two pages; kept
+    // from one Open to the next.
+    bool m_lastFitFirstPages = false;
     QString m_keptTable;  // empty when the pages are read from the query itself
     // The query's order taken apart for a find, made at the first find.
     mutable AdoPagedSql::KeyedQuery m_keyed;
