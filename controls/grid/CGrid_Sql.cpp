@@ -82,16 +82,32 @@ QString CGrid::SQL_Builder(QString sSQL, const QString& sTop, const QString& sWh
     }
 }
 
+namespace {
+
+// The next " AS " of a select list at or after `from`, in any case; -1
+// when there is none.
+qsizetype nextAsSeparator(const QString& select, qsizetype from)
+{
+    const QChar* text = select.constData();
+    for (qsizetype i = from; i + 4 <= select.size(); ++i) {
+        if (text[i] == u' ' && (text[i + 1] == u'A' || text[i + 1] == u'a') && (text[i + 2] == u'S' || text[i + 2] == u's')
+            && text[i + 3] == u' ')
+            return i;
+    }
+    return -1;
+}
+
+} // namespace
+
 void CGrid::ColsAliases_Set(QString sSQL)
 {
     const QString select = db().SQL_GetPart(sSQL, sp_Select);
-    const QLatin1String separator(" AS ");
     QStringList aliases;
     qsizetype from = 0;
     while (from >= 0) {
-        const qsizetype next = select.indexOf(separator, from, Qt::CaseInsensitive);
+        const qsizetype next = nextAsSeparator(select, from);
         const QStringView piece = QStringView(select).mid(from, next < 0 ? -1 : next - from);
-        from = next < 0 ? -1 : next + separator.size();
+        from = next < 0 ? -1 : next + 4;
         const qsizetype open = piece.indexOf(QLatin1Char('['));
         if (open < 0)
             continue;

@@ -34,11 +34,12 @@ TopLevel topLevel(const QString& s)
         }
         if (lx.kind != SqlToken::Word || depth != 0)
             continue;
-        if (text.compare(u"BY", Qt::CaseInsensitive) == 0 && lastWord >= 0
-            && lastWordText.compare(u"ORDER", Qt::CaseInsensitive) == 0) {
+        // Lengths first: most words of a query are neither.
+        if (text.size() == 2 && lastWordText.size() == 5 && text.compare(u"BY", Qt::CaseInsensitive) == 0
+            && lastWord >= 0 && lastWordText.compare(u"ORDER", Qt::CaseInsensitive) == 0) {
             found.orderBy = lastWord;
             found.limit = -1;
-        } else if (text.compare(u"LIMIT", Qt::CaseInsensitive) == 0) {
+        } else if (text.size() == 5 && text.compare(u"LIMIT", Qt::CaseInsensitive) == 0) {
             found.limit = lx.start;
         }
         lastWord = lx.start;
