@@ -113,6 +113,9 @@ QString CGrid::cellFormat(qint32 col, const QVariant& value) const
     case ctl_Decimal3:
         return isEmptyValue(value) ? QString() : numberText(value, 3);
     default:
+        // Most cells are texts, shown as they are.
+        if (value.typeId() == QMetaType::QString)
+            return *static_cast<const QString*>(value.constData());
         return value.isNull() ? QString() : vbText(value);
     }
 }
