@@ -30,6 +30,23 @@ void showText(QComboBox* combo, const QString& text)
     }
 }
 
+// The items of a combo made `names`, replaced where they differ: its text
+// box is written once for the new first name, not emptied before it, and
+// the same names leave it as it is.
+void replaceItems(QComboBox* combo, const QStringList& names)
+{
+    const int count = combo->count();
+    if (count > names.size())
+        combo->model()->removeRows(int(names.size()), count - int(names.size()));
+    const int kept = qMin(count, int(names.size()));
+    for (int i = 0; i < kept; ++i) {
+        if (combo->itemText(i) != names.at(i))
+            combo->setItemText(i, names.at(i));
+    }
+    if (kept < names.size())
+        combo->insertItems(kept, names.mid(kept));
+}
+
 } // namespace
 
 CSearch::CSearch(QObject* parent)
@@ -107,10 +124,14 @@ void CSearch::fillClientsOfPet(const QString& petName)
         QStringLiteral("SELECT DISTINCT Clientes.sCliente FROM Clientes INNER JOIN Mascotas ON Clientes.nIdCliente = "
                        "Mascotas.nIdCliente WHERE Mascotas.sMascota = ? ORDER BY Clientes.sCliente"),
         {petName});
-    m_cboCliente->clear();
-    m_cboCliente->addItems(names);
-    if (!names.isEmpty())
-        m_cboCliente->setCurrentIndex(0);
+    if (names.isEmpty()) {
+        m_cboCliente->clear();
+        return;
+    }
+    replaceItems(m_cboCliente, names);
+    m_cboCliente->setCurrentIndex(0);
+    if (m_cboCliente->isEditable() && m_cboCliente->currentText() != names.first())
+        m_cboCliente->setEditText(names.first());
 }
 
 void CSearch::RedefinirClientes()
