@@ -324,10 +324,10 @@ QString CAdo::SQL_GetPart(QString& sSQL_Treated, eAdo_SqlParts PartToGet)
         sSQL_Treated = sSQL_Treated.trimmed();
         const QString& s = sSQL_Treated;
         // Keywords count only in upper case, as the programs write them.
-        const qsizetype f = s.indexOf(QLatin1String("FROM"));
-        const qsizetype w = s.indexOf(QLatin1String("WHERE"));
-        const qsizetype o = s.indexOf(QLatin1String("ORDER BY"));
-        const qsizetype g = s.indexOf(QLatin1String("GROUP BY"));
+        const qsizetype f = s.indexOf(u"FROM");
+        const qsizetype w = s.indexOf(u"WHERE");
+        const qsizetype o = s.indexOf(u"ORDER BY");
+        const qsizetype g = s.indexOf(u"GROUP BY");
         if (f < 0 || (w >= 0 && w < f) || (o >= 0 && o < f) || (g >= 0 && g < f))
             throw invalidArgument();
         // With both ORDER BY and GROUP BY the clauses end at whichever comes
