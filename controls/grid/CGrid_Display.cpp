@@ -304,7 +304,7 @@ void CGrid::fillPage(bool transform, qint32 rowToSelect)
             const qint32 r = m_fg->Rows();
             m_fg->setRows(r + 1);
             for (qint32 i = 1; i <= fields; ++i)
-                m_fg->setTextMatrix(r, i, cellFormat(i, record.value(i - 1)));
+                m_fg->setTextMatrix(r, i, i - 1 < record.size() ? cellFormat(i, record.at(i - 1)) : cellFormat(i, QVariant()));
             m_fg->setRowData(r, m_rs->AbsolutePosition());
             m_rs->MoveNext();
             ++added;

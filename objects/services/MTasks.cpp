@@ -275,11 +275,18 @@ QString storedDayText(QStringView digits, bool monthFirst)
     const int year = asciiNumber(digits.left(4));
     if (year < 100 || !QDate::isValid(year, asciiNumber(digits.mid(4, 2)), asciiNumber(digits.mid(6, 2))))
         return emptyText();
-    const QStringView first = monthFirst ? digits.mid(4, 2) : digits.mid(6, 2);
-    const QStringView second = monthFirst ? digits.mid(6, 2) : digits.mid(4, 2);
-    QString text;
-    text.reserve(10);
-    text.append(first).append(QLatin1Char('/')).append(second).append(QLatin1Char('/')).append(digits.left(4));
+    const qsizetype first = monthFirst ? 4 : 6;
+    const qsizetype second = monthFirst ? 6 : 4;
+    QString text(10, Qt::Uninitialized);
+    QChar* out = text.data();
+    out[0] = digits[first];
+    out[1] = digits[first + 1];
+    out[2] = u'/';
+    out[3] = digits[second];
+    out[4] = digits[second + 1];
+    out[5] = u'/';
+    for (int i = 0; i < 4; ++i)
+        out[6 + i] = digits[i];
     return text;
 }
 
