@@ -43,12 +43,29 @@ bool isEmptyValue(const QVariant& v)
     return vbText(v).isEmpty();
 }
 
+qint64 wholeNumber(const QVariant& v)
+{
+    if (v.typeId() == QMetaType::LongLong)
+        return *static_cast<const qint64*>(v.constData());
+    return isWholeNumber(v) ? v.toLongLong() : qint64(std::llround(vbVal(vbText(v))));
+}
+
 // A time kept as hhmm in a number, as "hh:mm".
 QString timeText(const QVariant& v)
 {
-    const qint64 n = isWholeNumber(v) ? v.toLongLong() : qint64(std::llround(vbVal(vbText(v))));
-    const QString digits = n >= 0 ? QString::number(n).rightJustified(4, QLatin1Char('0'))
-                                  : QStringLiteral("%1").arg(n, 4, 10, QLatin1Char('0'));
+    const qint64 n = wholeNumber(v);
+    if (n >= 0 && n <= 9999) {
+        // Every row has one: written digit by digit.
+        QString text(5, Qt::Uninitialized);
+        QChar* out = text.data();
+        out[0] = QChar(char16_t(u'0' + n / 1000));
+        out[1] = QChar(char16_t(u'0' + n / 100 % 10));
+        out[2] = u':';
+        out[3] = QChar(char16_t(u'0' + n / 10 % 10));
+        out[4] = QChar(char16_t(u'0' + n % 10));
+        return text;
+    }
+    const QString digits = n >= 0 ? QString::number(n) : QStringLiteral("%1").arg(n, 4, 10, QLatin1Char('0'));
     return digits.left(digits.size() - 2) + QLatin1Char(':') + digits.right(2);
 }
 
