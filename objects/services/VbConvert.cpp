@@ -231,10 +231,11 @@ QString vbText(const QVariant& value)
     switch (value.metaType().id()) {
     case QMetaType::Bool:
         return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    case QMetaType::LongLong:
+        return QString::number(*static_cast<const qint64*>(value.constData()));
     case QMetaType::Short:
     case QMetaType::Int:
     case QMetaType::Long:
-    case QMetaType::LongLong:
         return QString::number(value.toLongLong());
     case QMetaType::UShort:
     case QMetaType::UInt:

@@ -51,8 +51,13 @@ TopLevel topLevel(const QString& s)
 QString ordinals(int columnCount, bool descending)
 {
     QString s;
-    for (int i = 1; i <= columnCount; ++i)
-        s += QStringLiteral(", ") + QString::number(i) + (descending ? QStringLiteral(" DESC") : QString());
+    s.reserve(columnCount * (descending ? 9 : 4));
+    for (int i = 1; i <= columnCount; ++i) {
+        s += QLatin1String(", ");
+        s += QString::number(i);
+        if (descending)
+            s += QLatin1String(" DESC");
+    }
     return s;
 }
 
