@@ -159,7 +159,11 @@ bool SqlLexer::next(SqlLexeme& out)
     } else {
         out.kind = SqlToken::Symbol;
         len = 1;
-        if (i + 1 < s.size()) {
+        // Every two-character symbol ends in one of these.
+        const auto mayEndSymbol = [](QChar next) {
+            return next == u'>' || next == u'=' || next == u'<' || next == u'|' || next == u':';
+        };
+        if (i + 1 < s.size() && mayEndSymbol(s[i + 1])) {
             const QStringView two = s.mid(i, 2);
             for (QStringView sym : twoCharSymbols) {
                 if (two == sym) {
