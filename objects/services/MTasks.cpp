@@ -122,7 +122,8 @@ bool integerToCurrency(const QVariant& value, std::optional<Currency>& amount)
     case QMetaType::Int:
     case QMetaType::Long:
     case QMetaType::LongLong: {
-        const qint64 n = value.toLongLong();
+        const qint64 n = value.metaType().id() == QMetaType::LongLong ? *static_cast<const qint64*>(value.constData())
+                                                                      : value.toLongLong();
         if (n < -Currency::MaxWhole)
             amount = std::nullopt;
         else
