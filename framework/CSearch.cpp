@@ -30,6 +30,23 @@ void showText(QComboBox* combo, const QString& text)
     }
 }
 
+// The items of a combo made `names`, replaced where they differ: its text
+// box is written once for the new first name, not emptied before it, and
+// the same names leave it as it is.
+void replaceItems(QComboBox* combo, const QStringList& names)
+{
+    const int count = combo->count();
+    if (count > names.size())
+        combo->model()->removeRows(int(names.size()), count - int(names.size()));
+    const int kept = qMin(count, int(names.size()));
+    for (int i = 0; i < kept; ++i) {
+        if (combo->itemText(i) != names.at(i))
+            combo->setItemText(i, names.at(i));
+    }
+    if (kept < names.size())
+        combo->insertItems(kept, names.mid(kept));
+}
+
 } // namespace
 
 CSearch::CSearch(QObject* parent)
@@ -78,6 +95,11 @@ QString CSearch::Dato(qint16 n)
 {
     if (n < 0 || n > 5)
         return QString();
+    return Datos().at(n);
+}
+
+QStringList CSearch::Datos()
+{
     const QString pet = m_cboMascota ? m_cboMascota->currentText() : QString();
     const QString client = m_cboCliente ? m_cboCliente->currentText() : QString();
     qint64 affected = 0;
@@ -87,11 +109,13 @@ QString CSearch::Dato(qint16 n)
                        "Mascotas.nIdCliente = Clientes.nIdCliente) LEFT JOIN TipoEspecie ON Mascotas.nIdTipoEspecie = "
                        "TipoEspecie.nIdTipoEspecie WHERE Mascotas.sMascota = ? AND Clientes.sCliente = ?"),
         {pet, client}, affected);
-    QString value = QStringLiteral("0");
-    if (!rs->Eof())
-        value = fieldText(rs->Fields(n).Value());
+    QStringList values(6, QStringLiteral("0"));
+    if (!rs->Eof()) {
+        for (int i = 0; i < 6; ++i)
+            values[i] = fieldText(rs->Fields(i).Value());
+    }
     rs->Close();
-    return value;
+    return values;
 }
 
 void CSearch::fillClientsOfPet(const QString& petName)
@@ -100,10 +124,14 @@ void CSearch::fillClientsOfPet(const QString& petName)
         QStringLiteral("SELECT DISTINCT Clientes.sCliente FROM Clientes INNER JOIN Mascotas ON Clientes.nIdCliente = "
                        "Mascotas.nIdCliente WHERE Mascotas.sMascota = ? ORDER BY Clientes.sCliente"),
         {petName});
-    m_cboCliente->clear();
-    m_cboCliente->addItems(names);
-    if (!names.isEmpty())
-        m_cboCliente->setCurrentIndex(0);
+    if (names.isEmpty()) {
+        m_cboCliente->clear();
+        return;
+    }
+    replaceItems(m_cboCliente, names);
+    m_cboCliente->setCurrentIndex(0);
+    if (m_cboCliente->isEditable() && m_cboCliente->currentText() != names.first())
+        m_cboCliente->setEditText(names.first());
 }
 
 void CSearch::RedefinirClientes()

@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 
 class QComboBox;
 class QWidget;
@@ -23,6 +24,8 @@ public:
     // 0 pet id, 1 pet name, 2 species, 3 client id, 4 client name, 5 vet;
     // "0" when the two texts name no pet, "" for any other n.
     QString Dato(qint16 n);
+    // The six of them from one read, in that order.
+    QStringList Datos();
     void RedefinirClientes();
     void DefineFrom_nIdMascota(qint32 nIdMascota);
 

@@ -76,8 +76,15 @@ void CaptionMascota(QWidget* form)
     const QString client = vbText(Ado().GetValue(QStringLiteral("Clientes"),
                                                  QStringLiteral("nIdCliente=") + QString::number(qint32(vbVal(vbText(clientId)))),
                                                  QStringLiteral("sCliente")));
+    CaptionMascota(form, client, pet);
+}
+
+void CaptionMascota(QWidget* form, const QString& sCliente, const QString& sMascota)
+{
+    if (!form || sMascota.isEmpty())
+        return;
     if (Frm* frame = FrameOf(form))
-        frame->Caption((client + QStringLiteral(" / ") + pet).left(kCaptionLength), QString(), QString(), true);
+        frame->Caption((sCliente + QStringLiteral(" / ") + sMascota).left(kCaptionLength), QString(), QString(), true);
 }
 
 } // namespace G

@@ -161,7 +161,17 @@ void CTitleBar::SetCaption(const QString& sFormCaption, bool bAppend)
 {
     if (!m_caption)
         return;
-    m_caption->setText(bAppend ? sFormCaption + QStringLiteral(" - ") + m_caption->text() : sFormCaption);
+    if (!bAppend) {
+        m_caption->setText(sFormCaption);
+        return;
+    }
+    // An addition replaces the one made before it (a screen adds the pet it
+    // shows at every change of pet); a caption set since then is the new base.
+    const QString current = m_caption->text();
+    if (m_composedCaption.isNull() || current != m_composedCaption)
+        m_baseCaption = current;
+    m_composedCaption = sFormCaption + QStringLiteral(" - ") + m_baseCaption;
+    m_caption->setText(m_composedCaption);
 }
 
 void CTitleBar::Evt_Set(const QString& sEventName, const QVariantList& vParam)

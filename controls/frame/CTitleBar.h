@@ -61,4 +61,7 @@ private:
     qint16 m_button = 0;
     std::array<QPointer<QWidget>, 15> m_toolButtons;
     int m_reservedRoom = 0;
+    // The caption an addition was made to, and the text that addition made.
+    QString m_baseCaption;
+    QString m_composedCaption;
 };

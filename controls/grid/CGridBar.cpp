@@ -41,6 +41,26 @@ QString fourDigits(qint32 n)
     return QStringLiteral("%1").arg(n, 4, 10, QLatin1Char('0'));
 }
 
+// A number at least four digits wide after `text`, as fourDigits writes it;
+// the label is written at every move in the grid.
+void appendFourDigits(QString& text, qint32 n)
+{
+    if (n < 0) {
+        text += fourDigits(n);
+        return;
+    }
+    char digits[16];
+    int length = 0;
+    do {
+        digits[length++] = char('0' + n % 10);
+        n /= 10;
+    } while (n > 0);
+    for (int i = length; i < 4; ++i)
+        text += QLatin1Char('0');
+    while (length > 0)
+        text += QLatin1Char(digits[--length]);
+}
+
 } // namespace
 
 QList<qint16> CGridBar::ListImages()
@@ -95,8 +115,19 @@ void CGridBar::setRecordLabel(QLabel* label, const QString& sGap)
 
 QString CGridBar::RecInfoText(qint32 nRec, qint32 nRecs, qint32 nPage, qint32 nPages, const QString& sGap)
 {
-    return sGap + QStringLiteral("L: ") + fourDigits(nRec) + QLatin1Char('/') + fourDigits(nRecs) + sGap
-           + QStringLiteral("P: ") + fourDigits(nPage) + QLatin1Char('/') + fourDigits(nPages);
+    QString text;
+    text.reserve(2 * sGap.size() + 26);
+    text += sGap;
+    text += QLatin1String("L: ");
+    appendFourDigits(text, nRec);
+    text += QLatin1Char('/');
+    appendFourDigits(text, nRecs);
+    text += sGap;
+    text += QLatin1String("P: ");
+    appendFourDigits(text, nPage);
+    text += QLatin1Char('/');
+    appendFourDigits(text, nPages);
+    return text;
 }
 
 ImageBox* CGridBar::Image(qint16 nIndex) const

@@ -14,9 +14,59 @@ using namespace Q4Controls;
 
 namespace {
 
+bool isWholeNumber(const QVariant& v)
+{
+    switch (v.typeId()) {
+    case QMetaType::Short:
+    case QMetaType::Int:
+    case QMetaType::Long:
+    case QMetaType::LongLong:
+    case QMetaType::UShort:
+    case QMetaType::UInt:
+    case QMetaType::ULong:
+    case QMetaType::ULongLong:
+        return true;
+    default:
+        return false;
+    }
+}
+
 bool isEmptyValue(const QVariant& v)
 {
-    return v.isNull() || !v.isValid() || vbText(v).isEmpty();
+    if (v.isNull() || !v.isValid())
+        return true;
+    // A number always has a text; a text is looked at as it is.
+    if (isWholeNumber(v) || v.typeId() == QMetaType::Double)
+        return false;
+    if (v.typeId() == QMetaType::QString)
+        return static_cast<const QString*>(v.constData())->isEmpty();
+    return vbText(v).isEmpty();
+}
+
+qint64 wholeNumber(const QVariant& v)
+{
+    if (v.typeId() == QMetaType::LongLong)
+        return *static_cast<const qint64*>(v.constData());
+    return isWholeNumber(v) ? v.toLongLong() : qint64(std::llround(vbVal(vbText(v))));
+}
+
+// A time kept as hhmm in a number, as "hh:mm".
+QString timeText(const QVariant& v)
+{
+    const qint64 n = wholeNumber(v);
+    if (n >= 0 && n <= 9999) {
+        // Every row has one: written digit by digit.
+        QString text(5, Qt::Uninitialized);
+        QChar* out = text.data();
+        out[0] = QChar(char16_t(u'0' + n / 1000));
+        out[1] = QChar(char16_t(u'0' + n / 100 % 10));
+        out[2] = u':';
+        out[3] = QChar(char16_t(u'0' + n / 10 % 10));
+        out[4] = QChar(char16_t(u'0' + n % 10));
+        return text;
+    }
+    const QString digits = n >= 0 ? QString::number(n) : QStringLiteral("%1").arg(n, 4, 10, QLatin1Char('0'));
+    return digits.left(digits.size() - 2) + QLatin1Char(':') + digits.right(2);
 }
 
 QString numberText(const QVariant& v, float decimals)
@@ -64,10 +114,7 @@ QString CGrid::cellFormat(qint32 col, const QVariant& value) const
         return s.size() == 8 ? vbText(MTasks::Fmt_DateTime(efd_Date_NumToStr, s)) : QString();
     }
     case ctl_Time: {
-        if (isEmptyValue(value))
-            return QString();
-        const QString digits = QStringLiteral("%1").arg(qint64(std::llround(vbVal(vbText(value)))), 4, 10, QLatin1Char('0'));
-        return digits.left(digits.size() - 2) + QLatin1Char(':') + digits.right(2);
+        return isEmptyValue(value) ? QString() : timeText(value);
     }
     case ctl_Integer: {
         if (isEmptyValue(value))
@@ -83,6 +130,9 @@ QString CGrid::cellFormat(qint32 col, const QVariant& value) const
     case ctl_Decimal3:
         return isEmptyValue(value) ? QString() : numberText(value, 3);
     default:
+        // Most cells are texts, shown as they are.
+        if (value.typeId() == QMetaType::QString)
+            return *static_cast<const QString*>(value.constData());
         return value.isNull() ? QString() : vbText(value);
     }
 }
@@ -271,7 +321,7 @@ void CGrid::fillPage(bool transform, qint32 rowToSelect)
             const qint32 r = m_fg->Rows();
             m_fg->setRows(r + 1);
             for (qint32 i = 1; i <= fields; ++i)
-                m_fg->setTextMatrix(r, i, cellFormat(i, record.value(i - 1)));
+                m_fg->setTextMatrix(r, i, i - 1 < record.size() ? cellFormat(i, record.at(i - 1)) : cellFormat(i, QVariant()));
             m_fg->setRowData(r, m_rs->AbsolutePosition());
             m_rs->MoveNext();
             ++added;

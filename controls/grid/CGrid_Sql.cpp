@@ -82,18 +82,37 @@ QString CGrid::SQL_Builder(QString sSQL, const QString& sTop, const QString& sWh
     }
 }
 
+namespace {
+
+// The next " AS " of a select list at or after `from`, in any case; -1
+// when there is none.
+qsizetype nextAsSeparator(const QString& select, qsizetype from)
+{
+    const QChar* text = select.constData();
+    for (qsizetype i = from; i + 4 <= select.size(); ++i) {
+        if (text[i] == u' ' && (text[i + 1] == u'A' || text[i + 1] == u'a') && (text[i + 2] == u'S' || text[i + 2] == u's')
+            && text[i + 3] == u' ')
+            return i;
+    }
+    return -1;
+}
+
+} // namespace
+
 void CGrid::ColsAliases_Set(QString sSQL)
 {
     const QString select = db().SQL_GetPart(sSQL, sp_Select);
-    const QStringList pieces = select.split(QStringLiteral(" AS "), Qt::KeepEmptyParts, Qt::CaseInsensitive);
     QStringList aliases;
-    for (const QString& piece : pieces) {
-        const QString t = piece.trimmed();
-        const qsizetype open = t.indexOf(QLatin1Char('['));
+    qsizetype from = 0;
+    while (from >= 0) {
+        const qsizetype next = nextAsSeparator(select, from);
+        const QStringView piece = QStringView(select).mid(from, next < 0 ? -1 : next - from);
+        from = next < 0 ? -1 : next + 4;
+        const qsizetype open = piece.indexOf(QLatin1Char('['));
         if (open < 0)
             continue;
-        const qsizetype close = t.indexOf(QLatin1Char(']'), open + 1);
-        aliases << CEntry::Translate(t.mid(open + 1, close < 0 ? -1 : close - open - 1).trimmed());
+        const qsizetype close = piece.indexOf(QLatin1Char(']'), open + 1);
+        aliases << CEntry::Translate(piece.mid(open + 1, close < 0 ? -1 : close - open - 1).trimmed().toString());
     }
     // One alias per bracketed piece: the pieces without a bracket (the first
     // expression) make no element.

@@ -135,9 +135,14 @@ QString Sesiones::PrintTitle() const
 // once, not again for the program's pet and for the list's statement.
 void Sesiones::petChosen()
 {
-    const qint32 pet = dm ? toId(dm->Dato(0)) : 0;
+    const QStringList row = dm ? dm->Datos() : QStringList();
+    const qint32 pet = toId(row.value(0));
     const qint32 outer = std::exchange(m_petOfChange, pet);
-    const auto restore = qScopeGuard([this, outer] { m_petOfChange = outer; });
+    QStringList outerRow = std::exchange(m_petRowOfChange, row);
+    const auto restore = qScopeGuard([this, outer, &outerRow] {
+        m_petOfChange = outer;
+        m_petRowOfChange = std::move(outerRow);
+    });
     dm_evtPetChanged(pet > 0);
 }
 
@@ -150,7 +155,7 @@ void Sesiones::dm_evtPetChanged(bool bFound)
             return;
         }
         G::gnIdMascota = ChosenPet();
-        G::CaptionMascota(this);
+        G::CaptionMascota(this, m_petRowOfChange.value(4), m_petRowOfChange.value(1));
         gd->setEnabled(true);
         gd->SendData_Db_To_Grid();
     } catch (const Q4Error&) {

@@ -2,6 +2,8 @@
 
 #include "ListScreen.h"
 
+#include <QStringList>
+
 #include <memory>
 
 class CSearch;
@@ -59,4 +61,6 @@ private:
     // The pet read once for the change being shown, while it is shown;
     // -1 outside a change, when every caller reads the combos anew.
     qint32 m_petOfChange = -1;
+    // That pet's row (CSearch::Datos), for its names.
+    QStringList m_petRowOfChange;
 };

@@ -316,6 +316,21 @@ QString CAdo::SQL_Mutate(const QString& sOldSql) const
     return masked.restore(s);
 }
 
+namespace {
+
+// The first place of `keyword` in `s`: its first letter is looked for
+// first, which a long statement has in few places.
+qsizetype keywordAt(const QString& s, QStringView keyword)
+{
+    for (qsizetype i = s.indexOf(keyword.front()); i >= 0; i = s.indexOf(keyword.front(), i + 1)) {
+        if (QStringView(s).mid(i, keyword.size()) == keyword)
+            return i;
+    }
+    return -1;
+}
+
+} // namespace
+
 QString CAdo::SQL_GetPart(QString& sSQL_Treated, eAdo_SqlParts PartToGet)
 {
     try {
@@ -324,10 +339,10 @@ QString CAdo::SQL_GetPart(QString& sSQL_Treated, eAdo_SqlParts PartToGet)
         sSQL_Treated = sSQL_Treated.trimmed();
         const QString& s = sSQL_Treated;
         // Keywords count only in upper case, as the programs write them.
-        const qsizetype f = s.indexOf(QLatin1String("FROM"));
-        const qsizetype w = s.indexOf(QLatin1String("WHERE"));
-        const qsizetype o = s.indexOf(QLatin1String("ORDER BY"));
-        const qsizetype g = s.indexOf(QLatin1String("GROUP BY"));
+        const qsizetype f = keywordAt(s, u"FROM");
+        const qsizetype w = keywordAt(s, u"WHERE");
+        const qsizetype o = keywordAt(s, u"ORDER BY");
+        const qsizetype g = keywordAt(s, u"GROUP BY");
         if (f < 0 || (w >= 0 && w < f) || (o >= 0 && o < f) || (g >= 0 && g < f))
             throw invalidArgument();
         // With both ORDER BY and GROUP BY the clauses end at whichever comes

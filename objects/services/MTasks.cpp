@@ -112,8 +112,40 @@ QString numberText(const QVariant& value)
 // whole parts above the largest currency amount are cut to it, and anything
 // that still does not fit (a negative amount beyond the range, a text with
 // group points and a decimal comma) has no currency value.
+// A whole number as a currency amount, as its text would give it: above
+// the range it is cut to the largest amount, below it there is none. False
+// for a value of another kind.
+bool integerToCurrency(const QVariant& value, std::optional<Currency>& amount)
+{
+    switch (value.metaType().id()) {
+    case QMetaType::Short:
+    case QMetaType::Int:
+    case QMetaType::Long:
+    case QMetaType::LongLong: {
+        const qint64 n = value.metaType().id() == QMetaType::LongLong ? *static_cast<const qint64*>(value.constData())
+                                                                      : value.toLongLong();
+        if (n < -Currency::MaxWhole)
+            amount = std::nullopt;
+        else
+            amount = Currency::fromInt(qMin(n, Currency::MaxWhole));
+        return true;
+    }
+    case QMetaType::UShort:
+    case QMetaType::UInt:
+    case QMetaType::ULong:
+    case QMetaType::ULongLong:
+        amount = Currency::fromInt(qint64(qMin<quint64>(value.toULongLong(), quint64(Currency::MaxWhole))));
+        return true;
+    default:
+        return false;
+    }
+}
+
 std::optional<Currency> numericToCurrency(const QVariant& value)
 {
+    // Whole numbers, the ids and counts every list shows, need no text.
+    if (std::optional<Currency> amount; integerToCurrency(value, amount))
+        return amount;
     QString text = numberText(value);
     text.replace(QLatin1Char('.'), LocaleSettings::decimalSeparator());
     if (vbVal(text) > double(Currency::MaxWhole))
@@ -229,26 +261,53 @@ bool onlyAsciiDigits(QStringView text)
     return std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
 }
 
+int asciiNumber(QStringView digits)
+{
+    int n = 0;
+    for (QChar c : digits)
+        n = n * 10 + (c.unicode() - u'0');
+    return n;
+}
+
+// "yyyymmdd" of digits only as "dd/mm/yyyy" (or "mm/dd/yyyy"); empty for
+// no day of the calendar or a year before 100.
+QString storedDayText(QStringView digits, bool monthFirst)
+{
+    const int year = asciiNumber(digits.left(4));
+    if (year < 100 || !QDate::isValid(year, asciiNumber(digits.mid(4, 2)), asciiNumber(digits.mid(6, 2))))
+        return emptyText();
+    const qsizetype first = monthFirst ? 4 : 6;
+    const qsizetype second = monthFirst ? 6 : 4;
+    QString text(10, Qt::Uninitialized);
+    QChar* out = text.data();
+    out[0] = digits[first];
+    out[1] = digits[first + 1];
+    out[2] = u'/';
+    out[3] = digits[second];
+    out[4] = digits[second + 1];
+    out[5] = u'/';
+    for (int i = 0; i < 4; ++i)
+        out[6 + i] = digits[i];
+    return text;
+}
+
 void dateNumToStr(const QVariant& value, bool monthFirst, QVariant& result)
 {
     const QString s = vbText(value);
     if (s.size() == 6) {
         result = s.mid(4, 2) + QLatin1Char('/') + s.left(4);
     } else if (s.size() == 8) {
+        // A day as the tables keep it, eight digits, is a day of the calendar
+        // or nothing; the lists show one in every row, so it is checked and
+        // written as such instead of being read back from its text.
+        if (onlyAsciiDigits(s)) {
+            result = storedDayText(s, monthFirst);
+            return;
+        }
         const QString day = s.mid(6, 2);
         const QString month = s.mid(4, 2);
         result = (monthFirst ? month + QLatin1Char('/') + day : day + QLatin1Char('/') + month)
                  + QLatin1Char('/') + s.left(4);
-        // A day as the tables keep it, eight digits, is a day of the calendar
-        // or nothing; the lists show one in every row, so it is checked as
-        // such instead of being read back from its text.
-        if (onlyAsciiDigits(s)) {
-            const QStringView digits(s);
-            const int year = digits.left(4).toInt();
-            if (year < 100 || !QDate(year, digits.mid(4, 2).toInt(), digits.mid(6, 2).toInt()).isValid())
-                result = emptyText();
-            return;
-        }
     } else {
         result = emptyText();
         return;

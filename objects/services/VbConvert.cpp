@@ -231,6 +231,17 @@ QString vbText(const QVariant& value)
     switch (value.metaType().id()) {
     case QMetaType::Bool:
         return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    case QMetaType::LongLong:
+        return QString::number(*static_cast<const qint64*>(value.constData()));
+    case QMetaType::Short:
+    case QMetaType::Int:
+    case QMetaType::Long:
+        return QString::number(value.toLongLong());
+    case QMetaType::UShort:
+    case QMetaType::UInt:
+    case QMetaType::ULong:
+    case QMetaType::ULongLong:
+        return QString::number(value.toULongLong());
     case QMetaType::Double:
         return doubleText(value.toDouble(), 15);
     case QMetaType::Float:

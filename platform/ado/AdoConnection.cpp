@@ -161,6 +161,11 @@ AdoResult AdoConnection::executeNative(const QString& nativeSql)
     return onEngine([&](AdoEngine& engine) { return engine.executeNative(nativeSql); });
 }
 
+AdoResult AdoConnection::describeNative(const QString& nativeSql)
+{
+    return onEngine([&](AdoEngine& engine) { return engine.describeNative(nativeSql); });
+}
+
 bool AdoConnection::sortsWholeResult(const QString& nativeQuery)
 {
     return onEngine([&](AdoEngine& engine) { return engine.sortsWholeResult(nativeQuery); });

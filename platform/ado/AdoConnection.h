@@ -86,6 +86,7 @@ public:
     // as the connection runs its others (after a running asynchronous one).
     QString nativeSql(const QString& sql);
     AdoResult executeNative(const QString& nativeSql);
+    AdoResult describeNative(const QString& nativeSql);
     QString nativeTextAggregate(const QString& expression) const;
     // The engine's own keeping of a query's rows in a temporary table of
     // the connection (AdoEngine::sortsWholeResult, keepRows, dropKeptRows).

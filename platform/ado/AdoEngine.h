@@ -95,6 +95,10 @@ public:
     // Runs a statement already in the engine's own SQL (made from nativeSql),
     // for the readers that wrap a query in SQL the provider's dialect lacks.
     virtual AdoResult executeNative(const QString& nativeSql) = 0;
+    // The columns a query in the engine's own SQL gives, as executeNative
+    // describes them for a result without rows; an engine that can tell
+    // them without running the query reads no row for them.
+    virtual AdoResult describeNative(const QString& nativeSql) { return executeNative(nativeSql); }
     // The engine's aggregate that joins the texts of `expression` over the
     // rows, in the order the rows arrive, with nothing between them.
     virtual QString nativeTextAggregate(const QString& expression) const

@@ -114,13 +114,29 @@ void AdoPagedRecordset::openWith(const QString& source, AdoConnection* connectio
     if (!connection)
         throw Q4Error(errObjectNotSet, QStringLiteral("Object variable or With block variable not set"));
     const QString native = connection->nativeSql(source);
-    const AdoResult described = connection->executeNative(AdoPagedSql::columnsSql(native));
+    const AdoPagedSql::Query query(native);
+    const AdoResult described = connection->describeNative(AdoPagedSql::columnsSql(native));
     qint32 count = 0;
     const int columnCount = int(described.columns.size());
+    const qint64 held = 2 * qint64(m_pageSize);
     qint64 counted = -1;
-    if (knownCount < 0 && heldByFirstPages(connection, native, columnCount, counted)) {
+    bool pagesRead = false;
+    if (knownCount < 0 && mayBeHeldByFirstPages(connection, query)) {
+        if (!m_lastFitFirstPages)
+            counted = firstNumber(connection->executeNative(AdoPagedSql::countSql(query)));
+        if (m_lastFitFirstPages || counted <= held) {
+            // -1 also when rows were added since the count.
+            counted = readFirstPages(connection, query, columnCount);
+            pagesRead = true;
+        }
+    }
+    if (pagesRead && counted >= 0) {
         count = qint32(counted);
-    } else if (shouldKeep(connection, native, columnCount)) {
+    } else if (shouldKeep(connection, query, columnCount)) {
+        // Pages of the query itself would not match the table's order among
+        // equal keys.
+        m_pages.clear();
+        m_pagesRead = 0;
         const QString table = newKeptTableName();
         count = qint32(connection->keepRows(table, native));
         m_keptTable = table;
@@ -129,12 +145,15 @@ void AdoPagedRecordset::openWith(const QString& source, AdoConnection* connectio
     } else if (counted >= 0) {
         count = qint32(counted);
     } else {
-        counted = readFirstPages(connection, native, columnCount);
-        count = counted >= 0 ? qint32(counted) : firstNumber(connection->executeNative(AdoPagedSql::countSql(native)));
+        if (!pagesRead)
+            counted = readFirstPages(connection, query, columnCount);
+        count = counted >= 0 ? qint32(counted) : firstNumber(connection->executeNative(AdoPagedSql::countSql(query)));
     }
+    m_lastFitFirstPages = count <= held;
     m_connection = connection;
     m_source = source;
     m_native = native;
+    m_query = query;
     m_columns = described.columns;
     for (int i = int(m_columns.size()) - 1; i >= 0; --i)
         m_fieldByName.insert(m_columns[i].name.toLower(), i);
@@ -148,10 +167,10 @@ void AdoPagedRecordset::openWith(const QString& source, AdoConnection* connectio
 // counted by that read alone. A condition that no index serves (a typed
 // prefix matched without regard to case) then costs one scan, not a count's
 // scan and the window's. Gives -1 when the result does not fit.
-qint64 AdoPagedRecordset::readFirstPages(AdoConnection* connection, const QString& native, int columnCount)
+qint64 AdoPagedRecordset::readFirstPages(AdoConnection* connection, const AdoPagedSql::Query& query, int columnCount)
 {
     const qint64 held = 2 * qint64(m_pageSize);
-    const AdoResult r = connection->executeNative(AdoPagedSql::windowSql(native, columnCount, 0, held + 1));
+    const AdoResult r = connection->executeNative(AdoPagedSql::windowSql(query, columnCount, 0, held + 1));
     ++m_pagesRead;
     keepPage(1, r.rows, m_pageSize);
     keepPage(0, r.rows, 0);
@@ -159,33 +178,18 @@ qint64 AdoPagedRecordset::readFirstPages(AdoConnection* connection, const QStrin
 }
 
 // A sorted result that fits in the first two pages is held by their read
-// whole: no plan to look at, no table to fill and drop for it. It is
-// counted first, without its sort, so that a larger one is not sorted
-// twice. Pages of the query itself are forgotten when the rows may go to
-// a table after all: they would not match the table's order among equal
-// keys. `count` gives the rows counted, or -1 when they were not.
-bool AdoPagedRecordset::heldByFirstPages(AdoConnection* connection, const QString& native, int columnCount,
-                                         qint64& count)
+// whole: no plan to look at, no table to fill and drop for it, and no count
+// when it is read first. A larger one read so would pay its sort once more
+// before it is counted or kept. A record set opened again (a list shown
+// anew for another pet or filter) mostly gives a result of the size it gave
+// last: after a result that did not fit, the rows are counted first,
+// without their sort, and read only when they fit.
+bool AdoPagedRecordset::mayBeHeldByFirstPages(AdoConnection* connection, const AdoPagedSql::Query& query) const
 {
-    count = -1;
-    if (m_keeping != Keeping::WhenSorted || connection->inTransaction() || !AdoPagedSql::hasOrderBy(native))
-        return false;
-    count = firstNumber(connection->executeNative(AdoPagedSql::countSql(native)));
-    if (count > 2 * qint64(m_pageSize))
-        return false;
-    const qint64 held = readFirstPages(connection, native, columnCount);
-    if (held >= 0) {
-        count = held;
-        return true;
-    }
-    // Rows added since the count.
-    count = -1;
-    m_pages.clear();
-    m_pagesRead = 0;
-    return false;
+    return m_keeping == Keeping::WhenSorted && !connection->inTransaction() && query.hasOrderBy();
 }
 
-bool AdoPagedRecordset::shouldKeep(AdoConnection* connection, const QString& native, int columnCount) const
+bool AdoPagedRecordset::shouldKeep(AdoConnection* connection, const AdoPagedSql::Query& query, int columnCount) const
 {
     switch (m_keeping) {
     case Keeping::Always: return true;
@@ -194,12 +198,12 @@ bool AdoPagedRecordset::shouldKeep(AdoConnection* connection, const QString& nat
     }
     // A table made inside a transaction goes with its rollback, under the
     // pages still to be read: the windows then read the query itself.
-    if (connection->inTransaction() || !AdoPagedSql::hasOrderBy(native))
+    if (connection->inTransaction() || !query.hasOrderBy())
         return false;
     // The plan of a first window, not of the whole query: for all its rows
     // an engine may rather sort than walk an index that serves a window.
     return connection->sortsWholeResult(
-        AdoPagedSql::windowSql(native, columnCount, 0, qint64(m_pageSize) * m_pagesKept));
+        AdoPagedSql::windowSql(query, columnCount, 0, qint64(m_pageSize) * m_pagesKept));
 }
 
 void AdoPagedRecordset::dropKeptRows(const QString& table)
@@ -215,6 +219,7 @@ void AdoPagedRecordset::Close()
     m_open = false;
     m_source.clear();
     m_native.clear();
+    m_query = {};
     m_columns.clear();
     m_fieldByName.clear();
     m_pages.clear();
@@ -367,7 +372,7 @@ AdoResult AdoPagedRecordset::readWindow(qint64 offset, qint64 count) const
             return r;
         }
     }
-    return c->executeNative(AdoPagedSql::windowSql(m_native, FieldCount(), offset, count));
+    return c->executeNative(AdoPagedSql::windowSql(m_query, FieldCount(), offset, count));
 }
 
 void AdoPagedRecordset::keepPage(qint64 index, const QVector<AdoRow>& rows, qint64 from) const

@@ -81,9 +81,9 @@ public:
 
 private:
     void openWith(const QString& source, AdoConnection* connection, qint32 knownCount);
-    bool heldByFirstPages(AdoConnection* connection, const QString& native, int columnCount, qint64& count);
-    bool shouldKeep(AdoConnection* connection, const QString& native, int columnCount) const;
-    qint64 readFirstPages(AdoConnection* connection, const QString& native, int columnCount);
+    bool mayBeHeldByFirstPages(AdoConnection* connection, const AdoPagedSql::Query& query) const;
+    bool shouldKeep(AdoConnection* connection, const AdoPagedSql::Query& query, int columnCount) const;
+    qint64 readFirstPages(AdoConnection* connection, const AdoPagedSql::Query& query, int columnCount);
     void dropKeptRows(const QString& table);
     qint32 findKept(AdoConnection* connection, const QString& condition, qint32 after) const;
     qint32 findByFlags(AdoConnection* connection, const QString& condition, qint32 after) const;
@@ -100,6 +100,8 @@ private:
     QPointer<QObject> m_connection;
     QString m_source;
     QString m_native;
+    // The open query taken apart, for its windows.
+    AdoPagedSql::Query m_query;
     bool m_open = false;
     qint32 m_pageSize;
     int m_pagesKept;
@@ -108,6 +110,9 @@ private:
     QVector<AdoColumn> m_columns;
     QHash<QString, int> m_fieldByName;
     Keeping m_keeping = Keeping::WhenSorted;
+    // Whether the last result opened fitted in the first two pages; kept
+    // from one Open to the next.
+    bool m_lastFitFirstPages = false;
     QString m_keptTable;  // empty when the pages are read from the query itself
     // The query's order taken apart for a find, made at the first find.
     mutable AdoPagedSql::KeyedQuery m_keyed;

@@ -34,11 +34,12 @@ TopLevel topLevel(const QString& s)
         }
         if (lx.kind != SqlToken::Word || depth != 0)
             continue;
-        if (text.compare(u"BY", Qt::CaseInsensitive) == 0 && lastWord >= 0
-            && lastWordText.compare(u"ORDER", Qt::CaseInsensitive) == 0) {
+        // Lengths first: most words of a query are neither.
+        if (text.size() == 2 && lastWordText.size() == 5 && text.compare(u"BY", Qt::CaseInsensitive) == 0
+            && lastWord >= 0 && lastWordText.compare(u"ORDER", Qt::CaseInsensitive) == 0) {
             found.orderBy = lastWord;
             found.limit = -1;
-        } else if (text.compare(u"LIMIT", Qt::CaseInsensitive) == 0) {
+        } else if (text.size() == 5 && text.compare(u"LIMIT", Qt::CaseInsensitive) == 0) {
             found.limit = lx.start;
         }
         lastWord = lx.start;
@@ -50,8 +51,13 @@ TopLevel topLevel(const QString& s)
 QString ordinals(int columnCount, bool descending)
 {
     QString s;
-    for (int i = 1; i <= columnCount; ++i)
-        s += QStringLiteral(", ") + QString::number(i) + (descending ? QStringLiteral(" DESC") : QString());
+    s.reserve(columnCount * (descending ? 9 : 4));
+    for (int i = 1; i <= columnCount; ++i) {
+        s += QLatin1String(", ");
+        s += QString::number(i);
+        if (descending)
+            s += QLatin1String(" DESC");
+    }
     return s;
 }
 
@@ -80,14 +86,9 @@ bool lastItemDescending(QStringView orderList)
 // The query with its order completed by every column, when it has an order.
 QString withFullOrder(const QString& query, int columnCount, bool& hasLimit)
 {
-    const QString s = trimmedQuery(query);
-    const TopLevel t = topLevel(s);
-    hasLimit = t.limit >= 0;
-    if (t.orderBy < 0 || columnCount <= 0)
-        return s;
-    const qsizetype end = t.limit >= 0 ? t.limit : s.size();
-    const bool descending = lastItemDescending(QStringView(s).mid(t.orderBy, end - t.orderBy));
-    return s.left(end).trimmed() + ordinals(columnCount, descending) + (t.limit >= 0 ? QLatin1Char(' ') + s.mid(end) : QString());
+    const AdoPagedSql::Query q(query);
+    hasLimit = q.limit() >= 0;
+    return q.fullyOrdered(columnCount);
 }
 
 // One item of an order list run the other way: ASC and DESC swap, an item
@@ -360,14 +361,42 @@ QString tupleBeyond(const AdoPagedSql::KeyedQuery& q, const QStringList& literal
 
 namespace AdoPagedSql {
 
+Query::Query(const QString& query) : m_text(trimmedQuery(query))
+{
+    const TopLevel t = topLevel(m_text);
+    m_orderBy = t.orderBy;
+    m_limit = t.limit;
+}
+
+const QString& Query::fullyOrdered(int columnCount) const
+{
+    if (m_orderedColumns == columnCount)
+        return m_ordered;
+    m_orderedColumns = columnCount;
+    if (m_orderBy < 0 || columnCount <= 0) {
+        m_ordered = m_text;
+        return m_ordered;
+    }
+    const qsizetype end = m_limit >= 0 ? m_limit : m_text.size();
+    const bool descending = lastItemDescending(QStringView(m_text).mid(m_orderBy, end - m_orderBy));
+    m_ordered = m_text.left(end).trimmed() + ordinals(columnCount, descending)
+        + (m_limit >= 0 ? QLatin1Char(' ') + m_text.mid(end) : QString());
+    return m_ordered;
+}
+
 QString countSql(const QString& query)
 {
+    return countSql(Query(query));
+}
+
+QString countSql(const Query& query)
+{
     // The order changes no count, and a count without it needs no sort.
-    QString s = trimmedQuery(query);
-    const TopLevel t = topLevel(s);
-    if (t.orderBy >= 0)
-        s = s.left(t.orderBy).trimmed() + (t.limit >= 0 ? QLatin1Char(' ') + s.mid(t.limit) : QString());
-    return QStringLiteral("SELECT COUNT(*) FROM (") + s + QStringLiteral(") AS q_paged");
+    const QString& s = query.text();
+    const QString counted = query.orderBy() >= 0
+        ? s.left(query.orderBy()).trimmed() + (query.limit() >= 0 ? QLatin1Char(' ') + s.mid(query.limit()) : QString())
+        : s;
+    return QStringLiteral("SELECT COUNT(*) FROM (") + counted + QStringLiteral(") AS q_paged");
 }
 
 QString columnsSql(const QString& query)
@@ -377,8 +406,13 @@ QString columnsSql(const QString& query)
 
 QString windowSql(const QString& query, int columnCount, qint64 offset, qint64 count)
 {
-    bool hasLimit = false;
-    const QString ordered = withFullOrder(query, columnCount, hasLimit);
+    return windowSql(Query(query), columnCount, offset, count);
+}
+
+QString windowSql(const Query& query, int columnCount, qint64 offset, qint64 count)
+{
+    const bool hasLimit = query.limit() >= 0;
+    const QString& ordered = query.fullyOrdered(columnCount);
     const QString window = QStringLiteral(" LIMIT ") + QString::number(qMax<qint64>(count, 0)) + QStringLiteral(" OFFSET ")
         + QString::number(qMax<qint64>(offset, 0));
     // A query that limits itself (TOP) is read inside its own limit; one

@@ -9,14 +9,43 @@
 // query as the engine runs it (AdoEngine::nativeSql).
 namespace AdoPagedSql {
 
+// A query taken apart once for the statements a record set builds around
+// it while it is open: where its order and its limit start, and its order
+// completed by every column, made when first asked for.
+class Query
+{
+public:
+    Query() = default;
+    explicit Query(const QString& query);
+
+    // The query without a closing ";" and blanks.
+    const QString& text() const { return m_text; }
+    bool hasOrderBy() const { return m_orderBy >= 0; }
+    // Offsets in text() of the ORDER of its last ORDER BY outside brackets,
+    // and of a LIMIT after it (or anywhere, without ORDER BY); -1 for none.
+    qsizetype orderBy() const { return m_orderBy; }
+    qsizetype limit() const { return m_limit; }
+    // The query with its order completed by its `columnCount` columns.
+    const QString& fullyOrdered(int columnCount) const;
+
+private:
+    QString m_text;
+    qsizetype m_orderBy = -1;
+    qsizetype m_limit = -1;
+    mutable int m_orderedColumns = -1;
+    mutable QString m_ordered;
+};
+
 // The number of rows the query gives.
 QString countSql(const QString& query);
+QString countSql(const Query& query);
 // No rows, only the query's columns.
 QString columnsSql(const QString& query);
 // Rows offset + 1 to offset + count of the query, in its order. The
 // order is completed by every one of its `columnCount` columns, so that rows
 // with equal order keys keep their places from one window to the next.
 QString windowSql(const QString& query, int columnCount, qint64 offset, qint64 count);
+QString windowSql(const Query& query, int columnCount, qint64 offset, qint64 count);
 // The same rows as windowSql read from the other end: rows offsetFromEnd + 1
 // to offsetFromEnd + count counted from the query's last row, last first.
 // Empty when the query cannot be read backwards (it has no order, or limits

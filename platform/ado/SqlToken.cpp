@@ -2,12 +2,15 @@
 
 namespace {
 
-bool isWordStart(QChar c)
+inline bool isWordStart(QChar c)
 {
-    return c.isLetter() || c == QLatin1Char('_');
+    const char16_t u = c.unicode();
+    if (u < 0x80)
+        return (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || u == u'_';
+    return c.isLetter();
 }
 
-bool isWordChar(QChar c)
+inline bool isWordChar(QChar c)
 {
     const char16_t u = c.unicode();
     if (u < 0x80)
@@ -156,7 +159,11 @@ bool SqlLexer::next(SqlLexeme& out)
     } else {
         out.kind = SqlToken::Symbol;
         len = 1;
-        if (i + 1 < s.size()) {
+        // Every two-character symbol ends in one of these.
+        const auto mayEndSymbol = [](QChar next) {
+            return next == u'>' || next == u'=' || next == u'<' || next == u'|' || next == u':';
+        };
+        if (i + 1 < s.size() && mayEndSymbol(s[i + 1])) {
             const QStringView two = s.mid(i, 2);
             for (QStringView sym : twoCharSymbols) {
                 if (two == sym) {

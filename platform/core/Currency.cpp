@@ -165,9 +165,9 @@ QString Currency::toString(int decimals, QChar decimalSeparator) const
 
 QString Currency::toShortString(QChar decimalSeparator) const
 {
-    QString s = toString(4, decimalSeparator);
     if (m_raw % Scale == 0)
-        return toString(0);
+        return QString::number(m_raw / Scale);
+    QString s = toString(4, decimalSeparator);
     while (s.endsWith(QLatin1Char('0')))
         s.chop(1);
     return s;

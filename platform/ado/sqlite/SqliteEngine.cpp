@@ -389,6 +389,8 @@ struct SqliteEngine::Private
     AdoResult runText(const QString& sql, const QString& native);
     std::optional<AdoResult> runShape(const QString& shape, const QVector<QVariant>& values);
     AdoResult run(SqliteStatement& statement);
+    AdoResult columnsOf(SqliteStatement& statement);
+    SqliteStatement* preparedQuery(const QString& key, const QString& native);
     AdoResult runWithParams(const QString& sql, const QVector<QVariant>& params);
     void bind(sqlite3_stmt* st, const QVector<QVariant>& params);
     void describe(SqliteStatement& statement);
@@ -835,11 +837,10 @@ void SqliteEngine::Private::typeExpressionColumns(SqliteStatement& statement, Ad
     }
 }
 
-AdoResult SqliteEngine::Private::run(SqliteStatement& statement)
+// The result of a statement before its first row: its described columns.
+AdoResult SqliteEngine::Private::columnsOf(SqliteStatement& statement)
 {
-    sqlite3* db = handle();
-    sqlite3_stmt* st = statement.handle();
-    const int count = sqlite3_column_count(st);
+    const int count = sqlite3_column_count(statement.handle());
     AdoResult result;
     if (count > 0) {
         if (!statement.described || statement.columns.size() != count)
@@ -850,6 +851,36 @@ AdoResult SqliteEngine::Private::run(SqliteStatement& statement)
         for (const SqliteStatement::Column& c : std::as_const(statement.columns))
             result.columns.append(c.ado);
     }
+    return result;
+}
+
+// The cached statement of a native text that is one query, prepared and
+// kept when it is new; nullptr for anything else.
+SqliteStatement* SqliteEngine::Private::preparedQuery(const QString& key, const QString& native)
+{
+    if (SqliteStatement* cached = cache.find(key))
+        return cached->kind() == SqliteStatement::Query ? cached : nullptr;
+    const QByteArray utf8 = native.toUtf8();
+    const char* const end = utf8.constData() + utf8.size();
+    sqlite3_stmt* raw = nullptr;
+    const char* tail = nullptr;
+    if (sqlite3_prepare_v3(handle(), utf8.constData(), int(utf8.size()), preparePersistent, &raw, &tail) != SQLITE_OK
+        || !raw)
+        return nullptr;
+    auto statement = std::make_unique<SqliteStatement>(raw);
+    while (tail < end && (std::isspace(static_cast<unsigned char>(*tail)) || *tail == ';'))
+        ++tail;
+    if (tail != end || statement->kind() != SqliteStatement::Query)
+        return nullptr;
+    return &cache.insert(key, std::move(statement));
+}
+
+AdoResult SqliteEngine::Private::run(SqliteStatement& statement)
+{
+    sqlite3* db = handle();
+    sqlite3_stmt* st = statement.handle();
+    const int count = sqlite3_column_count(st);
+    AdoResult result = columnsOf(statement);
     bool byValue = false;
     QVarLengthArray<DataTypeEnum, 32> types(count);
     for (int i = 0; i < count; ++i) {
@@ -1293,6 +1324,24 @@ AdoResult SqliteEngine::executeNative(const QString& nativeSql)
     if (SqliteStatement* cached = d->cache.find(key))
         return d->run(*cached);
     return d->runText(key, nativeSql);
+}
+
+// A prepared query tells its columns: only its expression columns without
+// a declared type are typed as a result without rows types them.
+AdoResult SqliteEngine::describeNative(const QString& nativeSql)
+{
+    d->requireOpen();
+    d->refreshIfSchemaChangedElsewhere();
+    const QString key = QString(2, QChar(u'\0')) + nativeSql;
+    SqliteStatement* statement = d->preparedQuery(key, nativeSql);
+    if (!statement)
+        return executeNative(nativeSql);
+    AdoResult result = d->columnsOf(*statement);
+    const bool untyped = std::any_of(statement->columns.cbegin(), statement->columns.cend(),
+                                     [](const SqliteStatement::Column& c) { return c.declared.type == adEmpty; });
+    if (untyped)
+        d->typeExpressionColumns(*statement, result);
+    return result;
 }
 
 namespace {

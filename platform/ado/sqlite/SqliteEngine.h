@@ -31,6 +31,7 @@ public:
     QStringList addColumnChecks(QStringList& refused) override;
     QString nativeSql(const QString& sql) override;
     AdoResult executeNative(const QString& nativeSql) override;
+    AdoResult describeNative(const QString& nativeSql) override;
     QString nativeTextAggregate(const QString& expression) const override;
     bool sortsWholeResult(const QString& nativeQuery) override;
     qint64 keepRows(const QString& table, const QString& nativeQuery) override;

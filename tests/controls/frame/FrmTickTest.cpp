@@ -257,6 +257,32 @@ TEST_F(FrmTickTest, ToolButtonsAndTitleBarButtonsReachTheScreen)
     EXPECT_EQ(buttons.size(), 2) << "the close raises no button event";
 }
 
+// A screen that adds the pet it shows to its title bar at every change of
+// pet shows the last one only, after its own caption.
+TEST_F(FrmTickTest, AnAdditionToTheTitleBarReplacesTheOneBeforeIt)
+{
+    showWithTitleBar();
+    QLabel* caption = frm()->TitleBar()->captionLabel();
+    ASSERT_EQ(caption->text(), QStringLiteral("Ficha"));
+    const struct
+    {
+        const char* caption;
+        bool append;
+        const char* shown;
+    } steps[] = {
+        {"Ana Ruiz / Toby", true, "Ana Ruiz / Toby - Ficha"},
+        {"Ana Ruiz / Toby", true, "Ana Ruiz / Toby - Ficha"},
+        {"Luis Gil / Rex", true, "Luis Gil / Rex - Ficha"},
+        {"Consulta", false, "Consulta"},
+        {"Luis Gil / Rex", true, "Luis Gil / Rex - Consulta"},
+        {"Ana Ruiz / Toby", true, "Ana Ruiz / Toby - Consulta"},
+    };
+    for (const auto& step : steps) {
+        frm()->Caption(QString::fromUtf8(step.caption), QString(), QString(), step.append);
+        EXPECT_EQ(caption->text().toStdString(), step.shown) << step.caption;
+    }
+}
+
 TEST_F(FrmTickTest, OnlyAllThreePicturesMakeATitleBar)
 {
     screen->frm()->setTitlebar_Left(ToolIcons::pixmap(QStringLiteral("TitlebarLeft"), QSize(96, 28)));

@@ -234,6 +234,22 @@ TEST_P(GridDisplay, TimeAndPaddedIntegerCells)
     EXPECT_EQ(list->fgClientes->TextMatrix(2, 3), QStringLiteral("00002"));
 }
 
+TEST_P(GridDisplay, TimeCellsOfEveryWidth)
+{
+    auto list = std::make_unique<ClientesList>();
+    list->sql = QStringLiteral("SELECT nIdCliente AS [Id], CASE nIdCliente WHEN 1 THEN 0 WHEN 2 THEN 5 WHEN 3 THEN 930 "
+                               "WHEN 4 THEN 2359 WHEN 5 THEN 12345 END AS [Hora] FROM Clientes WHERE nIdCliente <= 6 "
+                               "ORDER BY nIdCliente");
+    list->show();
+    CGrid& gd = *list->gd_fgClientes;
+    gd.setColsWidthPercent(QStringLiteral("30,70"));
+    gd.setColsCtlType(QStringLiteral("nh"));
+    gd.SendData_Db_To_Grid();
+    const char* shown[] = {"00:00", "00:05", "09:30", "23:59", "123:45", ""};
+    for (int row = 1; row <= 6; ++row)
+        EXPECT_EQ(list->fgClientes->TextMatrix(row, 2).toStdString(), shown[row - 1]) << row;
+}
+
 TEST_P(GridDisplay, BandsFollowRunsOfEqualValuesAcrossOneRecordMoves)
 {
     // Towns in runs: two Vigo, one Lugo, ...

@@ -291,6 +291,30 @@ TEST_P(SearchBox, APetNameNarrowsTheClientsAndAnEmptyOneShowsAllAgain)
     EXPECT_TRUE(redefined.at(0).at(0).toBool());
 }
 
+// The owners of a pet are shown anew at every redefinition: the first one
+// over a client chosen or typed since, and a shorter or longer list whole.
+TEST_P(SearchBox, ARedefinitionShowsTheOwnersAgainOverAChosenOrTypedClient)
+{
+    const QStringList tobys{QStringLiteral("Ana Pérez"), QStringLiteral("Luis O'Neill")};
+    m_pet.setEditText(QStringLiteral("toby"));
+    m_search.RedefinirClientes();
+    m_client.setCurrentIndex(1);
+    m_search.RedefinirClientes();
+    EXPECT_EQ(clients(), tobys);
+    EXPECT_EQ(m_client.currentIndex(), 0);
+    m_client.setEditText(QStringLiteral("Nadie"));
+    m_search.RedefinirClientes();
+    EXPECT_EQ(m_client.currentText(), QStringLiteral("Ana Pérez"));
+    m_pet.setEditText(QStringLiteral("D'Artagnan"));
+    m_search.RedefinirClientes();
+    EXPECT_EQ(clients(), QStringList{QStringLiteral("Marta Gil")});
+    EXPECT_EQ(m_client.currentText(), QStringLiteral("Marta Gil"));
+    m_pet.setEditText(QStringLiteral("toby"));
+    m_search.RedefinirClientes();
+    EXPECT_EQ(clients(), tobys);
+    EXPECT_EQ(m_client.currentText(), QStringLiteral("Ana Pérez"));
+}
+
 TEST_P(SearchBox, KeysInThePetComboRedefineTheClientsUnlessAModifierIsHeld)
 {
     QSignalSpy redefined(&m_search, &CSearch::ClientesRedefinidos);

@@ -53,11 +53,15 @@ TEST_P(SesionesList, StartsWithoutAPetOrOnThePetOfTheCommandLine)
 TEST_P(SesionesList, TheClientDecidesWhichOfTwoPetsOfOneNameIsListed)
 {
     PeluqueriaProgram program;
+    const auto title = [&program] { return program.list().window()->windowTitle(); };
     program.pick(QStringLiteral("Toby"), QStringLiteral("Marta Pazos"));
     EXPECT_EQ(program.listed(), QList<int>{4});
     EXPECT_EQ(G::gnIdMascota, 5);
+    EXPECT_TRUE(title().contains(QStringLiteral(" - Marta Pazos / Toby - "))) << title().toStdString();
     program.pick(QStringLiteral("Toby"), QStringLiteral("Ana Ruiz"));
     EXPECT_EQ(program.listed(), (QList<int>{2, 1, 3}));
+    EXPECT_TRUE(title().contains(QStringLiteral(" - Ana Ruiz / Toby - "))) << title().toStdString();
+    EXPECT_FALSE(title().contains(QStringLiteral("Marta Pazos"))) << title().toStdString();
     // A pet and a client that do not belong together list nothing, and the
     // grid is disabled.
     program.pick(QStringLiteral("Rex"), QStringLiteral("Ana Ruiz"));

@@ -372,6 +372,33 @@ TEST_P(PagedKeeping, HoldsASortedResultOfTwoPagesWithoutATable)
     EXPECT_EQ(paged->RecordCount(), twoPages + 1);
 }
 
+// One record set opened again and again for results of changing sizes
+// (the list of one pet after another's) gives each whole, whichever it
+// read first: the rows or their count.
+TEST_P(PagedKeeping, OpenedAgainGivesEachResultWhateverTheSizeBefore)
+{
+    const QString sorted = QStringLiteral("SELECT nIdCliente AS [Id], sPoblacion AS [Poblacion] FROM Clientes "
+                                          "WHERE nIdCliente <= %1 ORDER BY sPoblacion, nIdCliente");
+    const int twoPages = 8;
+    const int sizes[] = {twoPages + 3, 2, twoPages, twoPages + 1, 0, twoPages + 3, twoPages};
+    auto paged = std::make_shared<AdoPagedRecordset>(4, 2);
+    for (int size : sizes) {
+        SCOPED_TRACE(size);
+        const QString sql = sorted.arg(size);
+        const QStringList whole = wholeRead(sql);
+        ASSERT_EQ(whole.size(), size);
+        ado.GetRsPaged(sql, paged);
+        EXPECT_EQ(paged->keepsRows(), size > twoPages);
+        ASSERT_EQ(paged->RecordCount(), size);
+        QStringList rows;
+        for (paged->MoveFirst(); !paged->Eof(); paged->MoveNext())
+            rows << rowText(paged->currentRow());
+        EXPECT_EQ(rows, whole);
+        if (size <= twoPages)
+            EXPECT_EQ(paged->pagesRead(), 1) << "held by the one read of the first pages";
+    }
+}
+
 // A table made in a transaction would go with its rollback, under the pages
 // still to be read: inside one the windows read the query.
 TEST_P(PagedKeeping, KeepsNoRowsInsideATransactionAndReadsOnAfterItsRollback)

@@ -83,6 +83,13 @@ TEST_F(FmtNuTest, ReadsFormatsAndCapsAsTheSuiteExpects)
         {QVariant::fromValue(Currency::fromRaw(123456)), 2, false, "text '12,35'"},
         {true, 0, false, "currency -1"},
         {qint64(42), 0, true, "text '42'"},
+        // whole numbers as their texts would give them
+        {qint32(-5), 0, false, "currency -5"},
+        {qint64(922337203685478), 0, false, "currency 922337203685477"},
+        {qint64(-922337203685477), 0, false, "currency -922337203685477"},
+        {qint64(-922337203685478), 0, false, "int 0"},
+        {quint64(18446744073709551615ULL), 0, false, "currency 922337203685477"},
+        {qint64(7), 2, false, "text '7,00'"},
     };
     for (const NuCase& c : cases) {
         SCOPED_TRACE(shown(c.value) + " decimals " + std::to_string(c.decimals) + (c.sql ? " sql" : ""));
