@@ -1284,7 +1284,9 @@ QString SqliteEngine::nativeSql(const QString& sql)
 // The paged readers run the same few windows of a query again at every
 // display, so a native text keeps its prepared statement like a caller's
 // text does. Its key is kept apart from the callers' texts (which are
-// prepared from their translation) and from the shapes.
+// prepared from their translation) and from the shapes. A window whose
+// query differs only in its literals (a grid of the next record's rows)
+// runs as the shape it shares with the others, as a caller's text does.
 AdoResult SqliteEngine::executeNative(const QString& nativeSql)
 {
     d->requireOpen();
@@ -1292,6 +1294,12 @@ AdoResult SqliteEngine::executeNative(const QString& nativeSql)
     const QString key = QString(2, QChar(u'\0')) + nativeSql;
     if (SqliteStatement* cached = d->cache.find(key))
         return d->run(*cached);
+    QString shape;
+    QVector<QVariant> values;
+    if (SqliteLiteralLift::lift(nativeSql, shape, values)) {
+        if (std::optional<AdoResult> result = d->runShape(shape, values))
+            return std::move(*result);
+    }
     return d->runText(key, nativeSql);
 }
 
