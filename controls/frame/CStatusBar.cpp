@@ -187,12 +187,21 @@ void CStatusBar::PanelText_Set(const QVariant& nPanel_1or3, const QVariant& vtTe
     QLabel* label = m_labels[n - 1];
     QFont font = label->font();
     font.setBold(bBold);
-    label->setFont(font);
     QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, VbColor::toQColor(Color));
+    const QColor colour = VbColor::toQColor(Color);
+    palette.setColor(QPalette::WindowText, colour);
+    const QString shown = n == 1 ? QLatin1Char(' ') + text.trimmed() : text;
+    const Qt::Alignment alignment = alignmentOf(Align);
+    // The same notice again (a second save) only restarts its countdown:
+    // the panel already shows it, and a paint would draw the same pixels.
+    const bool alreadyShown = label->text() == shown && label->font() == font
+        && label->palette().color(QPalette::WindowText) == colour && label->alignment() == alignment;
+    label->setFont(font);
     label->setPalette(palette);
-    label->setText(n == 1 ? QLatin1Char(' ') + text.trimmed() : text);
-    label->setAlignment(alignmentOf(Align));
+    label->setText(shown);
+    label->setAlignment(alignment);
+    if (alreadyShown)
+        return;
     if (bPaintNow && m_labelPainted[n - 1])
         label->repaint();
     else
