@@ -226,7 +226,7 @@ bool IsEmptyValue(const QString& text)
 
 bool IsRequired(const QWidget* control)
 {
-    const QVariant causes = control->property("CausesValidation");
+    const QVariant causes = FormControl::dynamicProperty(control, "CausesValidation");
     return causes.isValid() && !causes.toBool();
 }
 
