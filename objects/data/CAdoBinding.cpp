@@ -528,7 +528,8 @@ AdoRecordsetPtr CAdo::openTransferRecord(QWidget* oForm, QString& sSQL, bool bAs
     return rs;
 }
 
-bool CAdo::SendData_Frm_To_Db(QWidget* oForm, const QString& sSQL, bool bAsync, const QStringList& sInContainer)
+bool CAdo::SendData_Frm_To_Db(QWidget* oForm, const QString& sSQL, bool bAsync, const QStringList& sInContainer,
+                              QStringList* RV_pWrittenFields)
 {
     QString sql = sSQL;
     qsizetype j = 0;
@@ -615,6 +616,11 @@ bool CAdo::SendData_Frm_To_Db(QWidget* oForm, const QString& sSQL, bool bAsync, 
                 for (FieldWrite& w : writes)
                     w.index = rs->fieldIndex(w.field);
             }
+        }
+        if (RV_pWrittenFields) {
+            RV_pWrittenFields->clear();
+            for (const FieldWrite& w : writes)
+                RV_pWrittenFields->append(rs->Fields(w.index).Name());
         }
         closeIfOpen(rs);
         return true;
