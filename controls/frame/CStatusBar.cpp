@@ -188,20 +188,22 @@ void CStatusBar::PanelText_Set(const QVariant& nPanel_1or3, const QVariant& vtTe
     QFont font = label->font();
     font.setBold(bBold);
     QPalette palette = label->palette();
-    const QColor colour = VbColor::toQColor(Color);
-    palette.setColor(QPalette::WindowText, colour);
+    palette.setColor(QPalette::WindowText, VbColor::toQColor(Color));
     const QString shown = n == 1 ? QLatin1Char(' ') + text.trimmed() : text;
     const Qt::Alignment alignment = alignmentOf(Align);
     // The same notice again (a second save) only restarts its countdown:
-    // the panel already shows it, and a paint would draw the same pixels.
-    const bool alreadyShown = label->text() == shown && label->font() == font
-        && label->palette().color(QPalette::WindowText) == colour && label->alignment() == alignment;
+    // the panel already shows it, set as it is, and a paint would draw the
+    // same pixels.
+    const QFont& shownFont = label->font();
+    const QPalette& shownPalette = label->palette();
+    if (label->text() == shown && label->alignment() == alignment && shownFont == font
+        && shownFont.resolveMask() == font.resolveMask() && shownPalette == palette
+        && shownPalette.resolveMask() == palette.resolveMask())
+        return;
     label->setFont(font);
     label->setPalette(palette);
     label->setText(shown);
     label->setAlignment(alignment);
-    if (alreadyShown)
-        return;
     if (bPaintNow && m_labelPainted[n - 1])
         label->repaint();
     else
