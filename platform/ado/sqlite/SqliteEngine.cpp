@@ -1157,6 +1157,10 @@ void SqliteEngine::beginTrans()
 void SqliteEngine::commitTrans()
 {
     d->requireOpen();
+    // A schema change another program committed before this transaction
+    // began is seen here, inside it, where the look needs no read
+    // transaction of its own.
+    d->refreshIfSchemaChangedElsewhere();
     try {
         d->exec("COMMIT");
     } catch (const Q4Error&) {
@@ -1168,6 +1172,11 @@ void SqliteEngine::commitTrans()
         d->schemaChangedInTransaction = false;
         throw;
     }
+    // The file's data version moved for this commit alone (another
+    // program's commit moves it only when this connection next reads), and
+    // this transaction's own schema changes were read as it made them: the
+    // statement after a save need not read the schema version again.
+    d->dataVersion = d->currentDataVersion();
     d->schemaChangedInTransaction = false;
 }
 

@@ -747,6 +747,33 @@ TEST_F(SqliteEngineTest, TwoConnectionsWritingTheSameFileBothSucceed)
     other.close();
 }
 
+// Another program adds a yes/no column while this one works on: a save of
+// this one that runs only statements it ran before does not hide the change
+// from the statements after it.
+TEST_F(SqliteEngineTest, AnotherProgramsNewColumnIsSeenAfterThisOnesNextSave)
+{
+    const QString text = QStringLiteral("SELECT sMascota FROM Mascotas WHERE bVacunada = True");
+    const QString before = conn.nativeSql(text);
+    const QString insert = QStringLiteral("INSERT INTO Clientes (sCliente) VALUES ('Ana')");
+    exec(insert);
+    SqliteEngine other;
+    AdoConnectParams params;
+    params.dataSource = file;
+    other.open(params);
+    other.execute(QStringLiteral("ALTER TABLE Mascotas ADD COLUMN bVacunada YESNO"));
+    other.execute(QStringLiteral("INSERT INTO Mascotas (sMascota, bVacunada) VALUES ('Rex', 1)"));
+    other.close();
+
+    conn.BeginTrans();
+    exec(insert);
+    conn.CommitTrans();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM Clientes WHERE nIdCliente > 0")).toInt(), 2);
+    EXPECT_NE(conn.nativeSql(text), before) << "the new yes/no column is known";
+    const AdoResult r = conn.executeNative(conn.nativeSql(text));
+    ASSERT_EQ(r.rows.size(), 1);
+    EXPECT_EQ(r.rows[0][0].toString(), QStringLiteral("Rex"));
+}
+
 // ---------------------------------------------------------------- schema
 
 TEST_F(SqliteEngineTest, SchemaRowsetsListTablesInCreationOrderAndTheirColumns)
