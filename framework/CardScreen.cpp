@@ -147,8 +147,12 @@ bool CardScreen::saveInOneTransaction(CAdo& ado)
         setCurrentId(id);
     }
     BeforeBindingWrite(ado, id);
-    if (!ado.SendData_Frm_To_Db(this, BindingSql(id, isNew), false, m_boundContainers))
+    const QString bindingSql = BindingSql(id, isNew);
+    QStringList written;
+    if (!ado.SendData_Frm_To_Db(this, bindingSql, false, m_boundContainers, &written))
         return false;
+    if (isNew)
+        writeFirstValuesLeft(ado, id, bindingSql, written);
     SaveExtra(ado, id);
     scope.Commit();
     if (isNew)
@@ -156,21 +160,52 @@ bool CardScreen::saveInOneTransaction(CAdo& ado)
     return true;
 }
 
-// The row of a new record, born under this computer's lock, with the values
-// it needs before the binding write; 0 when it could not be added. Inside
-// the save's transaction this is what an insert followed by the lock leaves,
-// in fewer statements.
+// The row of a new record, born under this computer's lock; 0 when it could
+// not be added. Inside the save's transaction this is what an insert
+// followed by the lock leaves, in fewer statements.
 qint32 CardScreen::insertNewRecord(CAdo& ado)
 {
     qint32 id = -1;
     if (!ado.RecLock(m_table, id, true, false) || id <= 0)
         return 0;
+    return id;
+}
+
+// The new record's own first values (NewRecordValues) that the binding write
+// did not take from the card. A field the binding wrote holds the card's
+// value either way (written first, the binding would have written over
+// it), so the new record needs one statement fewer. The columns of a
+// binding over a join are not told apart by name: its fields are all
+// written here again, as they always were.
+void CardScreen::writeFirstValuesLeft(CAdo& ado, qint32 nId, const QString& sBindingSql,
+                                      const QStringList& writtenByBinding)
+{
     QString fields;
     QString values;
     NewRecordValues(fields, values);
-    if (!fields.isEmpty())
-        ado.RecUpdate(m_table, fields, values, m_keyField + QStringLiteral(" = ") + QString::number(id));
-    return id;
+    if (fields.isEmpty())
+        return;
+    const bool join = sBindingSql.contains(QLatin1String("JOIN"), Qt::CaseInsensitive);
+    const QStringList names = CAdo::SplitLocal(fields);
+    const QStringList literals = CAdo::SplitLocal(values);
+    QStringList leftNames;
+    QStringList leftLiterals;
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        if (!join && i < literals.size() && writtenByBinding.contains(names[i], Qt::CaseInsensitive))
+            continue;
+        leftNames << names[i];
+        if (i < literals.size())
+            leftLiterals << literals[i];
+    }
+    // A count of values that differs from the fields' goes on whole, for
+    // RecUpdate to refuse as it always has.
+    if (literals.size() != names.size()) {
+        leftNames = names;
+        leftLiterals = literals;
+    }
+    if (!leftNames.isEmpty())
+        ado.RecUpdate(m_table, leftNames.join(QLatin1Char(',')), leftLiterals.join(QLatin1Char(',')),
+                      m_keyField + QStringLiteral(" = ") + QString::number(nId));
 }
 
 void CardScreen::Form_QueryUnload(qint16& Cancel, qint16)

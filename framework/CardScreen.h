@@ -101,7 +101,9 @@ protected:
     // The hooks of Save, in their order. SaveAllowed: the card's own checks
     // after the required fields (False refuses; the card says why).
     // NewRecordValues: fields and values (Access SQL literals) a new record
-    // receives before the binding write. SaveExtra: the card's other writes,
+    // receives; the fields the binding write takes from the card hold the
+    // card's values, the others are written after the binding write, in the
+    // same transaction. SaveExtra: the card's other writes,
     // inside the save's transaction (raise to roll the save back). AfterSave:
     // after the commit (refreshing what shows the saved data).
     virtual bool SaveAllowed() { return true; }
@@ -123,6 +125,7 @@ protected:
 private:
     bool saveInOneTransaction(CAdo& ado);
     qint32 insertNewRecord(CAdo& ado);
+    void writeFirstValuesLeft(CAdo& ado, qint32 nId, const QString& sBindingSql, const QStringList& writtenByBinding);
     void frmToolClick(QString& sControlName);
 
     QString m_table;

@@ -18,8 +18,12 @@ constexpr qint32 kBlue = 0xFF0000;  // blue in the frame's colour order (BGR)
 constexpr qint16 kAlignCenter = 2;
 constexpr int kCaptionLength = 30;
 
+// A program has one host window, nearly always the active one: asking it
+// first spares a walk over every widget of the program.
 Mainform* hostWindow()
 {
+    if (auto* active = qobject_cast<Mainform*>(QApplication::activeWindow()))
+        return active;
     for (QWidget* window : QApplication::topLevelWidgets()) {
         if (auto* host = qobject_cast<Mainform*>(window))
             return host;

@@ -187,12 +187,23 @@ void CStatusBar::PanelText_Set(const QVariant& nPanel_1or3, const QVariant& vtTe
     QLabel* label = m_labels[n - 1];
     QFont font = label->font();
     font.setBold(bBold);
-    label->setFont(font);
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, VbColor::toQColor(Color));
+    const QString shown = n == 1 ? QLatin1Char(' ') + text.trimmed() : text;
+    const Qt::Alignment alignment = alignmentOf(Align);
+    // The same notice again (a second save) only restarts its countdown:
+    // the panel already shows it, set as it is, and a paint would draw the
+    // same pixels.
+    const QFont& shownFont = label->font();
+    const QPalette& shownPalette = label->palette();
+    if (label->text() == shown && label->alignment() == alignment && shownFont == font
+        && shownFont.resolveMask() == font.resolveMask() && shownPalette == palette
+        && shownPalette.resolveMask() == palette.resolveMask())
+        return;
+    label->setFont(font);
     label->setPalette(palette);
-    label->setText(n == 1 ? QLatin1Char(' ') + text.trimmed() : text);
-    label->setAlignment(alignmentOf(Align));
+    label->setText(shown);
+    label->setAlignment(alignment);
     if (bPaintNow && m_labelPainted[n - 1])
         label->repaint();
     else

@@ -226,7 +226,7 @@ bool IsEmptyValue(const QString& text)
 
 bool IsRequired(const QWidget* control)
 {
-    const QVariant causes = control->property("CausesValidation");
+    const QVariant causes = FormControl::dynamicProperty(control, "CausesValidation");
     return causes.isValid() && !causes.toBool();
 }
 
@@ -247,9 +247,11 @@ bool DataChanged(const QWidget* control)
     return FormControl::dynamicProperty(control, "DataChanged").toBool();
 }
 
+// An unchanged control carries no mark: the walks over a screen then read
+// the marks of the few controls the user changed, not one of every field.
 void setDataChanged(QWidget* control, bool changed)
 {
-    control->setProperty("DataChanged", changed);
+    control->setProperty("DataChanged", changed ? QVariant(true) : QVariant());
 }
 
 void ControlsClear(QWidget* form, const QString& containers)
@@ -326,14 +328,12 @@ bool ControlsDataAltered(QWidget* form, bool reset)
         const bool counted = kind == FormControl::TextBox || kind == FormControl::ComboBox
             || kind == FormControl::OptionButton || kind == FormControl::CheckBox;
         const QVariant mark = FormControl::dynamicProperty(control, "DataChanged");
-        const bool markedUnchanged = mark.isValid() && !mark.toBool();
-        if (counted) {
+        if (!mark.isValid())
+            continue;
+        if (counted)
             altered = altered || mark.toBool();
-            if (reset && !markedUnchanged)
-                setDataChanged(control, false);
-        } else if (mark.isValid() && !markedUnchanged) {
+        if (reset || !counted)
             setDataChanged(control, false);
-        }
     }
     return altered;
 }

@@ -13,7 +13,8 @@ class QWidget;
 //
 // Controls keep three settings of their own as dynamic properties:
 //   "DataChanged"      (bool) the user changed the value since the flag was
-//                      last cleared; the data-entry behaviour sets it;
+//                      last cleared; the data-entry behaviour sets it, and
+//                      a control with no change carries none;
 //   "CausesValidation" (bool, true when absent) false marks a required field;
 //   "TabIndex"         (int) the place in the tab order; without it, the
 //                      control's place in the form's focus chain.

@@ -8,6 +8,15 @@ PictureBox::PictureBox(QWidget* parent)
     : QWidget(parent)
     , m_backColor(palette().color(QPalette::Window))
 {
+    followBackColorOpacity();
+}
+
+// Every paint fills the whole box with its back colour: with an opaque one,
+// a change inside the box (a status notice) repaints the box and what it
+// holds, not the screen and the window frame beneath it as well.
+void PictureBox::followBackColorOpacity()
+{
+    setAttribute(Qt::WA_OpaquePaintEvent, m_backColor.alpha() == 255);
 }
 
 void PictureBox::setPicture(const QPixmap& picture)
@@ -34,6 +43,7 @@ void PictureBox::Cls()
 void PictureBox::setBackColor(const QColor& color)
 {
     m_backColor = color;
+    followBackColorOpacity();
     update();
 }
 

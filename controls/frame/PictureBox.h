@@ -38,6 +38,7 @@ protected:
 
 private:
     void growImage();
+    void followBackColorOpacity();
 
     QPixmap m_picture;
     QImage m_image;

@@ -209,9 +209,12 @@ public:
     // its column cannot keep raises an error naming the field. A save that
     // meets another program's change of the row reads it again and retries
     // a few times, half a second apart, then raises; a transfer asked for
-    // while another one waits raises at once.
+    // while another one waits raises at once. RV_pWrittenFields, when given,
+    // receives the fields a completed save took from the form (changed or
+    // not), as the record set names them.
     bool SendData_Frm_To_Db(QWidget* oForm, const QString& sSQL, bool bAsync = false,
-                            const QStringList& sInContainer = QStringList());
+                            const QStringList& sInContainer = QStringList(),
+                            QStringList* RV_pWrittenFields = nullptr);
     bool SendData_Db_To_Frm(QWidget* oForm, const QString& sSQL, bool bAsync = false,
                             const QStringList& sInContainer = QStringList());
     // One key/value row per tagged control; the save warns about keys
@@ -233,13 +236,15 @@ public:
                         const QString& sChooseItemdataOrText = QString(), bool bClearFirst = false);
     void FillControl3(QWidget* Ctl, const QString& sChooseText, const QStringList& sValues);
 
+    // Splits a comma list whose quoted texts may hold commas, as RecUpdate
+    // splits its fields and values.
+    static QStringList SplitLocal(const QString& text);
+
 Q_SIGNALS:
     // Every statement completed on the connection, also the failed ones.
     void QueryCompleted(bool succeeded);
 
 private:
-    // Splits a comma list whose quoted texts may hold commas.
-    static QStringList SplitLocal(const QString& text);
     // The writers' transaction: the caller's when one is open, else their own.
     friend class TransactionScope;
     QString lockKeyColumn(const QString& sTable);

@@ -50,18 +50,26 @@ TagField tagField(const QString& tag, bool join)
     return f;
 }
 
+// A bound control with the Tag it was found by, read once per transfer.
+struct TaggedControl
+{
+    FormControl control;
+    QString tag;
+};
+
 // The tagged controls of the form, in collection order; with container
 // names, only those whose own container is named.
-QVector<FormControl> taggedControls(QWidget* form, const QStringList& containers)
+QVector<TaggedControl> taggedControls(QWidget* form, const QStringList& containers)
 {
-    QVector<FormControl> out;
+    QVector<TaggedControl> out;
     for (QWidget* w : FormControl::controlsOf(form)) {
         FormControl c(w);
-        if (c.tag().isEmpty())
+        QString tag = c.tag();
+        if (tag.isEmpty())
             continue;
         if (!containers.isEmpty() && !containers.contains(FormControl::containerName(w, form)))
             continue;
-        out.append(c);
+        out.append({c, std::move(tag)});
     }
     return out;
 }
@@ -378,6 +386,7 @@ struct FieldWrite
 {
     QString field;
     QVariant value;
+    int index;  // the field's place in the record set read for the save
 };
 
 // The transfer flag is set for the length of one transfer, so that events
@@ -519,7 +528,8 @@ AdoRecordsetPtr CAdo::openTransferRecord(QWidget* oForm, QString& sSQL, bool bAs
     return rs;
 }
 
-bool CAdo::SendData_Frm_To_Db(QWidget* oForm, const QString& sSQL, bool bAsync, const QStringList& sInContainer)
+bool CAdo::SendData_Frm_To_Db(QWidget* oForm, const QString& sSQL, bool bAsync, const QStringList& sInContainer,
+                              QStringList* RV_pWrittenFields)
 {
     QString sql = sSQL;
     qsizetype j = 0;
@@ -540,14 +550,14 @@ bool CAdo::SendData_Frm_To_Db(QWidget* oForm, const QString& sSQL, bool bAsync, 
 
         const bool join = sql.toUpper().contains(QLatin1String("JOIN"));
         const qint16 trueValue = m_engine == 0 ? -1 : 1;
-        const QVector<FormControl> controls = taggedControls(oForm, sInContainer);
+        const QVector<TaggedControl> controls = taggedControls(oForm, sInContainer);
 
         // Every value is converted before any is written: a value that its
         // field refuses stops the save with the row untouched.
         QVector<FieldWrite> writes;
         for (j = 0; j < controls.size(); ++j) {
-            const FormControl& c = controls[j];
-            const TagField tf = tagField(c.tag(), join);
+            const FormControl& c = controls[j].control;
+            const TagField tf = tagField(controls[j].tag, join);
             fieldName = tf.field;
             contents = c.text();
             if (!isBoundKind(c.kind()))
@@ -576,14 +586,14 @@ bool CAdo::SendData_Frm_To_Db(QWidget* oForm, const QString& sSQL, bool bAsync, 
                 raw = RawValue::ofWhole(c.value());
                 break;
             }
-            writes.append({tf.field, storable(raw, f, contents)});
+            writes.append({tf.field, storable(raw, f, contents), index});
         }
         fieldName.clear();
         contents.clear();
 
         for (int attempt = 0;; ++attempt) {
             for (const FieldWrite& w : writes) {
-                AdoField& f = rs->Fields(w.field);
+                AdoField& f = rs->Fields(w.index);
                 if (!sameValue(f.Value(), w.value))
                     f.setValue(w.value);
             }
@@ -603,7 +613,14 @@ bool CAdo::SendData_Frm_To_Db(QWidget* oForm, const QString& sSQL, bool bAsync, 
                 rs->Open(sql, m_conn.get(), adOpenKeyset, adLockOptimistic, adCmdText);
                 if (rs->Eof())
                     throw;
+                for (FieldWrite& w : writes)
+                    w.index = rs->fieldIndex(w.field);
             }
+        }
+        if (RV_pWrittenFields) {
+            RV_pWrittenFields->clear();
+            for (const FieldWrite& w : writes)
+                RV_pWrittenFields->append(rs->Fields(w.index).Name());
         }
         closeIfOpen(rs);
         return true;
@@ -718,11 +735,12 @@ bool CAdo::SendData_Db_To_Frm(QWidget* oForm, const QString& sSQL, bool bAsync, 
             return false;
 
         const bool join = sql.toUpper().contains(QLatin1String("JOIN"));
-        for (FormControl c : taggedControls(oForm, sInContainer)) {
+        for (const TaggedControl& tagged : taggedControls(oForm, sInContainer)) {
+            FormControl c = tagged.control;
             const FormControl::Kind kind = c.kind();
             if (!isBoundKind(kind))
                 continue;
-            const TagField tf = tagField(c.tag(), join);
+            const TagField tf = tagField(tagged.tag, join);
             int index = rs->fieldIndex(tf.field);
             if (join) {
                 const int byColumn = rs->fieldIndex(tf.column);

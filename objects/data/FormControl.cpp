@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QFrame>
 #include <QGroupBox>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -49,10 +50,25 @@ FormControl::FormControl(QWidget* widget)
 {
 }
 
+// The kind follows from the class alone, and every walk over a screen's
+// controls asks it of each control: it is worked out once per class (the
+// widgets live on the GUI thread, and their classes as long as the program).
 FormControl::Kind FormControl::kindOf(const QWidget* w)
 {
     if (!w)
         return Other;
+    static QHash<const QMetaObject*, Kind> kinds;
+    const QMetaObject* meta = w->metaObject();
+    const auto known = kinds.constFind(meta);
+    if (known != kinds.constEnd())
+        return known.value();
+    const Kind kind = kindOfClass(w);
+    kinds.insert(meta, kind);
+    return kind;
+}
+
+FormControl::Kind FormControl::kindOfClass(const QWidget* w)
+{
     if (qobject_cast<const QLineEdit*>(w) || qobject_cast<const QPlainTextEdit*>(w) || qobject_cast<const QTextEdit*>(w))
         return TextBox;
     if (w->inherits("ImageBox"))

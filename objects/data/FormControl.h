@@ -111,6 +111,8 @@ public:
     bool isDropDownList() const;
 
 private:
+    static Kind kindOfClass(const QWidget* widget);
+
     QWidget* m_widget;
     Kind m_kind;
 };

@@ -1188,6 +1188,10 @@ void SqliteEngine::beginTrans()
 void SqliteEngine::commitTrans()
 {
     d->requireOpen();
+    // A schema change another program committed before this transaction
+    // began is seen here, inside it, where the look needs no read
+    // transaction of its own.
+    d->refreshIfSchemaChangedElsewhere();
     try {
         d->exec("COMMIT");
     } catch (const Q4Error&) {
@@ -1199,6 +1203,11 @@ void SqliteEngine::commitTrans()
         d->schemaChangedInTransaction = false;
         throw;
     }
+    // The file's data version moved for this commit alone (another
+    // program's commit moves it only when this connection next reads), and
+    // this transaction's own schema changes were read as it made them: the
+    // statement after a save need not read the schema version again.
+    d->dataVersion = d->currentDataVersion();
     d->schemaChangedInTransaction = false;
 }
 
@@ -1315,7 +1324,9 @@ QString SqliteEngine::nativeSql(const QString& sql)
 // The paged readers run the same few windows of a query again at every
 // display, so a native text keeps its prepared statement like a caller's
 // text does. Its key is kept apart from the callers' texts (which are
-// prepared from their translation) and from the shapes.
+// prepared from their translation) and from the shapes. A window whose
+// query differs only in its literals (a grid of the next record's rows)
+// runs as the shape it shares with the others, as a caller's text does.
 AdoResult SqliteEngine::executeNative(const QString& nativeSql)
 {
     d->requireOpen();
@@ -1323,6 +1334,12 @@ AdoResult SqliteEngine::executeNative(const QString& nativeSql)
     const QString key = QString(2, QChar(u'\0')) + nativeSql;
     if (SqliteStatement* cached = d->cache.find(key))
         return d->run(*cached);
+    QString shape;
+    QVector<QVariant> values;
+    if (SqliteLiteralLift::lift(nativeSql, shape, values)) {
+        if (std::optional<AdoResult> result = d->runShape(shape, values))
+            return std::move(*result);
+    }
     return d->runText(key, nativeSql);
 }
 

@@ -6,6 +6,7 @@
 #include "CTitleBar.h"
 #include "ToolIcons.h"
 #include "Twips.h"
+#include "VbColor.h"
 
 #include <QDialog>
 #include <QFile>
@@ -147,6 +148,33 @@ TEST_F(FrmTickTest, APanelOnTheScreenShowsItsTextAtOnceAndANoticeOfFinishedWorkA
     EXPECT_EQ(counter.paints, 1);
     EXPECT_EQ(frm()->Sb_PanelText_Get(1), QStringLiteral(" Notice"));
     EXPECT_TRUE(QTest::qWaitFor([&counter] { return counter.paints == 2; })) << "painted by the event loop";
+}
+
+// A second save shows the notice already on the panel: its countdown starts
+// again and nothing is painted; a change of text, weight or colour is.
+TEST_F(FrmTickTest, TheSameNoticeAgainRestartsItsCountdownAndAnyChangeOfItIsPainted)
+{
+    show();
+    QLabel* label = frm()->StatusBarObject()->label(1);
+    ASSERT_TRUE(QTest::qWaitFor([label] { return !label->visibleRegion().isEmpty(); }));
+    frm()->Sb_PanelText_Set(1, QStringLiteral("Aviso"), true, 0xFF0000, 0, 3, false);
+    QCoreApplication::processEvents();
+    PaintCounter counter(label);
+    const auto paintsAfter = [&](const char* text, bool bold, qint32 colour, qint32 ticks) {
+        frm()->Sb_PanelText_Set(1, QString::fromUtf8(text), bold, colour, 0, ticks, false);
+        QTest::qWait(20);
+        QCoreApplication::processEvents();
+        return counter.paints;
+    };
+    tick(2);
+    EXPECT_EQ(paintsAfter("Aviso", true, 0xFF0000, 3), 0);
+    tick(2);
+    EXPECT_EQ(frm()->Sb_PanelText_Get(1), QStringLiteral(" Notice")) << "the countdown started again";
+    EXPECT_EQ(paintsAfter("Nombre", true, 0xFF0000, 0), 1);
+    EXPECT_EQ(paintsAfter("Nombre", false, 0xFF0000, 0), 2);
+    EXPECT_EQ(paintsAfter("Nombre", false, 0x0000FF, 0), 3);
+    EXPECT_EQ(label->font().bold(), false);
+    EXPECT_EQ(label->palette().color(QPalette::WindowText), VbColor::toQColor(0x0000FF));
 }
 
 TEST_F(FrmTickTest, StatusBarPanelsAreLaidOutByTheFormsWidth)

@@ -113,6 +113,8 @@ public:
     QLineEdit* txtVacuna;
     int marks = 0;
     bool failAfterLog = false;
+    // A first value of a column no control of the card shows.
+    QString firstOrigin;
 
 protected:
     void Form_Load() override { ShowStartRecord(g_currentAnimal); }
@@ -120,6 +122,10 @@ protected:
     {
         sFlds = QStringLiteral("sNombre");
         sVals = sqlQuote(txtNombre->text());
+        if (!firstOrigin.isEmpty()) {
+            sFlds = QStringLiteral("sOrigen,") + sFlds;
+            sVals = sqlQuote(firstOrigin) + QLatin1Char(',') + sVals;
+        }
     }
     void SaveExtra(CAdo& ado, qint32 nId) override
     {
@@ -178,7 +184,7 @@ protected:
         CAdo& ado = G::Ado();
         ado.Execute(QStringLiteral("CREATE TABLE Animales (nIdAnimal INT IDENTITY(1,1) PRIMARY KEY, sLock NVARCHAR(50), "
                                    "sNombre NVARCHAR(50), sRaza NVARCHAR(50), sChip NVARCHAR(20), sNota NVARCHAR(50), "
-                                   "sVacuna NVARCHAR(50))"));
+                                   "sVacuna NVARCHAR(50), sOrigen NVARCHAR(50))"));
         ado.Execute(QStringLiteral("CREATE TABLE AnimalesLog (nIdLog INT IDENTITY(1,1) PRIMARY KEY, nIdAnimal INT)"));
         ado.Execute(QStringLiteral("INSERT INTO Animales (sNombre, sRaza, sChip) VALUES ('Rex', 'Mastín', 'C-1')"));
         m_host = std::make_unique<Mainform>([]() -> QWidget* { return new AnimalList; });
@@ -285,6 +291,29 @@ TEST_P(CardScreenTest, ANewRecordIsAddedOnceUnderItsLockAndReleasedWhenTheCardCl
     settle();
     EXPECT_EQ(m_list->cards->Card(QStringLiteral("Animal")), nullptr);
     EXPECT_EQ(animalLock(id), QString());
+}
+
+// A new record's first values: one the card shows holds what the card
+// shows, one no control shows is written too, commas inside texts and all;
+// a later save leaves the unshown one alone.
+TEST_P(CardScreenTest, ANewRecordTakesItsFirstValuesShownOrNot)
+{
+    AnimalCard* card = open(0, cm_New);
+    ASSERT_NE(card, nullptr);
+    card->firstOrigin = QStringLiteral("O'Grove, Pontevedra");
+    card->txtNombre->setText(QStringLiteral("Luna, la de Ana"));
+    card->txtChip->setText(QStringLiteral("C-2"));
+    ASSERT_TRUE(card->Save());
+    const QString where = QStringLiteral(" FROM Animales WHERE nIdAnimal=") + QString::number(card->CurrentId());
+    EXPECT_EQ(value(QStringLiteral("SELECT sNombre") + where), QStringLiteral("Luna, la de Ana"));
+    EXPECT_EQ(value(QStringLiteral("SELECT sOrigen") + where), QStringLiteral("O'Grove, Pontevedra"));
+    EXPECT_EQ(value(QStringLiteral("SELECT sChip") + where), QStringLiteral("C-2"));
+
+    card->firstOrigin = QStringLiteral("Lugo");
+    card->txtNombre->setText(QStringLiteral("Luna"));
+    ASSERT_TRUE(card->Save());
+    EXPECT_EQ(value(QStringLiteral("SELECT sNombre") + where), QStringLiteral("Luna"));
+    EXPECT_EQ(value(QStringLiteral("SELECT sOrigen") + where), QStringLiteral("O'Grove, Pontevedra"));
 }
 
 TEST_P(CardScreenTest, EachToolRunsByItsImageOrItsCtrlLetter)

@@ -436,6 +436,34 @@ TEST_F(SqliteEngineTest, NativeTextsFollowNewYesNoColumns)
     EXPECT_EQ(r.rows[0][0].toString(), QStringLiteral("Rex"));
 }
 
+// A grid shows the rows of one record after another's: the native windows
+// that differ only in their literals share one statement, and each still
+// gives its own rows, also after a row is added between two displays.
+TEST_F(SqliteEngineTest, NativeWindowsThatDifferOnlyInTheirLiteralsGiveTheirOwnRows)
+{
+    addClients({"Ana", "Luis"});
+    for (const char* pet : {"(1, 'Rex')", "(1, 'Kira')", "(2, 'Toby')"})
+        exec(QStringLiteral("INSERT INTO Mascotas (nIdCliente, sMascota) VALUES ") + QString::fromLatin1(pet));
+    const auto pets = [this](const QString& where) {
+        QStringList out;
+        const AdoResult r = conn.executeNative(
+            QStringLiteral("SELECT sMascota FROM Mascotas WHERE ") + where + QStringLiteral(" ORDER BY nIdMascota LIMIT 10"));
+        for (const AdoRow& row : r.rows)
+            out << row[0].toString();
+        return out.join(QLatin1Char(','));
+    };
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_EQ(pets(QStringLiteral("nIdCliente = 1")), QStringLiteral("Rex,Kira"));
+        EXPECT_EQ(pets(QStringLiteral("nIdCliente = 2")), QStringLiteral("Toby"));
+        EXPECT_EQ(pets(QStringLiteral("nIdCliente = 3")), QString());
+        EXPECT_EQ(pets(QStringLiteral("sMascota = 'Toby'")), QStringLiteral("Toby"));
+        EXPECT_EQ(pets(QStringLiteral("sMascota = 'it''s'")), QString());
+    }
+    exec(QStringLiteral("INSERT INTO Mascotas (nIdCliente, sMascota) VALUES (3, 'it''s')"));
+    EXPECT_EQ(pets(QStringLiteral("nIdCliente = 3")), QStringLiteral("it's"));
+    EXPECT_EQ(pets(QStringLiteral("sMascota = 'it''s'")), QStringLiteral("it's"));
+}
+
 TEST_F(SqliteEngineTest, LookupsThatDifferOnlyInTheirLiteralsGiveEachItsOwnRowAndColumns)
 {
     addClients({"Ana", "Luis", "Ñandú", "it''s"});
@@ -717,6 +745,33 @@ TEST_F(SqliteEngineTest, TwoConnectionsWritingTheSameFileBothSucceed)
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM Clientes")).toInt(), 2);
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM Mascotas")).toInt(), 40);
     other.close();
+}
+
+// Another program adds a yes/no column while this one works on: a save of
+// this one that runs only statements it ran before does not hide the change
+// from the statements after it.
+TEST_F(SqliteEngineTest, AnotherProgramsNewColumnIsSeenAfterThisOnesNextSave)
+{
+    const QString text = QStringLiteral("SELECT sMascota FROM Mascotas WHERE bVacunada = True");
+    const QString before = conn.nativeSql(text);
+    const QString insert = QStringLiteral("INSERT INTO Clientes (sCliente) VALUES ('Ana')");
+    exec(insert);
+    SqliteEngine other;
+    AdoConnectParams params;
+    params.dataSource = file;
+    other.open(params);
+    other.execute(QStringLiteral("ALTER TABLE Mascotas ADD COLUMN bVacunada YESNO"));
+    other.execute(QStringLiteral("INSERT INTO Mascotas (sMascota, bVacunada) VALUES ('Rex', 1)"));
+    other.close();
+
+    conn.BeginTrans();
+    exec(insert);
+    conn.CommitTrans();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM Clientes WHERE nIdCliente > 0")).toInt(), 2);
+    EXPECT_NE(conn.nativeSql(text), before) << "the new yes/no column is known";
+    const AdoResult r = conn.executeNative(conn.nativeSql(text));
+    ASSERT_EQ(r.rows.size(), 1);
+    EXPECT_EQ(r.rows[0][0].toString(), QStringLiteral("Rex"));
 }
 
 // ---------------------------------------------------------------- schema
