@@ -58,7 +58,22 @@ QString escapedForHeader(const QString& url)
 
 } // namespace
 
-CMail::CMail(QObject* parent) : QObject(parent), m_clock(MailComposer::Clock::system()), m_session(new SmtpSession(*this, this))
+SmtpSettings CMail::smtpSettings() const
+{
+    return SmtpSettings{.SMTPHost = m_smtpHost,
+                        .SMTPPort = m_smtpPort,
+                        .POP3Host = m_pop3Host,
+                        .POP3Port = m_pop3Port,
+                        .From = m_from,
+                        .Username = m_username,
+                        .Password = m_password,
+                        .UseAuthentication = m_useAuthentication,
+                        .UsePopAuthentication = m_usePopAuthentication,
+                        .ConnectRetry = m_connectRetry,
+                        .ConnectTimeout = m_connectTimeout};
+}
+
+CMail::CMail(QObject* parent) : QObject(parent), m_clock(MailComposer::Clock::system()), m_session(new SmtpSession([this] { return smtpSettings(); }, this))
 {
     const LibraryState::MailDefaults& defaults = LibraryState::instance().mailDefaults;
     m_smtpHost = defaults.server;

@@ -9,6 +9,7 @@
 #include <QVariant>
 
 class SmtpSession;
+struct SmtpSettings;
 
 enum VALIDATE_HOST_METHOD : qint32 {
     VALIDATE_HOST_NONE = 0,
@@ -170,6 +171,8 @@ signals:
     void Progress(qint32 PercentComplete);
 
 private:
+    // What the session reads of this object's settings.
+    SmtpSettings smtpSettings() const;
     void AddError(const QString& text);
     void RemoveError(const QString& text);
     void RaiseFailure();

@@ -1,6 +1,5 @@
 #include "SmtpSession.h"
 
-#include "CMail.h"
 #include "MailAddress.h"
 #include "MailComposer.h"
 
@@ -52,8 +51,8 @@ bool couldBecome(const QString& text, const QString& start)
 
 } // namespace
 
-SmtpSession::SmtpSession(const CMail& mail, QObject* parent)
-    : QObject(parent), m_mail(mail), m_socket(new MailSocket(this))
+SmtpSession::SmtpSession(std::function<SmtpSettings()> settings, QObject* parent)
+    : QObject(parent), m_settings(std::move(settings)), m_socket(new MailSocket(this))
 {
     connect(m_socket, &MailSocket::connected, this, [this] {
         flags.connected = true;
@@ -231,9 +230,9 @@ void SmtpSession::answerLoginPrompt(const QString& text)
     const QString prompt =
         MailComposer::DecodeBase64String(removeCrLfPairs(MailAddress::TrimBlanks(text.mid(3))));
     if (prompt.contains(QLatin1String("username"), Qt::CaseInsensitive))
-        SendText(MailComposer::Base64EncodeText(m_mail.Username()));
+        SendText(MailComposer::Base64EncodeText(m_settings().Username));
     else if (prompt.contains(QLatin1String("password"), Qt::CaseInsensitive))
-        SendText(MailComposer::Base64EncodeText(m_mail.Password()));
+        SendText(MailComposer::Base64EncodeText(m_settings().Password));
     else
         SendText(QStringLiteral("\r\n*\r\n"));
 }
@@ -245,7 +244,7 @@ bool SmtpSession::tlsPossible() const
 
 void SmtpSession::sendPop3User()
 {
-    SendText(QStringLiteral("USER ") + m_mail.Username() + crlf);
+    SendText(QStringLiteral("USER ") + m_settings().Username + crlf);
     flags.pop3Step = 1;
 }
 
@@ -302,7 +301,7 @@ void SmtpSession::answerPop3()
             sendPop3User();
         break;
     case 1:
-        SendText(QStringLiteral("PASS ") + m_mail.Password() + crlf);
+        SendText(QStringLiteral("PASS ") + m_settings().Password + crlf);
         flags.pop3Step = 2;
         break;
     case 2:
@@ -354,7 +353,7 @@ void SmtpSession::closeSocket()
 // Up to ConnectRetry attempts; false when a failure was reported meanwhile.
 bool SmtpSession::tryToConnect(bool clearConnectedEachTime)
 {
-    for (qint32 attempt = 0; attempt < m_mail.ConnectRetry(); ++attempt) {
+    for (qint32 attempt = 0; attempt < m_settings().ConnectRetry; ++attempt) {
         if (state() == MailSocket::sckConnected) {
             flags.connected = true;
             break;
@@ -363,7 +362,7 @@ bool SmtpSession::tryToConnect(bool clearConnectedEachTime)
             flags.connected = false;
         if (state() == MailSocket::sckClosed)
             startConnecting();
-        if (WaitForFlag(flags.connected, m_mail.ConnectTimeout(), false))
+        if (WaitForFlag(flags.connected, m_settings().ConnectTimeout, false))
             break;
         if (flags.failure)
             return false;
@@ -377,31 +376,31 @@ bool SmtpSession::tryToConnect(bool clearConnectedEachTime)
 
 bool SmtpSession::signInToPop3()
 {
-    emit Status(QStringLiteral("Connecting to POP3 Server (") + m_mail.POP3Host() + QStringLiteral(")..."));
+    emit Status(QStringLiteral("Connecting to POP3 Server (") + m_settings().POP3Host + QStringLiteral(")..."));
     flags.failure = false;
     flags.connected = false;
     flags.pop3Done = false;
     flags.pop3Step = 0;
     flags.encrypted = false;
     m_pop3Tls = Pop3Tls::None;
-    if (m_mail.POP3Host().isEmpty()) {
+    if (m_settings().POP3Host.isEmpty()) {
         emit failure(QStringLiteral("Invalid or Missing POP3 Host Name"));
         return false;
     }
     // USER and PASS go out as plain lines: a line break in either would
     // start a command of its own.
-    if (m_mail.Username().contains(QLatin1Char('\r')) || m_mail.Username().contains(QLatin1Char('\n'))
-        || m_mail.Password().contains(QLatin1Char('\r')) || m_mail.Password().contains(QLatin1Char('\n'))) {
+    if (m_settings().Username.contains(QLatin1Char('\r')) || m_settings().Username.contains(QLatin1Char('\n'))
+        || m_settings().Password.contains(QLatin1Char('\r')) || m_settings().Password.contains(QLatin1Char('\n'))) {
         emit failure(QStringLiteral("Invalid POP3 user name or password: it holds a line break"));
         return false;
     }
-    m_socket->setRemoteHost(m_mail.POP3Host());
-    m_socket->setRemotePort(quint16(m_mail.POP3Port()));
-    m_socket->setEncryptFromStart(m_mail.POP3Port() == implicitTlsPop3Port);
+    m_socket->setRemoteHost(m_settings().POP3Host);
+    m_socket->setRemotePort(quint16(m_settings().POP3Port));
+    m_socket->setEncryptFromStart(m_settings().POP3Port == implicitTlsPop3Port);
     if (!tryToConnect(false))
         return false;
     // A POP3 server that does not finish in time does not stop the SMTP part.
-    WaitForFlag(flags.pop3Done, m_mail.ConnectTimeout(), false);
+    WaitForFlag(flags.pop3Done, m_settings().ConnectTimeout, false);
     flags.pop3Step = 0;
     m_pop3Tls = Pop3Tls::None;
     closeSocket();
@@ -423,16 +422,16 @@ bool SmtpSession::connectSmtp()
     flags.eightBitMime = false;
     if (!isClosed())
         closeSocket();
-    m_socket->setRemoteHost(m_mail.SMTPHost());
-    m_socket->setRemotePort(quint16(m_mail.SMTPPort()));
-    m_socket->setEncryptFromStart(m_mail.SMTPPort() == implicitTlsSmtpPort);
+    m_socket->setRemoteHost(m_settings().SMTPHost);
+    m_socket->setRemotePort(quint16(m_settings().SMTPPort));
+    m_socket->setEncryptFromStart(m_settings().SMTPPort == implicitTlsSmtpPort);
     processPendingEvents();
-    emit Status(QStringLiteral("Connecting to SMTP Server (") + m_mail.SMTPHost() + QStringLiteral(")..."));
+    emit Status(QStringLiteral("Connecting to SMTP Server (") + m_settings().SMTPHost + QStringLiteral(")..."));
     if (!tryToConnect(true))
         return false;
 
     processPendingEvents();
-    const bool greeted = WaitForFlag(flags.reply, m_mail.ConnectTimeout(), false);
+    const bool greeted = WaitForFlag(flags.reply, m_settings().ConnectTimeout, false);
     if (!(isConnected() && flags.connected && greeted && !flags.failure)) {
         FailOnTimeout();
         return false;
@@ -442,7 +441,7 @@ bool SmtpSession::connectSmtp()
     if (!greet())
         return false;
 
-    if (m_mail.UseAuthentication()) {
+    if (m_settings().UseAuthentication) {
         WaitForFlag(flags.loginOffered, 5, false);
         if (flags.loginOffered) {
             emit Status(QStringLiteral("Sending Login Authentication..."));
@@ -489,12 +488,12 @@ bool SmtpSession::sayHello(bool ehlo, bool probe)
     flags.tlsOffered = false;
     flags.eightBitMime = false;
     flags.ehloRefused = false;
-    const QString from = m_mail.From();
+    const QString from = m_settings().From;
     const qsizetype at = from.indexOf(QLatin1Char('@'));
     const QString domain = at >= 0 ? from.mid(at + 1) : from;
     m_ehloProbe = probe;
     SendText((ehlo ? QStringLiteral("EHLO ") : QStringLiteral("HELO ")) + domain + crlf);
-    const bool answered = WaitForFlag(flags.reply, m_mail.ConnectTimeout(), true);
+    const bool answered = WaitForFlag(flags.reply, m_settings().ConnectTimeout, true);
     m_ehloProbe = false;
     return answered;
 }
@@ -504,7 +503,7 @@ bool SmtpSession::sayHello(bool ehlo, bool probe)
 // as long as its pieces keep coming.
 bool SmtpSession::waitForEndOfReply()
 {
-    const QDeadlineTimer deadline(qint64(m_mail.ConnectTimeout()) * 1000);
+    const QDeadlineTimer deadline(qint64(m_settings().ConnectTimeout) * 1000);
     while (!flags.replyComplete && !flags.failure && !deadline.hasExpired()) {
         const quint64 seen = m_arrivals;
         WaitForFlag(flags.replyComplete, 1, false);
@@ -518,11 +517,11 @@ bool SmtpSession::startTls()
 {
     flags.reply = false;
     SendText(QStringLiteral("STARTTLS") + crlf);
-    if (!WaitForFlag(flags.reply, m_mail.ConnectTimeout(), true))
+    if (!WaitForFlag(flags.reply, m_settings().ConnectTimeout, true))
         return false;
     flags.encrypted = false;
     m_socket->StartTls();
-    if (!WaitForFlag(flags.encrypted, m_mail.ConnectTimeout(), true))
+    if (!WaitForFlag(flags.encrypted, m_settings().ConnectTimeout, true))
         return false;
     // What the server offered in plain text no longer counts.
     flags.loginOffered = false;
@@ -535,7 +534,7 @@ bool SmtpSession::startTls()
 bool SmtpSession::greet()
 {
     const bool tls = tlsPossible();
-    const bool signIn = m_mail.UseAuthentication();
+    const bool signIn = m_settings().UseAuthentication;
     if (!signIn && !tls)
         return sayHello(false, false);
     if (!sayHello(true, !signIn))
@@ -557,7 +556,7 @@ bool SmtpSession::OpenSession()
         return true;
     if (!isClosed())
         closeSocket();
-    if (m_mail.UsePopAuthentication() && !signInToPop3())
+    if (m_settings().UsePopAuthentication && !signInToPop3())
         return false;
     return connectSmtp();
 }

@@ -5,7 +5,7 @@
 #include <QObject>
 #include <QString>
 
-class CMail;
+#include <functional>
 
 // The conversation of a mail object with its servers: the optional POP3
 // sign-in, the SMTP greeting, EHLO or HELO, TLS, AUTH LOGIN, the waits with
@@ -24,6 +24,23 @@ class CMail;
 // reported, the server hangs up or the deadline passes, so the program's
 // windows keep painting while mail goes out. The deadline is a monotonic
 // one: it lasts its full time across midnight and clock changes.
+// The connection settings of the mail object a session belongs to, as they
+// stand when the session reads them.
+struct SmtpSettings
+{
+    QString SMTPHost;
+    qint32 SMTPPort = 0;
+    QString POP3Host;
+    qint32 POP3Port = 0;
+    QString From;
+    QString Username;
+    QString Password;
+    bool UseAuthentication = false;
+    bool UsePopAuthentication = false;
+    qint32 ConnectRetry = 0;
+    qint32 ConnectTimeout = 0;
+};
+
 class SmtpSession : public QObject
 {
     Q_OBJECT
@@ -61,7 +78,9 @@ public:
     static constexpr qint64 base64Chunk = 11400;   // 200 lines of 76 characters
     static constexpr qint64 uuChunk = 45;
 
-    explicit SmtpSession(const CMail& mail, QObject* parent = nullptr);
+    // settings is asked at every use, so a change made on the mail object
+    // while the session waits is seen as it was before.
+    explicit SmtpSession(std::function<SmtpSettings()> settings, QObject* parent = nullptr);
 
     Flags flags;
 
@@ -121,7 +140,7 @@ private:
     void closeSocket();
     static void processPendingEvents();
 
-    const CMail& m_mail;
+    std::function<SmtpSettings()> m_settings;
     MailSocket* m_socket;   // child of this object
     bool m_peerClosed = false;
     bool m_quitting = false;
