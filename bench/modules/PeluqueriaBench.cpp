@@ -1,9 +1,9 @@
 // The grooming sessions list over 100,000 sessions of 5,000 pets on the
 // embedded file: the grid after the pet is typed in the combo (its owner
 // found, the sessions' first page shown), for a pet with the usual twenty
-// sessions and for one with 3,000, each beside the same statement read
-// whole through CAdo::GetRs after the two reads that find the pet and its
-// owner.
+// sessions typed again, for one with 3,000, and for two usual pets of
+// different owners typed in turn, each beside the same statement read whole
+// through CAdo::GetRs after the two reads that find the pet and its owner.
 #include "BenchClinic.h"
 #include "Sesiones.h"
 
@@ -133,15 +133,21 @@ void BM_SesionesPetChange(benchmark::State& state)
 // The reads a pet change cannot do without, each once: the owners of the
 // typed pet for the client combo, the pet's row for its id and client, and
 // the list's statement read whole.
-void BM_CAdoSesiones(benchmark::State& state)
+struct BareChange
 {
-    Clinic& c = clinic();
-    const QString pet = petName(int(state.range(0)));
-    c.pick(int(state.range(0)));
-    const QString client = c.list()->cboCliente_SN->currentText();
-    const QString sql = c.list()->sSQL_Last;
-    AdoConnection* connection = G::Ado().GetConnection();
-    for (auto _ : state) {
+    QString pet, client, sql;
+
+    // As the list holds them after pet i was chosen.
+    static BareChange of(int i)
+    {
+        Clinic& c = clinic();
+        c.pick(i);
+        return {petName(i), c.list()->cboCliente_SN->currentText(), c.list()->sSQL_Last};
+    }
+
+    void read() const
+    {
+        AdoConnection* connection = G::Ado().GetConnection();
         qint64 affected = 0;
         AdoRecordsetPtr owners = connection->Execute(
             QStringLiteral("SELECT DISTINCT Clientes.sCliente FROM Clientes INNER JOIN Mascotas ON Clientes.nIdCliente = "
@@ -159,12 +165,44 @@ void BM_CAdoSesiones(benchmark::State& state)
         G::Ado().GetRs(sql, rs);
         benchmark::DoNotOptimize(rs->RecordCount());
     }
+};
+
+void BM_CAdoSesiones(benchmark::State& state)
+{
+    const BareChange change = BareChange::of(int(state.range(0)));
+    for (auto _ : state)
+        change.read();
+}
+
+// Two usual pets of different owners chosen in turn, so that every change
+// brings another owner and other sessions.
+constexpr int kOtherUsualPet = 3;
+
+void BM_SesionesTwoPetsInTurn(benchmark::State& state)
+{
+    Clinic& c = clinic();
+    int n = 0;
+    for (auto _ : state) {
+        c.pick(n++ % 2 == 0 ? 1 : kOtherUsualPet);
+        benchmark::DoNotOptimize(c.list()->gd->Rows());
+    }
+    state.counters["records"] = c.list()->gd->RecordsQy();
+}
+
+void BM_CAdoTwoPetsInTurn(benchmark::State& state)
+{
+    const BareChange changes[] = {BareChange::of(1), BareChange::of(kOtherUsualPet)};
+    int n = 0;
+    for (auto _ : state)
+        changes[n++ % 2].read();
 }
 
 } // namespace
 
 BENCHMARK(BM_SesionesPetChange)->Arg(1)->Arg(kBusyPet)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CAdoSesiones)->Arg(1)->Arg(kBusyPet)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SesionesTwoPetsInTurn)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CAdoTwoPetsInTurn)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
