@@ -51,6 +51,21 @@ QWidget* formOf(QWidget* w)
     return w ? w->window() : nullptr;
 }
 
+// Whether text holds word, an upper-case ASCII word, in any case: a
+// case-insensitive search folds every character it passes, this one only
+// those where the word's first letter stands.
+bool containsIgnoringCase(QStringView text, QLatin1StringView word)
+{
+    const QChar first = QLatin1Char(word.front());
+    const QChar firstLower = first.toLower();
+    for (qsizetype i = 0; i + word.size() <= text.size(); ++i) {
+        const QChar c = text[i];
+        if ((c == first || c == firstLower) && text.mid(i, word.size()).compare(word, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 using namespace Q4Controls;
@@ -508,9 +523,26 @@ bool CGrid::ColsDisabled_Check()
     }
 }
 
+// The fields ColsDbFlds_AutoSet would make of m_sql are those it made
+// before: the text is the same up to the FROM that ended the select list
+// then, and what follows brings no TRANSFORM and, where the earlier text had
+// none, no " TOP ", the only things found beyond that FROM.
+bool CGrid::selectListAsBefore() const
+{
+    const ColsDbFldsSource& source = m_colsDbFldsSource;
+    if (source.head.isEmpty() || source.replace != m_colsDbFldsReplace || !m_sql.startsWith(source.head))
+        return false;
+    const QStringView rest = QStringView(m_sql).mid(source.head.size());
+    if (containsIgnoringCase(rest, QLatin1StringView("TRANSFORM")))
+        return false;
+    // The head ends with FROM, so a " TOP " cannot straddle it.
+    return source.top || !containsIgnoringCase(rest, QLatin1StringView(" TOP "));
+}
+
 bool CGrid::ColsDbFlds_AutoSet()
 {
     try {
+        m_colsDbFldsSource = {};
         if (m_sql.contains(QLatin1String("TRANSFORM"), Qt::CaseInsensitive))
             return true;
         const QString upper = m_sql.trimmed().toUpper();
@@ -565,6 +597,12 @@ bool CGrid::ColsDbFlds_AutoSet()
         }
         fields.remove(QLatin1Char(' '));
         m_vColsDbFlds = fields.split(QLatin1Char(','));
+        // Kept for the next text only where positions in the upper-case copy
+        // are positions in the text, and no developer notice hangs on it.
+        const QString trimmed = m_sql.trimmed();
+        if (from >= 0 && upper.size() == trimmed.size() && trimmed == m_sql && !list.contains(QLatin1String("CASE WHEN"))
+            && upper.indexOf(QLatin1String("SELECT")) >= 0)
+            m_colsDbFldsSource = {m_sql.left(from + 4), m_colsDbFldsReplace, top >= 0};
         return true;
     } catch (const Q4Error& e) {
         raise(QStringLiteral("ColsDbFlds_AutoSet"), e);

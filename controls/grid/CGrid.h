@@ -354,6 +354,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    bool selectListAsBefore() const;
     // The form's paint handling, once, after the events being handled.
     void schedulePaint();
     [[noreturn]] void raise(const QString& procedure, const Q4Error& e, const QString& detail = QString()) const;
@@ -449,6 +450,16 @@ private:
     QString m_colsHelp;
     QStringList m_vColsDbFlds;
     QString m_colsDbFldsReplace;
+    // What m_vColsDbFlds was made from: the statement's text up to and with
+    // the FROM that ends its select list, the replacements of that time, and
+    // whether the text had " TOP " at all (an SQL text that begins the same
+    // way has the same database fields; see selectListAsBefore).
+    struct ColsDbFldsSource
+    {
+        QString head;
+        QString replace;
+        bool top = false;
+    } m_colsDbFldsSource;
     QString m_sql;
     mutable SqlTraits m_sqlTraits;
     // The SQL as the screen built it, before any filter of the options window.

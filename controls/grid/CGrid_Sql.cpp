@@ -6,7 +6,25 @@
 
 #include <QWidget>
 
+#include <algorithm>
+
 using namespace Q4Controls;
+
+namespace {
+
+// The same text but for the case of its letters. Case folding keeps the
+// length, and the common start needs no folding: a new statement of a list
+// usually differs from the last one only in a value near its end.
+bool sameIgnoringCase(const QString& a, const QString& b)
+{
+    if (a.size() != b.size())
+        return false;
+    const auto differ = std::mismatch(a.cbegin(), a.cend(), b.cbegin());
+    const qsizetype at = differ.first - a.cbegin();
+    return QStringView(a).mid(at).compare(QStringView(b).mid(at), Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
 
 QString CGrid::SQL()
 {
@@ -40,13 +58,17 @@ void CGrid::setSQL(const QString& sNewSql)
     try {
         if (sqlTraits().grouped)
             m_enableInternalFFO = false;
-        if (sNewSql == m_sql || sNewSql.compare(m_sql, Qt::CaseInsensitive) == 0 || m_sql.isEmpty()) {
+        if (sNewSql == m_sql || sameIgnoringCase(sNewSql, m_sql) || m_sql.isEmpty()) {
             m_sql = sNewSql;
             return;
         }
         m_sql = sNewSql.trimmed();
-        m_vColsDbFlds.clear();
-        ColsDbFlds_AutoSet();
+        // A list shows other rows by another WHERE far more often than other
+        // columns: the fields of an unchanged select list stay.
+        if (!selectListAsBefore()) {
+            m_vColsDbFlds.clear();
+            ColsDbFlds_AutoSet();
+        }
         m_pendingRefresh = 0;
     } catch (const Q4Error& e) {
         raise(QStringLiteral("SQL(Let)"), e);

@@ -180,3 +180,32 @@ TEST_P(GridSetup, TheEditorsAreNamedChildrenAndATakenNameFails)
 INSTANTIATE_TEST_SUITE_P(Engines, GridSetup, ::testing::Values(0), engineName);
 
 } // namespace
+
+// A grid given one statement after another keeps the database fields of an
+// unchanged select list: each text must give the fields a grid given only
+// that text makes of it.
+TEST(GridColumnsSequence, EachStatementGivesTheFieldsOfItsOwnSelectList)
+{
+    const QStringList texts = {
+        QStringLiteral("SELECT nIdCliente AS [Id], sCliente AS [Cliente] FROM Clientes WHERE nIdCliente = 1"),
+        QStringLiteral("SELECT nIdCliente AS [Id], sCliente AS [Cliente] FROM Clientes WHERE nIdCliente = 22 ORDER BY sCliente"),
+        QStringLiteral("SELECT nIdCliente AS [Id], sPoblacion AS [Cliente] FROM Clientes WHERE nIdCliente = 22"),
+        QStringLiteral("select nIdCliente AS [Id], sPoblacion AS [Cliente] FROM Clientes WHERE nIdCliente = 22"),
+        QStringLiteral("select nIdCliente AS [Id], sPoblacion AS [Cliente] FROM Clientes WHERE nIdCliente = 3"),
+        QStringLiteral("select nIdCliente AS [Id], sPoblacion AS [Cliente] FROM Clientes WHERE sCliente = 'transform'"),
+        QStringLiteral("select nIdCliente AS [Id], sPoblacion AS [Cliente] FROM Clientes WHERE nIdCliente = 3"),
+        QStringLiteral("select nIdCliente AS [Id], sPoblacion AS [Cliente] FROM Clientes WHERE sCliente = 'a TOP 5 b FROM c'"),
+        QStringLiteral("SELECT TOP 10 nIdCliente, sCliente FROM Clientes WHERE nIdCliente = 3"),
+        QStringLiteral("SELECT TOP 10 nIdCliente, sCliente FROM Clientes WHERE sCliente = 'x TOP 2 y FROM z'"),
+        QStringLiteral("SELECT TOP 10 nIdCliente, sCliente FROM ClientesBaja WHERE nIdCliente = 3"),
+        QStringLiteral("SELECT nIdCliente, CASE WHEN bActivo THEN 1 END AS [A] FROM Clientes WHERE nIdCliente = 4"),
+        QStringLiteral("SELECT nIdCliente, CASE WHEN bActivo THEN 1 END AS [A] FROM Clientes WHERE nIdCliente = 5"),
+    };
+    CGrid gd;
+    for (const QString& text : texts) {
+        gd.setSQL(text);
+        CGrid alone;
+        alone.setSQL(text);
+        EXPECT_EQ(gd.ColsDbFlds_Get(-1).toStringList(), alone.ColsDbFlds_Get(-1).toStringList()) << text.toStdString();
+    }
+}
