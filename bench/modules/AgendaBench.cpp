@@ -199,13 +199,6 @@ Clinic* clinic(benchmark::State& state)
     return g_clinics[engine].get();
 }
 
-void readWhole(const QString& sql)
-{
-    auto rs = std::make_shared<AdoRecordset>();
-    G::Ado().GetRs(sql, rs);
-    benchmark::DoNotOptimize(rs->RecordCount());
-}
-
 void BM_DiaryWeek(benchmark::State& state)
 {
     Clinic* c = clinic(state);
@@ -228,7 +221,7 @@ void BM_CAdoDiaryWeek(benchmark::State& state)
     diary->gd->SendData_Db_To_Grid();
     const QString sql = diary->sSQL_Last;
     for (auto _ : state)
-        readWhole(sql);
+        BenchClinic::ReadWhole(sql);
 }
 
 void BM_RemindersList(benchmark::State& state)
@@ -253,7 +246,7 @@ void BM_CAdoReminders(benchmark::State& state)
     list->gd->SendData_Db_To_Grid();
     const QString sql = list->sSQL_Last;
     for (auto _ : state)
-        readWhole(sql);
+        BenchClinic::ReadWhole(sql);
 }
 
 void BM_LauncherPoll(benchmark::State& state)

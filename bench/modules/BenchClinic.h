@@ -3,18 +3,25 @@
 #include "G.h"
 #include "SchemaDefinition.h"
 
+#include "AdoRecordset.h"
 #include "CAdo.h"
 #include "Q4Controls/CEntry.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QString>
 #include <QTemporaryDir>
 
+#include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <functional>
+#include <memory>
+
 // What the module benchmarks share: a clinic's embedded database with the
-// whole schema on G's data object, and the session of user Admin over the
-// benchmark's root folder.
+// whole schema on G's data object, the session of user Admin over the
+// benchmark's root folder, the bare read their screens are measured against,
+// and their main.
 namespace BenchClinic {
 
 // Every table of the schema on ado (the connection makes the translation
@@ -49,6 +56,28 @@ inline void StartSession(const QTemporaryDir& dir)
     G::gsUser = QStringLiteral("Admin");
     G::gnIdUsuario = 1;
     G::ControlsEntry().Setup(QCoreApplication::instance(), nullptr, &G::Forms(), G::gsIniPath, &G::Ado());
+}
+
+// The bare side of a screen's benchmark: sql read whole through CAdo::GetRs.
+inline void ReadWhole(const QString& sql)
+{
+    auto rs = std::make_shared<AdoRecordset>();
+    G::Ado().GetRs(sql, rs);
+    benchmark::DoNotOptimize(rs->RecordCount());
+}
+
+// The main of a module benchmark: its benchmarks run on the offscreen
+// platform, then `release` lets the benchmark's clinic go while the
+// application still stands.
+inline int RunBenchmarks(int argc, char** argv, const std::function<void()>& release)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    release();
+    return 0;
 }
 
 } // namespace BenchClinic

@@ -7,25 +7,19 @@
 #include "AdoConnection.h"
 #include "CAdo.h"
 
-#include <QApplication>
-
-#include <benchmark/benchmark.h>
-
 #include <cstdio>
 #include <cstring>
 #include <functional>
 #include <vector>
 
 // The main of a module benchmark that runs on the embedded file, or with
-// --server on a database of its own in the test cluster: the offscreen
-// application, "--server" taken out of the arguments (useServer called for
-// it), the benchmarks run, then `release` lets the benchmark's clinic go and
-// the run's server database is dropped.
+// --server on a database of its own in the test cluster: "--server" taken
+// out of the arguments (useServer called for it), the benchmarks run by
+// BenchClinic::RunBenchmarks, then `release` lets the benchmark's clinic go
+// and the run's server database is dropped.
 inline int RunModuleBenchmarks(int argc, char** argv, const std::function<void()>& useServer,
                                const std::function<void()>& release)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
     bool onServer = false;
     std::vector<char*> args;
     for (int i = 0; i < argc; ++i) {
@@ -40,15 +34,14 @@ inline int RunModuleBenchmarks(int argc, char** argv, const std::function<void()
     }
     if (onServer)
         useServer();
-    int count = int(args.size());
-    benchmark::Initialize(&count, args.data());
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    release();
-    if (onServer) {
-        if (AdoConnection* connection = G::Ado().GetConnection())
-            connection->Close();
-        server().admin(QStringLiteral("DROP DATABASE IF EXISTS \"%1\" WITH (FORCE)").arg(server().database));
-    }
-    return 0;
+    const int count = int(args.size());
+    args.push_back(nullptr);
+    return BenchClinic::RunBenchmarks(count, args.data(), [&] {
+        release();
+        if (onServer) {
+            if (AdoConnection* connection = G::Ado().GetConnection())
+                connection->Close();
+            server().admin(QStringLiteral("DROP DATABASE IF EXISTS \"%1\" WITH (FORCE)").arg(server().database));
+        }
+    });
 }

@@ -131,9 +131,7 @@ void BM_CAdoJournal(benchmark::State& state)
     c.screen->gd->SendData_Db_To_Grid();
     const QString sql = c.screen->sSQL_Last;
     for (auto _ : state) {
-        auto rs = std::make_shared<AdoRecordset>();
-        G::Ado().GetRs(sql, rs);
-        benchmark::DoNotOptimize(rs->RecordCount());
+        BenchClinic::ReadWhole(sql);
     }
 }
 
@@ -146,11 +144,5 @@ BENCHMARK(BM_CAdoJournal)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    g_clinic.reset();
-    return 0;
+    return BenchClinic::RunBenchmarks(argc, argv, [] { g_clinic.reset(); });
 }

@@ -124,13 +124,6 @@ Catalogue& catalogue()
     return *g_catalogue;
 }
 
-void readWhole(const QString& sql)
-{
-    auto rs = std::make_shared<AdoRecordset>();
-    G::Ado().GetRs(sql, rs);
-    benchmark::DoNotOptimize(rs->RecordCount());
-}
-
 void BM_CatalogueFilterChange(benchmark::State& state)
 {
     ProductosServicios* list = catalogue().products();
@@ -147,7 +140,7 @@ void BM_CAdoCatalogue(benchmark::State& state)
     list->ckTodos_TX->click();
     const QString sql = list->sSQL_Last;
     for (auto _ : state)
-        readWhole(sql);
+        BenchClinic::ReadWhole(sql);
 }
 
 void BM_StockFilterChange(benchmark::State& state)
@@ -166,7 +159,7 @@ void BM_CAdoStock(benchmark::State& state)
     list->ckBajoMinimos_TX->click();
     const QString sql = list->sSQL_Last;
     for (auto _ : state)
-        readWhole(sql);
+        BenchClinic::ReadWhole(sql);
 }
 
 } // namespace
@@ -178,11 +171,5 @@ BENCHMARK(BM_CAdoStock)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    g_catalogue.reset();
-    return 0;
+    return BenchClinic::RunBenchmarks(argc, argv, [] { g_catalogue.reset(); });
 }

@@ -272,11 +272,8 @@ void BM_NewClientAndPetSameStatementsThroughCAdo(benchmark::State& state)
         ado.RecUpdate(QStringLiteral("Mascotas"), QString::fromLatin1(kPetFields), petValues(client, n),
                       QStringLiteral("nIdMascota = ") + QString::number(pet));
         scope.Commit();
-        for (const QString& query : gridQueries) {
-            auto rs = std::make_shared<AdoRecordset>();
-            ado.GetRs(query, rs);
-            benchmark::DoNotOptimize(rs->RecordCount());
-        }
+        for (const QString& query : gridQueries)
+            BenchClinic::ReadWhole(query);
         state.PauseTiming();
         ado.RecLock(QStringLiteral("Clientes"), client, false, false);
         ado.RecLock(QStringLiteral("Mascotas"), pet, false, false);

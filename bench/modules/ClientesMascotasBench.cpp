@@ -134,9 +134,7 @@ void BM_CAdoTypedPrefix(benchmark::State& state)
     c.list->txtFiltroCliente_TX->setText(kPrefix);
     const QString sql = c.list->sSQL_Last;
     for (auto _ : state) {
-        auto rs = std::make_shared<AdoRecordset>();
-        G::Ado().GetRs(sql, rs);
-        benchmark::DoNotOptimize(rs->RecordCount());
+        BenchClinic::ReadWhole(sql);
     }
 }
 
@@ -166,9 +164,7 @@ void BM_CAdoQuickFilter(benchmark::State& state)
     c.list->ckEspecieMascota_TX->click();
     const QString sql = c.list->sSQL_Last;
     for (auto _ : state) {
-        auto rs = std::make_shared<AdoRecordset>();
-        G::Ado().GetRs(sql, rs);
-        benchmark::DoNotOptimize(rs->RecordCount());
+        BenchClinic::ReadWhole(sql);
     }
 }
 
@@ -181,11 +177,5 @@ BENCHMARK(BM_CAdoQuickFilter)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    g_clinic.reset();
-    return 0;
+    return BenchClinic::RunBenchmarks(argc, argv, [] { g_clinic.reset(); });
 }

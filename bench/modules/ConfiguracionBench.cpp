@@ -99,9 +99,7 @@ void BM_CAdoBreeds(benchmark::State& state)
 {
     const QString sql = breeds().editor()->Tabla().sSQL;
     for (auto _ : state) {
-        auto rs = std::make_shared<AdoRecordset>();
-        G::Ado().GetRs(sql, rs);
-        benchmark::DoNotOptimize(rs->RecordCount());
+        BenchClinic::ReadWhole(sql);
     }
 }
 
@@ -112,11 +110,5 @@ BENCHMARK(BM_CAdoBreeds)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    g_breeds.reset();
-    return 0;
+    return BenchClinic::RunBenchmarks(argc, argv, [] { g_breeds.reset(); });
 }

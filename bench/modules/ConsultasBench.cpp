@@ -143,9 +143,7 @@ void BM_CAdoOfPetAndSpecialty(benchmark::State& state)
         AdoRecordsetPtr pet = G::Ado().GetConnection()->Execute(petSql, picked, affected);
         benchmark::DoNotOptimize(pet->Eof());
         pet->Close();
-        auto rs = std::make_shared<AdoRecordset>();
-        G::Ado().GetRs(sql, rs);
-        benchmark::DoNotOptimize(rs->RecordCount());
+        BenchClinic::ReadWhole(sql);
     }
 }
 
@@ -156,11 +154,5 @@ BENCHMARK(BM_CAdoOfPetAndSpecialty)->Arg(7)->Arg(1)->Unit(benchmark::kMillisecon
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    g_clinic.reset();
-    return 0;
+    return BenchClinic::RunBenchmarks(argc, argv, [] { g_clinic.reset(); });
 }

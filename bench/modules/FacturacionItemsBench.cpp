@@ -134,9 +134,7 @@ void BM_CAdoItemsHistory(benchmark::State& state)
     showHistory(c);
     const QString sql = c.screen->sSQL_Last;
     for (auto _ : state) {
-        auto rs = std::make_shared<AdoRecordset>();
-        G::Ado().GetRs(sql, rs);
-        benchmark::DoNotOptimize(rs->RecordCount());
+        BenchClinic::ReadWhole(sql);
     }
 }
 
@@ -147,11 +145,5 @@ BENCHMARK(BM_CAdoItemsHistory)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    g_clinic.reset();
-    return 0;
+    return BenchClinic::RunBenchmarks(argc, argv, [] { g_clinic.reset(); });
 }

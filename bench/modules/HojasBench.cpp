@@ -102,9 +102,7 @@ void BM_CAdoSameStatements(benchmark::State& state)
     statements << QStringLiteral("SELECT * FROM CnsCardiologia WHERE nIdConsulta=") + QString::number(kConsulta);
     for (auto _ : state) {
         for (const QString& sql : statements) {
-            auto rs = std::make_shared<AdoRecordset>();
-            G::Ado().GetRs(sql, rs);
-            benchmark::DoNotOptimize(rs->RecordCount());
+            BenchClinic::ReadWhole(sql);
         }
     }
 }
@@ -116,11 +114,5 @@ BENCHMARK(BM_CAdoSameStatements)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    g_clinic.reset();
-    return 0;
+    return BenchClinic::RunBenchmarks(argc, argv, [] { g_clinic.reset(); });
 }

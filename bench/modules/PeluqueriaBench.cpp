@@ -161,9 +161,7 @@ struct BareChange
                            "TipoEspecie.nIdTipoEspecie WHERE Mascotas.sMascota = ? AND Clientes.sCliente = ?"),
             {pet, client}, affected);
         benchmark::DoNotOptimize(row->Eof());
-        auto rs = std::make_shared<AdoRecordset>();
-        G::Ado().GetRs(sql, rs);
-        benchmark::DoNotOptimize(rs->RecordCount());
+        BenchClinic::ReadWhole(sql);
     }
 };
 
@@ -206,11 +204,5 @@ BENCHMARK(BM_CAdoTwoPetsInTurn)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    g_clinic.reset();
-    return 0;
+    return BenchClinic::RunBenchmarks(argc, argv, [] { g_clinic.reset(); });
 }

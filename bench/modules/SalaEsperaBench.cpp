@@ -147,9 +147,7 @@ void BM_BareQueueQuery(benchmark::State& state)
     Clinic& c = clinic();
     const QString sql = c.screen->sSQL_Last;
     for (auto _ : state) {
-        auto rs = std::make_shared<AdoRecordset>();
-        G::Ado().GetRs(sql, rs);
-        benchmark::DoNotOptimize(rs->RecordCount());
+        BenchClinic::ReadWhole(sql);
     }
 }
 
