@@ -134,10 +134,11 @@ QString reversedItem(QStringView item)
     return out;
 }
 
-// The order list (the text after ORDER BY) run the other way, item by item.
-QString reversedOrderList(QStringView list)
+// The items of an order list (the text after ORDER BY): its parts between
+// the commas outside parentheses.
+QVector<QStringView> orderListItems(QStringView list)
 {
-    QStringList items;
+    QVector<QStringView> items;
     SqlLexer lexer(list);
     SqlLexeme lx;
     int depth = 0;
@@ -148,11 +149,20 @@ QString reversedOrderList(QStringView list)
             continue;
         depth += text == u"(" ? 1 : text == u")" ? -1 : 0;
         if (depth == 0 && text == u",") {
-            items << reversedItem(list.mid(from, lx.start - from));
+            items << list.mid(from, lx.start - from);
             from = lx.start + lx.length;
         }
     }
-    items << reversedItem(list.mid(from));
+    items << list.mid(from);
+    return items;
+}
+
+// The order list run the other way, item by item.
+QString reversedOrderList(QStringView list)
+{
+    QStringList items;
+    for (const QStringView item : orderListItems(list))
+        items << reversedItem(item);
     return items.join(QStringLiteral(", "));
 }
 
@@ -253,21 +263,8 @@ OrderItem orderItem(QStringView item)
 QVector<OrderItem> orderItems(QStringView list)
 {
     QVector<OrderItem> items;
-    SqlLexer lexer(list);
-    SqlLexeme lx;
-    int depth = 0;
-    qsizetype from = 0;
-    while (lexer.next(lx)) {
-        const QStringView text = list.mid(lx.start, lx.length);
-        if (lx.kind != SqlToken::Symbol)
-            continue;
-        depth += text == u"(" ? 1 : text == u")" ? -1 : 0;
-        if (depth == 0 && text == u",") {
-            items << orderItem(list.mid(from, lx.start - from));
-            from = lx.start + lx.length;
-        }
-    }
-    items << orderItem(list.mid(from));
+    for (const QStringView item : orderListItems(list))
+        items << orderItem(item);
     return items;
 }
 
