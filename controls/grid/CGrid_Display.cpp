@@ -4,6 +4,7 @@
 #include "Q4Controls/CEntry.h"
 #include "Q4Controls/MTasks.h"
 #include "VbConvert.h"
+#include "VbVariant.h"
 
 #include <QLayout>
 #include <QTimer>
@@ -14,29 +15,12 @@ using namespace Q4Controls;
 
 namespace {
 
-bool isWholeNumber(const QVariant& v)
-{
-    switch (v.typeId()) {
-    case QMetaType::Short:
-    case QMetaType::Int:
-    case QMetaType::Long:
-    case QMetaType::LongLong:
-    case QMetaType::UShort:
-    case QMetaType::UInt:
-    case QMetaType::ULong:
-    case QMetaType::ULongLong:
-        return true;
-    default:
-        return false;
-    }
-}
-
 bool isEmptyValue(const QVariant& v)
 {
     if (v.isNull() || !v.isValid())
         return true;
     // A number always has a text; a text is looked at as it is.
-    if (isWholeNumber(v) || v.typeId() == QMetaType::Double)
+    if (vbIsWholeNumberType(v) || v.typeId() == QMetaType::Double)
         return false;
     if (v.typeId() == QMetaType::QString)
         return static_cast<const QString*>(v.constData())->isEmpty();
@@ -47,7 +31,7 @@ qint64 wholeNumber(const QVariant& v)
 {
     if (v.typeId() == QMetaType::LongLong)
         return *static_cast<const qint64*>(v.constData());
-    return isWholeNumber(v) ? v.toLongLong() : qint64(std::llround(vbVal(vbText(v))));
+    return vbIsWholeNumberType(v) ? v.toLongLong() : qint64(std::llround(vbVal(vbText(v))));
 }
 
 // A time kept as hhmm in a number, as "hh:mm".

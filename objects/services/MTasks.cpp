@@ -108,10 +108,6 @@ QString numberText(const QVariant& value)
     return vbText(value);
 }
 
-// A numeric value as a currency amount: a point counts as the decimal sign,
-// whole parts above the largest currency amount are cut to it, and anything
-// that still does not fit (a negative amount beyond the range, a text with
-// group points and a decimal comma) has no currency value.
 // A whole number as a currency amount, as its text would give it: above
 // the range it is cut to the largest amount, below it there is none. False
 // for a value of another kind.
@@ -141,6 +137,10 @@ bool integerToCurrency(const QVariant& value, std::optional<Currency>& amount)
     }
 }
 
+// A numeric value as a currency amount: a point counts as the decimal sign,
+// whole parts above the largest currency amount are cut to it, and anything
+// that still does not fit (a negative amount beyond the range, a text with
+// group points and a decimal comma) has no currency value.
 std::optional<Currency> numericToCurrency(const QVariant& value)
 {
     // Whole numbers, the ids and counts every list shows, need no text.
