@@ -381,11 +381,6 @@ const QString& Query::fullyOrdered(int columnCount) const
     return m_ordered;
 }
 
-QString countSql(const QString& query)
-{
-    return countSql(Query(query));
-}
-
 QString countSql(const Query& query)
 {
     // The order changes no count, and a count without it needs no sort.
@@ -399,11 +394,6 @@ QString countSql(const Query& query)
 QString columnsSql(const QString& query)
 {
     return QStringLiteral("SELECT * FROM (") + trimmedQuery(query) + QStringLiteral(") AS q_paged LIMIT 0");
-}
-
-QString windowSql(const QString& query, int columnCount, qint64 offset, qint64 count)
-{
-    return windowSql(Query(query), columnCount, offset, count);
 }
 
 QString windowSql(const Query& query, int columnCount, qint64 offset, qint64 count)
@@ -542,11 +532,6 @@ QString groupMatchesSql(const KeyedQuery& q, const QStringList& literals, const 
     return QStringLiteral("SELECT ") + aggregate.arg(flag) + QStringLiteral(" FROM (SELECT * FROM (") + q.sql
         + QStringLiteral(") AS q_paged WHERE ") + keysEqual(q, literals) + QStringLiteral(" ORDER BY ") + q.fullOrder
         + QStringLiteral(") AS q_group");
-}
-
-bool hasOrderBy(const QString& query)
-{
-    return topLevel(trimmedQuery(query)).orderBy >= 0;
 }
 
 QString trimmedQuery(const QString& query)

@@ -37,14 +37,12 @@ private:
 };
 
 // The number of rows the query gives.
-QString countSql(const QString& query);
 QString countSql(const Query& query);
 // No rows, only the query's columns.
 QString columnsSql(const QString& query);
 // Rows offset + 1 to offset + count of the query, in its order. The
 // order is completed by every one of its `columnCount` columns, so that rows
 // with equal order keys keep their places from one window to the next.
-QString windowSql(const QString& query, int columnCount, qint64 offset, qint64 count);
 QString windowSql(const Query& query, int columnCount, qint64 offset, qint64 count);
 // The same rows as windowSql read from the other end: rows offsetFromEnd + 1
 // to offsetFromEnd + count counted from the query's last row, last first.
@@ -99,8 +97,6 @@ QString countWhereSql(const KeyedQuery& q, const QString& keyCondition);
 QString groupMatchesSql(const KeyedQuery& q, const QStringList& literals, const QString& condition,
                         const QString& aggregate);
 
-// Whether the query orders its rows (an ORDER BY outside brackets).
-bool hasOrderBy(const QString& query);
 // The query without a closing ";" and blanks.
 QString trimmedQuery(const QString& query);
 
