@@ -1321,6 +1321,17 @@ QString SqliteEngine::nativeSql(const QString& sql)
     return native;
 }
 
+namespace {
+
+// The statement cache's key of a native text, kept apart from the callers'
+// texts and from the shapes (which have one "\0" in front, this two).
+QString nativeKey(const QString& nativeSql)
+{
+    return QString(2, QChar(u'\0')) + nativeSql;
+}
+
+} // namespace
+
 // The paged readers run the same few windows of a query again at every
 // display, so a native text keeps its prepared statement like a caller's
 // text does. Its key is kept apart from the callers' texts (which are
@@ -1331,7 +1342,7 @@ AdoResult SqliteEngine::executeNative(const QString& nativeSql)
 {
     d->requireOpen();
     d->refreshIfSchemaChangedElsewhere();
-    const QString key = QString(2, QChar(u'\0')) + nativeSql;
+    const QString key = nativeKey(nativeSql);
     if (SqliteStatement* cached = d->cache.find(key))
         return d->run(*cached);
     QString shape;
@@ -1349,7 +1360,7 @@ AdoResult SqliteEngine::describeNative(const QString& nativeSql)
 {
     d->requireOpen();
     d->refreshIfSchemaChangedElsewhere();
-    const QString key = QString(2, QChar(u'\0')) + nativeSql;
+    const QString key = nativeKey(nativeSql);
     SqliteStatement* statement = d->preparedQuery(key, nativeSql);
     if (!statement)
         return executeNative(nativeSql);
