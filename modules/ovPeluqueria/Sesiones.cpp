@@ -76,8 +76,8 @@ QWidget* Sesiones::makeCard()
 
 qint32 Sesiones::ChosenPet()
 {
-    if (m_petOfChange >= 0)
-        return m_petOfChange;
+    if (!m_petRowOfChange.isEmpty())
+        return toId(m_petRowOfChange.value(0));
     return dm ? toId(dm->Dato(0)) : 0;
 }
 
@@ -136,14 +136,9 @@ QString Sesiones::PrintTitle() const
 void Sesiones::petChosen()
 {
     const QStringList row = dm ? dm->Datos() : QStringList();
-    const qint32 pet = toId(row.value(0));
-    const qint32 outer = std::exchange(m_petOfChange, pet);
     QStringList outerRow = std::exchange(m_petRowOfChange, row);
-    const auto restore = qScopeGuard([this, outer, &outerRow] {
-        m_petOfChange = outer;
-        m_petRowOfChange = std::move(outerRow);
-    });
-    dm_evtPetChanged(pet > 0);
+    const auto restore = qScopeGuard([this, &outerRow] { m_petRowOfChange = std::move(outerRow); });
+    dm_evtPetChanged(toId(row.value(0)) > 0);
 }
 
 void Sesiones::dm_evtPetChanged(bool bFound)

@@ -58,9 +58,8 @@ private:
     std::unique_ptr<Ui::Sesiones> m_ui;
     // The session the card being opened shows (0: a new one).
     qint32 m_openingId = 0;
-    // The pet read once for the change being shown, while it is shown;
-    // -1 outside a change, when every caller reads the combos anew.
-    qint32 m_petOfChange = -1;
-    // That pet's row (CSearch::Datos), for its names.
+    // The pet's row (CSearch::Datos) read once for the change being shown,
+    // while it is shown; empty outside a change, when every caller reads the
+    // combos anew.
     QStringList m_petRowOfChange;
 };
