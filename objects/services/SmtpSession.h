@@ -7,23 +7,6 @@
 
 #include <functional>
 
-// The conversation of a mail object with its servers: the optional POP3
-// sign-in, the SMTP greeting, EHLO or HELO, TLS, AUTH LOGIN, the waits with
-// their time limits, the reply handling on every arrival of data, the
-// attachment data with its pacing, and QUIT.
-//
-// The connection goes under TLS before any sign-in wherever the server
-// allows it: STARTTLS after EHLO, STLS after CAPA, or from the first byte on
-// the standard ports of implicit TLS (SMTP 465, POP3 995). A server that
-// offers no TLS on a plain port is spoken to in plain text; one whose
-// handshake fails ends the session with the reason, never in plain text. It reads the connection settings from the
-// mail object it belongs to and reports every failure through failure(),
-// which the mail object turns into its SendFailed event.
-//
-// Every wait runs a local event loop until its flag is set, a failure is
-// reported, the server hangs up or the deadline passes, so the program's
-// windows keep painting while mail goes out. The deadline is a monotonic
-// one: it lasts its full time across midnight and clock changes.
 // The connection settings of the mail object a session belongs to, as they
 // stand when the session reads them.
 struct SmtpSettings
@@ -41,6 +24,23 @@ struct SmtpSettings
     qint32 ConnectTimeout = 0;
 };
 
+// The conversation of a mail object with its servers: the optional POP3
+// sign-in, the SMTP greeting, EHLO or HELO, TLS, AUTH LOGIN, the waits with
+// their time limits, the reply handling on every arrival of data, the
+// attachment data with its pacing, and QUIT.
+//
+// The connection goes under TLS before any sign-in wherever the server
+// allows it: STARTTLS after EHLO, STLS after CAPA, or from the first byte on
+// the standard ports of implicit TLS (SMTP 465, POP3 995). A server that
+// offers no TLS on a plain port is spoken to in plain text; one whose
+// handshake fails ends the session with the reason, never in plain text. It reads the connection settings from the
+// mail object it belongs to and reports every failure through failure(),
+// which the mail object turns into its SendFailed event.
+//
+// Every wait runs a local event loop until its flag is set, a failure is
+// reported, the server hangs up or the deadline passes, so the program's
+// windows keep painting while mail goes out. The deadline is a monotonic
+// one: it lasts its full time across midnight and clock changes.
 class SmtpSession : public QObject
 {
     Q_OBJECT
