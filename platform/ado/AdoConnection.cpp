@@ -166,6 +166,11 @@ AdoResult AdoConnection::describeNative(const QString& nativeSql)
     return onEngine([&](AdoEngine& engine) { return engine.describeNative(nativeSql); });
 }
 
+std::optional<AdoResult> AdoConnection::executeNativeFirstRows(const QString& nativeQuery, qint64 maxRows)
+{
+    return onEngine([&](AdoEngine& engine) { return engine.executeNativeFirstRows(nativeQuery, maxRows); });
+}
+
 bool AdoConnection::sortsWholeResult(const QString& nativeQuery)
 {
     return onEngine([&](AdoEngine& engine) { return engine.sortsWholeResult(nativeQuery); });

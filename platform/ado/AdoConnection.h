@@ -87,6 +87,7 @@ public:
     QString nativeSql(const QString& sql);
     AdoResult executeNative(const QString& nativeSql);
     AdoResult describeNative(const QString& nativeSql);
+    std::optional<AdoResult> executeNativeFirstRows(const QString& nativeQuery, qint64 maxRows);
     QString nativeTextAggregate(const QString& expression) const;
     // The engine's own keeping of a query's rows in a temporary table of
     // the connection (AdoEngine::sortsWholeResult, keepRows, dropKeptRows).

@@ -8,6 +8,7 @@
 #include <QVector>
 
 #include <atomic>
+#include <optional>
 
 // Parameters of a connection as the connection string and the separate
 // login give them; the login never travels inside the string.
@@ -99,6 +100,16 @@ public:
     // describes them for a result without rows; an engine that can tell
     // them without running the query reads no row for them.
     virtual AdoResult describeNative(const QString& nativeSql) { return executeNative(nativeSql); }
+    // At most the first `maxRows` rows of a query in the engine's own SQL,
+    // in the order it gives them, the rest left unread; nothing from an
+    // engine that would read them all anyway (the caller then limits the
+    // query itself).
+    virtual std::optional<AdoResult> executeNativeFirstRows(const QString& nativeQuery, qint64 maxRows)
+    {
+        Q_UNUSED(nativeQuery);
+        Q_UNUSED(maxRows);
+        return std::nullopt;
+    }
     // The engine's aggregate that joins the texts of `expression` over the
     // rows, in the order the rows arrive, with nothing between them.
     virtual QString nativeTextAggregate(const QString& expression) const

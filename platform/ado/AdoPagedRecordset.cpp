@@ -166,11 +166,15 @@ void AdoPagedRecordset::openWith(const QString& source, AdoConnection* connectio
 // are read with one row more than they hold: a result that fits in them is
 // counted by that read alone. A condition that no index serves (a typed
 // prefix matched without regard to case) then costs one scan, not a count's
-// scan and the window's. Gives -1 when the result does not fit.
+// scan and the window's. An engine that can stop part way reads the query
+// in its full order with no limit to keep, the same rows as the window's.
+// Gives -1 when the result does not fit.
 qint64 AdoPagedRecordset::readFirstPages(AdoConnection* connection, const AdoPagedSql::Query& query, int columnCount)
 {
     const qint64 held = 2 * qint64(m_pageSize);
-    const AdoResult r = connection->executeNative(AdoPagedSql::windowSql(query, columnCount, 0, held + 1));
+    std::optional<AdoResult> first = connection->executeNativeFirstRows(query.fullyOrdered(columnCount), held + 1);
+    const AdoResult r =
+        first ? std::move(*first) : connection->executeNative(AdoPagedSql::windowSql(query, columnCount, 0, held + 1));
     ++m_pagesRead;
     keepPage(1, r.rows, m_pageSize);
     keepPage(0, r.rows, 0);

@@ -386,9 +386,11 @@ struct SqliteEngine::Private
     unsigned currentDataVersion() const;
 
     // ---- running ----
-    AdoResult runText(const QString& sql, const QString& native);
-    std::optional<AdoResult> runShape(const QString& shape, const QVector<QVariant>& values);
-    AdoResult run(SqliteStatement& statement);
+    // maxRows: the rows a query gives are read up to that many (-1: all).
+    AdoResult runText(const QString& sql, const QString& native, qint64 maxRows = -1);
+    std::optional<AdoResult> runShape(const QString& shape, const QVector<QVariant>& values, qint64 maxRows = -1);
+    AdoResult run(SqliteStatement& statement, qint64 maxRows = -1);
+    AdoResult runNative(const QString& nativeSql, qint64 maxRows);
     AdoResult columnsOf(SqliteStatement& statement);
     SqliteStatement* preparedQuery(const QString& key, const QString& native);
     AdoResult runWithParams(const QString& sql, const QVector<QVariant>& params);
@@ -875,7 +877,7 @@ SqliteStatement* SqliteEngine::Private::preparedQuery(const QString& key, const 
     return &cache.insert(key, std::move(statement));
 }
 
-AdoResult SqliteEngine::Private::run(SqliteStatement& statement)
+AdoResult SqliteEngine::Private::run(SqliteStatement& statement, qint64 maxRows)
 {
     sqlite3* db = handle();
     sqlite3_stmt* st = statement.handle();
@@ -891,6 +893,10 @@ AdoResult SqliteEngine::Private::run(SqliteStatement& statement)
     const sqlite3_int64 changesBefore = sqlite3_total_changes64(db);
     int rc;
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        if (maxRows >= 0 && result.rows.size() >= maxRows) {
+            rc = SQLITE_DONE;
+            break;
+        }
         AdoRow row;
         row.reserve(count);
         for (int i = 0; i < count; ++i)
@@ -912,7 +918,7 @@ AdoResult SqliteEngine::Private::run(SqliteStatement& statement)
     return result;
 }
 
-AdoResult SqliteEngine::Private::runText(const QString& sql, const QString& native)
+AdoResult SqliteEngine::Private::runText(const QString& sql, const QString& native, qint64 maxRows)
 {
     const QByteArray utf8 = native.toUtf8();
     const char* p = utf8.constData();
@@ -939,9 +945,9 @@ AdoResult SqliteEngine::Private::runText(const QString& sql, const QString& nati
         while (rest < end && (std::isspace(static_cast<unsigned char>(*rest)) || *rest == ';'))
             ++rest;
         if (first && rest == end && statement->cacheable())
-            return run(cache.insert(sql, std::move(statement)));
+            return run(cache.insert(sql, std::move(statement)), maxRows);
         first = false;
-        AdoResult r = run(*statement);
+        AdoResult r = run(*statement, maxRows);
         if (r.returnsRows) {
             if (!haveRows)
                 combined = std::move(r);
@@ -960,7 +966,8 @@ AdoResult SqliteEngine::Private::runText(const QString& sql, const QString& nati
 // A query whose literals are plain values runs as the cached statement of
 // its shape, with the literals bound. A shape that does not prepare is left
 // to the text, which then fails with the message it always gave.
-std::optional<AdoResult> SqliteEngine::Private::runShape(const QString& shape, const QVector<QVariant>& values)
+std::optional<AdoResult> SqliteEngine::Private::runShape(const QString& shape, const QVector<QVariant>& values,
+                                                         qint64 maxRows)
 {
     // The key cannot be a caller's text: statements holding NUL are refused.
     const QString key = QChar(u'\0') + shape;
@@ -981,7 +988,7 @@ std::optional<AdoResult> SqliteEngine::Private::runShape(const QString& shape, c
     }
     bind(statement->handle(), values);
     try {
-        AdoResult result = run(*statement);
+        AdoResult result = run(*statement, maxRows);
         sqlite3_clear_bindings(statement->handle());
         return result;
     } catch (...) {
@@ -1340,18 +1347,31 @@ QString nativeKey(const QString& nativeSql)
 // runs as the shape it shares with the others, as a caller's text does.
 AdoResult SqliteEngine::executeNative(const QString& nativeSql)
 {
-    d->requireOpen();
-    d->refreshIfSchemaChangedElsewhere();
+    return d->runNative(nativeSql, -1);
+}
+
+// A statement stepped no further than its last wanted row is reset with its
+// other rows unread; a sorted query has then sorted them all the same, but
+// without the table a LIMIT under ORDER BY would make to keep its best rows.
+std::optional<AdoResult> SqliteEngine::executeNativeFirstRows(const QString& nativeQuery, qint64 maxRows)
+{
+    return d->runNative(nativeQuery, qMax<qint64>(maxRows, 0));
+}
+
+AdoResult SqliteEngine::Private::runNative(const QString& nativeSql, qint64 maxRows)
+{
+    requireOpen();
+    refreshIfSchemaChangedElsewhere();
     const QString key = nativeKey(nativeSql);
-    if (SqliteStatement* cached = d->cache.find(key))
-        return d->run(*cached);
+    if (SqliteStatement* cached = cache.find(key))
+        return run(*cached, maxRows);
     QString shape;
     QVector<QVariant> values;
     if (SqliteLiteralLift::lift(nativeSql, shape, values)) {
-        if (std::optional<AdoResult> result = d->runShape(shape, values))
+        if (std::optional<AdoResult> result = runShape(shape, values, maxRows))
             return std::move(*result);
     }
-    return d->runText(key, nativeSql);
+    return runText(key, nativeSql, maxRows);
 }
 
 // A prepared query tells its columns: only its expression columns without

@@ -32,6 +32,7 @@ public:
     QString nativeSql(const QString& sql) override;
     AdoResult executeNative(const QString& nativeSql) override;
     AdoResult describeNative(const QString& nativeSql) override;
+    std::optional<AdoResult> executeNativeFirstRows(const QString& nativeQuery, qint64 maxRows) override;
     QString nativeTextAggregate(const QString& expression) const override;
     bool sortsWholeResult(const QString& nativeQuery) override;
     qint64 keepRows(const QString& table, const QString& nativeQuery) override;

@@ -464,6 +464,41 @@ TEST_F(SqliteEngineTest, NativeWindowsThatDifferOnlyInTheirLiteralsGiveTheirOwnR
     EXPECT_EQ(pets(QStringLiteral("sMascota = 'it''s'")), QStringLiteral("it's"));
 }
 
+// A query read only as far as its first rows leaves its statement ready for
+// the next read from the start, whether that read is capped or whole.
+TEST_F(SqliteEngineTest, FirstRowsOfANativeQueryStopWhereAskedAndTheNextReadStartsAgain)
+{
+    addClients({"Ana", "Luis"});
+    for (const char* pet : {"(1, 'Rex')", "(1, 'Kira')", "(1, 'Toby')", "(2, 'Nala')", "(1, 'Bimba')"})
+        exec(QStringLiteral("INSERT INTO Mascotas (nIdCliente, sMascota) VALUES ") + QString::fromLatin1(pet));
+    const auto names = [](const AdoResult& r) {
+        QStringList out;
+        for (const AdoRow& row : r.rows)
+            out << row[0].toString();
+        return out.join(QLatin1Char(','));
+    };
+    const auto ofClient = [](int client) {
+        return QStringLiteral("SELECT sMascota FROM Mascotas WHERE nIdCliente = ") + QString::number(client)
+            + QStringLiteral(" ORDER BY sMascota");
+    };
+    const struct
+    {
+        int client;
+        qint64 maxRows;
+        const char* expected;
+    } reads[] = {
+        {1, 2, "Bimba,Kira"}, {1, 2, "Bimba,Kira"}, {1, 10, "Bimba,Kira,Rex,Toby"}, {2, 1, "Nala"},
+        {1, 0, ""},           {1, 3, "Bimba,Kira,Rex"},
+    };
+    for (const auto& read : reads) {
+        const std::optional<AdoResult> r = conn.executeNativeFirstRows(ofClient(read.client), read.maxRows);
+        ASSERT_TRUE(r.has_value());
+        EXPECT_EQ(r->columns.size(), 1);
+        EXPECT_EQ(names(*r), QString::fromUtf8(read.expected)) << read.client << " " << read.maxRows;
+    }
+    EXPECT_EQ(names(conn.executeNative(ofClient(1))), QStringLiteral("Bimba,Kira,Rex,Toby"));
+}
+
 TEST_F(SqliteEngineTest, LookupsThatDifferOnlyInTheirLiteralsGiveEachItsOwnRowAndColumns)
 {
     addClients({"Ana", "Luis", "Ñandú", "it''s"});
