@@ -372,8 +372,9 @@ private:
     struct SqlTraits
     {
         QString text;
-        bool grouped = false;
-        bool crosstab = false;
+        bool grouped = false;    // a GROUP BY anywhere, in any case
+        bool crosstab = false;   // a TRANSFORM
+        qsizetype lastTop = -1;  // where the last " TOP " starts
     };
     const SqlTraits& sqlTraits() const;
     bool developerStop(bool transform);

@@ -46,9 +46,41 @@ QString CGrid::SQL()
 const CGrid::SqlTraits& CGrid::sqlTraits() const
 {
     if (m_sqlTraits.text != m_sql) {
-        m_sqlTraits.text = m_sql;
-        m_sqlTraits.grouped = m_sql.contains(QLatin1String("GROUP BY"), Qt::CaseInsensitive);
-        m_sqlTraits.crosstab = m_sql.contains(QLatin1String("TRANSFORM"), Qt::CaseInsensitive);
+        m_sqlTraits = {m_sql};
+        const auto isAt = [this](qsizetype i, QLatin1StringView word) {
+            // An ASCII character folds to no other letter, so a second
+            // letter of ASCII decides before the whole word is folded.
+            const QChar second = m_sql[i + 1];
+            if (second.unicode() < 0x80 && (second.unicode() | 0x20) != (word[1].unicode() | 0x20))
+                return false;
+            return QStringView(m_sql).mid(i, word.size()).compare(word, Qt::CaseInsensitive) == 0;
+        };
+        // One pass for the three words: the text of a list is long and
+        // every other one of its statements is new.
+        const QLatin1StringView groupBy("GROUP BY");
+        const QLatin1StringView transform("TRANSFORM");
+        const QLatin1StringView top(" TOP ");
+        const qsizetype size = m_sql.size();
+        for (qsizetype i = 0; i + 1 < size; ++i) {
+            switch (m_sql[i].unicode()) {
+            case u'G':
+            case u'g':
+                if (!m_sqlTraits.grouped && i + groupBy.size() <= size && isAt(i, groupBy))
+                    m_sqlTraits.grouped = true;
+                break;
+            case u'T':
+            case u't':
+                if (!m_sqlTraits.crosstab && i + transform.size() <= size && isAt(i, transform))
+                    m_sqlTraits.crosstab = true;
+                break;
+            case u' ':
+                if (i + top.size() <= size && isAt(i, top))
+                    m_sqlTraits.lastTop = i;
+                break;
+            default:
+                break;
+            }
+        }
     }
     return m_sqlTraits;
 }
