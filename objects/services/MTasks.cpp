@@ -120,7 +120,8 @@ bool integerToCurrency(const QVariant& value, std::optional<Currency>& amount)
     case QMetaType::Long:
     case QMetaType::LongLong: {
         const qint64 n = value.metaType().id() == QMetaType::LongLong ? *static_cast<const qint64*>(value.constData())
-                                                                      : value.toLongLong();
+            : value.metaType().id() == QMetaType::Int                  ? *static_cast<const int*>(value.constData())
+                                                                       : value.toLongLong();
         if (n < -Currency::MaxWhole)
             amount = std::nullopt;
         else

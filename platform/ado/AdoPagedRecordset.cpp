@@ -114,7 +114,8 @@ void AdoPagedRecordset::openWith(const QString& source, AdoConnection* connectio
     if (!connection)
         throw Q4Error(errObjectNotSet, QStringLiteral("Object variable or With block variable not set"));
     const QString native = connection->nativeSql(source);
-    const AdoPagedSql::Query query(native);
+    const AdoPagedSql::Query query(native, m_lastQuery);
+    m_lastQuery = query;
     const AdoResult described = connection->describeNative(AdoPagedSql::columnsSql(native));
     qint32 count = 0;
     const int columnCount = int(described.columns.size());

@@ -102,6 +102,9 @@ private:
     QString m_native;
     // The open query taken apart, for its windows.
     AdoPagedSql::Query m_query;
+    // The query of the last opening, kept when the record set closes: the
+    // next one mostly differs from it in one number.
+    AdoPagedSql::Query m_lastQuery;
     bool m_open = false;
     qint32 m_pageSize;
     int m_pagesKept;
