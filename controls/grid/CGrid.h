@@ -364,6 +364,17 @@ private:
     void removeEditors();
     qint32 pageParameter() const;
     void applyColumnWidths(bool transform);
+    // The columns' width percentages read as numbers, read again only when
+    // their texts or the suite's number signs change.
+    struct WidthPercents
+    {
+        QStringList texts;
+        QChar decimalSign;
+        QChar groupMark;
+        QVector<double> values;
+        QVector<bool> zero;  // a text "0": a hidden column
+    };
+    const WidthPercents& widthPercents() const;
     QString cellFormat(qint32 col, const QVariant& value) const;
     void fillPage(bool transform, qint32 rowToSelect);
     void fetch(const QString& sql, bool async);
@@ -463,6 +474,7 @@ private:
     } m_colsDbFldsSource;
     QString m_sql;
     mutable SqlTraits m_sqlTraits;
+    mutable WidthPercents m_widthPercents;
     // The SQL as the screen built it, before any filter of the options window.
     QString m_baseSql;
     qint32 m_colsFixed = 2;

@@ -1,6 +1,7 @@
 #include "CGrid.h"
 
 #include "FlexGrid.h"
+#include "LocaleSettings.h"
 #include "Q4Controls/CEntry.h"
 #include "Q4Controls/MTasks.h"
 #include "MTasks.h"
@@ -354,17 +355,33 @@ void CGrid::applyColumnWidths(bool transform)
     if (recompute)
         m_colsWidthApplied = QVector<qint32>(m_vColsWidthPercent.size() + 1, 0);
     const double room = m_fg->WidthTwips() - 200 - m_fg->ColWidth(0);
+    const WidthPercents& percents = recompute ? widthPercents() : m_widthPercents;
     for (qint32 i = 1; i < m_fg->Cols(); ++i) {
         if (i - 1 >= m_vColsWidthPercent.size())
             break;
-        if (recompute) {
-            const QString pct = m_vColsWidthPercent[i - 1].trimmed();
-            double percent = 0;
-            vbLocaleNumber(pct, percent) || (percent = QString(pct).replace(QLatin1Char(','), QLatin1Char('.')).toDouble());
-            m_colsWidthApplied[i] = pct == QLatin1String("0") ? 0 : qint32(std::lround(room * percent / 100.0));
-        }
+        if (recompute)
+            m_colsWidthApplied[i] = percents.zero[i - 1] ? 0 : qint32(std::lround(room * percents.values[i - 1] / 100.0));
         m_fg->setColWidth(i, m_colsWidthApplied.value(i));
     }
+}
+
+const CGrid::WidthPercents& CGrid::widthPercents() const
+{
+    WidthPercents& p = m_widthPercents;
+    const QChar decimalSign = LocaleSettings::decimalSeparator();
+    const QChar groupMark = LocaleSettings::thousandsSeparator();
+    if (p.texts == m_vColsWidthPercent && p.decimalSign == decimalSign && p.groupMark == groupMark
+        && p.values.size() == m_vColsWidthPercent.size())
+        return p;
+    p = {m_vColsWidthPercent, decimalSign, groupMark, {}, {}};
+    for (const QString& text : m_vColsWidthPercent) {
+        const QString pct = text.trimmed();
+        double percent = 0;
+        vbLocaleNumber(pct, percent) || (percent = QString(pct).replace(QLatin1Char(','), QLatin1Char('.')).toDouble());
+        p.values << percent;
+        p.zero << (pct == QLatin1String("0"));
+    }
+    return p;
 }
 
 void CGrid::Page_Movement(qint32 nKeyCode)

@@ -4,6 +4,7 @@
 #include "Q4Controls/CEntry.h"
 #include "Q4Controls/MTasks.h"
 
+#include <QVarLengthArray>
 #include <QWidget>
 
 #include <algorithm>
@@ -176,21 +177,23 @@ void CGrid::ColsAliases_Set(QString sSQL)
 QString CGrid::SQL_Lang(QString& sSQL)
 {
     try {
-        QStringList names;
+        // The names stay views of the statement: mostly each is its alias
+        // already and nothing is replaced.
+        QVarLengthArray<QStringView, 16> names;
         qsizetype i = 0;
         while ((i = sSQL.indexOf(QLatin1Char('['), i)) >= 0) {
             const qsizetype close = sSQL.indexOf(QLatin1Char(']'), i + 1);
             if (close < 0)
                 break;
-            names << sSQL.mid(i + 1, close - i - 1);
+            names.append(QStringView(sSQL).mid(i + 1, close - i - 1));
             i = close + 1;
         }
         QString s = sSQL;
         for (qsizetype k = 0; k < vColsAliases.size() && k < names.size(); ++k) {
             if (names[k] == vColsAliases[k])
                 continue;
-            s.replace(QLatin1Char('[') + names[k] + QLatin1Char(']'), QLatin1Char('[') + vColsAliases[k] + QLatin1Char(']'),
-                      Qt::CaseInsensitive);
+            s.replace(QLatin1Char('[') + names[k].toString() + QLatin1Char(']'),
+                      QLatin1Char('[') + vColsAliases[k] + QLatin1Char(']'), Qt::CaseInsensitive);
         }
         return s;
     } catch (const Q4Error& e) {

@@ -111,7 +111,7 @@ private:
     qint32 m_count = 0;
     qint64 m_position = 0;  // 0..count-1; -1 is BOF, count is EOF
     QVector<AdoColumn> m_columns;
-    QHash<QString, int> m_fieldByName;
+    mutable QHash<QString, int> m_fieldByName;
     Keeping m_keeping = Keeping::WhenSorted;
     // Whether the last result opened fitted in the first two pages; kept
     // from one Open to the next.

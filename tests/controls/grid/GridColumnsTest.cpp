@@ -59,6 +59,10 @@ TEST_P(GridColumns, PercentagesBecomeTwipsOfTheGridsWidth)
     EXPECT_EQ(gd.ColWidth(QStringLiteral("Nadie")), 0);  // after the column-not-found notice
     gd.setColWidth(3, -1);
     EXPECT_EQ(gd.ColsWidthPercent(), QStringLiteral("0;40;15"));
+    // A percentage changed by hand gives its column the new share on the
+    // next page, fitted to the grid with the others.
+    gd.SendData_Db_To_Grid();
+    EXPECT_EQ(gd.ColsWidth(), QStringLiteral("220,0,4364,1636"));
     gd.ColsHide({2, QStringLiteral("3")});
     EXPECT_EQ(gd.ColsHidden(0), QStringLiteral("01,02,03"));
 }
