@@ -375,6 +375,7 @@ private:
         QVector<bool> zero;  // a text "0": a hidden column
     };
     const WidthPercents& widthPercents() const;
+    static QStringList bracketedNames(const QString& select);
     QString cellFormat(qint32 col, const QVariant& value) const;
     void fillPage(bool transform, qint32 rowToSelect);
     void fetch(const QString& sql, bool async);
@@ -475,6 +476,12 @@ private:
     QString m_sql;
     mutable SqlTraits m_sqlTraits;
     mutable WidthPercents m_widthPercents;
+    // The select list whose bracketed names ColsAliases_Set read last.
+    struct AliasNames
+    {
+        QString select;
+        QStringList names;
+    } m_aliasNames;
     // The SQL as the screen built it, before any filter of the options window.
     QString m_baseSql;
     qint32 m_colsFixed = 2;

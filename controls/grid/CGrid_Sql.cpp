@@ -62,24 +62,20 @@ const CGrid::SqlTraits& CGrid::sqlTraits() const
         const QLatin1StringView transform("TRANSFORM");
         const QLatin1StringView top(" TOP ");
         const qsizetype size = m_sql.size();
+        const char16_t* text = reinterpret_cast<const char16_t*>(m_sql.constData());
         for (qsizetype i = 0; i + 1 < size; ++i) {
-            switch (m_sql[i].unicode()) {
-            case u'G':
-            case u'g':
+            // The letters in either case, and the blank (a NUL too, which
+            // the word's own comparison then refuses).
+            const char16_t folded = text[i] | 0x20;
+            if (folded == u'g') {
                 if (!m_sqlTraits.grouped && i + groupBy.size() <= size && isAt(i, groupBy))
                     m_sqlTraits.grouped = true;
-                break;
-            case u'T':
-            case u't':
+            } else if (folded == u't') {
                 if (!m_sqlTraits.crosstab && i + transform.size() <= size && isAt(i, transform))
                     m_sqlTraits.crosstab = true;
-                break;
-            case u' ':
+            } else if (folded == u' ') {
                 if (i + top.size() <= size && isAt(i, top))
                     m_sqlTraits.lastTop = i;
-                break;
-            default:
-                break;
             }
         }
     }
@@ -154,10 +150,12 @@ qsizetype nextAsSeparator(const QString& select, qsizetype from)
 
 } // namespace
 
-void CGrid::ColsAliases_Set(QString sSQL)
+// The bracketed names of a select list, one per piece between its " AS "
+// separators: the pieces without a bracket (the first expression) give
+// none.
+QStringList CGrid::bracketedNames(const QString& select)
 {
-    const QString select = db().SQL_GetPart(sSQL, sp_Select);
-    QStringList aliases;
+    QStringList names;
     qsizetype from = 0;
     while (from >= 0) {
         const qsizetype next = nextAsSeparator(select, from);
@@ -167,10 +165,22 @@ void CGrid::ColsAliases_Set(QString sSQL)
         if (open < 0)
             continue;
         const qsizetype close = piece.indexOf(QLatin1Char(']'), open + 1);
-        aliases << CEntry::Translate(piece.mid(open + 1, close < 0 ? -1 : close - open - 1).trimmed().toString());
+        names << piece.mid(open + 1, close < 0 ? -1 : close - open - 1).trimmed().toString();
     }
-    // One alias per bracketed piece: the pieces without a bracket (the first
-    // expression) make no element.
+    return names;
+}
+
+void CGrid::ColsAliases_Set(QString sSQL)
+{
+    const QString select = db().SQL_GetPart(sSQL, sp_Select);
+    // A list shown again mostly keeps its select list: its names are read
+    // once, their translations every time.
+    if (select != m_aliasNames.select || m_aliasNames.select.isNull())
+        m_aliasNames = {select, bracketedNames(select)};
+    QStringList aliases;
+    aliases.reserve(m_aliasNames.names.size());
+    for (const QString& name : std::as_const(m_aliasNames.names))
+        aliases << CEntry::Translate(name);
     vColsAliases = aliases;
 }
 
