@@ -56,8 +56,8 @@ const CGrid::SqlTraits& CGrid::sqlTraits() const
                 return false;
             return QStringView(m_sql).mid(i, word.size()).compare(word, Qt::CaseInsensitive) == 0;
         };
-        // One pass for the three words: the text of a list is long and
-        // every other one of its statements is new.
+        // One pass for the three words: a list's statement is long and
+        // changes with every filter.
         const QLatin1StringView groupBy("GROUP BY");
         const QLatin1StringView transform("TRANSFORM");
         const QLatin1StringView top(" TOP ");

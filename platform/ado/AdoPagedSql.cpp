@@ -73,18 +73,12 @@ bool isAsciiDigit(QChar c)
 }
 
 // Where a text differs from an earlier one only in the digits of one number:
-// `at` is where the run of digits starts in both, `earlierEnd` where it ends
-// in the earlier text. Such a change leaves every piece of the statement
-// the kind it was: digits continue a name, a number or a literal alike, and
-// no word of the statement's structure holds a digit. A date literal near
-// the run is left out, as its length is bounded.
-struct DigitsChange
-{
-    qsizetype at = 0;
-    qsizetype earlierEnd = 0;
-};
-
-std::optional<DigitsChange> onlyDigitsChanged(QStringView earlier, QStringView text)
+// the end of that run of digits in the earlier text. Such a change leaves
+// every piece of the statement the kind it was: digits continue a name, a
+// number or a literal alike, and no word of the statement's structure holds
+// a digit. A date literal near the run is left out, as its length is
+// bounded.
+std::optional<qsizetype> onlyDigitsChangedUpTo(QStringView earlier, QStringView text)
 {
     const qsizetype shorter = qMin(earlier.size(), text.size());
     qsizetype head = std::mismatch(earlier.begin(), earlier.begin() + shorter, text.begin()).first - earlier.begin();
@@ -103,7 +97,7 @@ std::optional<DigitsChange> onlyDigitsChanged(QStringView earlier, QStringView t
     const qsizetype near = qMax<qsizetype>(head - 40, 0);
     if (text.mid(near, head - near).contains(u'#'))
         return std::nullopt;
-    return DigitsChange{head, earlier.size() - tail};
+    return earlier.size() - tail;
 }
 
 // Whether the last item of an order list runs downwards: the completing
@@ -417,16 +411,15 @@ Query::Query(const QString& query, const Query& earlier) : m_text(trimmedQuery(q
         m_limit = earlier.m_limit;
         return;
     }
-    const std::optional<DigitsChange> change = earlier.m_text.isEmpty()
-        ? std::nullopt
-        : onlyDigitsChanged(earlier.m_text, m_text);
-    if (!change) {
+    const std::optional<qsizetype> changedUpTo =
+        earlier.m_text.isEmpty() ? std::nullopt : onlyDigitsChangedUpTo(earlier.m_text, m_text);
+    if (!changedUpTo) {
         *this = Query(query);
         return;
     }
     // Neither word holds a digit, so each lies before the run or after it.
     const qsizetype shift = m_text.size() - earlier.m_text.size();
-    const auto moved = [&](qsizetype offset) { return offset >= change->earlierEnd ? offset + shift : offset; };
+    const auto moved = [&](qsizetype offset) { return offset >= *changedUpTo ? offset + shift : offset; };
     m_orderBy = earlier.m_orderBy < 0 ? -1 : moved(earlier.m_orderBy);
     m_limit = earlier.m_limit < 0 ? -1 : moved(earlier.m_limit);
 }
