@@ -51,21 +51,6 @@ QWidget* formOf(QWidget* w)
     return w ? w->window() : nullptr;
 }
 
-// Whether text holds word, an upper-case ASCII word, in any case: a
-// case-insensitive search folds every character it passes, this one only
-// those where the word's first letter stands.
-bool containsIgnoringCase(QStringView text, QLatin1StringView word)
-{
-    const QChar first = QLatin1Char(word.front());
-    const QChar firstLower = first.toLower();
-    for (qsizetype i = 0; i + word.size() <= text.size(); ++i) {
-        const QChar c = text[i];
-        if ((c == first || c == firstLower) && text.mid(i, word.size()).compare(word, Qt::CaseInsensitive) == 0)
-            return true;
-    }
-    return false;
-}
-
 } // namespace
 
 using namespace Q4Controls;
@@ -532,11 +517,13 @@ bool CGrid::selectListAsBefore() const
     const ColsDbFldsSource& source = m_colsDbFldsSource;
     if (source.head.isEmpty() || source.replace != m_colsDbFldsReplace || !m_sql.startsWith(source.head))
         return false;
-    const QStringView rest = QStringView(m_sql).mid(source.head.size());
-    if (containsIgnoringCase(rest, QLatin1StringView("TRANSFORM")))
+    // The head came from a text without TRANSFORM and ends with FROM, so
+    // neither word can straddle it: the text's words after the head are
+    // the text's own.
+    const SqlTraits& traits = sqlTraits();
+    if (traits.crosstab)
         return false;
-    // The head ends with FROM, so a " TOP " cannot straddle it.
-    return source.top || !containsIgnoringCase(rest, QLatin1StringView(" TOP "));
+    return source.top || traits.lastTop < source.head.size();
 }
 
 bool CGrid::ColsDbFlds_AutoSet()

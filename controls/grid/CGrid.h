@@ -364,6 +364,18 @@ private:
     void removeEditors();
     qint32 pageParameter() const;
     void applyColumnWidths(bool transform);
+    // The columns' width percentages read as numbers, read again only when
+    // their texts or the suite's number signs change.
+    struct WidthPercents
+    {
+        QStringList texts;
+        QChar decimalSign;
+        QChar groupMark;
+        QVector<double> values;
+        QVector<bool> zero;  // a text "0": a hidden column
+    };
+    const WidthPercents& widthPercents() const;
+    static QStringList bracketedNames(const QString& select);
     QString cellFormat(qint32 col, const QVariant& value) const;
     void fillPage(bool transform, qint32 rowToSelect);
     void fetch(const QString& sql, bool async);
@@ -372,8 +384,9 @@ private:
     struct SqlTraits
     {
         QString text;
-        bool grouped = false;
-        bool crosstab = false;
+        bool grouped = false;    // a GROUP BY anywhere, in any case
+        bool crosstab = false;   // a TRANSFORM
+        qsizetype lastTop = -1;  // where the last " TOP " starts
     };
     const SqlTraits& sqlTraits() const;
     bool developerStop(bool transform);
@@ -462,6 +475,13 @@ private:
     } m_colsDbFldsSource;
     QString m_sql;
     mutable SqlTraits m_sqlTraits;
+    mutable WidthPercents m_widthPercents;
+    // The select list whose bracketed names ColsAliases_Set read last.
+    struct AliasNames
+    {
+        QString select;
+        QStringList names;
+    } m_aliasNames;
     // The SQL as the screen built it, before any filter of the options window.
     QString m_baseSql;
     qint32 m_colsFixed = 2;

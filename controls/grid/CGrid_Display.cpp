@@ -1,8 +1,10 @@
 #include "CGrid.h"
 
 #include "FlexGrid.h"
+#include "LocaleSettings.h"
 #include "Q4Controls/CEntry.h"
 #include "Q4Controls/MTasks.h"
+#include "MTasks.h"
 #include "VbConvert.h"
 #include "VbVariant.h"
 
@@ -31,6 +33,8 @@ qint64 wholeNumber(const QVariant& v)
 {
     if (v.typeId() == QMetaType::LongLong)
         return *static_cast<const qint64*>(v.constData());
+    if (v.typeId() == QMetaType::Int)
+        return *static_cast<const int*>(v.constData());
     return vbIsWholeNumberType(v) ? v.toLongLong() : qint64(std::llround(vbVal(vbText(v))));
 }
 
@@ -55,7 +59,18 @@ QString timeText(const QVariant& v)
 
 QString numberText(const QVariant& v, float decimals)
 {
-    return vbText(MTasks::Fmt_Nu(v, decimals));
+    return ::Fmt_NuText(v, decimals);
+}
+
+// Whether the value's text has the eight characters of a stored day; the
+// number of a day is told so without writing it.
+bool hasDayLength(const QVariant& v)
+{
+    if (v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong) {
+        const qint64 n = wholeNumber(v);
+        return (n >= 10000000 && n <= 99999999) || (n >= -9999999 && n <= -1000000);
+    }
+    return vbText(v).size() == 8;
 }
 
 } // namespace
@@ -93,18 +108,17 @@ QString CGrid::cellFormat(qint32 col, const QVariant& value) const
         const QString s = vbText(value);
         return s.size() == 6 ? s.mid(4, 2) + QLatin1Char('/') + s.left(4) : QString();
     }
-    case ctl_Date: {
-        const QString s = vbText(value);
-        return s.size() == 8 ? vbText(MTasks::Fmt_DateTime(efd_Date_NumToStr, s)) : QString();
-    }
+    case ctl_Date:
+        return hasDayLength(value) ? ::Fmt_DateNumText(value, CEntry::Lang()) : QString();
     case ctl_Time: {
         return isEmptyValue(value) ? QString() : timeText(value);
     }
     case ctl_Integer: {
         if (isEmptyValue(value))
             return QString();
-        const qint32 digits = col < m_vColsNumeric.size() ? qint32(vbVal(m_vColsNumeric[col])) : 0;
-        if (!m_colsNumeric.isEmpty() && digits > 1)
+        const qint32 digits =
+            !m_colsNumeric.isEmpty() && col < m_vColsNumeric.size() ? qint32(vbVal(m_vColsNumeric[col])) : 0;
+        if (digits > 1)
             return QStringLiteral("%1").arg(qint64(std::llround(vbVal(vbText(value)))), digits, 10, QLatin1Char('0'));
         return numberText(value, 0);
     }
@@ -341,17 +355,33 @@ void CGrid::applyColumnWidths(bool transform)
     if (recompute)
         m_colsWidthApplied = QVector<qint32>(m_vColsWidthPercent.size() + 1, 0);
     const double room = m_fg->WidthTwips() - 200 - m_fg->ColWidth(0);
+    const WidthPercents& percents = recompute ? widthPercents() : m_widthPercents;
     for (qint32 i = 1; i < m_fg->Cols(); ++i) {
         if (i - 1 >= m_vColsWidthPercent.size())
             break;
-        if (recompute) {
-            const QString pct = m_vColsWidthPercent[i - 1].trimmed();
-            double percent = 0;
-            vbLocaleNumber(pct, percent) || (percent = QString(pct).replace(QLatin1Char(','), QLatin1Char('.')).toDouble());
-            m_colsWidthApplied[i] = pct == QLatin1String("0") ? 0 : qint32(std::lround(room * percent / 100.0));
-        }
+        if (recompute)
+            m_colsWidthApplied[i] = percents.zero[i - 1] ? 0 : qint32(std::lround(room * percents.values[i - 1] / 100.0));
         m_fg->setColWidth(i, m_colsWidthApplied.value(i));
     }
+}
+
+const CGrid::WidthPercents& CGrid::widthPercents() const
+{
+    WidthPercents& p = m_widthPercents;
+    const QChar decimalSign = LocaleSettings::decimalSeparator();
+    const QChar groupMark = LocaleSettings::thousandsSeparator();
+    if (p.texts == m_vColsWidthPercent && p.decimalSign == decimalSign && p.groupMark == groupMark
+        && p.values.size() == m_vColsWidthPercent.size())
+        return p;
+    p = {m_vColsWidthPercent, decimalSign, groupMark, {}, {}};
+    for (const QString& text : m_vColsWidthPercent) {
+        const QString pct = text.trimmed();
+        double percent = 0;
+        vbLocaleNumber(pct, percent) || (percent = QString(pct).replace(QLatin1Char(','), QLatin1Char('.')).toDouble());
+        p.values << percent;
+        p.zero << (pct == QLatin1String("0"));
+    }
+    return p;
 }
 
 void CGrid::Page_Movement(qint32 nKeyCode)

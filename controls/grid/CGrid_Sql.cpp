@@ -4,6 +4,7 @@
 #include "Q4Controls/CEntry.h"
 #include "Q4Controls/MTasks.h"
 
+#include <QVarLengthArray>
 #include <QWidget>
 
 #include <algorithm>
@@ -46,9 +47,37 @@ QString CGrid::SQL()
 const CGrid::SqlTraits& CGrid::sqlTraits() const
 {
     if (m_sqlTraits.text != m_sql) {
-        m_sqlTraits.text = m_sql;
-        m_sqlTraits.grouped = m_sql.contains(QLatin1String("GROUP BY"), Qt::CaseInsensitive);
-        m_sqlTraits.crosstab = m_sql.contains(QLatin1String("TRANSFORM"), Qt::CaseInsensitive);
+        m_sqlTraits = {m_sql};
+        const auto isAt = [this](qsizetype i, QLatin1StringView word) {
+            // An ASCII character folds to no other letter, so a second
+            // letter of ASCII decides before the whole word is folded.
+            const QChar second = m_sql[i + 1];
+            if (second.unicode() < 0x80 && (second.unicode() | 0x20) != (word[1].unicode() | 0x20))
+                return false;
+            return QStringView(m_sql).mid(i, word.size()).compare(word, Qt::CaseInsensitive) == 0;
+        };
+        // One pass for the three words: a list's statement is long and
+        // changes with every filter.
+        const QLatin1StringView groupBy("GROUP BY");
+        const QLatin1StringView transform("TRANSFORM");
+        const QLatin1StringView top(" TOP ");
+        const qsizetype size = m_sql.size();
+        const char16_t* text = reinterpret_cast<const char16_t*>(m_sql.constData());
+        for (qsizetype i = 0; i + 1 < size; ++i) {
+            // The letters in either case, and the blank (a NUL too, which
+            // the word's own comparison then refuses).
+            const char16_t folded = text[i] | 0x20;
+            if (folded == u'g') {
+                if (!m_sqlTraits.grouped && i + groupBy.size() <= size && isAt(i, groupBy))
+                    m_sqlTraits.grouped = true;
+            } else if (folded == u't') {
+                if (!m_sqlTraits.crosstab && i + transform.size() <= size && isAt(i, transform))
+                    m_sqlTraits.crosstab = true;
+            } else if (folded == u' ') {
+                if (i + top.size() <= size && isAt(i, top))
+                    m_sqlTraits.lastTop = i;
+            }
+        }
     }
     return m_sqlTraits;
 }
@@ -121,10 +150,12 @@ qsizetype nextAsSeparator(const QString& select, qsizetype from)
 
 } // namespace
 
-void CGrid::ColsAliases_Set(QString sSQL)
+// The bracketed names of a select list, one per piece between its " AS "
+// separators: the pieces without a bracket (the first expression) give
+// none.
+QStringList CGrid::bracketedNames(const QString& select)
 {
-    const QString select = db().SQL_GetPart(sSQL, sp_Select);
-    QStringList aliases;
+    QStringList names;
     qsizetype from = 0;
     while (from >= 0) {
         const qsizetype next = nextAsSeparator(select, from);
@@ -134,31 +165,45 @@ void CGrid::ColsAliases_Set(QString sSQL)
         if (open < 0)
             continue;
         const qsizetype close = piece.indexOf(QLatin1Char(']'), open + 1);
-        aliases << CEntry::Translate(piece.mid(open + 1, close < 0 ? -1 : close - open - 1).trimmed().toString());
+        names << piece.mid(open + 1, close < 0 ? -1 : close - open - 1).trimmed().toString();
     }
-    // One alias per bracketed piece: the pieces without a bracket (the first
-    // expression) make no element.
+    return names;
+}
+
+void CGrid::ColsAliases_Set(QString sSQL)
+{
+    const QString select = db().SQL_GetPart(sSQL, sp_Select);
+    // A list shown again mostly keeps its select list: its names are read
+    // once, their translations every time.
+    if (select != m_aliasNames.select || m_aliasNames.select.isNull())
+        m_aliasNames = {select, bracketedNames(select)};
+    QStringList aliases;
+    aliases.reserve(m_aliasNames.names.size());
+    for (const QString& name : std::as_const(m_aliasNames.names))
+        aliases << CEntry::Translate(name);
     vColsAliases = aliases;
 }
 
 QString CGrid::SQL_Lang(QString& sSQL)
 {
     try {
-        QStringList names;
+        // The names stay views of the statement: mostly each is its alias
+        // already and nothing is replaced.
+        QVarLengthArray<QStringView, 16> names;
         qsizetype i = 0;
         while ((i = sSQL.indexOf(QLatin1Char('['), i)) >= 0) {
             const qsizetype close = sSQL.indexOf(QLatin1Char(']'), i + 1);
             if (close < 0)
                 break;
-            names << sSQL.mid(i + 1, close - i - 1);
+            names.append(QStringView(sSQL).mid(i + 1, close - i - 1));
             i = close + 1;
         }
         QString s = sSQL;
         for (qsizetype k = 0; k < vColsAliases.size() && k < names.size(); ++k) {
             if (names[k] == vColsAliases[k])
                 continue;
-            s.replace(QLatin1Char('[') + names[k] + QLatin1Char(']'), QLatin1Char('[') + vColsAliases[k] + QLatin1Char(']'),
-                      Qt::CaseInsensitive);
+            s.replace(QLatin1Char('[') + names[k].toString() + QLatin1Char(']'),
+                      QLatin1Char('[') + vColsAliases[k] + QLatin1Char(']'), Qt::CaseInsensitive);
         }
         return s;
     } catch (const Q4Error& e) {

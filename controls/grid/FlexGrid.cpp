@@ -7,6 +7,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <utility>
+
 namespace {
 
 // Widths the grid takes for a column nobody sized, as the control's default.
@@ -197,6 +199,14 @@ void FlexGrid::setTextMatrix(qint32 row, qint32 col, const QString& text)
 {
     if (Cell* c = cell(row, col)) {
         c->text = text;
+        repaintIfDrawing();
+    }
+}
+
+void FlexGrid::setTextMatrix(qint32 row, qint32 col, QString&& text)
+{
+    if (Cell* c = cell(row, col)) {
+        c->text = std::move(text);
         repaintIfDrawing();
     }
 }

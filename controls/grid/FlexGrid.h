@@ -48,6 +48,8 @@ public:
 
     QString TextMatrix(qint32 row, qint32 col) const;
     void setTextMatrix(qint32 row, qint32 col, const QString& text);
+    // The same with a text made for the cell, taken over as it is.
+    void setTextMatrix(qint32 row, qint32 col, QString&& text);
     // The text of the current cell.
     QString Text() const { return TextMatrix(m_row, m_col); }
     void setText(const QString& text) { setTextMatrix(m_row, m_col, text); }

@@ -2,6 +2,7 @@
 
 #include "CAdo.h"
 
+#include "DecimalText.h"
 #include "LibraryState.h"
 #include "LocaleSettings.h"
 #include "Notice.h"
@@ -119,7 +120,8 @@ bool integerToCurrency(const QVariant& value, std::optional<Currency>& amount)
     case QMetaType::Long:
     case QMetaType::LongLong: {
         const qint64 n = value.metaType().id() == QMetaType::LongLong ? *static_cast<const qint64*>(value.constData())
-                                                                      : value.toLongLong();
+            : value.metaType().id() == QMetaType::Int                  ? *static_cast<const int*>(value.constData())
+                                                                       : value.toLongLong();
         if (n < -Currency::MaxWhole)
             amount = std::nullopt;
         else
@@ -269,26 +271,48 @@ int asciiNumber(QStringView digits)
     return n;
 }
 
-// "yyyymmdd" of digits only as "dd/mm/yyyy" (or "mm/dd/yyyy"); empty for
-// no day of the calendar or a year before 100.
+// A stored day as "dd/mm/yyyy" (or "mm/dd/yyyy"); empty for no day of the
+// calendar or a year before 100.
+QString storedDayText(int year, int month, int day, bool monthFirst)
+{
+    if (year < 100 || !QDate::isValid(year, month, day))
+        return emptyText();
+    QString text(10, Qt::Uninitialized);
+    char16_t* out = reinterpret_cast<char16_t*>(text.data());
+    decimalDigitsBefore(out + 2, quint64(monthFirst ? month : day), 2);
+    out[2] = u'/';
+    decimalDigitsBefore(out + 5, quint64(monthFirst ? day : month), 2);
+    out[5] = u'/';
+    decimalDigitsBefore(out + 10, quint64(year), 4);
+    return text;
+}
+
+// "yyyymmdd" of digits only.
 QString storedDayText(QStringView digits, bool monthFirst)
 {
-    const int year = asciiNumber(digits.left(4));
-    if (year < 100 || !QDate::isValid(year, asciiNumber(digits.mid(4, 2)), asciiNumber(digits.mid(6, 2))))
-        return emptyText();
-    const qsizetype first = monthFirst ? 4 : 6;
-    const qsizetype second = monthFirst ? 6 : 4;
-    QString text(10, Qt::Uninitialized);
-    QChar* out = text.data();
-    out[0] = digits[first];
-    out[1] = digits[first + 1];
-    out[2] = u'/';
-    out[3] = digits[second];
-    out[4] = digits[second + 1];
-    out[5] = u'/';
-    for (int i = 0; i < 4; ++i)
-        out[6 + i] = digits[i];
-    return text;
+    return storedDayText(asciiNumber(digits.left(4)), asciiNumber(digits.mid(4, 2)), asciiNumber(digits.mid(6, 2)),
+                         monthFirst);
+}
+
+// The whole number of a variant whose text is its decimal digits (not a
+// character, not a yes/no).
+std::optional<qint64> decimalWholeNumber(const QVariant& value)
+{
+    switch (value.metaType().id()) {
+    case QMetaType::Int:
+        return *static_cast<const int*>(value.constData());
+    case QMetaType::LongLong:
+        return *static_cast<const qint64*>(value.constData());
+    case QMetaType::Short:
+    case QMetaType::Long:
+        return value.toLongLong();
+    case QMetaType::UShort:
+    case QMetaType::UInt:
+    case QMetaType::ULong:
+        return qint64(value.toULongLong());
+    default:
+        return std::nullopt;
+    }
 }
 
 void dateNumToStr(const QVariant& value, bool monthFirst, QVariant& result)
@@ -564,6 +588,28 @@ QVariant Fmt_DateTime(eFmtDate operation, const QVariant& value, const QString& 
                      QString::number(e.Number()) + QStringLiteral(" - ") + e.Description());
     }
     return result;
+}
+
+QString Fmt_NuText(const QVariant& value, float decimals)
+{
+    // Whole numbers, the ids and counts every list shows, need no variant
+    // in between.
+    if (std::optional<Currency> amount; integerToCurrency(value, amount)) {
+        if (!amount)
+            return QStringLiteral("0");
+        if (decimals > 0)
+            return currencyWithDecimals(*amount, int(std::nearbyint(decimals)));
+        return amount->toShortString(LocaleSettings::decimalSeparator());
+    }
+    return vbText(Fmt_Nu(value, decimals));
+}
+
+QString Fmt_DateNumText(const QVariant& value, const QString& languageCode)
+{
+    // A day kept as a number of eight digits is written from its parts.
+    if (const std::optional<qint64> n = decimalWholeNumber(value); n && *n >= 10000000 && *n <= 99999999)
+        return storedDayText(int(*n / 10000), int(*n / 100 % 100), int(*n % 100), languageCode == QLatin1String("en"));
+    return vbText(Fmt_DateTime(efd_Date_NumToStr, value, languageCode));
 }
 
 // ===================================================================== files

@@ -84,6 +84,9 @@ QString LanguageCodeInUse();
 // point. A "." in the value is read as the decimal comma; values it cannot
 // read become 0.
 QVariant Fmt_Nu(const QVariant& value, float decimals = 0, bool sqlForm = false);
+// vbText(Fmt_Nu(value, decimals)), for the lists that show a number in
+// every cell.
+QString Fmt_NuText(const QVariant& value, float decimals = 0);
 
 // The conversions between stored dates and times (yyyymmdd, yyyymm, hhmm) and
 // their texts ("dd/mm/yyyy", month first when the language is "en").
@@ -91,6 +94,9 @@ QVariant Fmt_DateTime(eFmtDate operation, const QVariant& value);
 // The same with the language that decides the day and month order given
 // ("en" puts the month first), for callers that keep their own language.
 QVariant Fmt_DateTime(eFmtDate operation, const QVariant& value, const QString& languageCode);
+// vbText(Fmt_DateTime(efd_Date_NumToStr, value, languageCode)), for the
+// lists that show a stored day in every row.
+QString Fmt_DateNumText(const QVariant& value, const QString& languageCode);
 
 // True when a directory search with those attribute bits (16 folders, 2
 // hidden entries; wildcards allowed) finds the path. The root of a mounted

@@ -1,5 +1,6 @@
 #include "VbConvert.h"
 
+#include "DecimalText.h"
 #include "LocaleSettings.h"
 #include "VbVariant.h"
 
@@ -232,16 +233,17 @@ QString vbText(const QVariant& value)
     case QMetaType::Bool:
         return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
     case QMetaType::LongLong:
-        return QString::number(*static_cast<const qint64*>(value.constData()));
-    case QMetaType::Short:
+        return decimalText(*static_cast<const qint64*>(value.constData()));
     case QMetaType::Int:
+        return decimalText(qint64(*static_cast<const int*>(value.constData())));
+    case QMetaType::Short:
     case QMetaType::Long:
-        return QString::number(value.toLongLong());
+        return decimalText(value.toLongLong());
     case QMetaType::UShort:
     case QMetaType::UInt:
     case QMetaType::ULong:
     case QMetaType::ULongLong:
-        return QString::number(value.toULongLong());
+        return decimalText(value.toULongLong());
     case QMetaType::Double:
         return doubleText(value.toDouble(), 15);
     case QMetaType::Float:

@@ -114,7 +114,8 @@ void AdoPagedRecordset::openWith(const QString& source, AdoConnection* connectio
     if (!connection)
         throw Q4Error(errObjectNotSet, QStringLiteral("Object variable or With block variable not set"));
     const QString native = connection->nativeSql(source);
-    const AdoPagedSql::Query query(native);
+    const AdoPagedSql::Query query(native, m_lastQuery);
+    m_lastQuery = query;
     const AdoResult described = connection->describeNative(AdoPagedSql::columnsSql(native));
     qint32 count = 0;
     const int columnCount = int(described.columns.size());
@@ -155,8 +156,6 @@ void AdoPagedRecordset::openWith(const QString& source, AdoConnection* connectio
     m_native = native;
     m_query = query;
     m_columns = described.columns;
-    for (int i = int(m_columns.size()) - 1; i >= 0; --i)
-        m_fieldByName.insert(m_columns[i].name.toLower(), i);
     m_count = count;
     m_position = 0;
     m_open = true;
@@ -332,6 +331,12 @@ void AdoPagedRecordset::place(qint64 position)
 
 int AdoPagedRecordset::fieldIndex(QStringView name) const
 {
+    // Made when first asked for: a list opened again for every change of
+    // its filter mostly reads its fields by number.
+    if (m_fieldByName.isEmpty()) {
+        for (int i = int(m_columns.size()) - 1; i >= 0; --i)
+            m_fieldByName.insert(m_columns[i].name.toLower(), i);
+    }
     auto it = m_fieldByName.constFind(name.toString().toLower());
     return it == m_fieldByName.constEnd() ? -1 : it.value();
 }

@@ -102,13 +102,16 @@ private:
     QString m_native;
     // The open query taken apart, for its windows.
     AdoPagedSql::Query m_query;
+    // The query of the last opening, kept when the record set closes: the
+    // next one mostly differs from it in one number.
+    AdoPagedSql::Query m_lastQuery;
     bool m_open = false;
     qint32 m_pageSize;
     int m_pagesKept;
     qint32 m_count = 0;
     qint64 m_position = 0;  // 0..count-1; -1 is BOF, count is EOF
     QVector<AdoColumn> m_columns;
-    QHash<QString, int> m_fieldByName;
+    mutable QHash<QString, int> m_fieldByName;
     Keeping m_keeping = Keeping::WhenSorted;
     // Whether the last result opened fitted in the first two pages; kept
     // from one Open to the next.

@@ -1,9 +1,12 @@
 #include "AdoPagedSql.h"
 
-#include "Q4Error.h"
 #include "SqlToken.h"
 
+#include "DecimalText.h"
+#include "Q4Error.h"
+
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -51,14 +54,50 @@ TopLevel topLevel(const QString& s)
 QString ordinals(int columnCount, bool descending)
 {
     QString s;
-    s.reserve(columnCount * (descending ? 9 : 4));
+    s.reserve(columnCount * (descending ? 11 : 6));
+    char16_t digits[10];
+    char16_t* const end = digits + 10;
     for (int i = 1; i <= columnCount; ++i) {
         s += QLatin1String(", ");
-        s += QString::number(i);
+        const char16_t* first = decimalDigitsBefore(end, quint64(i));
+        s.append(reinterpret_cast<const QChar*>(first), end - first);
         if (descending)
             s += QLatin1String(" DESC");
     }
     return s;
+}
+
+bool isAsciiDigit(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
+// Where a text differs from an earlier one only in the digits of one number:
+// the end of that run of digits in the earlier text. Such a change leaves
+// every piece of the statement the kind it was: digits continue a name, a
+// number or a literal alike, and no word of the statement's structure holds
+// a digit. A date literal near the run is left out, as its length is
+// bounded.
+std::optional<qsizetype> onlyDigitsChangedUpTo(QStringView earlier, QStringView text)
+{
+    const qsizetype shorter = qMin(earlier.size(), text.size());
+    qsizetype head = std::mismatch(earlier.begin(), earlier.begin() + shorter, text.begin()).first - earlier.begin();
+    qsizetype tail = 0;
+    while (tail < shorter - head && earlier[earlier.size() - 1 - tail] == text[text.size() - 1 - tail])
+        ++tail;
+    while (head > 0 && isAsciiDigit(text[head - 1]))
+        --head;
+    while (tail > 0 && isAsciiDigit(text[text.size() - tail]))
+        --tail;
+    const QStringView before = earlier.mid(head, earlier.size() - tail - head);
+    const QStringView now = text.mid(head, text.size() - tail - head);
+    if (before.isEmpty() || now.isEmpty() || !std::all_of(before.begin(), before.end(), isAsciiDigit)
+        || !std::all_of(now.begin(), now.end(), isAsciiDigit))
+        return std::nullopt;
+    const qsizetype near = qMax<qsizetype>(head - 40, 0);
+    if (text.mid(near, head - near).contains(u'#'))
+        return std::nullopt;
+    return earlier.size() - tail;
 }
 
 // Whether the last item of an order list runs downwards: the completing
@@ -365,6 +404,26 @@ Query::Query(const QString& query) : m_text(trimmedQuery(query))
     m_limit = t.limit;
 }
 
+Query::Query(const QString& query, const Query& earlier) : m_text(trimmedQuery(query))
+{
+    if (m_text == earlier.m_text) {
+        m_orderBy = earlier.m_orderBy;
+        m_limit = earlier.m_limit;
+        return;
+    }
+    const std::optional<qsizetype> changedUpTo =
+        earlier.m_text.isEmpty() ? std::nullopt : onlyDigitsChangedUpTo(earlier.m_text, m_text);
+    if (!changedUpTo) {
+        *this = Query(query);
+        return;
+    }
+    // Neither word holds a digit, so each lies before the run or after it.
+    const qsizetype shift = m_text.size() - earlier.m_text.size();
+    const auto moved = [&](qsizetype offset) { return offset >= *changedUpTo ? offset + shift : offset; };
+    m_orderBy = earlier.m_orderBy < 0 ? -1 : moved(earlier.m_orderBy);
+    m_limit = earlier.m_limit < 0 ? -1 : moved(earlier.m_limit);
+}
+
 const QString& Query::fullyOrdered(int columnCount) const
 {
     if (m_orderedColumns == columnCount)
@@ -393,7 +452,15 @@ QString countSql(const Query& query)
 
 QString columnsSql(const QString& query)
 {
-    return QStringLiteral("SELECT * FROM (") + trimmedQuery(query) + QStringLiteral(") AS q_paged LIMIT 0");
+    const QString inner = trimmedQuery(query);
+    const QLatin1StringView head("SELECT * FROM (");
+    const QLatin1StringView tail(") AS q_paged LIMIT 0");
+    QString s;
+    s.reserve(head.size() + inner.size() + tail.size());
+    s += head;
+    s += inner;
+    s += tail;
+    return s;
 }
 
 QString windowSql(const Query& query, int columnCount, qint64 offset, qint64 count)

@@ -17,6 +17,10 @@ class Query
 public:
     Query() = default;
     explicit Query(const QString& query);
+    // The same, taken apart from `earlier` where the two differ only in
+    // the digits of one number (a list shown again for another id): no
+    // such change moves an order or a limit, or makes or unmakes one.
+    Query(const QString& query, const Query& earlier);
 
     // The query without a closing ";" and blanks.
     const QString& text() const { return m_text; }

@@ -1,5 +1,6 @@
 #include "Currency.h"
 
+#include "DecimalText.h"
 #include "Q4Error.h"
 
 #include <cmath>
@@ -152,21 +153,24 @@ QString Currency::toString(int decimals, QChar decimalSeparator) const
         unit *= 10;
     const quint64 magnitude = magnitudeOf(m_raw);
     const unsigned __int128 r = (static_cast<unsigned __int128>(magnitude) + unit / 2) / unit * unit;
-    QString s = QString::number(quint64(r / Scale));
+    // A sign, twenty digits, the decimal sign and four decimals.
+    char16_t buffer[26];
+    char16_t* const end = buffer + sizeof buffer / sizeof buffer[0];
+    char16_t* start = end;
     if (decimals > 0) {
-        QString frac = QString::number(quint64(r % Scale)).rightJustified(4, QLatin1Char('0'));
-        s += decimalSeparator;
-        s += frac.left(decimals);
+        start = decimalDigitsBefore(end, quint64(r % Scale) / quint64(unit), decimals);
+        *--start = decimalSeparator.unicode();
     }
+    start = decimalDigitsBefore(start, quint64(r / Scale));
     if (m_raw < 0 && r != 0)
-        s.prepend(QLatin1Char('-'));
-    return s;
+        *--start = u'-';
+    return QString(reinterpret_cast<const QChar*>(start), end - start);
 }
 
 QString Currency::toShortString(QChar decimalSeparator) const
 {
     if (m_raw % Scale == 0)
-        return QString::number(m_raw / Scale);
+        return decimalText(qint64(m_raw / Scale));
     QString s = toString(4, decimalSeparator);
     while (s.endsWith(QLatin1Char('0')))
         s.chop(1);

@@ -59,6 +59,10 @@ TEST_P(GridColumns, PercentagesBecomeTwipsOfTheGridsWidth)
     EXPECT_EQ(gd.ColWidth(QStringLiteral("Nadie")), 0);  // after the column-not-found notice
     gd.setColWidth(3, -1);
     EXPECT_EQ(gd.ColsWidthPercent(), QStringLiteral("0;40;15"));
+    // A percentage changed by hand gives its column the new share on the
+    // next page, fitted to the grid with the others.
+    gd.SendData_Db_To_Grid();
+    EXPECT_EQ(gd.ColsWidth(), QStringLiteral("220,0,4364,1636"));
     gd.ColsHide({2, QStringLiteral("3")});
     EXPECT_EQ(gd.ColsHidden(0), QStringLiteral("01,02,03"));
 }
@@ -195,6 +199,10 @@ TEST(GridColumnsSequence, EachStatementGivesTheFieldsOfItsOwnSelectList)
         QStringLiteral("select nIdCliente AS [Id], sPoblacion AS [Cliente] FROM Clientes WHERE sCliente = 'transform'"),
         QStringLiteral("select nIdCliente AS [Id], sPoblacion AS [Cliente] FROM Clientes WHERE nIdCliente = 3"),
         QStringLiteral("select nIdCliente AS [Id], sPoblacion AS [Cliente] FROM Clientes WHERE sCliente = 'a TOP 5 b FROM c'"),
+        QStringLiteral("select nIdCliente AS [Id], sPoblacion AS [Cliente] FROM Clientes WHERE sCliente = 'TransForm'"),
+        QStringLiteral("select nIdCliente AS [Id], sPoblacion AS [Cliente] FROM Clientes WHERE nIdCliente = 30"),
+        QStringLiteral("select nIdCliente AS [Id], sPoblacion AS [Cliente] FROM Clientes WHERE sCliente = 'a tOp 5 b FROM c'"),
+        QStringLiteral("select nIdCliente AS [Id], sPoblacion AS [Cliente] FROM Clientes WHERE sCliente = 'x' GROUP BY sCliente"),
         QStringLiteral("SELECT TOP 10 nIdCliente, sCliente FROM Clientes WHERE nIdCliente = 3"),
         QStringLiteral("SELECT TOP 10 nIdCliente, sCliente FROM Clientes WHERE sCliente = 'x TOP 2 y FROM z'"),
         QStringLiteral("SELECT TOP 10 nIdCliente, sCliente FROM ClientesBaja WHERE nIdCliente = 3"),

@@ -1,6 +1,7 @@
 #include "ServicesFixture.h"
 
 #include "MTasks.h"
+#include "VbConvert.h"
 #include "VbVariant.h"
 
 #include <QCoreApplication>
@@ -15,6 +16,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <iterator>
+#include <vector>
 
 namespace {
 
@@ -35,9 +38,9 @@ struct NuCase
 
 class FmtNuTest : public ServicesTest {};
 
-TEST_F(FmtNuTest, ReadsFormatsAndCapsAsTheSuiteExpects)
+const std::vector<NuCase>& nuCases()
 {
-    const NuCase cases[] = {
+    static const std::vector<NuCase> cases = {
         // empty values are a currency 0; unreadable ones the integer 0
         {text(""), 0, false, "currency 0"},
         {QVariant(), 0, false, "currency 0"},
@@ -91,10 +94,38 @@ TEST_F(FmtNuTest, ReadsFormatsAndCapsAsTheSuiteExpects)
         {quint64(18446744073709551615ULL), 0, false, "currency 922337203685477"},
         {qint64(7), 2, false, "text '7,00'"},
     };
-    for (const NuCase& c : cases) {
+    return cases;
+}
+
+TEST_F(FmtNuTest, ReadsFormatsAndCapsAsTheSuiteExpects)
+{
+    for (const NuCase& c : nuCases()) {
         SCOPED_TRACE(shown(c.value) + " decimals " + std::to_string(c.decimals) + (c.sql ? " sql" : ""));
         EXPECT_EQ(shown(Fmt_Nu(c.value, c.decimals, c.sql)), c.expected);
     }
+}
+
+// The lists write the text of a number straight away: it is the number's
+// text for every value, whole numbers of every kind among them.
+TEST_F(FmtNuTest, TheTextFormIsTheTextOfTheNumber)
+{
+    std::vector<QVariant> values;
+    for (const NuCase& c : nuCases())
+        values.push_back(c.value);
+    const QVariant wholes[] = {qint16(-32768), quint16(65535), qint32(0), qint32(-2147483647 - 1), quint32(4294967295U),
+                               QVariant::fromValue(long(-7)), QVariant::fromValue(ulong(7)), qint64(0), qint64(-1),
+                               qint64(922337203685477), qint64(-922337203685477 - 1), qint64(9223372036854775807LL),
+                               quint64(0), QVariant::fromValue(char('7')), QVariant::fromValue(uchar(7)), false};
+    values.insert(values.end(), std::begin(wholes), std::end(wholes));
+    for (const QVariant& value : values) {
+        for (float decimals : {0.0f, -1.0f, 0.4f, 0.5f, 2.0f, 3.0f, 4.0f, 6.0f}) {
+            SCOPED_TRACE(shown(value) + " decimals " + std::to_string(decimals));
+            EXPECT_EQ(Fmt_NuText(value, decimals), vbText(Fmt_Nu(value, decimals)));
+        }
+    }
+    EXPECT_EQ(Fmt_NuText(qint32(-2147483647 - 1), 2), QStringLiteral("-2147483648,00"));
+    EXPECT_EQ(Fmt_NuText(qint64(-922337203685477 - 1), 0), QStringLiteral("0"));
+    EXPECT_EQ(Fmt_NuText(quint32(4294967295U), 0), QStringLiteral("4294967295"));
 }
 
 TEST_F(FmtNuTest, WritesTheSuitesDecimalSignNotTheDesktops)
@@ -116,9 +147,9 @@ struct DateCase
 
 class FmtDateTimeTest : public ServicesTest {};
 
-TEST_F(FmtDateTimeTest, ConvertsStoredFormsAndTextsInBothLanguages)
+const std::vector<DateCase>& dateCases()
 {
-    const DateCase cases[] = {
+    static const std::vector<DateCase> cases = {
         // times
         {"es", efd_Time_NumToStr, 930, "text '09:30'"},
         {"es", efd_Time_NumToStr, 5, "text '00:05'"},
@@ -189,12 +220,43 @@ TEST_F(FmtDateTimeTest, ConvertsStoredFormsAndTextsInBothLanguages)
         // no such conversion
         {"es", eFmtDate(9), 20030512, "<empty>"},
     };
-    for (const DateCase& c : cases) {
+    return cases;
+}
+
+TEST_F(FmtDateTimeTest, ConvertsStoredFormsAndTextsInBothLanguages)
+{
+    for (const DateCase& c : dateCases()) {
         useLanguage(c.language);
         SCOPED_TRACE(std::string(c.language) + " operation " + std::to_string(int(c.operation)) + " of "
                      + shown(c.value));
         EXPECT_EQ(shown(Fmt_DateTime(c.operation, c.value)), c.expected);
     }
+}
+
+// The lists write a stored day's text straight away: it is the text of the
+// conversion for every value, numbers of every kind and width among them.
+TEST_F(FmtDateTimeTest, TheTextOfAStoredDayIsTheConversionsText)
+{
+    std::vector<QVariant> values;
+    for (const DateCase& c : dateCases())
+        values.push_back(c.value);
+    const QVariant more[] = {qint64(20240229), qint64(20230229), qint64(10000101), qint64(99991231), qint64(99999999),
+                             qint64(10000000), qint64(9999999), qint64(100000000), qint64(-1000000), qint64(-9999999),
+                             qint32(-20030512), qint16(2003), quint32(20030512U), QVariant::fromValue(long(20030512)),
+                             QVariant::fromValue(ulong(20030512)), quint64(20030512), text("2003051"), text("200305120"),
+                             text("-2003051"), text(" 2003051"), text(""), QVariant(), 20030512.5, true};
+    values.insert(values.end(), std::begin(more), std::end(more));
+    for (const char* language : {"es", "en"}) {
+        useLanguage(language);
+        for (const QVariant& value : values) {
+            SCOPED_TRACE(std::string(language) + " " + shown(value));
+            EXPECT_EQ(Fmt_DateNumText(value, QString::fromLatin1(language)),
+                      vbText(Fmt_DateTime(efd_Date_NumToStr, value, QString::fromLatin1(language))));
+        }
+    }
+    EXPECT_EQ(Fmt_DateNumText(qint64(10000101), QStringLiteral("es")), QStringLiteral("01/01/1000"));
+    EXPECT_EQ(Fmt_DateNumText(qint64(99991231), QStringLiteral("en")), QStringLiteral("12/31/9999"));
+    EXPECT_EQ(Fmt_DateNumText(qint64(20230229), QStringLiteral("es")), QString());
 }
 
 // A failing conversion tells the user (in the log under the test platform)

@@ -86,3 +86,46 @@ TEST(Currency, RoundingRules)
 }
 
 } // namespace
+
+namespace {
+
+// Texts of amounts: rounding at the half, signs that vanish with the
+// amount, every number of decimals and both decimal signs.
+TEST(Currency, TextsOfAmounts)
+{
+    struct Case
+    {
+        qint64 raw;
+        int decimals;
+        char separator;
+        const char* text;
+    };
+    const Case cases[] = {
+        {0, 0, '.', "0"},           {0, 2, ',', "0,00"},          {5000, 0, '.', "1"},
+        {-5000, 0, '.', "-1"},      {4999, 0, '.', "0"},          {-4999, 0, '.', "0"},
+        {12345, 1, '.', "1.2"},     {12345, 2, '.', "1.23"},      {12350, 2, '.', "1.24"},
+        {-12350, 2, ',', "-1,24"},  {12345, 3, '.', "1.235"},     {12345, 4, '.', "1.2345"},
+        {7, 4, '.', "0.0007"},      {7, 3, '.', "0.001"},         {-7, 2, '.', "0.00"},
+        {-7, 4, '.', "-0.0007"},    {9999999, 2, '.', "1000.00"}, {12345, -1, '.', "1"},
+        {12345, 6, '.', "1.2345"},  {123456780000, 2, ',', "12345678,00"},
+        {std::numeric_limits<qint64>::max(), 0, '.', "922337203685478"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Currency::fromRaw(c.raw).toString(c.decimals, QLatin1Char(c.separator)), QString::fromLatin1(c.text))
+            << c.raw << " " << c.decimals;
+
+    struct Short
+    {
+        qint64 raw;
+        const char* text;
+    };
+    const Short shorts[] = {{0, "0"},        {120000, "12"},   {-10000, "-1"},    {12300, "1.23"},
+                            {-5, "-0.0005"}, {1, "0.0001"},    {-123450, "-12.345"},
+                            {std::numeric_limits<qint64>::min(), "-922337203685477.5808"},
+                            {-9223372036854770000LL, "-922337203685477"}};
+    for (const Short& c : shorts)
+        EXPECT_EQ(Currency::fromRaw(c.raw).toShortString(), QString::fromLatin1(c.text)) << c.raw;
+    EXPECT_EQ(Currency::fromRaw(15).toShortString(QLatin1Char(',')), QStringLiteral("0,0015"));
+}
+
+} // namespace
