@@ -388,6 +388,7 @@ struct SqliteEngine::Private
     // ---- running ----
     AdoResult runText(const QString& sql, const QString& native);
     std::optional<AdoResult> runShape(const QString& shape, const QVector<QVariant>& values);
+    SqliteStatement* preparedShape(const QString& shape, qsizetype valueCount);
     AdoResult run(SqliteStatement& statement);
     AdoResult columnsOf(SqliteStatement& statement);
     SqliteStatement* preparedQuery(const QString& key, const QString& native);
@@ -962,23 +963,9 @@ AdoResult SqliteEngine::Private::runText(const QString& sql, const QString& nati
 // to the text, which then fails with the message it always gave.
 std::optional<AdoResult> SqliteEngine::Private::runShape(const QString& shape, const QVector<QVariant>& values)
 {
-    // The key cannot be a caller's text: statements holding NUL are refused.
-    const QString key = QChar(u'\0') + shape;
-    SqliteStatement* statement = cache.find(key);
-    if (!statement) {
-        const QByteArray utf8 = shape.toUtf8();
-        sqlite3_stmt* raw = nullptr;
-        const char* tail = nullptr;
-        if (sqlite3_prepare_v3(handle(), utf8.constData(), int(utf8.size()), preparePersistent, &raw, &tail) != SQLITE_OK
-            || !raw) {
-            sqlite3_finalize(raw);
-            return std::nullopt;
-        }
-        auto prepared = std::make_unique<SqliteStatement>(raw);
-        if (prepared->kind() != SqliteStatement::Query || sqlite3_bind_parameter_count(raw) != values.size())
-            return std::nullopt;
-        statement = &cache.insert(key, std::move(prepared));
-    }
+    SqliteStatement* statement = preparedShape(shape, values.size());
+    if (!statement)
+        return std::nullopt;
     bind(statement->handle(), values);
     try {
         AdoResult result = run(*statement);
@@ -990,6 +977,29 @@ std::optional<AdoResult> SqliteEngine::Private::runShape(const QString& shape, c
     }
 }
 
+
+// The cached statement of a shape, prepared and kept when it is new;
+// nullptr when the shape does not prepare as one query taking valueCount
+// values.
+SqliteStatement* SqliteEngine::Private::preparedShape(const QString& shape, qsizetype valueCount)
+{
+    // The key cannot be a caller's text: statements holding NUL are refused.
+    const QString key = QChar(u'\0') + shape;
+    if (SqliteStatement* cached = cache.find(key))
+        return cached;
+    const QByteArray utf8 = shape.toUtf8();
+    sqlite3_stmt* raw = nullptr;
+    const char* tail = nullptr;
+    if (sqlite3_prepare_v3(handle(), utf8.constData(), int(utf8.size()), preparePersistent, &raw, &tail) != SQLITE_OK
+        || !raw) {
+        sqlite3_finalize(raw);
+        return nullptr;
+    }
+    auto prepared = std::make_unique<SqliteStatement>(raw);
+    if (prepared->kind() != SqliteStatement::Query || sqlite3_bind_parameter_count(raw) != valueCount)
+        return nullptr;
+    return &cache.insert(key, std::move(prepared));
+}
 
 void SqliteEngine::Private::bind(sqlite3_stmt* st, const QVector<QVariant>& params)
 {
@@ -1361,7 +1371,22 @@ AdoResult SqliteEngine::describeNative(const QString& nativeSql)
     d->requireOpen();
     d->refreshIfSchemaChangedElsewhere();
     const QString key = nativeKey(nativeSql);
-    SqliteStatement* statement = d->preparedQuery(key, nativeSql);
+    SqliteStatement* statement = d->cache.find(key);
+    if (!statement) {
+        // A query that differs from one described before only in its
+        // literals (the grid of the next record) is described by the
+        // statement of the shape they share, which its windows run as: the
+        // columns of a query do not follow from the values of its
+        // conditions, and the literals of its select list stay in the shape.
+        QString shape;
+        QVector<QVariant> values;
+        if (SqliteLiteralLift::lift(nativeSql, shape, values))
+            statement = d->preparedShape(shape, values.size());
+    }
+    if (!statement)
+        statement = d->preparedQuery(key, nativeSql);
+    else if (statement->kind() != SqliteStatement::Query)
+        statement = nullptr;
     if (!statement)
         return executeNative(nativeSql);
     AdoResult result = d->columnsOf(*statement);

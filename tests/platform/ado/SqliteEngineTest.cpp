@@ -464,6 +464,33 @@ TEST_F(SqliteEngineTest, NativeWindowsThatDifferOnlyInTheirLiteralsGiveTheirOwnR
     EXPECT_EQ(pets(QStringLiteral("sMascota = 'it''s'")), QStringLiteral("it's"));
 }
 
+// The grid of the next record describes its query by the statement it
+// shares with the last one's: the same columns, and a new column as soon as
+// the table has it.
+TEST_F(SqliteEngineTest, DescriptionsOfQueriesThatDifferOnlyInTheirLiteralsFollowTheTable)
+{
+    const auto describe = [this](int client) {
+        QStringList out;
+        const AdoResult r = conn.describeNative(
+            QStringLiteral("SELECT * FROM (SELECT sMascota, nIdCliente AS [Dueño] FROM Mascotas WHERE nIdCliente = %1 "
+                           "AND sMascota <> 'x') AS q LIMIT 0")
+                .arg(client));
+        EXPECT_TRUE(r.rows.isEmpty());
+        for (const AdoColumn& c : r.columns)
+            out << c.name + QLatin1Char(':') + QString::number(c.type);
+        return out.join(QLatin1Char(','));
+    };
+    const QString before = describe(1);
+    EXPECT_EQ(before, QStringLiteral("sMascota:%1,Dueño:%2").arg(int(adVarWChar)).arg(int(adInteger)));
+    EXPECT_EQ(describe(2), before);
+    exec(QStringLiteral("ALTER TABLE Mascotas ADD COLUMN bVacunada YESNO"));
+    const AdoResult all = conn.describeNative(QStringLiteral("SELECT * FROM Mascotas WHERE nIdCliente = 3"));
+    ASSERT_EQ(all.columns.size(), 4);
+    EXPECT_EQ(all.columns[3].name, QStringLiteral("bVacunada"));
+    EXPECT_EQ(all.columns[3].type, adBoolean);
+    EXPECT_EQ(conn.describeNative(QStringLiteral("SELECT * FROM Mascotas WHERE nIdCliente = 4")).columns.size(), 4);
+}
+
 TEST_F(SqliteEngineTest, LookupsThatDifferOnlyInTheirLiteralsGiveEachItsOwnRowAndColumns)
 {
     addClients({"Ana", "Luis", "Ñandú", "it''s"});
