@@ -539,6 +539,8 @@ TEST_F(SqliteEngineTest, FieldsByNameIgnoreCaseAndTheFirstOfTwoNamesWins)
         {"SELECT sCliente FROM Clientes", "sClient", -1},
         {"SELECT * FROM Clientes", "NVISITAS", 9},
         {"SELECT * FROM Clientes", "nada", -1},
+        {"SELECT *, nSaldo AS NSALDO FROM Clientes", "nsaldo", 4},
+        {"SELECT *, nSaldo AS Año FROM Clientes", "AÑO", 10},
     };
     for (const Case& c : cases) {
         const AdoRecordsetPtr rs = query(QString::fromUtf8(c.sql));
