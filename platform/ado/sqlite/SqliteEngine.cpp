@@ -1319,12 +1319,37 @@ QStringList SqliteEngine::addColumnChecks(QStringList& refused)
     return outcome.rebuilt;
 }
 
+// A text that differs from one translated before only in its literals (the
+// grid of the next record) is its shape's translation with its own literals
+// written back, as a caller's text of that shape runs; a new shape is
+// translated and kept for the next.
+QString SqliteEngine::translatedByShape(const QString& sql)
+{
+    QString shape;
+    QVector<QVariant> values;
+    const bool lifted = SqliteLiteralLift::lift(sql, shape, values);
+    if (lifted) {
+        if (const QString* nativeShape = d->translations.find(shape, values)) {
+            QString native = SqliteLiteralLift::withValues(*nativeShape, values);
+            if (!native.isEmpty())
+                return native;
+        }
+    }
+    bool readLiteralValue = true;
+    QString native = d->dialect.translate(sql, &readLiteralValue);
+    QString nativeShape;
+    QVector<QVariant> nativeValues;
+    if (lifted && SqliteLiteralLift::lift(native, nativeShape, nativeValues))
+        d->translations.remember(shape, values, nativeShape, nativeValues, readLiteralValue);
+    return native;
+}
+
 QString SqliteEngine::nativeSql(const QString& sql)
 {
     constexpr qsizetype kNativeTextsKept = 256;
     if (const auto kept = d->nativeTexts.constFind(sql); kept != d->nativeTexts.constEnd())
         return kept.value();
-    QString native = d->dialect.translate(sql);
+    QString native = translatedByShape(sql);
     if (d->nativeTexts.size() >= kNativeTextsKept)
         d->nativeTexts.clear();
     d->nativeTexts.insert(sql, native);

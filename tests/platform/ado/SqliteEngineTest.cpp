@@ -436,6 +436,35 @@ TEST_F(SqliteEngineTest, NativeTextsFollowNewYesNoColumns)
     EXPECT_EQ(r.rows[0][0].toString(), QStringLiteral("Rex"));
 }
 
+// A grid's query for the next record is translated as the last one's shape
+// with its own literals, and a new yes/no column makes it translated again.
+TEST_F(SqliteEngineTest, NativeTextsThatDifferOnlyInTheirLiteralsKeepTheirOwnLiteralsAndFollowTheSchema)
+{
+    addClients({"Ana", "Luis"});
+    for (const char* pet : {"(1, 'Rex')", "(2, 'it''s')"})
+        exec(QStringLiteral("INSERT INTO Mascotas (nIdCliente, sMascota) VALUES ") + QString::fromLatin1(pet));
+    const auto pets = [this](const QString& where) {
+        const QString native = conn.nativeSql(QStringLiteral("SELECT sMascota FROM Mascotas WHERE ") + where);
+        QStringList out;
+        for (const AdoRow& row : conn.executeNative(native).rows)
+            out << row[0].toString();
+        return out.join(QLatin1Char(','));
+    };
+    EXPECT_EQ(pets(QStringLiteral("nIdCliente = 1 AND sMascota <> 'x'")), QStringLiteral("Rex"));
+    EXPECT_EQ(pets(QStringLiteral("nIdCliente = 2 AND sMascota <> 'x'")), QStringLiteral("it's"));
+    EXPECT_EQ(pets(QStringLiteral("nIdCliente = 2 AND sMascota <> 'it''s'")), QString());
+    EXPECT_EQ(pets(QStringLiteral("nIdCliente = 1 AND sMascota <> 'it''s'")), QStringLiteral("Rex"));
+
+    const QString before = conn.nativeSql(QStringLiteral("SELECT sMascota FROM Mascotas WHERE bVacunada = True AND nIdCliente = 1"));
+    exec(QStringLiteral("ALTER TABLE Mascotas ADD COLUMN bVacunada YESNO"));
+    exec(QStringLiteral("UPDATE Mascotas SET bVacunada = 1 WHERE nIdCliente = 2"));
+    const QString after = conn.nativeSql(QStringLiteral("SELECT sMascota FROM Mascotas WHERE bVacunada = True AND nIdCliente = 2"));
+    EXPECT_NE(after, before);
+    const AdoResult r = conn.executeNative(after);
+    ASSERT_EQ(r.rows.size(), 1);
+    EXPECT_EQ(r.rows[0][0].toString(), QStringLiteral("it's"));
+}
+
 // A grid shows the rows of one record after another's: the native windows
 // that differ only in their literals share one statement, and each still
 // gives its own rows, also after a row is added between two displays.
