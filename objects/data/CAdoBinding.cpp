@@ -37,16 +37,33 @@ struct TagField
     QString field;
     QString column;
     QChar letter;
+    bool namesId = false;  // the Tag names an id column (NID..., NUMID...)
 };
+
+// A Tag in upper case: a Tag is ASCII but for a rare accented name, which
+// takes the general conversion.
+QString upperTag(QStringView tag)
+{
+    QString out(tag.size(), Qt::Uninitialized);
+    QChar* d = out.data();
+    for (qsizetype i = 0; i < tag.size(); ++i) {
+        const char16_t c = tag[i].unicode();
+        if (c >= 0x80)
+            return tag.toString().toUpper();
+        d[i] = QChar(c >= u'a' && c <= u'z' ? char16_t(c - 32) : c);
+    }
+    return out;
+}
 
 TagField tagField(const QString& tag, bool join)
 {
-    const QString t = tag.trimmed().toUpper();
+    const QString t = upperTag(QStringView(tag).trimmed());
     const qsizetype point = t.indexOf(QLatin1Char('.'));
     TagField f;
     f.column = point < 0 ? t : t.mid(point + 1);
     f.field = join ? t : f.column;
     f.letter = f.column.isEmpty() ? QChar() : f.column.front();
+    f.namesId = t.startsWith(QLatin1String("NUMID")) || t.startsWith(QLatin1String("NID"));
     return f;
 }
 
@@ -84,12 +101,9 @@ bool isBoundKind(FormControl::Kind kind)
 
 // A combo box whose items carry record ids: an id column by its Tag, or a
 // first item that carries a number.
-bool comboUsesItemData(const FormControl& c)
+bool comboUsesItemData(const FormControl& c, const TagField& tf)
 {
-    if (c.listCount() < 1)
-        return false;
-    const QString tag = c.tag().trimmed().toUpper();
-    return tag.startsWith(QLatin1String("NUMID")) || tag.startsWith(QLatin1String("NID")) || c.itemData(0) != 0;
+    return c.listCount() >= 1 && (tf.namesId || c.itemData(0) != 0);
 }
 
 bool isTextType(DataTypeEnum t)
@@ -288,10 +302,11 @@ RawValue textBoxValue(const QString& text, QChar letter, const AdoField& f)
     return RawValue::ofText(trimmed);
 }
 
-RawValue comboValue(const FormControl& c, QChar letter, const AdoField& f)
+RawValue comboValue(const FormControl& c, const TagField& tf, const AdoField& f)
 {
+    const QChar letter = tf.letter;
     const QString text = c.text();
-    if (comboUsesItemData(c)) {
+    if (comboUsesItemData(c, tf)) {
         const int selected = c.listIndex();
         if (selected >= 0)
             return RawValue::ofWhole(c.itemData(selected));
@@ -574,7 +589,7 @@ bool CAdo::SendData_Frm_To_Db(QWidget* oForm, const QString& sSQL, bool bAsync, 
                 raw = textBoxValue(contents, tf.letter, f);
                 break;
             case FormControl::ComboBox:
-                raw = comboValue(c, tf.letter, f);
+                raw = comboValue(c, tf, f);
                 break;
             case FormControl::Label:
                 raw = labelValue(contents, tf.letter, f, trueValue);
@@ -649,9 +664,10 @@ void showInTextBox(FormControl& c, const QString& v, QChar letter)
         c.setText(v);
 }
 
-void showInCombo(FormControl& c, const QString& v, QChar letter)
+void showInCombo(FormControl& c, const QString& v, const TagField& tf)
 {
-    const bool usesItemData = c.listCount() == 0 || comboUsesItemData(c);
+    const QChar letter = tf.letter;
+    const bool usesItemData = c.listCount() == 0 || comboUsesItemData(c, tf);
     if (usesItemData) {
         if (c.listCount() == 0)
             return;
@@ -756,7 +772,7 @@ bool CAdo::SendData_Db_To_Frm(QWidget* oForm, const QString& sSQL, bool bAsync, 
                 showInTextBox(c, v, tf.letter);
                 break;
             case FormControl::ComboBox:
-                showInCombo(c, v, tf.letter);
+                showInCombo(c, v, tf);
                 break;
             case FormControl::Label:
                 showInLabel(c, v, tf.letter, f.Type());

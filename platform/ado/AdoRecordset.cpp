@@ -4,6 +4,8 @@
 #include "Q4Error.h"
 #include "VbVariant.h"
 
+#include <algorithm>
+
 namespace {
 
 const char* const noCurrentRecord =
@@ -59,6 +61,7 @@ void AdoRecordset::Close()
     m_rows.clear();
     m_fields.clear();
     m_fieldByName.clear();
+    m_asciiNames = -1;
     m_position = 0;
 }
 
@@ -204,16 +207,10 @@ bool equalAsciiCaseBlind(QStringView a, QStringView b)
     return true;
 }
 
-// The field of that name among a few plain ASCII names, found in place; -2
-// when a name is not ASCII (its lower case may then differ from the ASCII one).
+// The field of that name among plain ASCII names, found in place: the
+// first one whose name differs from it only in case.
 int asciiFieldIndex(const QVector<AdoColumn>& columns, QStringView name)
 {
-    if (!QtPrivate::isAscii(name))
-        return -2;
-    for (const AdoColumn& c : columns) {
-        if (!QtPrivate::isAscii(QStringView(c.name)))
-            return -2;
-    }
     for (int i = 0; i < columns.size(); ++i) {
         if (equalAsciiCaseBlind(columns[i].name, name))
             return i;
@@ -221,15 +218,26 @@ int asciiFieldIndex(const QVector<AdoColumn>& columns, QStringView name)
     return -1;
 }
 
+bool allAscii(const QVector<AdoColumn>& columns)
+{
+    return std::all_of(columns.cbegin(), columns.cend(),
+                       [](const AdoColumn& c) { return QtPrivate::isAscii(QStringView(c.name)); });
+}
+
 } // namespace
 
 int AdoRecordset::fieldIndex(QStringView name) const
 {
-    // Most lookups by name are on a record set of a few fields.
-    if (m_columns.size() <= 8) {
-        const int found = asciiFieldIndex(m_columns, name);
-        if (found != -2)
-            return found;
+    // A record set is looked up by a few names, mostly once each: among
+    // the fields of a table a search in place costs less than making the
+    // index by lower case. A name outside ASCII may have another lower case
+    // than its letters one by one, and a wide result has the index.
+    constexpr qsizetype searchedInPlace = 64;
+    if (m_columns.size() <= searchedInPlace && QtPrivate::isAscii(name)) {
+        if (m_asciiNames < 0)
+            m_asciiNames = allAscii(m_columns) ? 1 : 0;
+        if (m_asciiNames == 1)
+            return asciiFieldIndex(m_columns, name);
     }
     if (m_fieldByName.isEmpty()) {
         for (int i = 0; i < m_columns.size(); ++i) {
@@ -289,6 +297,7 @@ void AdoRecordset::rebuildFieldIndex()
     m_fields.clear();
     m_fields.reserve(m_columns.size());
     m_fieldByName.clear();
+    m_asciiNames = -1;
     for (int i = 0; i < m_columns.size(); ++i)
         m_fields.emplace_back(this, i);
 }
@@ -306,6 +315,7 @@ void AdoRecordset::setExecuting(AdoConnection* connection, const QString& source
     m_rows.clear();
     m_fields.clear();
     m_fieldByName.clear();
+    m_asciiNames = -1;
     m_position = 0;
     m_state = adStateOpen | adStateExecuting;
 }

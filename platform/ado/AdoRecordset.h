@@ -123,6 +123,8 @@ private:
     // lower-case name -> first field of that name; made at the first lookup
     // by name, as most record sets are read by position or not at all.
     mutable QHash<QString, int> m_fieldByName;
+    // Whether every field name is plain ASCII (-1: not looked at yet).
+    mutable qint8 m_asciiNames = -1;
     qsizetype m_position = 0;           // 0..rows-1; -1 is BOF, rows is EOF
 
     EditModeEnum m_editMode = adEditNone;

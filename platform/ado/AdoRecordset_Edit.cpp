@@ -27,9 +27,17 @@ const char* const noBaseTable = "Insufficient base table information for updatin
 
 constexpr qint32 errNotUpdatable = 3251;
 
-QString bracketed(QString name)
+QString bracketed(const QString& name)
 {
-    return QLatin1Char('[') + name.replace(QLatin1Char(']'), QLatin1String("]]")) + QLatin1Char(']');
+    QString out;
+    out.reserve(name.size() + 2);
+    out += QLatin1Char('[');
+    if (name.contains(QLatin1Char(']')))
+        out += QString(name).replace(QLatin1Char(']'), QLatin1String("]]"));
+    else
+        out += name;
+    out += QLatin1Char(']');
+    return out;
 }
 
 bool sameName(const QString& a, const QString& b)

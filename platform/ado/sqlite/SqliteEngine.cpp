@@ -389,6 +389,7 @@ struct SqliteEngine::Private
     // maxRows: the rows a query gives are read up to that many (-1: all).
     AdoResult runText(const QString& sql, const QString& native, qint64 maxRows = -1);
     std::optional<AdoResult> runShape(const QString& shape, const QVector<QVariant>& values, qint64 maxRows = -1);
+    SqliteStatement* preparedShape(const QString& shape, qsizetype valueCount);
     AdoResult run(SqliteStatement& statement, qint64 maxRows = -1);
     AdoResult runNative(const QString& nativeSql, qint64 maxRows);
     AdoResult columnsOf(SqliteStatement& statement);
@@ -969,23 +970,9 @@ AdoResult SqliteEngine::Private::runText(const QString& sql, const QString& nati
 std::optional<AdoResult> SqliteEngine::Private::runShape(const QString& shape, const QVector<QVariant>& values,
                                                          qint64 maxRows)
 {
-    // The key cannot be a caller's text: statements holding NUL are refused.
-    const QString key = QChar(u'\0') + shape;
-    SqliteStatement* statement = cache.find(key);
-    if (!statement) {
-        const QByteArray utf8 = shape.toUtf8();
-        sqlite3_stmt* raw = nullptr;
-        const char* tail = nullptr;
-        if (sqlite3_prepare_v3(handle(), utf8.constData(), int(utf8.size()), preparePersistent, &raw, &tail) != SQLITE_OK
-            || !raw) {
-            sqlite3_finalize(raw);
-            return std::nullopt;
-        }
-        auto prepared = std::make_unique<SqliteStatement>(raw);
-        if (prepared->kind() != SqliteStatement::Query || sqlite3_bind_parameter_count(raw) != values.size())
-            return std::nullopt;
-        statement = &cache.insert(key, std::move(prepared));
-    }
+    SqliteStatement* statement = preparedShape(shape, values.size());
+    if (!statement)
+        return std::nullopt;
     bind(statement->handle(), values);
     try {
         AdoResult result = run(*statement, maxRows);
@@ -997,6 +984,29 @@ std::optional<AdoResult> SqliteEngine::Private::runShape(const QString& shape, c
     }
 }
 
+
+// The cached statement of a shape, prepared and kept when it is new;
+// nullptr when the shape does not prepare as one query taking valueCount
+// values.
+SqliteStatement* SqliteEngine::Private::preparedShape(const QString& shape, qsizetype valueCount)
+{
+    // The key cannot be a caller's text: statements holding NUL are refused.
+    const QString key = QChar(u'\0') + shape;
+    if (SqliteStatement* cached = cache.find(key))
+        return cached;
+    const QByteArray utf8 = shape.toUtf8();
+    sqlite3_stmt* raw = nullptr;
+    const char* tail = nullptr;
+    if (sqlite3_prepare_v3(handle(), utf8.constData(), int(utf8.size()), preparePersistent, &raw, &tail) != SQLITE_OK
+        || !raw) {
+        sqlite3_finalize(raw);
+        return nullptr;
+    }
+    auto prepared = std::make_unique<SqliteStatement>(raw);
+    if (prepared->kind() != SqliteStatement::Query || sqlite3_bind_parameter_count(raw) != valueCount)
+        return nullptr;
+    return &cache.insert(key, std::move(prepared));
+}
 
 void SqliteEngine::Private::bind(sqlite3_stmt* st, const QVector<QVariant>& params)
 {
@@ -1316,12 +1326,37 @@ QStringList SqliteEngine::addColumnChecks(QStringList& refused)
     return outcome.rebuilt;
 }
 
+// A text that differs from one translated before only in its literals (the
+// grid of the next record) is its shape's translation with its own literals
+// written back, as a caller's text of that shape runs; a new shape is
+// translated and kept for the next.
+QString SqliteEngine::translatedByShape(const QString& sql)
+{
+    QString shape;
+    QVector<QVariant> values;
+    const bool lifted = SqliteLiteralLift::lift(sql, shape, values);
+    if (lifted) {
+        if (const QString* nativeShape = d->translations.find(shape, values)) {
+            QString native = SqliteLiteralLift::withValues(*nativeShape, values);
+            if (!native.isEmpty())
+                return native;
+        }
+    }
+    bool readLiteralValue = true;
+    QString native = d->dialect.translate(sql, &readLiteralValue);
+    QString nativeShape;
+    QVector<QVariant> nativeValues;
+    if (lifted && SqliteLiteralLift::lift(native, nativeShape, nativeValues))
+        d->translations.remember(shape, values, nativeShape, nativeValues, readLiteralValue);
+    return native;
+}
+
 QString SqliteEngine::nativeSql(const QString& sql)
 {
     constexpr qsizetype kNativeTextsKept = 256;
     if (const auto kept = d->nativeTexts.constFind(sql); kept != d->nativeTexts.constEnd())
         return kept.value();
-    QString native = d->dialect.translate(sql);
+    QString native = translatedByShape(sql);
     if (d->nativeTexts.size() >= kNativeTextsKept)
         d->nativeTexts.clear();
     d->nativeTexts.insert(sql, native);
@@ -1381,7 +1416,22 @@ AdoResult SqliteEngine::describeNative(const QString& nativeSql)
     d->requireOpen();
     d->refreshIfSchemaChangedElsewhere();
     const QString key = nativeKey(nativeSql);
-    SqliteStatement* statement = d->preparedQuery(key, nativeSql);
+    SqliteStatement* statement = d->cache.find(key);
+    if (!statement) {
+        // A query that differs from one described before only in its
+        // literals (the grid of the next record) is described by the
+        // statement of the shape they share, which its windows run as: the
+        // columns of a query do not follow from the values of its
+        // conditions, and the literals of its select list stay in the shape.
+        QString shape;
+        QVector<QVariant> values;
+        if (SqliteLiteralLift::lift(nativeSql, shape, values))
+            statement = d->preparedShape(shape, values.size());
+    }
+    if (!statement)
+        statement = d->preparedQuery(key, nativeSql);
+    else if (statement->kind() != SqliteStatement::Query)
+        statement = nullptr;
     if (!statement)
         return executeNative(nativeSql);
     AdoResult result = d->columnsOf(*statement);

@@ -48,6 +48,8 @@ public:
     bool copyTo(const QString& targetPath, QString& error) const;
 
 private:
+    QString translatedByShape(const QString& sql);
+
     struct Private;
     std::unique_ptr<Private> d;
 };

@@ -182,3 +182,31 @@ bool SqliteLiteralLift::lift(const QString& sql, QString& text, QVector<QVariant
     values = std::move(lifted);
     return true;
 }
+
+QString SqliteLiteralLift::withValues(const QString& text, const QVector<QVariant>& values)
+{
+    const QStringView s(text);
+    SqlLexer lexer(s);
+    SqlLexeme l;
+    QString out;
+    out.reserve(text.size() + 16 * values.size());
+    qsizetype copied = 0;
+    qsizetype used = 0;
+    while (lexer.next(l)) {
+        if (l.kind != SqlToken::Parameter)
+            continue;
+        if (used == values.size())
+            return QString();
+        out += s.mid(copied, l.start - copied);
+        const QVariant& value = values[used++];
+        if (value.metaType().id() == QMetaType::LongLong)
+            out += QString::number(value.toLongLong());
+        else
+            out += sqlQuote(value.toString());
+        copied = l.start + l.length;
+    }
+    if (used != values.size())
+        return QString();
+    out += s.mid(copied);
+    return out;
+}

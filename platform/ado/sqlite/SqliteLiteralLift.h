@@ -20,4 +20,8 @@ public:
     // True when at least one literal was lifted: `text` then holds "?" in
     // their places and `values` their values in order (qint64 or QString).
     static bool lift(const QString& sql, QString& text, QVector<QVariant>& values);
+    // The statement of a lifted text with `values` written back in the
+    // places of its "?" marks, as literals (a text quoted, its quotes
+    // doubled); empty when the counts differ.
+    static QString withValues(const QString& text, const QVector<QVariant>& values);
 };

@@ -436,6 +436,35 @@ TEST_F(SqliteEngineTest, NativeTextsFollowNewYesNoColumns)
     EXPECT_EQ(r.rows[0][0].toString(), QStringLiteral("Rex"));
 }
 
+// A grid's query for the next record is translated as the last one's shape
+// with its own literals, and a new yes/no column makes it translated again.
+TEST_F(SqliteEngineTest, NativeTextsThatDifferOnlyInTheirLiteralsKeepTheirOwnLiteralsAndFollowTheSchema)
+{
+    addClients({"Ana", "Luis"});
+    for (const char* pet : {"(1, 'Rex')", "(2, 'it''s')"})
+        exec(QStringLiteral("INSERT INTO Mascotas (nIdCliente, sMascota) VALUES ") + QString::fromLatin1(pet));
+    const auto pets = [this](const QString& where) {
+        const QString native = conn.nativeSql(QStringLiteral("SELECT sMascota FROM Mascotas WHERE ") + where);
+        QStringList out;
+        for (const AdoRow& row : conn.executeNative(native).rows)
+            out << row[0].toString();
+        return out.join(QLatin1Char(','));
+    };
+    EXPECT_EQ(pets(QStringLiteral("nIdCliente = 1 AND sMascota <> 'x'")), QStringLiteral("Rex"));
+    EXPECT_EQ(pets(QStringLiteral("nIdCliente = 2 AND sMascota <> 'x'")), QStringLiteral("it's"));
+    EXPECT_EQ(pets(QStringLiteral("nIdCliente = 2 AND sMascota <> 'it''s'")), QString());
+    EXPECT_EQ(pets(QStringLiteral("nIdCliente = 1 AND sMascota <> 'it''s'")), QStringLiteral("Rex"));
+
+    const QString before = conn.nativeSql(QStringLiteral("SELECT sMascota FROM Mascotas WHERE bVacunada = True AND nIdCliente = 1"));
+    exec(QStringLiteral("ALTER TABLE Mascotas ADD COLUMN bVacunada YESNO"));
+    exec(QStringLiteral("UPDATE Mascotas SET bVacunada = 1 WHERE nIdCliente = 2"));
+    const QString after = conn.nativeSql(QStringLiteral("SELECT sMascota FROM Mascotas WHERE bVacunada = True AND nIdCliente = 2"));
+    EXPECT_NE(after, before);
+    const AdoResult r = conn.executeNative(after);
+    ASSERT_EQ(r.rows.size(), 1);
+    EXPECT_EQ(r.rows[0][0].toString(), QStringLiteral("it's"));
+}
+
 // A grid shows the rows of one record after another's: the native windows
 // that differ only in their literals share one statement, and each still
 // gives its own rows, also after a row is added between two displays.
@@ -499,6 +528,33 @@ TEST_F(SqliteEngineTest, FirstRowsOfANativeQueryStopWhereAskedAndTheNextReadStar
     EXPECT_EQ(names(conn.executeNative(ofClient(1))), QStringLiteral("Bimba,Kira,Rex,Toby"));
 }
 
+// The grid of the next record describes its query by the statement it
+// shares with the last one's: the same columns, and a new column as soon as
+// the table has it.
+TEST_F(SqliteEngineTest, DescriptionsOfQueriesThatDifferOnlyInTheirLiteralsFollowTheTable)
+{
+    const auto describe = [this](int client) {
+        QStringList out;
+        const AdoResult r = conn.describeNative(
+            QStringLiteral("SELECT * FROM (SELECT sMascota, nIdCliente AS [Dueño] FROM Mascotas WHERE nIdCliente = %1 "
+                           "AND sMascota <> 'x') AS q LIMIT 0")
+                .arg(client));
+        EXPECT_TRUE(r.rows.isEmpty());
+        for (const AdoColumn& c : r.columns)
+            out << c.name + QLatin1Char(':') + QString::number(c.type);
+        return out.join(QLatin1Char(','));
+    };
+    const QString before = describe(1);
+    EXPECT_EQ(before, QStringLiteral("sMascota:%1,Dueño:%2").arg(int(adVarWChar)).arg(int(adInteger)));
+    EXPECT_EQ(describe(2), before);
+    exec(QStringLiteral("ALTER TABLE Mascotas ADD COLUMN bVacunada YESNO"));
+    const AdoResult all = conn.describeNative(QStringLiteral("SELECT * FROM Mascotas WHERE nIdCliente = 3"));
+    ASSERT_EQ(all.columns.size(), 4);
+    EXPECT_EQ(all.columns[3].name, QStringLiteral("bVacunada"));
+    EXPECT_EQ(all.columns[3].type, adBoolean);
+    EXPECT_EQ(conn.describeNative(QStringLiteral("SELECT * FROM Mascotas WHERE nIdCliente = 4")).columns.size(), 4);
+}
+
 TEST_F(SqliteEngineTest, LookupsThatDifferOnlyInTheirLiteralsGiveEachItsOwnRowAndColumns)
 {
     addClients({"Ana", "Luis", "Ñandú", "it''s"});
@@ -547,6 +603,8 @@ TEST_F(SqliteEngineTest, FieldsByNameIgnoreCaseAndTheFirstOfTwoNamesWins)
         {"SELECT sCliente FROM Clientes", "sClient", -1},
         {"SELECT * FROM Clientes", "NVISITAS", 9},
         {"SELECT * FROM Clientes", "nada", -1},
+        {"SELECT *, nSaldo AS NSALDO FROM Clientes", "nsaldo", 4},
+        {"SELECT *, nSaldo AS Año FROM Clientes", "AÑO", 10},
     };
     for (const Case& c : cases) {
         const AdoRecordsetPtr rs = query(QString::fromUtf8(c.sql));

@@ -46,7 +46,19 @@ TEST(SqliteLiteralLift, OnlyPlainValuesOfAQueryBecomeParameters)
             continue;
         EXPECT_EQ(shape, QString::fromUtf8(c.shape)) << c.sql;
         EXPECT_EQ(values, c.values) << c.sql;
+        // Written back, the values give a statement of the same shape and values.
+        const QString back = SqliteLiteralLift::withValues(shape, values);
+        QString again;
+        QVector<QVariant> againValues;
+        ASSERT_TRUE(SqliteLiteralLift::lift(back, again, againValues)) << c.sql;
+        EXPECT_EQ(again, shape) << c.sql;
+        EXPECT_EQ(againValues, values) << c.sql;
     }
+    EXPECT_EQ(SqliteLiteralLift::withValues(QStringLiteral("SELECT a FROM t WHERE b = ? AND c = '?'"),
+                                            {QStringLiteral("it's")}),
+              QStringLiteral("SELECT a FROM t WHERE b = 'it''s' AND c = '?'"));
+    EXPECT_TRUE(SqliteLiteralLift::withValues(QStringLiteral("SELECT a FROM t WHERE b = ?"), {}).isEmpty());
+    EXPECT_TRUE(SqliteLiteralLift::withValues(QStringLiteral("SELECT a FROM t WHERE b = 1"), {qint64(1)}).isEmpty());
 }
 
 TEST(SqliteLiteralLift, ALongListOfValuesStaysText)
