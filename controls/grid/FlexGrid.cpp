@@ -14,6 +14,9 @@ namespace {
 // Widths the grid takes for a column nobody sized, as the control's default.
 constexpr qint32 defaultColWidthTwips = 960;
 
+// Emptied rows kept for the next fill when a grid shrinks.
+constexpr qint32 maxSpareRows = 256;
+
 int shiftOf(Qt::KeyboardModifiers m)
 {
     return (m & Qt::ShiftModifier ? 1 : 0) | (m & Qt::ControlModifier ? 2 : 0) | (m & Qt::AltModifier ? 4 : 0);
@@ -72,13 +75,24 @@ FlexGrid::FlexGrid(QWidget* parent) : QWidget(parent)
 void FlexGrid::setRows(qint32 rows)
 {
     rows = qMax(rows, 0);
-    const qint32 old = Rows();
-    m_cells.resize(rows);
-    m_rowData.resize(rows);
-    for (qint32 r = old; r < rows; ++r) {
-        m_cells[r] = QVector<Cell>(m_cols);
-        m_rowData[r] = 0;
+    const qint32 old = m_rows;
+    if (rows < old) {
+        for (qint32 r = rows; r < old; ++r) {
+            for (Cell& c : m_cells[r])
+                c.clear();
+        }
+        // Spare rows beyond a page's worth would only hold memory.
+        const qint32 kept = qMax(rows, maxSpareRows);
+        if (m_cells.size() > kept)
+            m_cells.resize(kept);
+    } else {
+        for (qint32 r = qint32(m_cells.size()); r < rows; ++r)
+            m_cells.append(QVector<Cell>(m_cols));
     }
+    m_rows = rows;
+    m_rowData.resize(rows);
+    for (qint32 r = old; r < rows; ++r)
+        m_rowData[r] = 0;
     if (m_fixedRows > rows)
         m_fixedRows = rows;
     if (m_row >= rows)
@@ -92,8 +106,10 @@ void FlexGrid::setCols(qint32 cols)
 {
     cols = qMax(cols, 0);
     m_cols = cols;
-    for (QVector<Cell>& row : m_cells)
-        row.resize(cols);
+    for (QVector<Cell>& row : m_cells) {
+        if (row.size() != cols)
+            row.resize(cols);
+    }
     const qsizetype old = m_colWidth.size();
     m_colWidth.resize(cols);
     m_colAlign.resize(cols);
@@ -230,6 +246,7 @@ void FlexGrid::AddItem(const QString& item, qint32 index)
     for (qint32 c = 0; c < m_cols && c < parts.size(); ++c)
         row[c].text = parts[c];
     m_cells.insert(at, row);
+    ++m_rows;
     m_rowData.insert(at, 0);
     repaintIfDrawing();
 }
@@ -239,6 +256,7 @@ void FlexGrid::RemoveItem(qint32 index)
     if (index < 0 || index >= Rows())
         return;
     m_cells.remove(index);
+    --m_rows;
     m_rowData.remove(index);
     if (m_row >= Rows())
         m_row = qMax(Rows() - 1, 0);

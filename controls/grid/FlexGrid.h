@@ -21,7 +21,7 @@ public:
 
     explicit FlexGrid(QWidget* parent = nullptr);
 
-    qint32 Rows() const { return qint32(m_cells.size()); }
+    qint32 Rows() const { return m_rows; }
     void setRows(qint32 rows);
     qint32 Cols() const { return m_cols; }
     void setCols(qint32 cols);
@@ -164,6 +164,15 @@ private:
         QColor back;
         bool bold = false;
         QString fontName;
+
+        // Back to a new cell's state, keeping nothing of what it held.
+        void clear()
+        {
+            text.clear();
+            back = QColor();
+            bold = false;
+            fontName.clear();
+        }
     };
 
     Cell* cell(qint32 row, qint32 col);
@@ -175,7 +184,10 @@ private:
     void trackMouse(const QPoint& p);
 
     QSet<int> m_keysDown;
+    // Rows past m_rows are spare, emptied when given up: a list that clears
+    // its page and fills the next keeps their storage.
     QVector<QVector<Cell>> m_cells;
+    qint32 m_rows = 0;
     QVector<qint64> m_rowData;
     QVector<qint32> m_colWidth;
     QVector<qint32> m_colAlign;

@@ -3,6 +3,7 @@
 // formats by column kind and the bands of equal values.
 #include "GridFixture.h"
 
+#include "FlexGrid.h"
 #include "Twips.h"
 
 #include <QApplication>
@@ -316,6 +317,64 @@ TEST_P(GridDisplay, AResizedGridPagesByItsNewHeight)
     EXPECT_EQ(gd.nRowsPerPage(), 13);
     EXPECT_EQ(fg.Rows(), 1 + 14 + 1);
     EXPECT_EQ(gd.RecordsQy(), 23);
+}
+
+// Rows given up by a shrink come back as new rows when the grid grows
+// again: nothing of a cell's text, colour, font or the row's data survives,
+// whether the grid was emptied or cut, with columns added in between.
+TEST(FlexGridRows, RowsMadeAgainAfterAShrinkAreNew)
+{
+    FlexGrid fg;
+    fg.setCols(3);
+    const auto fill = [&fg] {
+        fg.setRows(6);
+        for (qint32 r = 0; r < fg.Rows(); ++r) {
+            fg.setRowData(r, 100 + r);
+            for (qint32 c = 0; c < fg.Cols(); ++c) {
+                fg.setTextMatrix(r, c, QStringLiteral("r%1c%2").arg(r).arg(c));
+                fg.setCellBackColorAt(r, c, Qt::red);
+                fg.setRow(r);
+                fg.setCol(c);
+                fg.setCellFontBold(true);
+                fg.setCellFontName(QStringLiteral("Serif"));
+            }
+        }
+    };
+    const struct
+    {
+        qint32 shrinkTo;
+        qint32 addedCols;
+    } cases[] = {{0, 0}, {2, 0}, {0, 2}, {4, 1}};
+    for (const auto& k : cases) {
+        fg.setCols(3);
+        fill();
+        fg.setRows(k.shrinkTo);
+        ASSERT_EQ(fg.Rows(), k.shrinkTo);
+        fg.setCols(3 + k.addedCols);
+        fg.setRows(8);
+        // A grid that never held anything, of the same shape.
+        FlexGrid fresh;
+        fresh.setCols(fg.Cols());
+        fresh.setRows(fg.Rows());
+        fresh.setFixedRows(fg.FixedRows());
+        fresh.setFixedCols(fg.FixedCols());
+        for (qint32 r = k.shrinkTo; r < fg.Rows(); ++r) {
+            EXPECT_EQ(fg.RowData(r), 0) << r;
+            for (qint32 c = 0; c < fg.Cols(); ++c) {
+                EXPECT_TRUE(fg.TextMatrix(r, c).isNull()) << r << "," << c;
+                EXPECT_EQ(fg.CellBackColorAt(r, c), fresh.CellBackColorAt(r, c)) << r << "," << c;
+                fg.setRow(r);
+                fg.setCol(c);
+                fresh.setRow(r);
+                fresh.setCol(c);
+                EXPECT_EQ(fg.CellFontBold(), fresh.CellFontBold()) << r << "," << c;
+                EXPECT_EQ(fg.CellFontName(), fresh.CellFontName()) << r << "," << c;
+            }
+        }
+        // A row kept by the shrink keeps what it held.
+        if (k.shrinkTo > 2)
+            EXPECT_EQ(fg.TextMatrix(2, 1), QStringLiteral("r2c1"));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, GridDisplay, ::testing::Values(0, 1), engineName);
