@@ -20,6 +20,7 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QScreen>
+#include <QStringList>
 #include <QPointer>
 #include <QSet>
 #include <QStackedWidget>
@@ -389,15 +390,14 @@ void CaptionCompose(QWidget* window, const QString& mainTitle, const QString& fi
     }
     // An addition replaces the one made before it (a screen adds the pet it
     // shows at every change of pet); a title set since then is the new base.
-    static const char* const baseKey = "captionBase";
-    static const char* const composedKey = "captionComposed";
+    // Both texts in one property: one look-up to read them, one to write.
+    static const char* const memoKey = "captionMemo";
     const QString current = window->windowTitle();
-    const QString base = window->property(composedKey).toString() == current && !current.isEmpty()
-        ? window->property(baseKey).toString()
-        : current;
+    const QStringList memo = window->property(memoKey).toStringList();
+    const bool composedHere = memo.size() == 2 && memo.at(1) == current && !current.isEmpty();
+    const QString base = composedHere ? memo.at(0) : current;
     const QString title = base + QStringLiteral(" - ") + text;
-    window->setProperty(baseKey, base);
-    window->setProperty(composedKey, title);
+    window->setProperty(memoKey, QStringList{base, title});
     window->setWindowTitle(title);
 }
 
