@@ -252,6 +252,10 @@ bool DataChanged(const QWidget* control)
 // the marks of the few controls the user changed, not one of every field.
 void setDataChanged(QWidget* control, bool changed)
 {
+    // Mostly an unmarked control stays unmarked: its own names are looked
+    // through, not every property of its class.
+    if (!changed && !FormControl::dynamicProperty(control, "DataChanged").isValid())
+        return;
     control->setProperty("DataChanged", changed ? QVariant(true) : QVariant());
 }
 
