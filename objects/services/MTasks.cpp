@@ -109,25 +109,33 @@ QString numberText(const QVariant& value)
     return vbText(value);
 }
 
+// The whole number of a variant whose text is its decimal digits (not a
+// character, not a yes/no).
+std::optional<qint64> decimalWholeNumber(const QVariant& value)
+{
+    switch (value.metaType().id()) {
+    case QMetaType::Int:
+        return *static_cast<const int*>(value.constData());
+    case QMetaType::LongLong:
+        return *static_cast<const qint64*>(value.constData());
+    case QMetaType::Short:
+    case QMetaType::Long:
+        return value.toLongLong();
+    case QMetaType::UShort:
+    case QMetaType::UInt:
+    case QMetaType::ULong:
+        return qint64(value.toULongLong());
+    default:
+        return std::nullopt;
+    }
+}
+
 // A whole number as a currency amount, as its text would give it: above
 // the range it is cut to the largest amount, below it there is none. False
 // for a value of another kind.
 bool integerToCurrency(const QVariant& value, std::optional<Currency>& amount)
 {
     switch (value.metaType().id()) {
-    case QMetaType::Short:
-    case QMetaType::Int:
-    case QMetaType::Long:
-    case QMetaType::LongLong: {
-        const qint64 n = value.metaType().id() == QMetaType::LongLong ? *static_cast<const qint64*>(value.constData())
-            : value.metaType().id() == QMetaType::Int                  ? *static_cast<const int*>(value.constData())
-                                                                       : value.toLongLong();
-        if (n < -Currency::MaxWhole)
-            amount = std::nullopt;
-        else
-            amount = Currency::fromInt(qMin(n, Currency::MaxWhole));
-        return true;
-    }
     case QMetaType::UShort:
     case QMetaType::UInt:
     case QMetaType::ULong:
@@ -135,8 +143,16 @@ bool integerToCurrency(const QVariant& value, std::optional<Currency>& amount)
         amount = Currency::fromInt(qint64(qMin<quint64>(value.toULongLong(), quint64(Currency::MaxWhole))));
         return true;
     default:
-        return false;
+        break;
     }
+    const std::optional<qint64> n = decimalWholeNumber(value);
+    if (!n)
+        return false;
+    if (*n < -Currency::MaxWhole)
+        amount = std::nullopt;
+    else
+        amount = Currency::fromInt(qMin(*n, Currency::MaxWhole));
+    return true;
 }
 
 // A numeric value as a currency amount: a point counts as the decimal sign,
@@ -292,27 +308,6 @@ QString storedDayText(QStringView digits, bool monthFirst)
 {
     return storedDayText(asciiNumber(digits.left(4)), asciiNumber(digits.mid(4, 2)), asciiNumber(digits.mid(6, 2)),
                          monthFirst);
-}
-
-// The whole number of a variant whose text is its decimal digits (not a
-// character, not a yes/no).
-std::optional<qint64> decimalWholeNumber(const QVariant& value)
-{
-    switch (value.metaType().id()) {
-    case QMetaType::Int:
-        return *static_cast<const int*>(value.constData());
-    case QMetaType::LongLong:
-        return *static_cast<const qint64*>(value.constData());
-    case QMetaType::Short:
-    case QMetaType::Long:
-        return value.toLongLong();
-    case QMetaType::UShort:
-    case QMetaType::UInt:
-    case QMetaType::ULong:
-        return qint64(value.toULongLong());
-    default:
-        return std::nullopt;
-    }
 }
 
 void dateNumToStr(const QVariant& value, bool monthFirst, QVariant& result)
