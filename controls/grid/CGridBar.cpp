@@ -2,6 +2,7 @@
 
 #include "CGrid.h"
 
+#include "DecimalText.h"
 #include "ImageBox.h"
 #include "ToolIcons.h"
 
@@ -49,16 +50,10 @@ void appendFourDigits(QString& text, qint32 n)
         text += fourDigits(n);
         return;
     }
-    char digits[16];
-    int length = 0;
-    do {
-        digits[length++] = char('0' + n % 10);
-        n /= 10;
-    } while (n > 0);
-    for (int i = length; i < 4; ++i)
-        text += QLatin1Char('0');
-    while (length > 0)
-        text += QLatin1Char(digits[--length]);
+    char16_t digits[10];
+    char16_t* const end = digits + 10;
+    const char16_t* first = decimalDigitsBefore(end, quint64(n), 4);
+    text.append(reinterpret_cast<const QChar*>(first), end - first);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "CGrid.h"
 
+#include "DecimalText.h"
 #include "FlexGrid.h"
 #include "LocaleSettings.h"
 #include "Q4Controls/CEntry.h"
@@ -45,12 +46,10 @@ QString timeText(const QVariant& v)
     if (n >= 0 && n <= 9999) {
         // Every row has one: written digit by digit.
         QString text(5, Qt::Uninitialized);
-        QChar* out = text.data();
-        out[0] = QChar(char16_t(u'0' + n / 1000));
-        out[1] = QChar(char16_t(u'0' + n / 100 % 10));
+        char16_t* out = reinterpret_cast<char16_t*>(text.data());
+        decimalDigitsBefore(out + 2, quint64(n / 100), 2);
         out[2] = u':';
-        out[3] = QChar(char16_t(u'0' + n / 10 % 10));
-        out[4] = QChar(char16_t(u'0' + n % 10));
+        decimalDigitsBefore(out + 5, quint64(n % 100), 2);
         return text;
     }
     const QString digits = n >= 0 ? QString::number(n) : QStringLiteral("%1").arg(n, 4, 10, QLatin1Char('0'));
