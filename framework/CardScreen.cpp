@@ -18,9 +18,13 @@ const char* const consultOnly = "Esta ficha se ha abierto sólo para consulta.";
 
 } // namespace
 
-CardScreen::CardScreen(QWidget* parent)
-    : ScreenWidget(parent), m_consultMessage(QString::fromUtf8(consultOnly)), m_tools(this)
+CardScreen::CardScreen(QWidget* parent) : CardScreen(0, cm_Edit, parent) {}
+
+CardScreen::CardScreen(qint32 nStartId, eCardMode mode, QWidget* parent)
+    : ScreenWidget(parent), m_startId(mode == cm_New ? 0 : nStartId),
+      m_consultMessage(QString::fromUtf8(consultOnly)), m_tools(this)
 {
+    ListCards::SetModeOf(this, mode);
     connect(frm(), &Frm::evtToolClick, this, &CardScreen::frmToolClick);
     connect(frm(), &Frm::evtKeyEscape, this, [this]() { frm()->FormUnload(); });
 }
@@ -54,9 +58,9 @@ QString CardScreen::RecordSql(qint32 nId) const
         + QString::number(nId);
 }
 
-void CardScreen::ShowStartRecord(qint32 nProgramId)
+void CardScreen::ShowStartRecord()
 {
-    const qint32 id = Mode() == cm_New ? 0 : nProgramId;
+    const qint32 id = Mode() == cm_New ? 0 : m_startId;
     setCurrentId(id);
     if (id <= 0)
         CleanFields();

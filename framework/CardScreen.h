@@ -38,6 +38,10 @@ public:
     // A tool of the card's title-bar row (ScreenTools::Tool).
     using Tool = ScreenTools::Tool;
 
+    // A card its list's factory makes: it starts on record nStartId (0 for
+    // a new one) in that mode.
+    CardScreen(qint32 nStartId, eCardMode mode, QWidget* parent = nullptr);
+    // A card no list opens: a new record, in edit mode.
     explicit CardScreen(QWidget* parent = nullptr);
     ~CardScreen() override;
 
@@ -46,6 +50,8 @@ public:
     qint32 CurrentId() const { return m_currentId; }
     // How the list opened the card.
     eCardMode Mode() const { return ListCards::ModeOf(this); }
+    // The record the card was opened on (0 for a new one).
+    qint32 StartId() const { return m_startId; }
 
     // Saves the card (see the class comment). True when it was saved.
     bool Save();
@@ -93,10 +99,9 @@ protected:
     QString Table() const { return m_table; }
     // "SELECT * FROM table WHERE key = nId", the binding's query of a record.
     QString RecordSql(qint32 nId) const;
-    // The record a card opened by its list starts on: nProgramId (the
-    // program's current id of the kind) unless the card is new; it is shown,
-    // or the card cleaned, and the card counts as unchanged.
-    void ShowStartRecord(qint32 nProgramId);
+    // The record the card was opened on (StartId, none for a new card) is
+    // shown, or the card cleaned, and the card counts as unchanged.
+    void ShowStartRecord();
 
     // The hooks of Save, in their order. SaveAllowed: the card's own checks
     // after the required fields (False refuses; the card says why).
@@ -131,6 +136,7 @@ private:
     QString m_table;
     QString m_keyField;
     QPointer<QLabel> m_idLabel;
+    qint32 m_startId = 0;
     qint32 m_currentId = 0;
     QPointer<QWidget> m_requiredContainer;
     QStringList m_boundContainers;

@@ -97,6 +97,8 @@ void SetupStatusBar(Frm* frame);
 // A screen opened for the pet of the command line gets the client's and the
 // pet's names added to its caption.
 void CaptionMascota(QWidget* form);
+// The same for pet nIdMascota: a card that knows its own pet.
+void CaptionMascota(QWidget* form, qint32 nIdMascota);
 // The same with the names of that pet and of its client read already (a
 // screen that has just read the pet's row); nothing for an empty pet name.
 void CaptionMascota(QWidget* form, const QString& sCliente, const QString& sMascota);

@@ -67,15 +67,20 @@ void SetupStatusBar(Frm* frame)
 
 void CaptionMascota(QWidget* form)
 {
+    CaptionMascota(form, gnIdMascota);
+}
+
+void CaptionMascota(QWidget* form, qint32 nIdMascota)
+{
     if (!form)
         return;
     const QString pet = vbText(Ado().GetValue(QStringLiteral("Mascotas"),
-                                              QStringLiteral("nIdMascota=") + QString::number(gnIdMascota),
+                                              QStringLiteral("nIdMascota=") + QString::number(nIdMascota),
                                               QStringLiteral("sMascota")));
     if (pet.isEmpty())
         return;
     const QVariant clientId = Ado().GetValue(QStringLiteral("Mascotas"),
-                                             QStringLiteral("nIdMascota=") + QString::number(gnIdMascota),
+                                             QStringLiteral("nIdMascota=") + QString::number(nIdMascota),
                                              QStringLiteral("nIdCliente"));
     const QString client = vbText(Ado().GetValue(QStringLiteral("Clientes"),
                                                  QStringLiteral("nIdCliente=") + QString::number(qint32(vbVal(vbText(clientId)))),

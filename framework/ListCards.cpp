@@ -44,35 +44,33 @@ bool ListCards::Open(const QString& sKind, const QString& sTable, qint32 nId, eC
     const bool locking = mode == cm_Edit && nId > 0;
     if (locking && !G::Ado().RecLock(sTable, nId, true, true))
         return false;
+    const qint32 cardId = mode == cm_New ? 0 : nId;
     QWidget* card = nullptr;
     try {
-        card = makeCard();
+        card = makeCard(cardId, mode);
     } catch (...) {
         if (locking)
             G::Ado().RecLock(sTable, nId, false, false);
         throw;
     }
-    card->setProperty(modeProperty, int(mode));
+    SetModeOf(card, mode);
     if (locking)
         CardLock::Of(card)->Adopt(sTable, nId);
     watch(sKind, card);
     if (!locking)
-        m_cards[sKind].lastId = mode == cm_New ? 0 : nId;
+        m_cards[sKind].lastId = cardId;
     show(card);
     if (mode == cm_Consult)
         makeReadOnly(card);
     return true;
 }
 
-void ListCards::FollowRecordEvents(CGrid* gd, const QString& sKind, const QString& sTable, const CardFactory& makeCard,
-                                   const std::function<void(qint32)>& setCurrentId)
+void ListCards::FollowRecordEvents(CGrid* gd, const QString& sKind, const QString& sTable, const CardFactory& makeCard)
 {
-    const auto open = [this, gd, sKind, sTable, makeCard, setCurrentId](eCardMode mode) {
+    const auto open = [this, gd, sKind, sTable, makeCard](eCardMode mode) {
         const qint32 id = mode == cm_New ? 0 : gd->nId();
         if (mode != cm_New && id <= 0)
             return false;
-        if (!Card(sKind) && setCurrentId)
-            setCurrentId(id);
         return Open(sKind, sTable, id, mode, makeCard);
     };
     connect(gd, &CGrid::evtRecConsult, this,
@@ -140,6 +138,11 @@ eCardMode ListCards::ModeOf(const QWidget* card)
 {
     const QVariant mode = card ? card->property(modeProperty) : QVariant();
     return mode.isValid() ? eCardMode(mode.toInt()) : cm_Edit;
+}
+
+void ListCards::SetModeOf(QWidget* card, eCardMode mode)
+{
+    card->setProperty(modeProperty, int(mode));
 }
 
 void ListCards::CloseAll()

@@ -24,7 +24,9 @@ class ListCards : public QObject
     Q_OBJECT
 
 public:
-    using CardFactory = std::function<QWidget*()>;
+    // Makes the card of record nId (0 for a new record) opened in that mode;
+    // the card starts on what it is given here, never on a program value.
+    using CardFactory = std::function<QWidget*(qint32 nId, eCardMode mode)>;
 
     explicit ListCards(QWidget* list);
     ~ListCards() override;
@@ -34,22 +36,22 @@ public:
     // on an existing record takes the lock first (CAdo::RecLock with its
     // message); refused, nothing opens and the result is False. cm_New and
     // cm_Consult take no lock; a new card takes its own at its first save.
+    // makeCard receives the id (0 for cm_New) and the mode.
     bool Open(const QString& sKind, const QString& sTable, qint32 nId, eCardMode mode,
               const CardFactory& makeCard);
 
     // Opens the card of that kind from the grid's record events, on the id
     // of the selected row: a consultation to look at it, an edit under its
-    // lock, an insertion for a new record (id 0). setCurrentId receives the
-    // id first (the program's current id the card reads at its load); the
-    // event reports whether the card opened.
-    void FollowRecordEvents(CGrid* gd, const QString& sKind, const QString& sTable, const CardFactory& makeCard,
-                            const std::function<void(qint32)>& setCurrentId);
+    // lock, an insertion for a new record (id 0), each card made by makeCard
+    // on that id and mode; the event reports whether the card opened.
+    void FollowRecordEvents(CGrid* gd, const QString& sKind, const QString& sTable, const CardFactory& makeCard);
 
     // The open card of that kind, or nullptr.
     QWidget* Card(const QString& sKind) const;
     bool AnyOpen() const;
     // The way a card was opened (cm_Edit for a widget no list opened).
     static eCardMode ModeOf(const QWidget* card);
+    static void SetModeOf(QWidget* card, eCardMode mode);
 
     // Closes every open card now; each releases its lock.
     void CloseAll();

@@ -86,13 +86,12 @@ CGridBar* ListScreen::ExtraGridBar(int n) const
 }
 
 void ListScreen::FollowRecordEvents(const QString& sKind, const QString& sTable,
-                                    const ListCards::CardFactory& makeCard,
-                                    const std::function<void(qint32)>& setCurrentId)
+                                    const ListCards::CardFactory& makeCard)
 {
     if (gd)
-        m_cards->FollowRecordEvents(gd, sKind, sTable, makeCard, setCurrentId);
+        m_cards->FollowRecordEvents(gd, sKind, sTable, makeCard);
     else
-        m_followed.append({sKind, sTable, makeCard, setCurrentId});
+        m_followed.append({sKind, sTable, makeCard});
 }
 
 void ListScreen::SetupTools(QBoxLayout* row, const QVector<ScreenTools::Tool>& tools)
@@ -143,7 +142,7 @@ void ListScreen::Form_Load()
             m_list.ckFullList->setChecked(full.trimmed() == QLatin1String("1"));
         }
         for (const FollowedCard& f : std::as_const(m_followed))
-            m_cards->FollowRecordEvents(gd, f.sKind, f.sTable, f.makeCard, f.setCurrentId);
+            m_cards->FollowRecordEvents(gd, f.sKind, f.sTable, f.makeCard);
         m_followed.clear();
         ListLoaded();
     } catch (const Q4Error&) {

@@ -140,10 +140,10 @@ protected:
     CGridBar* ExtraGridBar(int n) const;
 
     // The grid's record events open the card of that kind (ListCards::
-    // FollowRecordEvents): consult, edit under the record's lock, insertion.
-    // Declared in the constructor, wired once the grid is made.
-    void FollowRecordEvents(const QString& sKind, const QString& sTable, const ListCards::CardFactory& makeCard,
-                            const std::function<void(qint32)>& setCurrentId);
+    // FollowRecordEvents): consult, edit under the record's lock, insertion,
+    // each card made by makeCard on the row's id and the mode. Declared in
+    // the constructor, wired once the grid is made.
+    void FollowRecordEvents(const QString& sKind, const QString& sTable, const ListCards::CardFactory& makeCard);
 
     // The screen's tools (ScreenTools): their images go into row.
     void SetupTools(QBoxLayout* row, const QVector<ScreenTools::Tool>& tools);
@@ -187,7 +187,6 @@ private:
         QString sKind;
         QString sTable;
         ListCards::CardFactory makeCard;
-        std::function<void(qint32)> setCurrentId;
     };
 
     ListCards* m_cards = nullptr;

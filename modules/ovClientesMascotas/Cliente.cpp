@@ -42,8 +42,8 @@ const char* const historyModes[] = {"Consultas de Mascotas", "Facturas emitidas"
 
 } // namespace
 
-Cliente::Cliente(QWidget* parent)
-    : CardScreen(parent), m_ui(std::make_unique<Ui::Cliente>())
+Cliente::Cliente(qint32 nId, eCardMode mode, QWidget* parent)
+    : CardScreen(nId, mode, parent), m_ui(std::make_unique<Ui::Cliente>())
 {
     setObjectName(QStringLiteral("Cliente"));
     setWindowTitle(QStringLiteral("Cliente"));
@@ -172,7 +172,7 @@ void Cliente::Form_Load()
         for (int i = 1; i <= 3; ++i)
             cboTarifa_TX->addItem(QString::number(i), i);
 
-        ShowStartRecord(G::gnIdCliente);
+        ShowStartRecord();
     } catch (const Q4Error&) {
         G::ErrorLog(QStringLiteral("Cliente::Form_Load"));
     }

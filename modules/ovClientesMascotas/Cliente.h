@@ -26,7 +26,8 @@ class Cliente : public CardScreen
     Q_OBJECT
 
 public:
-    explicit Cliente(QWidget* parent = nullptr);
+    // The card of client nId (0: a new one) opened in that mode.
+    Cliente(qint32 nId, eCardMode mode, QWidget* parent = nullptr);
     ~Cliente() override;
 
     bool DisplayInForm(qint32 nIdCliente) override;

@@ -149,13 +149,13 @@ bool ClientesMascotas::FirstActivation()
     if (G::gnIdMascota > 0) {
         gd->SendData_Db_To_Grid();
         gd->FFO_Find(QStringLiteral("IdM"), QString::number(G::gnIdMascota));
-        OpenMascota(cm_Edit);
+        OpenMascota(G::gnIdMascota, cm_Edit);
         return true;
     }
     if (G::gnIdCliente > 0) {
         gd->SendData_Db_To_Grid();
         gd->FFO_Find(QStringLiteral("IdC"), QString::number(G::gnIdCliente));
-        OpenCliente(cm_Edit);
+        OpenCliente(G::gnIdCliente, cm_Edit);
         return true;
     }
     return false;
@@ -256,11 +256,11 @@ void ClientesMascotas::newCard(bool bCliente)
     if (bCliente) {
         if (!Cards()->Card(kCliente))
             G::gnIdCliente = 0;
-        OpenCliente(cm_New);
+        OpenCliente(0, cm_New);
     } else {
         if (!Cards()->Card(kMascota))
             G::gnIdMascota = 0;
-        OpenMascota(cm_New);
+        OpenMascota(0, cm_New);
     }
 }
 
@@ -279,27 +279,28 @@ void ClientesMascotas::openSelected(bool bCliente)
         Cards()->Open(bCliente ? kCliente : kMascota, QString(), 0, cm_Edit, {});
         return;
     }
+    // The row's ids become the program's current ones, as the user chose them.
     G::gnIdCliente = idCliente;
     G::gnIdMascota = idMascota;
     if (bCliente)
-        OpenCliente(cm_Edit);
+        OpenCliente(idCliente, cm_Edit);
     else
-        OpenMascota(idMascota > 0 ? cm_Edit : cm_New);
+        OpenMascota(idMascota, idMascota > 0 ? cm_Edit : cm_New);
 }
 
-bool ClientesMascotas::OpenCliente(eCardMode mode)
+bool ClientesMascotas::OpenCliente(qint32 nId, eCardMode mode)
 {
-    const qint32 id = mode == cm_New ? 0 : G::gnIdCliente;
+    const qint32 id = mode == cm_New ? 0 : nId;
     return Cards()->Open(kCliente, QStringLiteral("Clientes"), id, id > 0 ? mode : cm_New,
-                  [this]() { return followCard(new Cliente); });
+                  [this](qint32 nCardId, eCardMode cardMode) { return followCard(new Cliente(nCardId, cardMode)); });
 }
 
-bool ClientesMascotas::OpenMascota(eCardMode mode)
+bool ClientesMascotas::OpenMascota(qint32 nId, eCardMode mode)
 {
-    const qint32 id = mode == cm_New ? 0 : G::gnIdMascota;
+    const qint32 id = mode == cm_New ? 0 : nId;
     return Cards()->Open(kMascota, QStringLiteral("Mascotas"), id, id > 0 ? mode : cm_New,
-                  [this]() {
-                      auto* card = new Mascota;
+                  [this](qint32 nCardId, eCardMode cardMode) {
+                      auto* card = new Mascota(nCardId, cardMode);
                       connect(card, &CardScreen::evtSaved, this, [this]() {
                           if (gd)
                               gd->RefreshData();
@@ -322,12 +323,9 @@ void ClientesMascotas::openCardAsked(const QString& sKind, qint32 nId, eCardMode
         RV_bOpened = Cards()->Open(sKind, QString(), 0, cm_Edit, {});
         return;
     }
-    qint32& current = sKind == kCliente ? G::gnIdCliente : G::gnIdMascota;
-    const qint32 before = current;
-    current = nId;
-    RV_bOpened = sKind == kCliente ? OpenCliente(mode) : OpenMascota(mode);
-    if (!RV_bOpened)
-        current = before;
+    RV_bOpened = sKind == kCliente ? OpenCliente(nId, mode) : OpenMascota(nId, mode);
+    if (RV_bOpened)
+        (sKind == kCliente ? G::gnIdCliente : G::gnIdMascota) = nId;
 }
 
 // Baja deactivates, never deletes: an active client whose pet is inactive

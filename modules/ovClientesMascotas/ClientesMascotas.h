@@ -46,9 +46,10 @@ public:
     // the cells of the selected row).
     ClientesMascotasFiltro FiltroActual();
 
-    // The cards of the program's current ids; False when the lock is refused.
-    bool OpenCliente(eCardMode mode);
-    bool OpenMascota(eCardMode mode);
+    // The card of client or pet nId (0: a new one); False when the lock is
+    // refused.
+    bool OpenCliente(qint32 nId, eCardMode mode);
+    bool OpenMascota(qint32 nId, eCardMode mode);
 
 protected:
     ListQuery BuildList() override;

@@ -60,8 +60,8 @@ qint32 itemData(QComboBox* combo)
 
 } // namespace
 
-Mascota::Mascota(QWidget* parent)
-    : CardScreen(parent), ui(std::make_unique<Ui::Mascota>())
+Mascota::Mascota(qint32 nId, eCardMode mode, QWidget* parent)
+    : CardScreen(nId, mode, parent), ui(std::make_unique<Ui::Mascota>())
 {
     buildControls();
     connect(frm(), &Frm::evtButtonPressed, this, [this](QString& name) {
@@ -133,8 +133,8 @@ void Mascota::Form_Load()
         setWindowTitle(G::Ado().Translate(QStringLiteral("Mascota")));
         m_grids->SetupGrids();
         frm()->setReturnIsTab(G::gbReturnIsTab);
-        const eCardMode mode = ListCards::ModeOf(this);
-        const qint32 id = mode == cm_New ? 0 : G::gnIdMascota;
+        const eCardMode mode = Mode();
+        const qint32 id = StartId();
         setCurrentId(id);
         CAdo& ado = G::Ado();
         ado.FillControl2(cboVeterinario_SN, QStringLiteral("SELECT nIdEmpleado,sEmpleado FROM Empleados WHERE bActivo=true"),

@@ -29,7 +29,8 @@ class Mascota : public CardScreen
     Q_OBJECT
 
 public:
-    explicit Mascota(QWidget* parent = nullptr);
+    // The card of pet nId (0: a new one) opened in that mode.
+    Mascota(qint32 nId, eCardMode mode, QWidget* parent = nullptr);
     ~Mascota() override;
 
     bool DisplayInForm(qint32 Rec) override;

@@ -64,8 +64,8 @@ Currency amountOf(const QVariant& v)
 
 } // namespace
 
-Sesion::Sesion(qint32 nIdSesion, qint32 nIdCliente, qint32 nIdMascota, QWidget* parent)
-    : CardScreen(parent), m_ui(std::make_unique<Ui::Sesion>()), m_startId(nIdSesion), m_nIdCliente(nIdCliente),
+Sesion::Sesion(qint32 nIdSesion, eCardMode mode, qint32 nIdCliente, qint32 nIdMascota, QWidget* parent)
+    : CardScreen(nIdSesion, mode, parent), m_ui(std::make_unique<Ui::Sesion>()), m_nIdCliente(nIdCliente),
       m_nIdMascota(nIdMascota)
 {
     setObjectName(QStringLiteral("Sesion"));
@@ -141,7 +141,7 @@ void Sesion::Form_Load()
             cmdDer->setEnabled(false);
             cmdIzq->setEnabled(false);
         }
-        ShowStartRecord(m_startId);
+        ShowStartRecord();
     } catch (const Q4Error&) {
         G::ErrorLog(Where("Form_Load"));
     }
@@ -153,7 +153,7 @@ void Sesion::Form_Activate()
         return;
     m_activated = true;
     try {
-        G::CaptionMascota(this);
+        G::CaptionMascota(this, m_nIdMascota);
         G::SetupStatusBar(frm());
         frm()->CBoxProperty_Set(txtDescripcion_TX, bFirstToUCase, true);
         if (G::gbExpandedForms)
@@ -188,7 +188,7 @@ void Sesion::setupPicker()
     selector->Llenar(CSelector::dt_Productos, CSelector::vl_ProductoServicio,
                      PeluqueriaSql::GroomingItemsWhere(G::Ado().Translate(QStringLiteral("Peluquería"))));
     selector->DatosRecuperar(QStringLiteral("PeluqueriaSesionesServicios"), QStringLiteral("nIdProductoServicio"),
-                             QStringLiteral("nIdSesion=") + QString::number(m_startId));
+                             QStringLiteral("nIdSesion=") + QString::number(StartId()));
 }
 
 QList<qint32> Sesion::UsedItems() const

@@ -24,9 +24,10 @@ class Sesion : public CardScreen
     Q_OBJECT
 
 public:
-    // The session to show (0: a new one) and the client and pet the list
-    // had chosen when it opened the card; a new session is stored for them.
-    Sesion(qint32 nIdSesion, qint32 nIdCliente, qint32 nIdMascota, QWidget* parent = nullptr);
+    // The session to show (0: a new one), how the list opened it, and the
+    // client and pet the list had chosen then; a new session is stored for
+    // them, and the caption names that pet.
+    Sesion(qint32 nIdSesion, eCardMode mode, qint32 nIdCliente, qint32 nIdMascota, QWidget* parent = nullptr);
     ~Sesion() override;
 
     bool DisplayInForm(qint32 nId) override;
@@ -78,7 +79,6 @@ private:
     QString Where(const char* procedure) const;
 
     std::unique_ptr<Ui::Sesion> m_ui;
-    qint32 m_startId = 0;
     qint32 m_nIdCliente = 0;
     qint32 m_nIdMascota = 0;
     bool m_activated = false;

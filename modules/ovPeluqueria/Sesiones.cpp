@@ -56,7 +56,7 @@ Sesiones::Sesiones(QWidget* parent) : ListScreen(parent), m_ui(std::make_unique<
          []() { G::ShellMod(QStringLiteral("ovDietario"), QString()); }},
         {QStringLiteral("Docs_NA"), QStringLiteral("Documentos"), QChar(), [this]() { showDocs(); }},
     });
-    FollowRecordEvents(kCard, kTable, [this]() { return makeCard(); }, [this](qint32 nId) { m_openingId = nId; });
+    FollowRecordEvents(kCard, kTable, [this](qint32 nId, eCardMode mode) { return makeCard(nId, mode); });
     cboCliente_SN->installEventFilter(this);
 }
 
@@ -69,9 +69,9 @@ QWidget* Sesiones::Card() const
 
 // The card keeps the client and pet chosen now: a later change of the
 // combos does not move a session, or its invoice items, to another pet.
-QWidget* Sesiones::makeCard()
+QWidget* Sesiones::makeCard(qint32 nId, eCardMode mode)
 {
-    return new Sesion(m_openingId, ChosenClient(), ChosenPet());
+    return new Sesion(nId, mode, ChosenClient(), ChosenPet());
 }
 
 qint32 Sesiones::ChosenPet()

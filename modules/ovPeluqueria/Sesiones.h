@@ -53,11 +53,9 @@ private:
     void cboCliente_SN_LostFocus();
     void gd_evtRecDelete(qint32 nRow, bool& RV_bSuccess);
     void showDocs();
-    QWidget* makeCard();
+    QWidget* makeCard(qint32 nId, eCardMode mode);
 
     std::unique_ptr<Ui::Sesiones> m_ui;
-    // The session the card being opened shows (0: a new one).
-    qint32 m_openingId = 0;
     // The pet's row (CSearch::Datos) read once for the change being shown,
     // while it is shown; empty outside a change, when every caller reads the
     // combos anew.

@@ -4,7 +4,7 @@
 
 // The program's own session value.
 namespace G {
-// The product the card opens on: the id given as command-line field 3 at
-// start, then the row the list opens a card for; 0 for none or a new one.
+// The product named as command-line field 3 at start (0 for none): the list
+// opens it for consultation at its first activation.
 inline qint32 gnIdProductoServicio = 0;
 }

@@ -35,8 +35,8 @@ bool sameFigure(const QString& shown, const QString& kept)
 
 } // namespace
 
-ProductoServicio::ProductoServicio(QWidget* parent)
-    : CardScreen(parent), m_ui(std::make_unique<Ui::ProductoServicio>())
+ProductoServicio::ProductoServicio(qint32 nId, eCardMode mode, QWidget* parent)
+    : CardScreen(nId, mode, parent), m_ui(std::make_unique<Ui::ProductoServicio>())
 {
     setObjectName(QStringLiteral("ProductoServicio"));
     m_ui->setupUi(this);
@@ -114,7 +114,7 @@ void ProductoServicio::Form_Load()
         ado.FillControl2(cboEspecie_SN,
                          QStringLiteral("SELECT nIdTipoEspecie,sTipoEspecie FROM TipoEspecie ORDER BY sTipoEspecie"),
                          QStringLiteral("sTipoEspecie"), QStringLiteral("nIdTipoEspecie"));
-        ShowStartRecord(G::gnIdProductoServicio);
+        ShowStartRecord();
     } catch (const Q4Error&) {
         G::ErrorLog(Where("Form_Load"));
     }

@@ -23,7 +23,8 @@ class ProductoServicio : public CardScreen
     Q_OBJECT
 
 public:
-    explicit ProductoServicio(QWidget* parent = nullptr);
+    // The card of product nId (0: a new one) opened in that mode.
+    ProductoServicio(qint32 nId, eCardMode mode, QWidget* parent = nullptr);
     ~ProductoServicio() override;
 
     bool DisplayInForm(qint32 nId) override;

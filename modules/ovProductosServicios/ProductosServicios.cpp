@@ -40,8 +40,8 @@ ProductosServicios::ProductosServicios(QWidget* parent)
     // A read-only list: a double click edits its row, or adds on the empty
     // last row.
     DeclareGrid({Grid, QStringLiteral("nttttkn"), QStringLiteral("5,12,25,23,15,8,12"), nullptr, true, true});
-    FollowRecordEvents(kCard, kTable, []() -> QWidget* { return new ProductoServicio; },
-                       [](qint32 nId) { G::gnIdProductoServicio = nId; });
+    FollowRecordEvents(kCard, kTable,
+                       [](qint32 nId, eCardMode mode) -> QWidget* { return new ProductoServicio(nId, mode); });
     for (QCheckBox* box : {ckTodos_TX, ckLuzAguaTelefono_TX})
         connect(box, &QCheckBox::clicked, this, [this]() { gd->SendData_Db_To_Grid(); });
 }
@@ -96,7 +96,6 @@ bool ProductosServicios::FirstActivation()
 void ProductosServicios::openNamedProduct(qint32 nId)
 {
     m_argumentPending = false;
-    G::gnIdProductoServicio = 0;
     gd->nId_Go(go_Selected, nId);
     gd->DoAction(CGrid::Consult);
 }

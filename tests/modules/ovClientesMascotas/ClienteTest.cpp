@@ -400,9 +400,10 @@ TEST_P(ClientCard, TheSmsToolWaitsForANewClientToBeSaved)
 TEST_P(ClientCard, ACardOpenedToConsultTakesNoLockAndSavesNothing)
 {
     ClinicProgram program;
-    G::gnIdCliente = 2;
     ASSERT_TRUE(program.list().Cards()->Open(QStringLiteral("Cliente"), QStringLiteral("Clientes"), 2, cm_Consult,
-                                             [&program]() { return new Cliente(&program.list()); }));
+                                             [&program](qint32 nId, eCardMode mode) {
+                                                 return new Cliente(nId, mode, &program.list());
+                                             }));
     ClinicProgram::settle();
     Cliente* card = program.clientCard();
     ASSERT_NE(card, nullptr);

@@ -69,8 +69,7 @@ protected:
     // The card as its opener shows it, on pet nId (0: a new pet).
     std::unique_ptr<Mascota> open(qint32 nId)
     {
-        G::gnIdMascota = nId;
-        auto card = std::make_unique<Mascota>(nullptr);
+        auto card = std::make_unique<Mascota>(nId, cm_Edit);
         card->resize(760, 620);
         card->show();
         QApplication::processEvents();

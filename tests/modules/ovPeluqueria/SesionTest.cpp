@@ -184,7 +184,9 @@ TEST_P(SesionCard, PrepararFacturaBillsTheUsedItemsAtTheClientsTariff)
             card = newSession(program);
         } else {
             program.list().Cards()->Open(QStringLiteral("Sesion"), QStringLiteral("PeluqueriaSesiones"), 0, cm_New,
-                                         []() -> QWidget* { return new Sesion(0, 0, 0); });
+                                         [](qint32 nId, eCardMode mode) -> QWidget* {
+                                             return new Sesion(nId, mode, 0, 0);
+                                         });
             PeluqueriaProgram::settle();
             card = program.card();
         }
