@@ -69,6 +69,24 @@ void CardScreen::ShowStartRecord()
     frm()->DataAltered(true);
 }
 
+qint32 CardScreen::RecordForWrite(CAdo& ado)
+{
+    if (m_currentId > 0)
+        return m_currentId;
+    const qint32 id = insertNewRecord(ado);
+    if (id > 0)
+        writeFirstValuesLeft(ado, id, QString(), {});
+    return id;
+}
+
+void CardScreen::RecordWritten(qint32 nId)
+{
+    if (nId <= 0 || nId == m_currentId)
+        return;
+    setCurrentId(nId);
+    CardLock::Of(this)->Adopt(m_table, nId);
+}
+
 void CardScreen::SetupTools(QBoxLayout* row, const QVector<Tool>& tools)
 {
     m_tools.Setup(row, tools);

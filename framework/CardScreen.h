@@ -97,6 +97,15 @@ protected:
 
     void setCurrentId(qint32 nId);
     QString Table() const { return m_table; }
+    // A write of the card's own outside its save (a row of a grid under the
+    // record) needs the record: a new card's is added here, inside the
+    // caller's transaction, under this computer's lock and with its first
+    // values (NewRecordValues); a card's existing record comes back as it
+    // is. 0 when the record could not be added.
+    qint32 RecordForWrite(CAdo& ado);
+    // After the commit of that write: the record RecordForWrite added is the
+    // card's from now on (its id and its lock).
+    void RecordWritten(qint32 nId);
     // "SELECT * FROM table WHERE key = nId", the binding's query of a record.
     QString RecordSql(qint32 nId) const;
     // The record the card was opened on (StartId, none for a new card) is

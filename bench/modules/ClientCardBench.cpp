@@ -182,10 +182,8 @@ QString petValues(qint32 nIdCliente, int n)
 void BM_NewClientAndPetSavedThroughTheirCards(benchmark::State& state)
 {
     Clinic& c = clinic();
-    G::gnIdCliente = 0;
-    G::gnIdMascota = 0;
-    auto* client = new Cliente;
-    auto* pet = new Mascota;
+    auto* client = new Cliente(0, cm_New);
+    auto* pet = new Mascota(0, cm_New);
     c.host->ShowScreen(client);
     c.host->ShowScreen(pet);
     settle();
@@ -225,15 +223,13 @@ void BM_NewClientAndPetSavedThroughTheirCards(benchmark::State& state)
 QStringList petGridQueries()
 {
     Clinic& c = clinic();
-    G::gnIdMascota = 1;
-    auto* pet = new Mascota;
+    auto* pet = new Mascota(1, cm_Edit);
     c.host->ShowScreen(pet);
     settle();
     pet->Grids()->Display();
     const QStringList queries{pet->Grids()->gd_Peso->SQL(), pet->Grids()->gd_ProdServ->SQL()};
     G::Ado().RecLock(QStringLiteral("Mascotas"), qint32(1), false, false);
     delete pet->parentWidget();
-    G::gnIdMascota = 0;
     settle();
     return queries;
 }

@@ -5,7 +5,6 @@
 #include "BenchClinic.h"
 #include "CnsCardiologia.h"
 
-#include "GConsultas.h"
 
 #include "G.h"
 
@@ -44,8 +43,6 @@ struct Clinic
         G::gsPicsPath = dir.filePath(QStringLiteral("Pics"));
         G::gnWorkDate = 20240315;
         BenchClinic::StartSession(dir);
-        G::gnIdConsulta = kConsulta;
-        G::gnConsultaOperacion = rop_Edit;
     }
 
     // A few dozen different words in each combo's column, as a clinic's
@@ -87,7 +84,11 @@ void BM_OpenCardiologySheet(benchmark::State& state)
 {
     clinic();
     for (auto _ : state) {
-        auto sheet = std::make_unique<CnsCardiologia>();
+        ConsultaContexto consulta;
+        consulta.nIdConsulta = kConsulta;
+        consulta.nEspecialidad = 2;
+        consulta.operacion = rop_Edit;
+        auto sheet = std::make_unique<CnsCardiologia>(consulta);
         sheet->show();
         benchmark::DoNotOptimize(sheet->IdConsulta());
     }

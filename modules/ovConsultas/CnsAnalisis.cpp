@@ -2,7 +2,6 @@
 #include "ui_CnsAnalisis.h"
 
 #include "ConsultasInformes.h"
-#include "GConsultas.h"
 
 #include "G.h"
 #include "ToolImage.h"
@@ -75,27 +74,21 @@ qint32 firstNumber(const AdoRows& rows)
     return qint32(vbVal(vbText(rows.first().first())));
 }
 
-// The pet's species: of the consultation's pet, else of the program's
-// current pet.
-QString especieOf(qint32 nIdConsulta)
+// The pet's species: of the consultation's pet, else of the pet the list
+// picked.
+QString especieOf(qint32 nIdConsulta, qint32 nIdMascota)
 {
     CAdo& ado = G::Ado();
     qint32 pet = qint32(vbVal(vbText(
         ado.GetValue(QStringLiteral("Consultas"), QStringLiteral("nIdConsulta=") + n(nIdConsulta),
                      QStringLiteral("nIdMascota")))));
     if (pet <= 0)
-        pet = G::gnIdMascota;
+        pet = nIdMascota;
     if (pet <= 0)
         return QString();
     return vbText(ado.GetValue(
         QStringLiteral("Mascotas LEFT JOIN TipoEspecie ON Mascotas.nIdTipoEspecie=TipoEspecie.nIdTipoEspecie"),
         QStringLiteral("Mascotas.nIdMascota=") + n(pet), QStringLiteral("sTipoEspecie")));
-}
-
-qint32 resultCount(qint32 nIdConsulta)
-{
-    return firstNumber(G::Ado().GetRows(QStringLiteral("SELECT COUNT(*) FROM CnsAnalisisConsulta WHERE nIdConsulta=")
-                                        + n(nIdConsulta)));
 }
 
 QString inList(const QVector<qint32>& ids)
@@ -108,8 +101,9 @@ QString inList(const QVector<qint32>& ids)
 
 } // namespace
 
-CnsAnalisis::CnsAnalisis(QWidget* parent)
-    : CardScreen(parent), ui(std::make_unique<Ui::CnsAnalisis>())
+CnsAnalisis::CnsAnalisis(const ConsultaContexto& contexto, QWidget* parent)
+    : CardScreen(contexto.nIdConsulta, contexto.Modo(), parent), ui(std::make_unique<Ui::CnsAnalisis>()),
+      m_contexto(contexto)
 {
     setObjectName(QStringLiteral("CnsAnalisis"));
     buildControls();
@@ -172,11 +166,9 @@ void CnsAnalisis::buildControls()
 void CnsAnalisis::Form_Load()
 {
     try {
-        m_nIdConsulta = G::gnIdConsulta;
-        m_operation = G::gnConsultaOperacion;
         SetupRecord(QStringLiteral("Consultas"), QStringLiteral("nIdConsulta"), nullptr);
-        setCurrentId(m_nIdConsulta);
-        m_sEspecie = especieOf(m_nIdConsulta);
+        setCurrentId(StartId());
+        m_sEspecie = especieOf(IdConsulta(), m_contexto.nIdMascota);
         setupGrid();
         fillTipos();
     } catch (const Q4Error& e) {
@@ -254,7 +246,7 @@ void CnsAnalisis::showTypeOfConsulta()
         QStringLiteral("((CnsAnalisisConsulta  LEFT JOIN CnsAnalisis ON "
                        "CnsAnalisisConsulta.nIdAnalisis=CnsAnalisis.nIdAnalisis) "
                        " LEFT JOIN TipoAnalisis ON CnsAnalisis.nIdTipoAnalisis=TipoAnalisis.nIdTipoAnalisis)"),
-        QStringLiteral(" CnsAnalisisConsulta.nIdConsulta=") + n(m_nIdConsulta), QStringLiteral("sTipoAnalisis")));
+        QStringLiteral(" CnsAnalisisConsulta.nIdConsulta=") + n(IdConsulta()), QStringLiteral("sTipoAnalisis")));
     if (name.isEmpty())
         return;
     frm()->CBoxProperty_Set(cboTipoAnalisis_SC, sCboItemToSelect, name);
@@ -345,20 +337,25 @@ void CnsAnalisis::createResultRows(qint32 nIdTipo)
     const qint32 existing = firstNumber(ado.GetRows(
         QStringLiteral("SELECT COUNT(*) FROM CnsAnalisisConsulta LEFT JOIN CnsAnalisis ON "
                        "CnsAnalisisConsulta.nIdAnalisis=CnsAnalisis.nIdAnalisis WHERE CnsAnalisis.nIdTipoAnalisis=")
-        + n(nIdTipo) + QStringLiteral(" AND CnsAnalisisConsulta.nIdConsulta=") + n(m_nIdConsulta)));
+        + n(nIdTipo) + QStringLiteral(" AND CnsAnalisisConsulta.nIdConsulta=") + n(IdConsulta())));
     if (existing > 0)
         return;
     TransactionScope scope(ado);
+    // The type chosen names a new consultation: it is written with its rows.
+    const qint32 consulta = RecordForWrite(ado);
+    if (consulta <= 0)
+        return;
     ado.Execute(QStringLiteral("INSERT INTO CnsAnalisisConsulta (nIdAnalisis, nIdConsulta) SELECT nIdAnalisis, ")
-                + n(m_nIdConsulta) + QStringLiteral(" FROM CnsAnalisis WHERE nIdTipoAnalisis=") + n(nIdTipo)
+                + n(consulta) + QStringLiteral(" FROM CnsAnalisis WHERE nIdTipoAnalisis=") + n(nIdTipo)
                 + QStringLiteral(" ORDER BY nIdAnalisis"));
     scope.Commit();
+    RecordWritten(consulta);
 }
 
 void CnsAnalisis::gd_evtBuildSQL(QString& RV_sSQL, QString& RV_sReplacingFlds)
 {
     try {
-        RV_sSQL = GridSql(IdTipoAnalisis(), m_nIdConsulta);
+        RV_sSQL = GridSql(IdTipoAnalisis(), IdConsulta());
         RV_sReplacingFlds = QStringLiteral("CnsAnalisisConsulta.sTecnica,CnsAnalisisConsulta.sResultado");
     } catch (const Q4Error& e) {
         failed("CnsAnalisis::gd_evtBuildSQL", e);
@@ -414,6 +411,9 @@ void CnsAnalisis::gd_evtRecInsert(qint32 nRow, bool& RV_bSuccess)
     try {
         CAdo& ado = G::Ado();
         TransactionScope scope(ado);
+        const qint32 consulta = RecordForWrite(ado);
+        if (consulta <= 0)
+            return;
         const qint32 analisis = ado.RecInsert(
             QStringLiteral("CnsAnalisis"), QStringLiteral("nIdTipoAnalisis,sDeterminacion,sUnidades,sValorPerros,sValorGatos"),
             n(IdTipoAnalisis()) + QLatin1Char(',') + sqlQuote(cell(nRow, colDeterminacion)) + QLatin1Char(',')
@@ -424,11 +424,12 @@ void CnsAnalisis::gd_evtRecInsert(qint32 nRow, bool& RV_bSuccess)
         const qint32 resultado = ado.RecInsert(
             QStringLiteral("CnsAnalisisConsulta"),
             QStringLiteral("nIdAnalisis,nIdConsulta,sTecnica,sResultado,sObservaciones"),
-            n(analisis) + QLatin1Char(',') + n(m_nIdConsulta) + QLatin1Char(',') + sqlQuote(cell(nRow, colTecnica))
+            n(analisis) + QLatin1Char(',') + n(consulta) + QLatin1Char(',') + sqlQuote(cell(nRow, colTecnica))
                 + QLatin1Char(',') + sqlQuote(cell(nRow, colResultado)) + QLatin1Char(',') + sqlQuote(cell(nRow, colObservaciones)));
         if (resultado <= 0)
             return;
         scope.Commit();
+        RecordWritten(consulta);
         gd->setnId(rp_Current, analisis);
         gd->setCellText(nRow, colIdAc, n(resultado));
         RV_bSuccess = true;
@@ -445,6 +446,9 @@ void CnsAnalisis::gd_evtRecEdit(qint32 nRow, qint32, bool& RV_bSuccess)
     try {
         CAdo& ado = G::Ado();
         TransactionScope scope(ado);
+        const qint32 consulta = RecordForWrite(ado);
+        if (consulta <= 0)
+            return;
         qint32 analisis = qint32(vbVal(cell(nRow, colId)));
         const QString determinacionVals = n(IdTipoAnalisis()) + QLatin1Char(',') + sqlQuote(cell(nRow, colDeterminacion))
                                           + QLatin1Char(',') + sqlQuote(cell(nRow, colUnidades)) + QLatin1Char(',')
@@ -460,7 +464,7 @@ void CnsAnalisis::gd_evtRecEdit(qint32 nRow, qint32, bool& RV_bSuccess)
                 return;
         }
         const QString resultadoFlds = QStringLiteral("nIdAnalisis,nIdConsulta,sTecnica,sResultado,sObservaciones");
-        const QString resultadoVals = n(analisis) + QLatin1Char(',') + n(m_nIdConsulta) + QLatin1Char(',')
+        const QString resultadoVals = n(analisis) + QLatin1Char(',') + n(consulta) + QLatin1Char(',')
                                       + sqlQuote(cell(nRow, colTecnica)) + QLatin1Char(',') + sqlQuote(cell(nRow, colResultado))
                                       + QLatin1Char(',') + sqlQuote(cell(nRow, colObservaciones));
         qint32 resultado = qint32(vbVal(cell(nRow, colIdAc)));
@@ -472,6 +476,7 @@ void CnsAnalisis::gd_evtRecEdit(qint32 nRow, qint32, bool& RV_bSuccess)
                 return;
         }
         scope.Commit();
+        RecordWritten(consulta);
         gd->setnId(rp_Current, analisis);
         gd->setCellText(nRow, colIdAc, n(resultado));
         RV_bSuccess = true;
@@ -612,7 +617,7 @@ void CnsAnalisis::printList()
 
 void CnsAnalisis::Informe()
 {
-    ConsultasInformes::Analisis(m_nIdConsulta, IdTipoAnalisis(), this);
+    ConsultasInformes::Analisis(IdConsulta(), IdTipoAnalisis(), this);
 }
 
 void CnsAnalisis::Form_QueryUnload(qint16& Cancel, qint16)
@@ -628,21 +633,25 @@ void CnsAnalisis::Form_QueryUnload(qint16& Cancel, qint16)
 }
 
 // A consult leaves everything as it was. A chosen type names the
-// consultation; without one, only the consultation this opening made, still
-// without results, is taken away again.
+// consultation; a new consultation nothing was written of does not exist,
+// so there is nothing to take away.
 void CnsAnalisis::closingWrite()
 {
-    if (isConsult() || m_nIdConsulta <= 0)
+    if (isConsult() || IdConsulta() <= 0)
+        return;
+    const QString name = cboTipoAnalisis_SC->currentIndex() >= 0 ? cboTipoAnalisis_SC->currentText() : QString();
+    if (name.isEmpty())
         return;
     CAdo& ado = G::Ado();
-    const QString where = QStringLiteral("nIdConsulta=") + n(m_nIdConsulta);
-    const QString name = cboTipoAnalisis_SC->currentIndex() >= 0 ? cboTipoAnalisis_SC->currentText() : QString();
     TransactionScope scope(ado);
-    if (!name.isEmpty())
-        ado.RecUpdate(QStringLiteral("Consultas"), QStringLiteral("sObservaciones"), sqlQuote(name), where);
-    else if (m_operation == rop_Insert && resultCount(m_nIdConsulta) == 0)
-        ado.RecDelete(QStringLiteral("Consultas"), where);
+    ado.RecUpdate(QStringLiteral("Consultas"), QStringLiteral("sObservaciones"), sqlQuote(name),
+                  QStringLiteral("nIdConsulta=") + n(IdConsulta()));
     scope.Commit();
+}
+
+void CnsAnalisis::NewRecordValues(QString& sFlds, QString& sVals)
+{
+    m_contexto.ValoresNuevos(sFlds, sVals);
 }
 
 void CnsAnalisis::failed(const char* procedure, const Q4Error& e) const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CardScreen.h"
+#include "ConsultaContexto.h"
 #include "GridEnums.h"
 
 #include <QString>
@@ -22,13 +23,15 @@ class CnsAnalisis;
 // The analyses sheet of a consultation: the results of one type of
 // laboratory analysis, one row per determination of the type, in a grid
 // that also keeps the catalogue of determinations. The consultation, how
-// the list opened it and the pet's species are read once, at load.
+// the list opened it and the pet come in the context the sheet is made
+// with; a new consultation is written with the sheet's first write of it (a
+// type chosen, a result row), so a sheet closed empty leaves nothing.
 class CnsAnalisis : public CardScreen
 {
     Q_OBJECT
 
 public:
-    explicit CnsAnalisis(QWidget* parent = nullptr);
+    explicit CnsAnalisis(const ConsultaContexto& contexto, QWidget* parent = nullptr);
     ~CnsAnalisis() override;
 
     // The grid's column widths (percent, columns 1 to 9) for a species and
@@ -55,7 +58,8 @@ public:
     bool DisplayInForm(qint32 nId) override;
     void CleanFields() override;
 
-    qint32 IdConsulta() const { return m_nIdConsulta; }
+    // The consultation (0 for a new one until its first write).
+    qint32 IdConsulta() const { return CurrentId(); }
     qint32 IdTipoAnalisis() const;
     QString Especie() const { return m_sEspecie; }
     CGrid* gd = nullptr;
@@ -67,6 +71,7 @@ protected:
     void Form_Load() override;
     void Form_Activate() override;
     void Form_QueryUnload(qint16& Cancel, qint16 UnloadMode) override;
+    void NewRecordValues(QString& sFlds, QString& sVals) override;
 
 private:
     void buildControls();
@@ -88,13 +93,12 @@ private:
     void gd_evtRecDelete(qint32 nRow, bool& RV_bSuccess);
 
     QString cell(qint32 nRow, qint32 nCol) const;
-    bool isConsult() const { return m_operation == rop_Consult; }
+    bool isConsult() const { return m_contexto.operacion == rop_Consult; }
     [[noreturn]] void failed(const char* procedure, const Q4Error& e) const;
 
     std::unique_ptr<Ui::CnsAnalisis> ui;
     CGridBar* m_gridBar = nullptr;
-    qint32 m_nIdConsulta = 0;
-    eRecOperation m_operation = rop_Consult;
+    const ConsultaContexto m_contexto;
     QString m_sEspecie;
     bool m_closed = false;
 };

@@ -81,4 +81,7 @@ const DefinicionHoja& CnsCardiologia::Hoja()
     return hoja;
 }
 
-CnsCardiologia::CnsCardiologia(QWidget* parent) : HojaEspecialidad(Hoja(), parent) {}
+CnsCardiologia::CnsCardiologia(const ConsultaContexto& contexto, QWidget* parent)
+    : HojaEspecialidad(Hoja(), contexto, parent)
+{
+}

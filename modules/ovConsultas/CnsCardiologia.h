@@ -10,7 +10,7 @@ class CnsCardiologia : public HojaEspecialidad
     Q_OBJECT
 
 public:
-    explicit CnsCardiologia(QWidget* parent = nullptr);
+    explicit CnsCardiologia(const ConsultaContexto& contexto, QWidget* parent = nullptr);
 
     static const DefinicionHoja& Hoja();
 };

@@ -110,4 +110,7 @@ const DefinicionHoja& CnsDermatologia::Hoja()
     return hoja;
 }
 
-CnsDermatologia::CnsDermatologia(QWidget* parent) : HojaEspecialidad(Hoja(), parent) {}
+CnsDermatologia::CnsDermatologia(const ConsultaContexto& contexto, QWidget* parent)
+    : HojaEspecialidad(Hoja(), contexto, parent)
+{
+}

@@ -10,7 +10,7 @@ class CnsDermatologia : public HojaEspecialidad
     Q_OBJECT
 
 public:
-    explicit CnsDermatologia(QWidget* parent = nullptr);
+    explicit CnsDermatologia(const ConsultaContexto& contexto, QWidget* parent = nullptr);
 
     static const DefinicionHoja& Hoja();
 };

@@ -75,8 +75,8 @@ const DefinicionHoja& CnsHospitalizacion::Hoja()
     return hoja;
 }
 
-CnsHospitalizacion::CnsHospitalizacion(QWidget* parent)
-    : HojaEspecialidad(Hoja(), parent,
+CnsHospitalizacion::CnsHospitalizacion(const ConsultaContexto& contexto, QWidget* parent)
+    : HojaEspecialidad(Hoja(), contexto, parent,
                        {Tool{QStringLiteral("Mascotas_NA"), QStringLiteral("Ir a Mascotas"), QChar(),
                              [this]() { Mascotas(); }}})
 {
@@ -194,12 +194,17 @@ void CnsHospitalizacion::gd_evtRecInsert(qint32, bool& RV_bSuccess)
 {
     CAdo& ado = G::Ado();
     TransactionScope scope(ado);
-    const qint32 id = gd->SendData_GridRow_To_Db(QString::fromLatin1(kTable), QString(), QStringLiteral("nIdConsulta"),
-                                                 QString::number(IdConsulta()));
+    // A treatment of a new consultation writes the consultation with it.
+    const qint32 consulta = RecordForWrite(ado);
+    const qint32 id = consulta <= 0 ? 0
+                                    : gd->SendData_GridRow_To_Db(QString::fromLatin1(kTable), QString(),
+                                                                 QStringLiteral("nIdConsulta"),
+                                                                 QString::number(consulta));
     RV_bSuccess = id > 0;
     if (!RV_bSuccess)
         return;
     scope.Commit();
+    RecordWritten(consulta);
     gd->setnId(rp_Current, id);
 }
 

@@ -22,7 +22,7 @@ class CnsHospitalizacion : public HojaEspecialidad
     Q_OBJECT
 
 public:
-    explicit CnsHospitalizacion(QWidget* parent = nullptr);
+    explicit CnsHospitalizacion(const ConsultaContexto& contexto, QWidget* parent = nullptr);
     ~CnsHospitalizacion() override;
 
     static const DefinicionHoja& Hoja();

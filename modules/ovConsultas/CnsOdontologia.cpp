@@ -72,4 +72,7 @@ const DefinicionHoja& CnsOdontologia::Hoja()
     return hoja;
 }
 
-CnsOdontologia::CnsOdontologia(QWidget* parent) : HojaEspecialidad(Hoja(), parent) {}
+CnsOdontologia::CnsOdontologia(const ConsultaContexto& contexto, QWidget* parent)
+    : HojaEspecialidad(Hoja(), contexto, parent)
+{
+}

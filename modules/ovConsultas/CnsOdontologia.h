@@ -10,7 +10,7 @@ class CnsOdontologia : public HojaEspecialidad
     Q_OBJECT
 
 public:
-    explicit CnsOdontologia(QWidget* parent = nullptr);
+    explicit CnsOdontologia(const ConsultaContexto& contexto, QWidget* parent = nullptr);
 
     static const DefinicionHoja& Hoja();
 };

@@ -107,4 +107,7 @@ const DefinicionHoja& CnsOftalmologia::Hoja()
     return hoja;
 }
 
-CnsOftalmologia::CnsOftalmologia(QWidget* parent) : HojaEspecialidad(Hoja(), parent) {}
+CnsOftalmologia::CnsOftalmologia(const ConsultaContexto& contexto, QWidget* parent)
+    : HojaEspecialidad(Hoja(), contexto, parent)
+{
+}

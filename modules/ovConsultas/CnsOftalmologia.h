@@ -10,7 +10,7 @@ class CnsOftalmologia : public HojaEspecialidad
     Q_OBJECT
 
 public:
-    explicit CnsOftalmologia(QWidget* parent = nullptr);
+    explicit CnsOftalmologia(const ConsultaContexto& contexto, QWidget* parent = nullptr);
 
     static const DefinicionHoja& Hoja();
 };

@@ -6,6 +6,7 @@
 #include "CnsHospitalizacion.h"
 #include "CnsOdontologia.h"
 #include "CnsOftalmologia.h"
+#include "ConsultaContexto.h"
 #include "ConsultasSql.h"
 
 #include "CardScreen.h"
@@ -19,7 +20,9 @@ namespace {
 template <class Sheet>
 Factory maker()
 {
-    return [](QWidget* parent) -> CardScreen* { return new Sheet(parent); };
+    return [](const ConsultaContexto& contexto, QWidget* parent) -> CardScreen* {
+        return new Sheet(contexto, parent);
+    };
 }
 
 // Code -> sheet; a specialty without a sheet yet holds an empty maker.
@@ -45,9 +48,9 @@ bool Has(qint16 nEspecialidad)
     return ConsultasSql::IsEspecialidad(nEspecialidad) && bool(table()[nEspecialidad]);
 }
 
-CardScreen* Make(qint16 nEspecialidad, QWidget* parent)
+CardScreen* Make(const ConsultaContexto& contexto, QWidget* parent)
 {
-    return Has(nEspecialidad) ? table()[nEspecialidad](parent) : nullptr;
+    return Has(contexto.nEspecialidad) ? table()[contexto.nEspecialidad](contexto, parent) : nullptr;
 }
 
 Replacement::Replacement(qint16 nEspecialidad, Factory factory) : m_especialidad(nEspecialidad)

@@ -1,6 +1,7 @@
 #include "Consultas.h"
 #include "ui_Consultas.h"
 
+#include "ConsultaContexto.h"
 #include "ConsultaSheets.h"
 #include "ConsultasSql.h"
 #include "GConsultas.h"
@@ -19,7 +20,6 @@
 #include "CAdo.h"
 #include "Notice.h"
 #include "Q4Error.h"
-#include "TransactionScope.h"
 #include "VbConvert.h"
 
 #include <QAbstractButton>
@@ -59,6 +59,10 @@ Consultas::Consultas(QWidget* parent) : ListScreen(parent), m_ui(std::make_uniqu
     setObjectName(QStringLiteral("Consultas"));
     setWindowTitle(QStringLiteral("Consultas"));
     buildControls();
+    connect(Cards(), &ListCards::CardClosed, this, [](const QString& sKind, qint32 nId, bool) {
+        if (sKind == kSheet && nId > 0)
+            G::gnIdConsulta = nId;
+    });
 }
 
 Consultas::~Consultas() = default;
@@ -146,7 +150,6 @@ bool Consultas::selectStartConsulta()
     dm->DefineFrom_nIdMascota(mascota);
     opEsp[especialidad]->setChecked(true);
     nEspecialidad = especialidad;
-    G::gnEspecialidad = especialidad;
     gd->SendData_Db_To_Grid();
     gd->FFO_Find(QStringLiteral("Id"), QString::number(G::gnIdConsultaInicio));
     gd->Focus(true);
@@ -159,7 +162,6 @@ void Consultas::opEsp_Click(qint16 nIndex)
         return;
     opEsp[nIndex]->setChecked(true);
     nEspecialidad = nIndex;
-    G::gnEspecialidad = nIndex;
     gd->SendData_Db_To_Grid();
     gd->Focus(true);
 }
@@ -261,27 +263,25 @@ void Consultas::AbrirConsulta()
         frm()->Focus(cboMascota_SN, true);
         return;
     }
-    const qint32 cliente = toNumber(dm->Dato(3));
+    ConsultaContexto contexto;
+    contexto.nIdConsulta = id > 0 ? id : 0;
+    contexto.nEspecialidad = especialidad;
+    contexto.operacion = operation;
+    contexto.nIdMascota = mascota;
+    contexto.nIdCliente = toNumber(dm->Dato(3));
+    contexto.sMascota = dm->Dato(1);
+    contexto.sEspecie = dm->Dato(2);
+    contexto.sCliente = dm->Dato(4);
+    contexto.nIdEmpleadoMascota = toNumber(dm->Dato(5));
+    // The picked pet and the consultation opened are the program's current
+    // ones; a new consultation's id is known once its sheet has written it.
     G::gnIdMascota = mascota;
-    G::gnIdClienteConsulta = cliente;
-    G::gsMascotaConsulta = dm->Dato(1);
-    G::gsEspecieMascota = dm->Dato(2);
-    G::gsClienteConsulta = dm->Dato(4);
-    G::gnIdEmpleadoMascota = toNumber(dm->Dato(5));
-    G::gnEspecialidad = especialidad;
-    G::gnConsultaOperacion = operation;
-    if (id <= 0) {
-        CAdo& ado = G::Ado();
-        TransactionScope scope(ado);
-        id = ado.RecInsert(QStringLiteral("Consultas"), ConsultasSql::NewFields(),
-                           ConsultasSql::NewValues(especialidad, G::gnWorkDate, mascota, cliente));
-        scope.Commit();
-    }
-    G::gnIdConsulta = id;
-    // The sheet holds the consultation's lock until it closes, a new one's
-    // too; a consult takes none.
-    Cards()->Open(kSheet, QStringLiteral("Consultas"), id, operation == rop_Consult ? cm_Consult : cm_Edit,
-                  [this, especialidad]() -> QWidget* { return ConsultaSheets::Make(especialidad, this); });
+    if (contexto.nIdConsulta > 0)
+        G::gnIdConsulta = contexto.nIdConsulta;
+    // The sheet holds the consultation's lock until it closes (a new one's
+    // from its first write); a consult takes none.
+    Cards()->Open(kSheet, QStringLiteral("Consultas"), contexto.nIdConsulta, contexto.Modo(),
+                  [this, contexto](qint32, eCardMode) -> QWidget* { return ConsultaSheets::Make(contexto, this); });
 }
 
 void Consultas::EditarObservaciones()

@@ -1,7 +1,6 @@
 #include "HojaEspecialidad.h"
 
 #include "ConsultasInformes.h"
-#include "GConsultas.h"
 #include "LConsultas.h"
 #include "UltimaVisita.h"
 
@@ -105,8 +104,9 @@ QString fieldText(const QWidget* w)
 
 } // namespace
 
-HojaEspecialidad::HojaEspecialidad(const DefinicionHoja& definicion, QWidget* parent, const QVector<Tool>& extraTools)
-    : CardScreen(parent), m_def(definicion)
+HojaEspecialidad::HojaEspecialidad(const DefinicionHoja& definicion, const ConsultaContexto& contexto, QWidget* parent,
+                                   const QVector<Tool>& extraTools)
+    : CardScreen(contexto.nIdConsulta, contexto.Modo(), parent), m_def(definicion), m_contexto(contexto)
 {
     setObjectName(QString::fromLatin1(m_def.tabla));
     setWindowTitle(G::Ado().Translate(QString::fromUtf8(m_def.titulo)));
@@ -384,25 +384,23 @@ void HojaEspecialidad::Failed(const char* sProcedure, const QString& sExtra) con
 void HojaEspecialidad::Form_Load()
 {
     try {
-        m_nIdConsulta = G::gnIdConsulta;
-        m_operation = G::gnConsultaOperacion;
-        m_sEspecie = G::gsEspecieMascota;
-        m_nIdMascota = G::gnIdMascota;
-        if (!G::gsMascotaConsulta.isEmpty())
-            m_caption = (G::gsMascotaConsulta + QStringLiteral(" / ") + G::gsClienteConsulta).left(kCaptionLength);
-        SetupRecord(QString::fromLatin1(m_def.tabla), QStringLiteral("nIdConsulta"), nullptr);
-        setCurrentId(m_nIdConsulta);
+        if (!m_contexto.sMascota.isEmpty())
+            m_caption = (m_contexto.sMascota + QStringLiteral(" / ") + m_contexto.sCliente).left(kCaptionLength);
+        // The record is the consultation; the binding reads and writes its
+        // sheet row (BindingSql).
+        SetupRecord(QStringLiteral("Consultas"), QStringLiteral("nIdConsulta"), nullptr);
+        setCurrentId(StartId());
         frm()->Ctls_Enable(QString(), !IsConsult());
         frm()->setReturnIsTab(G::gbReturnIsTab);
         fillCombos();
         SheetLoaded();
-        G::Ado().SendData_Db_To_Frm(this, rowSql());
+        if (IdConsulta() > 0)
+            G::Ado().SendData_Db_To_Frm(this, rowSql(IdConsulta()));
         m_tabs->setCurrentIndex(0);
         TabGeneral_Click();
+        croquisFilesFor(IdConsulta());
         for (qint32 i = 0; i < m_croquis.size(); ++i) {
-            m_croquisFiles << ConsultasInformes::Croquis(G::gsPicsPath, QString::fromLatin1(m_def.croquis[i].prefijo),
-                                                         m_nIdConsulta);
-            if (!CroquisCargar(i))
+            if (IdConsulta() <= 0 || !CroquisCargar(i))
                 CroquisNuevo(i);
         }
         frm()->DataAltered(true);
@@ -424,10 +422,22 @@ void HojaEspecialidad::fillCombos()
     }
 }
 
-QString HojaEspecialidad::rowSql() const
+QString HojaEspecialidad::rowSql(qint32 nIdConsulta) const
 {
     return QStringLiteral("SELECT * FROM ") + QLatin1String(m_def.tabla) + QStringLiteral(" WHERE nIdConsulta=")
-        + QString::number(m_nIdConsulta);
+        + QString::number(nIdConsulta);
+}
+
+QString HojaEspecialidad::BindingSql(qint32 nId, bool) const
+{
+    return rowSql(nId);
+}
+
+void HojaEspecialidad::croquisFilesFor(qint32 nIdConsulta)
+{
+    m_croquisFiles.clear();
+    for (const CroquisHoja& croquis : m_def.croquis)
+        m_croquisFiles << ConsultasInformes::Croquis(G::gsPicsPath, QString::fromLatin1(croquis.prefijo), nIdConsulta);
 }
 
 void HojaEspecialidad::Form_Activate()
@@ -435,7 +445,7 @@ void HojaEspecialidad::Form_Activate()
     try {
         if (frm()->FormCurrentState() == fcs_Loaded)
             applyLengths();
-        G::CaptionMascota(this);
+        G::CaptionMascota(this, m_contexto.nIdMascota);
         if (!m_caption.isEmpty())
             setWindowTitle(m_caption);
         G::SetupStatusBar(frm());
@@ -493,9 +503,9 @@ void HojaEspecialidad::TabGeneral_Click()
     }
 }
 
-bool HojaEspecialidad::DisplayInForm(qint32)
+bool HojaEspecialidad::DisplayInForm(qint32 nId)
 {
-    return G::Ado().SendData_Db_To_Frm(this, rowSql());
+    return G::Ado().SendData_Db_To_Frm(this, rowSql(nId));
 }
 
 void HojaEspecialidad::CleanFields() {}
@@ -507,7 +517,7 @@ void HojaEspecialidad::Form_QueryUnload(qint16&, qint16) {}
 
 QPixmap HojaEspecialidad::outline(const CroquisHoja& croquis) const
 {
-    const char* name = isCat(m_sEspecie) && croquis.contornoFelino ? croquis.contornoFelino : croquis.contorno;
+    const char* name = isCat(m_contexto.sEspecie) && croquis.contornoFelino ? croquis.contornoFelino : croquis.contorno;
     QPixmap picture(croquis.ancho, croquis.alto);
     picture.fill(Qt::white);
     QPainter painter(&picture);
@@ -596,6 +606,11 @@ bool HojaEspecialidad::SaveAllowed()
     return true;
 }
 
+void HojaEspecialidad::NewRecordValues(QString& sFlds, QString& sVals)
+{
+    m_contexto.ValoresNuevos(sFlds, sVals);
+}
+
 void HojaEspecialidad::BeforeBindingWrite(CAdo& ado, qint32 nId)
 {
     const QString table = QString::fromLatin1(m_def.tabla);
@@ -604,8 +619,9 @@ void HojaEspecialidad::BeforeBindingWrite(CAdo& ado, qint32 nId)
         ado.RecInsert(table, QStringLiteral("nIdConsulta"), QString::number(nId));
 }
 
-void HojaEspecialidad::SaveExtra(CAdo&, qint32)
+void HojaEspecialidad::SaveExtra(CAdo&, qint32 nId)
 {
+    croquisFilesFor(nId);
     for (qint32 i = 0; i < m_croquis.size(); ++i) {
         try {
             L::GuardarCroquis(m_croquis[i], m_croquisFiles.value(i));
@@ -613,7 +629,7 @@ void HojaEspecialidad::SaveExtra(CAdo&, qint32)
             throw CroquisNoGuardado{m_croquisFiles.value(i)};
         }
     }
-    UltimaVisita::ActualizarFechaUltimaVisitaEnFichaMascota(m_nIdMascota);
+    UltimaVisita::ActualizarFechaUltimaVisitaEnFichaMascota(m_contexto.nIdMascota);
 }
 
 bool HojaEspecialidad::Guardar()
@@ -635,5 +651,5 @@ void HojaEspecialidad::Informe()
     if (!IsConsult() && !Guardar())
         return;
     if (m_def.informe)
-        m_def.informe(m_nIdConsulta, this);
+        m_def.informe(IdConsulta(), this);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CardScreen.h"
+#include "ConsultaContexto.h"
 #include "GridEnums.h"
 
 #include <QString>
@@ -97,18 +98,19 @@ struct DefinicionHoja
 // fields and their binding to the sheet table, whose row is found by
 // nIdConsulta alone; combos listing the values their column holds; a
 // consult shows everything disabled but the tabs; the save writes the row
-// (added at the first save), the sketches and the pet's last visit in one
-// transaction; the preview saves, then shows the report; Escape closes
-// without a question. The consultation, how the list opened it and the
-// pet's species are read once, at load.
+// (added at the first save, and a new consultation's own row with it), the
+// sketches and the pet's last visit in one transaction; the preview saves,
+// then shows the report; Escape closes without a question, and a new
+// consultation never saved leaves nothing behind. The consultation, how the
+// list opened it and the pet come in the context the sheet is made with.
 class HojaEspecialidad : public CardScreen
 {
     Q_OBJECT
 
 public:
     // extraTools go before the preview and the save in the title bar.
-    explicit HojaEspecialidad(const DefinicionHoja& definicion, QWidget* parent = nullptr,
-                              const QVector<Tool>& extraTools = {});
+    HojaEspecialidad(const DefinicionHoja& definicion, const ConsultaContexto& contexto, QWidget* parent = nullptr,
+                     const QVector<Tool>& extraTools = {});
     ~HojaEspecialidad() override;
 
     const DefinicionHoja& Definicion() const { return m_def; }
@@ -117,8 +119,9 @@ public:
     PictureBox* Croquis(qint32 nIndex) const;
     QString CroquisFile(qint32 nIndex) const;
     QTabWidget* Tabs() const { return m_tabs; }
-    qint32 IdConsulta() const { return m_nIdConsulta; }
-    bool IsConsult() const { return m_operation == rop_Consult; }
+    // The consultation (0 for a new one until its first write).
+    qint32 IdConsulta() const { return CurrentId(); }
+    bool IsConsult() const { return m_contexto.operacion == rop_Consult; }
 
     // The length a field keeps (0: no limit).
     static int Longitud(const CampoHoja& campo);
@@ -146,7 +149,9 @@ protected:
     void Form_Activate() override;
     void Form_QueryUnload(qint16& Cancel, qint16 UnloadMode) override;
     bool SaveAllowed() override;
+    void NewRecordValues(QString& sFlds, QString& sVals) override;
     void BeforeBindingWrite(CAdo& ado, qint32 nId) override;
+    QString BindingSql(qint32 nId, bool bIsNew) const override;
     void SaveExtra(CAdo& ado, qint32 nId) override;
 
     // What a sheet adds to the steps of the frame.
@@ -155,7 +160,7 @@ protected:
     virtual void TabShown(qint32) {}
     // False: every frame stays enabled whatever tab shows.
     virtual bool HandlesTabs() const { return true; }
-    qint32 IdMascota() const { return m_nIdMascota; }
+    qint32 IdMascota() const { return m_contexto.nIdMascota; }
 
     QHBoxLayout* ToolRow() const { return m_toolRow; }
     QWidget* TabPage(qint32 nTab) const;
@@ -171,7 +176,8 @@ private:
     QWidget* buildPens(QWidget* parent);
     void fillCombos();
     void applyLengths();
-    QString rowSql() const;
+    QString rowSql(qint32 nIdConsulta) const;
+    void croquisFilesFor(qint32 nIdConsulta);
     QPixmap outline(const CroquisHoja& croquis) const;
     const CampoHoja* firstTooLong() const;
 
@@ -181,10 +187,7 @@ private:
     QVector<QGroupBox*> m_marcos;
     QVector<PictureBox*> m_croquis;
     QStringList m_croquisFiles;
-    qint32 m_nIdConsulta = 0;
-    qint32 m_nIdMascota = 0;
-    eRecOperation m_operation = rop_Consult;
-    QString m_sEspecie;
+    const ConsultaContexto m_contexto;
     QString m_caption;
     QColor m_penColor;
 };

@@ -8,7 +8,7 @@ namespace UltimaVisita {
 
 // Mascotas.dUltimaVisita of the pet := the session's working date; nothing
 // for pet 0. A sheet passes the pet the list's pickers named when it opened
-// (G::gnIdMascota). Joins the caller's transaction.
+// (its ConsultaContexto). Joins the caller's transaction.
 void ActualizarFechaUltimaVisitaEnFichaMascota(qint32 nIdMascota);
 
 } // namespace UltimaVisita

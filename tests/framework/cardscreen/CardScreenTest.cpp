@@ -29,8 +29,6 @@
 
 namespace {
 
-qint32 g_currentAnimal = 0;
-
 QLineEdit* field(QWidget* parent, const char* name, const char* column, int tabIndex, bool required)
 {
     auto* edit = new QLineEdit(parent);
@@ -50,7 +48,7 @@ QLineEdit* field(QWidget* parent, const char* name, const char* column, int tabI
 class AnimalCard : public CardScreen
 {
 public:
-    AnimalCard()
+    AnimalCard(qint32 nId, eCardMode mode) : CardScreen(nId, mode)
     {
         setObjectName(QStringLiteral("Animal"));
         auto* layout = new QVBoxLayout(this);
@@ -117,7 +115,7 @@ public:
     QString firstOrigin;
 
 protected:
-    void Form_Load() override { ShowStartRecord(g_currentAnimal); }
+    void Form_Load() override { ShowStartRecord(); }
     void NewRecordValues(QString& sFlds, QString& sVals) override
     {
         sFlds = QStringLiteral("sNombre");
@@ -209,9 +207,8 @@ protected:
     }
     AnimalCard* open(qint32 nId, eCardMode mode)
     {
-        g_currentAnimal = nId;
         m_list->cards->Open(QStringLiteral("Animal"), QStringLiteral("Animales"), nId, mode,
-                            []() { return new AnimalCard; });
+                            [](qint32 nCardId, eCardMode cardMode) { return new AnimalCard(nCardId, cardMode); });
         settle();
         return static_cast<AnimalCard*>(m_list->cards->Card(QStringLiteral("Animal")));
     }

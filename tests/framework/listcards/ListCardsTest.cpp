@@ -18,19 +18,28 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QTemporaryDir>
+#include <QVector>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
 namespace {
 
-qint32 g_currentId = 0;
+// What the list's factory was given, call by call.
+struct Made
+{
+    qint32 id;
+    eCardMode mode;
+    bool operator==(const Made&) const = default;
+};
+QVector<Made> g_made;
 
-// A card of one animal: its name and a flag, read from the current id.
+// A card of one animal: its name and a flag, read from the id its factory
+// gave it.
 class AnimalCard : public ScreenWidget
 {
 public:
-    AnimalCard()
+    AnimalCard(qint32 nId, eCardMode mode) : m_id(nId), m_mode(mode)
     {
         auto* layout = new QVBoxLayout(this);
         name = new QLineEdit(this);
@@ -49,12 +58,17 @@ public:
 protected:
     void Form_Load() override
     {
-        shownId = ListCards::ModeOf(this) == cm_New ? 0 : g_currentId;
+        EXPECT_EQ(ListCards::ModeOf(this), m_mode) << "the mode the factory was given is the card's";
+        shownId = m_mode == cm_New ? 0 : m_id;
         if (shownId > 0)
             name->setText(vbText(G::Ado().GetValue(QStringLiteral("Animales"),
                                                    QStringLiteral("nIdAnimal=") + QString::number(shownId),
                                                    QStringLiteral("sNombre"))));
     }
+
+private:
+    qint32 m_id;
+    eCardMode m_mode;
 };
 
 // A list of the animals whose record events open the card.
@@ -86,7 +100,10 @@ protected:
         gd->setColsCtlType(QStringLiteral("nt"));
         gd->setColsWidthPercent(QStringLiteral("10,90"));
         cards->FollowRecordEvents(gd, QStringLiteral("Animal"), QStringLiteral("Animales"),
-                                  []() { return new AnimalCard; }, [](qint32 nId) { g_currentId = nId; });
+                                  [](qint32 nId, eCardMode mode) {
+                                      g_made.append({nId, mode});
+                                      return new AnimalCard(nId, mode);
+                                  });
     }
 };
 
@@ -109,6 +126,7 @@ protected:
         settle();
         m_list = static_cast<AnimalList*>(m_host->MainScreen());
         m_list->gd->SendData_Db_To_Grid();
+        g_made.clear();
     }
     void TearDown() override
     {
@@ -189,6 +207,38 @@ TEST_F(ListCardsTest, AConsultationTakesNoLockAndShowsTheFieldsReadOnly)
     EXPECT_TRUE(CardLock::AllHeld().isEmpty());
     closeCard();
     EXPECT_EQ(lockOf(1), QStringLiteral("OTRO-PC|20240315|0930"));
+}
+
+// The factory is given the selected row's id and the mode of the grid's
+// action, an insertion id 0 whatever row is selected; a card already open
+// comes forward and nothing new is made.
+TEST_F(ListCardsTest, TheFactoryReceivesTheRowsIdAndTheMode)
+{
+    const struct { int row; qint16 button; Made made; } cases[] = {
+        {2, 2, {2, cm_Consult}},
+        {1, 3, {1, cm_Edit}},
+        {2, 4, {0, cm_New}},
+    };
+    for (const auto& c : cases) {
+        action(c.row, c.button);
+        ASSERT_NE(card(), nullptr) << c.button;
+        EXPECT_EQ(g_made, QVector<Made>{c.made}) << c.button;
+        EXPECT_EQ(card()->shownId, c.made.id) << c.button;
+        action(c.row == 1 ? 2 : 1, c.button);
+        EXPECT_EQ(g_made.size(), 1) << "an open card is brought forward, not made again";
+        closeCard();
+        g_made.clear();
+    }
+
+    // Opened directly: an id given with cm_New reaches the factory as 0.
+    m_list->cards->Open(QStringLiteral("Animal"), QStringLiteral("Animales"), 2, cm_New,
+                        [](qint32 nId, eCardMode mode) {
+                            g_made.append({nId, mode});
+                            return new AnimalCard(nId, mode);
+                        });
+    settle();
+    EXPECT_EQ(g_made, (QVector<Made>{{0, cm_New}}));
+    EXPECT_EQ(lockOf(2), QString());
 }
 
 TEST_F(ListCardsTest, AnInsertionOpensANewCardWithoutALock)

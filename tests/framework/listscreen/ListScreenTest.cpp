@@ -84,8 +84,10 @@ public:
                             [this]() { ++refreshed; }}});
         DeclareGridBar(bar, 0, CGridBar::ListImages(), lgd);
         DeclareGrid({grid, QStringLiteral("ntk"), QStringLiteral("10,60,30"), ckFullList_TX});
-        FollowRecordEvents(QStringLiteral("Animal"), QStringLiteral("Animales"),
-                           []() { return new ScreenWidget; }, [this](qint32 nId) { currentId = nId; });
+        FollowRecordEvents(QStringLiteral("Animal"), QStringLiteral("Animales"), [this](qint32 nId, eCardMode) {
+            currentId = nId;
+            return new ScreenWidget;
+        });
     }
 
     QLineEdit* txtNombre_TX;

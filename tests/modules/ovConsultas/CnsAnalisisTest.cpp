@@ -15,6 +15,7 @@
 #include "ImageBox.h"
 
 #include "CAdo.h"
+#include "MTasks.h"
 #include "Notice.h"
 
 #include <QApplication>
@@ -65,11 +66,9 @@ TEST(CnsAnalisisCols, WidthsFollowTheSpeciesExactlyAndTheTypesFlags)
 class CnsAnalisisSheet : public ConsultasFixture
 {
 protected:
-    std::unique_ptr<CnsAnalisis> open(qint32 nIdConsulta, eRecOperation operation)
+    std::unique_ptr<CnsAnalisis> open(qint32 nIdConsulta, eRecOperation operation, qint32 nIdMascota = 1)
     {
-        G::gnIdConsulta = nIdConsulta;
-        G::gnConsultaOperacion = operation;
-        auto sheet = std::make_unique<CnsAnalisis>();
+        auto sheet = std::make_unique<CnsAnalisis>(contexto(nIdConsulta, operation, nIdMascota));
         sheet->resize(800, 520);
         sheet->show();
         QApplication::processEvents();
@@ -170,7 +169,7 @@ struct CierreCase
 };
 
 const CierreCase cierreCases[] = {
-    {"NewWithoutTypeIsRemoved", rop_Insert, false, false, false, ""},
+    {"NewWithoutTypeLeavesNothing", rop_Insert, false, false, false, ""},
     {"NewWithTypeIsNamed", rop_Insert, true, false, true, "Bioquímica"},
     {"EditedWithoutTypeStays", rop_Edit, false, false, true, "Revisión"},
     {"EditedWithTypeIsNamed", rop_Edit, true, false, true, "Bioquímica"},
@@ -178,17 +177,25 @@ const CierreCase cierreCases[] = {
     {"ConsultedWithResultsWritesNothing", rop_Consult, false, true, true, "Revisión"},
 };
 
-TEST_P(CnsAnalisisSheet, ClosingWritesTheTypeOrRemovesOnlyTheConsultationThisOpeningMade)
+// A new consultation (rop_Insert) exists only once the sheet has written
+// something of it: a sheet closed without a type leaves no row behind.
+TEST_P(CnsAnalisisSheet, ClosingWritesTheTypeAndANewConsultationLeavesNothingUnlessWritten)
 {
     for (const CierreCase& c : cierreCases) {
         SCOPED_TRACE(c.name);
-        const qint32 consulta = addConsulta(1, 0, c.operation == rop_Insert ? QString() : QStringLiteral("Revisión"));
+        const bool nueva = c.operation == rop_Insert;
+        const qint32 before = number(QStringLiteral("SELECT COUNT(*) FROM Consultas"));
+        qint32 consulta = nueva ? 0 : addConsulta(1, 0, QStringLiteral("Revisión"));
         if (c.withResults)
             addResultado(consulta, 4);
         auto sheet = open(consulta, c.operation);
         if (c.chooseType)
             choose(*sheet, 1);
+        if (nueva)
+            consulta = sheet->IdConsulta();
         close(sheet);
+        if (nueva)
+            EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM Consultas")), before + (c.rowStays ? 1 : 0));
         EXPECT_EQ(consultas(consulta), c.rowStays ? 1 : 0);
         if (c.rowStays) {
             EXPECT_EQ(text(QStringLiteral("SELECT sObservaciones FROM Consultas WHERE nIdConsulta=")
@@ -198,6 +205,47 @@ TEST_P(CnsAnalisisSheet, ClosingWritesTheTypeOrRemovesOnlyTheConsultationThisOpe
     }
     // A consult shows the stored type but leaves the observations alone.
     EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM Consultas WHERE sObservaciones='Hemograma'")), 0);
+}
+
+// The first write of a new consultation (its type chosen, or a result row)
+// adds its row under this computer's lock, with the working date, the pet
+// and its client; later writes use the same row.
+TEST_P(CnsAnalisisSheet, ANewConsultationIsWrittenOnceByItsFirstWrite)
+{
+    const qint32 before = number(QStringLiteral("SELECT COUNT(*) FROM Consultas"));
+    auto sheet = open(0, rop_Insert, 2);
+    EXPECT_EQ(sheet->Especie(), QStringLiteral("Felina"));
+    EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM Consultas")), before);
+    choose(*sheet, 2);
+    const qint32 consulta = sheet->IdConsulta();
+    ASSERT_GT(consulta, 0);
+    choose(*sheet, 1);
+    EXPECT_EQ(sheet->IdConsulta(), consulta);
+    EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM Consultas")), before + 1);
+    EXPECT_EQ(resultados(consulta), 5);
+    const QString where = QStringLiteral(" FROM Consultas WHERE nIdConsulta=") + QString::number(consulta);
+    EXPECT_EQ(number(QStringLiteral("SELECT dConsulta") + where), G::gnWorkDate);
+    EXPECT_EQ(number(QStringLiteral("SELECT nIdMascota") + where), 2);
+    EXPECT_EQ(number(QStringLiteral("SELECT nIdCliente") + where),
+              number(QStringLiteral("SELECT nIdCliente FROM Mascotas WHERE nIdMascota=2")));
+    EXPECT_EQ(number(QStringLiteral("SELECT nEspecialidad") + where), 0);
+    EXPECT_TRUE(text(QStringLiteral("SELECT sLock") + where).startsWith(ComputerNameRead() + QLatin1Char('|')));
+    close(sheet);
+    EXPECT_EQ(text(QStringLiteral("SELECT sLock") + where).trimmed(), QString());
+
+    // A result row typed before any type was chosen writes the consultation too.
+    sheet = open(0, rop_Insert);
+    CGrid& gd = *sheet->gd;
+    const qint32 last = gd.Rows() - 1;
+    gd.Page_RowSelect(last);
+    gd.setCellText(last, 3, QStringLiteral("Calcio"));
+    bool ok = false;
+    emit gd.evtRecInsert(last, ok);
+    ASSERT_TRUE(ok);
+    const qint32 segunda = sheet->IdConsulta();
+    ASSERT_GT(segunda, consulta);
+    EXPECT_EQ(resultados(segunda), 1);
+    close(sheet);
 }
 
 TEST_P(CnsAnalisisSheet, ANewRowKeepsItsReferenceValuesAndAQuoteAsTyped)

@@ -35,9 +35,10 @@ void settle()
     }
 }
 
-// The analyses button's empty row opens the analyses sheet itself on the
-// new consultation, under its lock; the sheet closed without a type takes
-// the consultation with it and gives the lock back.
+// The analyses button's empty row opens the analyses sheet itself on a new
+// consultation of the picked pet. Closed without a type it leaves nothing;
+// a type chosen writes the consultation once, under its lock, and names it
+// when the sheet closes.
 TEST_P(ListWithAnalysesSheet, TheListOpensTheAnalysesSheetOnANewConsultation)
 {
     Mainform host([]() -> QWidget* { return new Consultas; });
@@ -52,29 +53,48 @@ TEST_P(ListWithAnalysesSheet, TheListOpensTheAnalysesSheetOnANewConsultation)
     QTest::mouseClick(list->opEsp[0], Qt::LeftButton);
     settle();
 
-    FlexGrid& fg = *list->gdConsultas;
-    const QPoint emptyRow = fg.cellRect(fg.Rows() - 1, 1).center();
-    QTest::mouseClick(&fg, Qt::LeftButton, {}, emptyRow);
-    QTest::mouseDClick(&fg, Qt::LeftButton, {}, emptyRow);
-    settle();
+    const auto openNew = [list]() {
+        FlexGrid& fg = *list->gdConsultas;
+        const QPoint emptyRow = fg.cellRect(fg.Rows() - 1, 1).center();
+        QTest::mouseClick(&fg, Qt::LeftButton, {}, emptyRow);
+        QTest::mouseDClick(&fg, Qt::LeftButton, {}, emptyRow);
+        settle();
+        return QPointer<CnsAnalisis>(qobject_cast<CnsAnalisis*>(list->Sheet()));
+    };
+    const auto closeSheet = [](QPointer<CnsAnalisis>& sheet) {
+        sheet->frm()->FormUnload();
+        QTest::qWaitFor([&sheet]() {
+            settle();
+            return sheet.isNull();
+        });
+        return sheet.isNull();
+    };
+    const qint64 before = G::Ado().GetCount(QStringLiteral("Consultas"), QString());
 
-    QPointer<CnsAnalisis> sheet = qobject_cast<CnsAnalisis*>(list->Sheet());
+    QPointer<CnsAnalisis> sheet = openNew();
     ASSERT_NE(sheet, nullptr);
-    const qint32 id = G::gnIdConsulta;
-    ASSERT_GT(id, 0);
-    EXPECT_EQ(sheet->IdConsulta(), id);
+    EXPECT_EQ(sheet->IdConsulta(), 0);
     EXPECT_EQ(sheet->Especie(), QStringLiteral("Canina"));
+    ASSERT_TRUE(closeSheet(sheet));
+    EXPECT_EQ(G::Ado().GetCount(QStringLiteral("Consultas"), QString()), before);
+
+    sheet = openNew();
+    ASSERT_NE(sheet, nullptr);
+    sheet->cboTipoAnalisis_SC->setCurrentIndex(sheet->cboTipoAnalisis_SC->findText(QStringLiteral("Hemograma")));
+    sheet->Display();
+    sheet->Display();
+    const qint32 id = sheet->IdConsulta();
+    ASSERT_GT(id, 0);
+    EXPECT_EQ(G::Ado().GetCount(QStringLiteral("Consultas"), QString()), before + 1);
     const QString where = QStringLiteral("nIdConsulta=") + QString::number(id);
     EXPECT_TRUE(text(QStringLiteral("SELECT sLock FROM Consultas WHERE ") + where)
                     .startsWith(ComputerNameRead() + QLatin1Char('|')));
-
-    sheet->frm()->FormUnload();
-    QTest::qWaitFor([&sheet]() {
-        settle();
-        return sheet.isNull();
-    });
-    ASSERT_TRUE(sheet.isNull());
-    EXPECT_EQ(G::Ado().GetCount(QStringLiteral("Consultas"), where), 0);
+    EXPECT_EQ(text(QStringLiteral("SELECT nIdMascota FROM Consultas WHERE ") + where), QStringLiteral("1"));
+    EXPECT_EQ(text(QStringLiteral("SELECT nEspecialidad FROM Consultas WHERE ") + where), QStringLiteral("0"));
+    ASSERT_TRUE(closeSheet(sheet));
+    EXPECT_EQ(text(QStringLiteral("SELECT sObservaciones FROM Consultas WHERE ") + where), QStringLiteral("Hemograma"));
+    EXPECT_EQ(text(QStringLiteral("SELECT sLock FROM Consultas WHERE ") + where).trimmed(), QString());
+    EXPECT_EQ(G::gnIdConsulta, id);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, ListWithAnalysesSheet, ::testing::Values(0, 1),

@@ -11,10 +11,7 @@
 
 namespace {
 
-const bool kConsultaReset = ClinicFixture::AddSessionReset([] {
-    G::gnIdConsulta = 0;
-    G::gnConsultaOperacion = rop_Consult;
-});
+const bool kConsultaReset = ClinicFixture::AddSessionReset([] { G::gnIdConsulta = 0; });
 
 const char* const sheetTables[] = {"Consultas", "TipoAnalisis", "CnsAnalisis", "CnsAnalisisConsulta",
                                    "CnsCardiologia", "CnsDermatologia", "CnsHospitalizacion",
@@ -67,6 +64,22 @@ qint32 ConsultasFixture::addConsulta(qint32 nIdMascota, qint32 nEspecialidad, co
                                   .arg(nIdMascota)
                                   .arg(cliente)
                                   .arg(sqlQuote(sObservaciones)));
+}
+
+ConsultaContexto ConsultasFixture::contexto(qint32 nIdConsulta, eRecOperation operation, qint32 nIdMascota,
+                                            qint16 nEspecialidad)
+{
+    ConsultaContexto c;
+    c.nIdConsulta = nIdConsulta;
+    c.nEspecialidad = nEspecialidad;
+    c.operacion = operation;
+    c.nIdMascota = nIdMascota;
+    c.nIdCliente =
+        number(QStringLiteral("SELECT nIdCliente FROM Mascotas WHERE nIdMascota=") + QString::number(nIdMascota));
+    c.sEspecie = text(QStringLiteral("SELECT sTipoEspecie FROM Mascotas LEFT JOIN TipoEspecie ON "
+                                     "Mascotas.nIdTipoEspecie=TipoEspecie.nIdTipoEspecie WHERE nIdMascota=")
+                      + QString::number(nIdMascota));
+    return c;
 }
 
 qint32 ConsultasFixture::addResultado(qint32 nIdConsulta, qint32 nIdAnalisis, const QString& sResultado)

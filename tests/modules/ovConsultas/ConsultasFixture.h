@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ClinicFixture.h"
+#include "ConsultaContexto.h"
 
 #include <QString>
 #include <QVariant>
@@ -19,6 +20,10 @@ protected:
     qint32 addConsulta(qint32 nIdMascota, qint32 nEspecialidad = 0, const QString& sObservaciones = QString());
     // A result row of a determination in a consultation; its id.
     qint32 addResultado(qint32 nIdConsulta, qint32 nIdAnalisis, const QString& sResultado = QString());
+    // What the list hands a sheet on that consultation (0: a new one) of the
+    // pet, its client and its species.
+    ConsultaContexto contexto(qint32 nIdConsulta, eRecOperation operation, qint32 nIdMascota = 1,
+                              qint16 nEspecialidad = 0);
     QString text(const QString& sql);
     qint32 number(const QString& sql);
 };

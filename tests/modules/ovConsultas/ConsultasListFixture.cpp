@@ -29,13 +29,6 @@ namespace {
 
 const bool kConsultasReset = ClinicFixture::AddSessionReset([] {
     G::gnIdConsulta = 0;
-    G::gnConsultaOperacion = rop_Consult;
-    G::gnEspecialidad = -1;
-    G::gnIdClienteConsulta = 0;
-    G::gsClienteConsulta.clear();
-    G::gsMascotaConsulta.clear();
-    G::gsEspecieMascota.clear();
-    G::gnIdEmpleadoMascota = 0;
     G::gnIdConsultaInicio = 0;
 });
 
@@ -80,7 +73,10 @@ const char* const kRows[] = {
 
 } // namespace
 
-HojaPrueba::HojaPrueba(QWidget* parent) : CardScreen(parent)
+HojaPrueba::HojaPrueba(const ConsultaContexto& contexto, QWidget* parent)
+    : CardScreen(contexto.nIdConsulta, contexto.Modo(), parent), nIdConsulta(contexto.nIdConsulta),
+      operacion(contexto.operacion), nIdMascota(contexto.nIdMascota), sEspecie(contexto.sEspecie),
+      nIdCliente(contexto.nIdCliente), m_contexto(contexto)
 {
     setObjectName(QStringLiteral("HojaPrueba"));
     setWindowTitle(QStringLiteral("Hoja"));
@@ -93,12 +89,12 @@ HojaPrueba::HojaPrueba(QWidget* parent) : CardScreen(parent)
 
 void HojaPrueba::Form_Load()
 {
-    nIdConsulta = G::gnIdConsulta;
-    operacion = G::gnConsultaOperacion;
-    nIdMascota = G::gnIdMascota;
-    sEspecie = G::gsEspecieMascota;
-    nIdCliente = G::gnIdClienteConsulta;
-    ShowStartRecord(G::gnIdConsulta);
+    ShowStartRecord();
+}
+
+void HojaPrueba::NewRecordValues(QString& sFlds, QString& sVals)
+{
+    m_contexto.ValoresNuevos(sFlds, sVals);
 }
 
 bool HojaPrueba::DisplayInForm(qint32)
@@ -110,7 +106,7 @@ void HojaPrueba::CleanFields() {}
 
 void HojaPrueba::SaveExtra(CAdo&, qint32)
 {
-    UltimaVisita::ActualizarFechaUltimaVisitaEnFichaMascota(G::gnIdMascota);
+    UltimaVisita::ActualizarFechaUltimaVisitaEnFichaMascota(m_contexto.nIdMascota);
 }
 
 void ConsultasListFixture::SetUp()
@@ -125,7 +121,9 @@ void ConsultasListFixture::SetUp()
         ado.Execute(QString::fromUtf8(sql));
     for (qint16 code = 0; code < ConsultasSql::kEspecialidades; ++code)
         m_sheets.push_back(std::make_unique<ConsultaSheets::Replacement>(
-            code, [](QWidget* parent) -> CardScreen* { return new HojaPrueba(parent); }));
+            code, [](const ConsultaContexto& contexto, QWidget* parent) -> CardScreen* {
+                return new HojaPrueba(contexto, parent);
+            }));
 }
 
 void ConsultasListFixture::TearDown()

@@ -3,6 +3,7 @@
 #include "ClinicFixture.h"
 
 #include "CardScreen.h"
+#include "ConsultaContexto.h"
 #include "ConsultaSheets.h"
 #include "GridEnums.h"
 
@@ -16,15 +17,15 @@
 class Mainform;
 class QLabel;
 
-// A sheet as the list opens it: it reads what the list hands it at its
-// load, and its save writes the pet's last visit as the specialty sheets'
-// saves do.
+// A sheet as the list opens it: it keeps what the list hands it, its first
+// save writes a new consultation, and its save writes the pet's last visit
+// as the specialty sheets' saves do.
 class HojaPrueba : public CardScreen
 {
     Q_OBJECT
 
 public:
-    explicit HojaPrueba(QWidget* parent = nullptr);
+    explicit HojaPrueba(const ConsultaContexto& contexto, QWidget* parent = nullptr);
 
     qint32 nIdConsulta = -1;
     eRecOperation operacion = rop_Delete;
@@ -37,10 +38,12 @@ public:
 
 protected:
     void Form_Load() override;
+    void NewRecordValues(QString& sFlds, QString& sVals) override;
     void SaveExtra(CAdo& ado, qint32 nId) override;
 
 private:
     QLabel* m_id = nullptr;
+    ConsultaContexto m_contexto;
 };
 
 // The clinic of ClinicFixture with the consultations' own tables: six

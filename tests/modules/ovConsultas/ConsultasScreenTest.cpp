@@ -161,9 +161,9 @@ TEST_P(ConsultasList, TheStartShowsThePetAndSelectsTheConsultationOfTheCommandLi
     }
 }
 
-// The empty last row makes a consultation of the picked pet and client on
-// the working date and opens its sheet under its lock; the sheet's save
-// writes the pet's last visit on the same date.
+// The empty last row opens the sheet of a new consultation of the picked
+// pet and client; the sheet's first save writes it, once, on the working
+// date and under its lock, with the pet's last visit on the same date.
 TEST_P(ConsultasList, ANewConsultationTakesTheWorkingDateThePetAndTheClient)
 {
     ASSERT_NE(G::gnWorkDate, vbText(QDate::currentDate().toString(QStringLiteral("yyyyMMdd"))).toInt());
@@ -175,24 +175,26 @@ TEST_P(ConsultasList, ANewConsultationTakesTheWorkingDateThePetAndTheClient)
     program.doubleClick(1, -1);
 
     const QString where = QStringLiteral("nEspecialidad=4");
-    ASSERT_EQ(count(QStringLiteral("Consultas"), where), 1);
+    EXPECT_EQ(count(QStringLiteral("Consultas"), QString()), 6) << "nothing is written before the sheet's save";
+    HojaPrueba* sheet = program.sheet();
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->nIdConsulta, 0);
+    EXPECT_EQ(sheet->operacion, rop_Insert);
+    EXPECT_EQ(sheet->nIdMascota, 2);
+    EXPECT_EQ(sheet->nIdCliente, 1);
+    EXPECT_EQ(sheet->sEspecie, QStringLiteral("Gato"));
+    EXPECT_EQ(sheet->CurrentId(), 0);
+
+    ASSERT_TRUE(sheet->Save());
+    ASSERT_TRUE(sheet->Save());
+    ASSERT_EQ(count(QStringLiteral("Consultas"), where), 1) << "the second save writes the same consultation";
     CAdo& ado = G::Ado();
     const int id = vbText(ado.GetValue(QStringLiteral("Consultas"), where, QStringLiteral("nIdConsulta"))).toInt();
     for (const auto& [field, value] : {std::pair{"dConsulta", 20240315}, {"nIdMascota", 2}, {"nIdCliente", 1}})
         EXPECT_EQ(vbText(ado.GetValue(QStringLiteral("Consultas"), where, QString::fromLatin1(field))).toInt(), value)
             << field;
-
-    HojaPrueba* sheet = program.sheet();
-    ASSERT_NE(sheet, nullptr);
-    EXPECT_EQ(sheet->nIdConsulta, id);
-    EXPECT_EQ(sheet->operacion, rop_Insert);
-    EXPECT_EQ(sheet->nIdMascota, 2);
-    EXPECT_EQ(sheet->nIdCliente, 1);
-    EXPECT_EQ(sheet->sEspecie, QStringLiteral("Gato"));
     EXPECT_EQ(sheet->CurrentId(), id);
     EXPECT_TRUE(ownLock(id)) << "a new consultation is locked while its sheet is open";
-
-    ASSERT_TRUE(sheet->Save());
     EXPECT_EQ(vbText(ado.GetValue(QStringLiteral("Mascotas"), QStringLiteral("nIdMascota=2"),
                                   QStringLiteral("dUltimaVisita")))
                   .toInt(),
@@ -208,6 +210,20 @@ TEST_P(ConsultasList, ANewConsultationTakesTheWorkingDateThePetAndTheClient)
                                   QStringLiteral("dUltimaVisita")))
                   .toInt(),
               20240315);
+}
+
+// The sheet of a new consultation closed unsaved leaves nothing to take
+// away: no consultation, no lock.
+TEST_P(ConsultasList, ANewConsultationsSheetClosedUnsavedWritesNothing)
+{
+    ConsultasProgram program;
+    program.pick(kToby, kAna);
+    clickEspecialidad(program.list(), 2);
+    program.doubleClick(1, -1);
+    ASSERT_NE(program.sheet(), nullptr);
+    program.closeSheet();
+    EXPECT_EQ(count(QStringLiteral("Consultas"), QString()), 6);
+    EXPECT_TRUE(CardLock::AllHeld().isEmpty());
 }
 
 // Pickers that name no pet of the client (or no pet at all) create nothing.

@@ -13,6 +13,7 @@
 
 #include "GConsultas.h"
 
+#include "CardLock.h"
 #include "G.h"
 
 #include "ImageBox.h"
@@ -24,6 +25,7 @@
 #include "CGrid.h"
 
 #include "CAdo.h"
+#include "MTasks.h"
 #include "Notice.h"
 
 #include <QApplication>
@@ -97,19 +99,29 @@ QString valueFor(const CampoHoja& campo, int n)
     return (head + QString(length > 0 ? length : 300, QLatin1Char('x'))).left(length > 0 ? length : 300);
 }
 
-using Maker = std::function<HojaEspecialidad*()>;
+using Maker = std::function<HojaEspecialidad*(const ConsultaContexto&)>;
+
+template <class Sheet>
+HojaEspecialidad* hoja(const ConsultaContexto& contexto)
+{
+    return new Sheet(contexto);
+}
 
 class HojasEspecialidad : public ConsultasFixture
 {
 protected:
+    // The names the list's pickers give the sheets opened next.
+    QString sMascota;
+    QString sCliente;
+
     std::unique_ptr<HojaEspecialidad> open(const Maker& make, qint32 nIdConsulta, eRecOperation operation,
                                            qint32 nIdMascota = 1, const QString& sEspecie = QStringLiteral("Canina"))
     {
-        G::gnIdConsulta = nIdConsulta;
-        G::gnConsultaOperacion = operation;
-        G::gnIdMascota = nIdMascota;
-        G::gsEspecieMascota = sEspecie;
-        std::unique_ptr<HojaEspecialidad> sheet(make());
+        ConsultaContexto c = contexto(nIdConsulta, operation, nIdMascota);
+        c.sEspecie = sEspecie;
+        c.sMascota = sMascota;
+        c.sCliente = sCliente;
+        std::unique_ptr<HojaEspecialidad> sheet(make(c));
         sheet->resize(1100, 720);
         sheet->show();
         QApplication::processEvents();
@@ -148,25 +160,25 @@ protected:
 
 TEST_P(HojasEspecialidad, CardiologyKeepsEveryFieldOfItsTable)
 {
-    roundTrip([] { return new CnsCardiologia; }, 2);
+    roundTrip(hoja<CnsCardiologia>, 2);
 }
 
 TEST_P(HojasEspecialidad, DermatologyKeepsEveryFieldOfItsTableTheCrossedCombosIncluded)
 {
-    roundTrip([] { return new CnsDermatologia; }, 3);
+    roundTrip(hoja<CnsDermatologia>, 3);
     // The combo beside " Distribución" edits sDistribucion.
     EXPECT_EQ(text(QStringLiteral("SELECT sDistribucion FROM CnsDermatologia")).left(3), QStringLiteral("9O\""));
 }
 
 TEST_P(HojasEspecialidad, OdontologyKeepsEveryFieldOfItsTable)
 {
-    roundTrip([] { return new CnsOdontologia; }, 4);
+    roundTrip(hoja<CnsOdontologia>, 4);
 }
 
 TEST_P(HojasEspecialidad, ALongerPasteIsRefusedAtSaveAndANewSheetWritesNoRowUntilSaved)
 {
     const qint32 consulta = addConsulta(1, 2);
-    auto sheet = open([] { return new CnsCardiologia; }, consulta, rop_Edit);
+    auto sheet = open(hoja<CnsCardiologia>, consulta, rop_Edit);
     EXPECT_EQ(rows("CnsCardiologia", consulta), 0);
     setText(sheet->Control(QStringLiteral("tEcg3_TX")), QString(51, QLatin1Char('e')));
     EXPECT_FALSE(sheet->Guardar());
@@ -184,7 +196,7 @@ TEST_P(HojasEspecialidad, ALongerPasteIsRefusedAtSaveAndANewSheetWritesNoRowUnti
 TEST_P(HojasEspecialidad, TypingStopsAtTheFieldsLimit)
 {
     const qint32 consulta = addConsulta(1, 2);
-    auto sheet = open([] { return new CnsCardiologia; }, consulta, rop_Edit);
+    auto sheet = open(hoja<CnsCardiologia>, consulta, rop_Edit);
     sheet->Tabs()->setCurrentIndex(1);
     auto* field = qobject_cast<QLineEdit*>(sheet->Control(QStringLiteral("tEcg1_TX")));
     field->setFocus();
@@ -201,7 +213,7 @@ TEST_P(HojasEspecialidad, AConsultShowsTheValuesDisabledWithUsableTabsAndWritesN
     const qint32 consulta = addConsulta(1, 2);
     ASSERT_TRUE(G::Ado().Execute(QStringLiteral("INSERT INTO CnsCardiologia (nIdConsulta, sRitmo, bTosDiurna) VALUES (")
                                  + QString::number(consulta) + QStringLiteral(", 'Sinusal', TRUE)")));
-    auto sheet = open([] { return new CnsCardiologia; }, consulta, rop_Consult);
+    auto sheet = open(hoja<CnsCardiologia>, consulta, rop_Consult);
     auto* ritmo = sheet->Control(QStringLiteral("tEcg1_TX"));
     EXPECT_EQ(textOf(ritmo), QStringLiteral("Sinusal"));
     EXPECT_EQ(textOf(sheet->Control(QStringLiteral("kTosDiurna_TX"))), QStringLiteral("1"));
@@ -226,7 +238,7 @@ TEST_P(HojasEspecialidad, AConsultShowsTheValuesDisabledWithUsableTabsAndWritesN
 TEST_P(HojasEspecialidad, ThePreviewSavesFirstThenShowsTheSheetsReport)
 {
     const qint32 consulta = addConsulta(1, 2);
-    auto sheet = open([] { return new CnsCardiologia; }, consulta, rop_Edit);
+    auto sheet = open(hoja<CnsCardiologia>, consulta, rop_Edit);
     setText(sheet->Control(QStringLiteral("cboTos_TX")), QStringLiteral("Seca"));
     ViewerRecorder recorder;
     EXPECT_TRUE(sheet->RunTool(QStringLiteral("Informe_NA")));
@@ -238,9 +250,9 @@ TEST_P(HojasEspecialidad, ThePreviewSavesFirstThenShowsTheSheetsReport)
 
 TEST_P(HojasEspecialidad, TheCaptionIsThePetAndTheClientCutToThirtyCharacters)
 {
-    G::gsMascotaConsulta = QStringLiteral("Misi");
-    G::gsClienteConsulta = QStringLiteral("Ana Ruiz Gómez de la Fuente Larga");
-    auto sheet = open([] { return new CnsCardiologia; }, addConsulta(2, 2), rop_Edit, 2);
+    sMascota = QStringLiteral("Misi");
+    sCliente = QStringLiteral("Ana Ruiz Gómez de la Fuente Larga");
+    auto sheet = open(hoja<CnsCardiologia>, addConsulta(2, 2), rop_Edit, 2);
     QEvent activate(QEvent::WindowActivate);
     QApplication::sendEvent(sheet.get(), &activate);
     EXPECT_EQ(sheet->windowTitle(), QStringLiteral("Misi / Ana Ruiz Gómez de la Fu"));
@@ -249,7 +261,7 @@ TEST_P(HojasEspecialidad, TheCaptionIsThePetAndTheClientCutToThirtyCharacters)
 TEST_P(HojasEspecialidad, EscapeClosesWithoutSavingOrAsking)
 {
     const qint32 consulta = addConsulta(1, 2);
-    auto sheet = open([] { return new CnsCardiologia; }, consulta, rop_Edit);
+    auto sheet = open(hoja<CnsCardiologia>, consulta, rop_Edit);
     auto* field = sheet->Control(QStringLiteral("cboPostura_TX"));
     field->setFocus();
     QTest::keyClicks(field, QStringLiteral("Decubito"));
@@ -259,6 +271,62 @@ TEST_P(HojasEspecialidad, EscapeClosesWithoutSavingOrAsking)
     EXPECT_EQ(rows("CnsCardiologia", consulta), 0);
 }
 
+// The sheet of a new consultation writes nothing until its first save; that
+// save writes the consultation (specialty, working date, pet and client) and
+// its sheet row once, under this computer's lock, and the sketch under the
+// new consultation's number.
+TEST_P(HojasEspecialidad, ANewConsultationIsWrittenByTheSheetsFirstSaveOnly)
+{
+    const ConsultaContexto nueva = contexto(0, rop_Insert, 2, 3);
+    const auto make = [&nueva]() {
+        std::unique_ptr<HojaEspecialidad> sheet(new CnsDermatologia(nueva));
+        sheet->resize(1100, 720);
+        sheet->show();
+        QApplication::processEvents();
+        return sheet;
+    };
+    const qint32 before = number(QStringLiteral("SELECT COUNT(*) FROM Consultas"));
+    const qint32 sheetRows = number(QStringLiteral("SELECT COUNT(*) FROM CnsDermatologia"));
+    auto sheet = make();
+    EXPECT_EQ(sheet->IdConsulta(), 0);
+    sheet.reset();
+    EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM Consultas")), before) << "closed unsaved";
+    EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM CnsDermatologia")), sheetRows);
+    EXPECT_TRUE(CardLock::AllHeld().isEmpty());
+
+    sheet = make();
+    const CampoHoja* texto = nullptr;
+    for (const CampoHoja& campo : sheet->Definicion().campos)
+        if (!texto && campo.tipo == TipoCampo::Texto)
+            texto = &campo;
+    ASSERT_NE(texto, nullptr);
+    setText(sheet->Control(QString::fromLatin1(texto->control)), QStringLiteral("Prurito"));
+    ASSERT_TRUE(sheet->Guardar());
+    const qint32 id = sheet->IdConsulta();
+    ASSERT_GT(id, 0);
+    ASSERT_TRUE(sheet->Guardar());
+    EXPECT_EQ(sheet->IdConsulta(), id);
+    EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM Consultas")), before + 1);
+    EXPECT_EQ(rows("CnsDermatologia", id), 1);
+    const QString where = QStringLiteral(" FROM Consultas WHERE nIdConsulta=") + QString::number(id);
+    EXPECT_EQ(number(QStringLiteral("SELECT nEspecialidad") + where), 3);
+    EXPECT_EQ(number(QStringLiteral("SELECT dConsulta") + where), G::gnWorkDate);
+    EXPECT_EQ(number(QStringLiteral("SELECT nIdMascota") + where), 2);
+    EXPECT_EQ(number(QStringLiteral("SELECT nIdCliente") + where), nueva.nIdCliente);
+    EXPECT_EQ(text(QStringLiteral("SELECT ") + QLatin1String(texto->columna) + QStringLiteral(" FROM CnsDermatologia "
+                                                                                        "WHERE nIdConsulta=")
+                   + QString::number(id)),
+              QStringLiteral("Prurito"));
+    EXPECT_TRUE(text(QStringLiteral("SELECT sLock") + where).startsWith(ComputerNameRead() + QLatin1Char('|')));
+    const QString sketch = ConsultasInformes::Croquis(G::gsPicsPath,
+                                                      QString::fromLatin1(sheet->Definicion().croquis[0].prefijo), id);
+    EXPECT_EQ(sheet->CroquisFile(0), sketch);
+    EXPECT_TRUE(QFile::exists(sketch));
+    EXPECT_EQ(number(QStringLiteral("SELECT dUltimaVisita FROM Mascotas WHERE nIdMascota=2")), G::gnWorkDate);
+    sheet.reset();
+    EXPECT_EQ(text(QStringLiteral("SELECT sLock") + where).trimmed(), QString());
+}
+
 TEST_P(HojasEspecialidad, CombosListTheTrimmedNonEmptyValuesOfTheirOwnColumn)
 {
     for (const char* values : {"(NULL, ' Seca ', 'Rosadas')", "(NULL, '', 'Pálidas')", "(NULL, 'Productiva', NULL)",
@@ -266,7 +334,7 @@ TEST_P(HojasEspecialidad, CombosListTheTrimmedNonEmptyValuesOfTheirOwnColumn)
         ASSERT_TRUE(G::Ado().Execute(QStringLiteral("INSERT INTO CnsCardiologia (nIdConsulta, sTos, sMucosas) VALUES ")
                                      + QString::fromUtf8(values)));
     }
-    auto sheet = open([] { return new CnsCardiologia; }, addConsulta(1, 2), rop_Edit);
+    auto sheet = open(hoja<CnsCardiologia>, addConsulta(1, 2), rop_Edit);
     const auto items = [&](const char* name) {
         auto* combo = qobject_cast<QComboBox*>(sheet->Control(QString::fromLatin1(name)));
         QSet<QString> listed;
@@ -282,12 +350,12 @@ TEST_P(HojasEspecialidad, CombosListTheTrimmedNonEmptyValuesOfTheirOwnColumn)
 
 TEST_P(HojasEspecialidad, OphthalmologyKeepsEveryFieldOfItsTable)
 {
-    roundTrip([] { return new CnsOftalmologia; }, 5);
+    roundTrip(hoja<CnsOftalmologia>, 5);
 }
 
 TEST_P(HojasEspecialidad, HospitalisationKeepsEveryFieldOfItsTable)
 {
-    roundTrip([] { return new CnsHospitalizacion; }, 1);
+    roundTrip(hoja<CnsHospitalizacion>, 1);
 }
 
 // ---- hospitalisation -----------------------------------------------------------
@@ -321,7 +389,7 @@ TEST(CnsHospitalizacionDias, BothDaysCountAndATextThatIsNoDateCountsAsEmpty)
 
 TEST_P(HojasEspecialidad, TheDaysLabelFollowsTheDatesAndStaysWhenADateIsClearedOrNoDate)
 {
-    auto made = open([] { return new CnsHospitalizacion; }, addConsulta(1, 1), rop_Edit);
+    auto made = open(hoja<CnsHospitalizacion>, addConsulta(1, 1), rop_Edit);
     auto* sheet = static_cast<CnsHospitalizacion*>(made.get());
     auto* label = qobject_cast<QLabel*>(sheet->Control(QStringLiteral("lDiasHospitalizado_NU")));
     setText(sheet->Control(QStringLiteral("tIngreso_LD")), QStringLiteral("30/04/2024"));
@@ -340,7 +408,7 @@ TEST_P(HojasEspecialidad, TreatmentsAreWrittenByTheGridRefusedWithoutTheirRequir
     ASSERT_TRUE(G::Ado().Execute(QStringLiteral(
         "INSERT INTO ProductosServicios (sProductoServicio) VALUES ('Suero'), ('Amoxicilina'), ('Suero')")));
     const qint32 consulta = addConsulta(1, 1);
-    auto made = open([] { return new CnsHospitalizacion; }, consulta, rop_Edit);
+    auto made = open(hoja<CnsHospitalizacion>, consulta, rop_Edit);
     auto* sheet = static_cast<CnsHospitalizacion*>(made.get());
     CGrid& gd = *sheet->gd;
     const qint32 last = gd.Rows() - 1;
@@ -366,7 +434,7 @@ TEST_P(HojasEspecialidad, TreatmentsAreWrittenByTheGridRefusedWithoutTheirRequir
     made.reset();
 
     // Escape after the grid wrote the treatment: the treatment stays.
-    made = open([] { return new CnsHospitalizacion; }, consulta, rop_Edit);
+    made = open(hoja<CnsHospitalizacion>, consulta, rop_Edit);
     sheet = static_cast<CnsHospitalizacion*>(made.get());
     ASSERT_GE(sheet->gd->Rows(), 2);
     EXPECT_EQ(sheet->gd->CellText(1, 4), QStringLiteral("Suero"));
@@ -389,7 +457,7 @@ TEST_P(HojasEspecialidad, TreatmentsAreWrittenByTheGridRefusedWithoutTheirRequir
 
 TEST_P(HojasEspecialidad, ThePetToolStartsTheClientsProgramOnThePet)
 {
-    auto sheet = open([] { return new CnsHospitalizacion; }, addConsulta(2, 1), rop_Edit, 2);
+    auto sheet = open(hoja<CnsHospitalizacion>, addConsulta(2, 1), rop_Edit, 2);
     EXPECT_TRUE(sheet->RunTool(QStringLiteral("Mascotas_NA")));
     EXPECT_EQ(commandLineOf(QStringLiteral("ovClientesMascotas")), QStringLiteral("Admin:|20240315||2"));
 }
@@ -424,7 +492,7 @@ QColor shown(PictureBox* box, QPoint at)
 TEST_P(HojasEspecialidad, StrokesStayAcrossATabChangeAndTheSaveWritesThemAsAJpeg)
 {
     const qint32 consulta = addConsulta(1, 3);
-    auto sheet = open([] { return new CnsDermatologia; }, consulta, rop_Edit);
+    auto sheet = open(hoja<CnsDermatologia>, consulta, rop_Edit);
     ASSERT_TRUE(sheet->Guardar());  // a stored sketch from now on
     const QString file = sheet->CroquisFile(0);
     EXPECT_EQ(QFileInfo(file).fileName(), QStringLiteral("DER%1").arg(consulta, 5, 10, QLatin1Char('0')));
@@ -445,14 +513,14 @@ TEST_P(HojasEspecialidad, StrokesStayAcrossATabChangeAndTheSaveWritesThemAsAJpeg
     EXPECT_FALSE(reddish(stored.pixelColor(110, 100)));
     sheet.reset();
 
-    sheet = open([] { return new CnsDermatologia; }, consulta, rop_Edit);
+    sheet = open(hoja<CnsDermatologia>, consulta, rop_Edit);
     EXPECT_TRUE(reddish(shown(sheet->Croquis(0), QPoint(110, 60))));
 }
 
 TEST_P(HojasEspecialidad, EraseGivesTheBlankOutlineAndEscapeKeepsTheFileAsItWas)
 {
     const qint32 consulta = addConsulta(1, 4);
-    auto sheet = open([] { return new CnsOdontologia; }, consulta, rop_Edit);
+    auto sheet = open(hoja<CnsOdontologia>, consulta, rop_Edit);
     const QImage blank = sheet->Croquis(0)->Picture().toImage();
     sheet->Tabs()->setCurrentIndex(1);
     stroke(sheet->Croquis(0), QPoint(30, 30), QPoint(90, 30));
@@ -468,7 +536,7 @@ TEST_P(HojasEspecialidad, EraseGivesTheBlankOutlineAndEscapeKeepsTheFileAsItWas)
 TEST_P(HojasEspecialidad, TheOutlineIsTheCatsOnlyForFelinaOrFelineExactly)
 {
     const auto outlineFor = [&](const char* especie) {
-        auto sheet = open([] { return new CnsDermatologia; }, addConsulta(1, 3), rop_Edit, 1,
+        auto sheet = open(hoja<CnsDermatologia>, addConsulta(1, 3), rop_Edit, 1,
                           QString::fromUtf8(especie));
         return sheet->Croquis(0)->Picture().toImage();
     };
@@ -482,7 +550,7 @@ TEST_P(HojasEspecialidad, TheOutlineIsTheCatsOnlyForFelinaOrFelineExactly)
 
 TEST_P(HojasEspecialidad, ThePensColourAndWidthAndAnActivationBringsBackRedAndNormal)
 {
-    auto sheet = open([] { return new CnsDermatologia; }, addConsulta(1, 3), rop_Edit);
+    auto sheet = open(hoja<CnsDermatologia>, addConsulta(1, 3), rop_Edit);
     sheet->Tabs()->setCurrentIndex(2);
     PictureBox* box = sheet->Croquis(0);
     const qint32 colors[] = {255, 0xFF0000, 65280, 0xFFFF, 0xFF00FF};
@@ -517,8 +585,8 @@ TEST_P(HojasEspecialidad, AStoredSketchThatIsNoPictureOpensOnTheBlankOutline)
     ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
     broken.write("no picture at all");
     broken.close();
-    auto sheet = open([] { return new CnsDermatologia; }, consulta, rop_Edit, 2, QStringLiteral("Felina"));
-    auto blank = open([] { return new CnsDermatologia; }, addConsulta(2, 3), rop_Edit, 2, QStringLiteral("Felina"));
+    auto sheet = open(hoja<CnsDermatologia>, consulta, rop_Edit, 2, QStringLiteral("Felina"));
+    auto blank = open(hoja<CnsDermatologia>, addConsulta(2, 3), rop_Edit, 2, QStringLiteral("Felina"));
     EXPECT_EQ(sheet->Croquis(0)->Picture().toImage(), blank->Croquis(0)->Picture().toImage());
     ASSERT_TRUE(sheet->Guardar());  // and the next save writes a picture again
     EXPECT_EQ(PicFormat32::FormatOf(sheet->CroquisFile(0)), QStringLiteral("jpeg"));
@@ -528,7 +596,7 @@ TEST_P(HojasEspecialidad, AMissingPicturesFolderIsCreatedAtTheSave)
 {
     G::gsPicsPath = m_root.filePath(QStringLiteral("Data/Nueva/Pics"));
     const qint32 consulta = addConsulta(1, 4);
-    auto sheet = open([] { return new CnsOdontologia; }, consulta, rop_Edit);
+    auto sheet = open(hoja<CnsOdontologia>, consulta, rop_Edit);
     ASSERT_TRUE(sheet->Guardar());
     EXPECT_EQ(PicFormat32::FormatOf(sheet->CroquisFile(0)), QStringLiteral("jpeg"));
 }
@@ -536,7 +604,7 @@ TEST_P(HojasEspecialidad, AMissingPicturesFolderIsCreatedAtTheSave)
 TEST_P(HojasEspecialidad, ASketchThatCannotBeWrittenRollsTheSaveBackAndKeepsTheSheetAndItsDrawing)
 {
     const qint32 consulta = addConsulta(1, 3);
-    auto sheet = open([] { return new CnsDermatologia; }, consulta, rop_Edit);
+    auto sheet = open(hoja<CnsDermatologia>, consulta, rop_Edit);
     ASSERT_TRUE(QDir().mkpath(sheet->CroquisFile(0)));  // a folder where the file goes
     setText(sheet->Control(QStringLiteral("tAspecto1_TX")), QStringLiteral("Seca"));
     sheet->Tabs()->setCurrentIndex(2);
@@ -552,7 +620,7 @@ TEST_P(HojasEspecialidad, ASketchThatCannotBeWrittenRollsTheSaveBackAndKeepsTheS
 TEST_P(HojasEspecialidad, TheFourEyeSketchesStartOnTheirOutlinesAreErasedOneByOneAndStoredEach)
 {
     const qint32 consulta = addConsulta(1, 5);
-    auto sheet = open([] { return new CnsOftalmologia; }, consulta, rop_Edit);
+    auto sheet = open(hoja<CnsOftalmologia>, consulta, rop_Edit);
     QVector<QImage> blank;
     for (int i = 0; i < 4; ++i)
         blank << sheet->Croquis(i)->Picture().toImage();
@@ -591,7 +659,7 @@ TEST_P(HojasEspecialidad, TheFourEyeSketchesStartOnTheirOutlinesAreErasedOneByOn
     const QString second = sheet->CroquisFile(1);
     sheet.reset();
     ASSERT_TRUE(QFile::remove(second));
-    sheet = open([] { return new CnsOftalmologia; }, consulta, rop_Edit);
+    sheet = open(hoja<CnsOftalmologia>, consulta, rop_Edit);
     EXPECT_EQ(sheet->Croquis(1)->Picture().toImage(), blank[1]);
     for (int i : {0, 2, 3})
         EXPECT_TRUE(reddish(shown(sheet->Croquis(i), QPoint(100, 80)))) << i;
@@ -602,7 +670,7 @@ TEST_P(HojasEspecialidad, TheFourEyeSketchesStartOnTheirOutlinesAreErasedOneByOn
 TEST_P(HojasEspecialidad, AConsultGreysTheSketchAndItsPensAndDrawsNothing)
 {
     const qint32 consulta = addConsulta(1, 3);
-    auto sheet = open([] { return new CnsDermatologia; }, consulta, rop_Consult);
+    auto sheet = open(hoja<CnsDermatologia>, consulta, rop_Consult);
     sheet->Tabs()->setCurrentIndex(2);
     PictureBox* box = sheet->Croquis(0);
     const QImage before = box->image().copy();
@@ -627,7 +695,9 @@ TEST(ConsultaSheetsTable, EachSpecialtyCodeMakesItsSheet)
                                                      {5, "CnsOftalmologia"}};
     for (const auto& [code, name] : sheets) {
         ASSERT_TRUE(ConsultaSheets::Has(code)) << code;
-        std::unique_ptr<CardScreen> sheet(ConsultaSheets::Make(code, nullptr));
+        ConsultaContexto contexto;
+        contexto.nEspecialidad = code;
+        std::unique_ptr<CardScreen> sheet(ConsultaSheets::Make(contexto, nullptr));
         EXPECT_EQ(sheet->objectName(), QString::fromLatin1(name));
     }
 }
@@ -661,11 +731,11 @@ TEST_P(HojasEspecialidadLook, TitlesAndCheckBoxesFitOnEveryTabInSpanishAndEnglis
 {
     loadTranslations();
     const std::pair<const char*, Maker> sheets[] = {
-        {"CnsCardiologia", [] { return new CnsCardiologia; }},
-        {"CnsDermatologia", [] { return new CnsDermatologia; }},
-        {"CnsHospitalizacion", [] { return new CnsHospitalizacion; }},
-        {"CnsOdontologia", [] { return new CnsOdontologia; }},
-        {"CnsOftalmologia", [] { return new CnsOftalmologia; }},
+        {"CnsCardiologia", hoja<CnsCardiologia>},
+        {"CnsDermatologia", hoja<CnsDermatologia>},
+        {"CnsHospitalizacion", hoja<CnsHospitalizacion>},
+        {"CnsOdontologia", hoja<CnsOdontologia>},
+        {"CnsOftalmologia", hoja<CnsOftalmologia>},
     };
     const QString dir = qEnvironmentVariable("ORVELA_GRAB_DIR");
     for (const char* lang : {"es", "en"}) {
