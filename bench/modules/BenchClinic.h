@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QObject>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -46,6 +47,14 @@ inline CAdo& CreateEmbedded(const QString& file)
     ado.Setup(0, file);
     CreateSchema(ado);
     return ado;
+}
+
+// A screen's widget by the object name of its form file; found before the
+// timing starts, so that the search is not measured.
+template <typename T>
+T* Widget(const QObject* screen, const char* name)
+{
+    return screen->findChild<T*>(QString::fromLatin1(name));
 }
 
 // Admin (user 1) signed in with the ini file of `dir`, and the frame's

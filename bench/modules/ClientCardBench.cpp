@@ -145,16 +145,17 @@ Clinic& clinic()
 // What the user types into the new client and its new pet.
 void typeClient(Cliente& card, int n)
 {
-    card.txtPersNombre_TX->setText(QStringLiteral("Nuevo %1").arg(n));
-    card.txtPersDni_TX->setText(QStringLiteral("D%1").arg(n));
-    card.txtPersTelef1_TX->setText(QStringLiteral("986000000"));
+    BenchClinic::Widget<QLineEdit>(&card, "txtPersNombre_TX")->setText(QStringLiteral("Nuevo %1").arg(n));
+    BenchClinic::Widget<QLineEdit>(&card, "txtPersDni_TX")->setText(QStringLiteral("D%1").arg(n));
+    BenchClinic::Widget<QLineEdit>(&card, "txtPersTelef1_TX")->setText(QStringLiteral("986000000"));
 }
 
 void typePet(Mascota& card, qint32 nIdCliente, int n)
 {
-    card.cboCliente_SN->addItem(QStringLiteral("Nuevo %1").arg(n), nIdCliente);
-    card.cboCliente_SN->setCurrentIndex(card.cboCliente_SN->count() - 1);
-    card.txtMascotaNombre_TX->setText(QStringLiteral("Nueva %1").arg(n));
+    QComboBox* owner = BenchClinic::Widget<QComboBox>(&card, "cboCliente_SN");
+    owner->addItem(QStringLiteral("Nuevo %1").arg(n), nIdCliente);
+    owner->setCurrentIndex(owner->count() - 1);
+    BenchClinic::Widget<QLineEdit>(&card, "txtMascotaNombre_TX")->setText(QStringLiteral("Nueva %1").arg(n));
 }
 
 // The client's and the pet's columns as their cards write them.
@@ -329,7 +330,7 @@ void closeScreen(QWidget* screen)
 void BM_ClientCardFromTheListToFirstPaint(benchmark::State& state)
 {
     Clinic& c = clinic();
-    c.list->txtFiltroCliente_TX->setText(QStringLiteral("Cliente 00012"));
+    BenchClinic::Widget<QLineEdit>(c.list, "txtFiltroCliente_TX")->setText(QStringLiteral("Cliente 00012"));
     settle();
     c.list->gd->FFO_Find(QStringLiteral("IdC"), QStringLiteral("123"));
     for (auto _ : state) {

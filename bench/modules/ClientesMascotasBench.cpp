@@ -49,6 +49,9 @@ struct Clinic
     QTemporaryDir dir;
     std::unique_ptr<Mainform> host;
     ClientesMascotas* list = nullptr;
+    // The list's client name box and its species filter, found once by name.
+    QLineEdit* clientBox = nullptr;
+    QCheckBox* speciesFilter = nullptr;
 
     Clinic()
     {
@@ -61,6 +64,8 @@ struct Clinic
         host->show();
         QCoreApplication::processEvents();
         list = qobject_cast<ClientesMascotas*>(host->MainScreen());
+        clientBox = BenchClinic::Widget<QLineEdit>(list, "txtFiltroCliente_TX");
+        speciesFilter = BenchClinic::Widget<QCheckBox>(list, "ckEspecieMascota_TX");
     }
 
     // The schema's checks call the engine functions of the data layer, so
@@ -119,9 +124,9 @@ void BM_ListTypedPrefix(benchmark::State& state)
     Clinic& c = clinic();
     for (auto _ : state) {
         state.PauseTiming();
-        c.list->txtFiltroCliente_TX->clear();
+        c.clientBox->clear();
         state.ResumeTiming();
-        c.list->txtFiltroCliente_TX->setText(kPrefix);
+        c.clientBox->setText(kPrefix);
         benchmark::DoNotOptimize(c.list->gd->Rows());
     }
     state.counters["shown"] = c.list->gd->Rows() - 2;
@@ -130,8 +135,8 @@ void BM_ListTypedPrefix(benchmark::State& state)
 void BM_CAdoTypedPrefix(benchmark::State& state)
 {
     Clinic& c = clinic();
-    c.list->txtFiltroCliente_TX->clear();
-    c.list->txtFiltroCliente_TX->setText(kPrefix);
+    c.clientBox->clear();
+    c.clientBox->setText(kPrefix);
     const QString sql = c.list->sSQL_Last;
     for (auto _ : state) {
         BenchClinic::ReadWhole(sql);
@@ -141,8 +146,8 @@ void BM_CAdoTypedPrefix(benchmark::State& state)
 // A quick filter on a full list: the species of the selected row.
 void selectFirstOfFullList(Clinic& c)
 {
-    c.list->ckEspecieMascota_TX->setChecked(false);
-    c.list->txtFiltroCliente_TX->setText(QStringLiteral("Cliente"));
+    c.speciesFilter->setChecked(false);
+    c.clientBox->setText(QStringLiteral("Cliente"));
 }
 
 void BM_ListQuickFilter(benchmark::State& state)
@@ -152,7 +157,7 @@ void BM_ListQuickFilter(benchmark::State& state)
         state.PauseTiming();
         selectFirstOfFullList(c);
         state.ResumeTiming();
-        c.list->ckEspecieMascota_TX->click();
+        c.speciesFilter->click();
         benchmark::DoNotOptimize(c.list->gd->Rows());
     }
 }
@@ -161,7 +166,7 @@ void BM_CAdoQuickFilter(benchmark::State& state)
 {
     Clinic& c = clinic();
     selectFirstOfFullList(c);
-    c.list->ckEspecieMascota_TX->click();
+    c.speciesFilter->click();
     const QString sql = c.list->sSQL_Last;
     for (auto _ : state) {
         BenchClinic::ReadWhole(sql);

@@ -38,6 +38,9 @@ qint32 toId(const QVariant& v)
     return ok ? n : 0;
 }
 
+// The history modes in the order of the combo, whose index picks the query
+// whatever language the captions are shown in.
+enum HistoryMode { hm_Consultas, hm_Facturas, hm_FacturadoPagado };
 const char* const historyModes[] = {"Consultas de Mascotas", "Facturas emitidas", "Facturado y Pagado"};
 
 } // namespace
@@ -66,7 +69,7 @@ void Cliente::buildControls()
                     run(&Cliente::openInvoicing)},
                    {QStringLiteral("Sms_NA"), QStringLiteral("Enviar sms a este cliente"), QChar(),
                     [this]() {
-                        if (IdCliente() == 0 && !txtPersTelef2_TX->text().isEmpty())
+                        if (IdCliente() == 0 && !m_ui->txtPersTelef2_TX->text().isEmpty())
                             return;
                         G::ShellMod(QStringLiteral("ovSms"),
                                     QStringLiteral("1|Clientes.nIdCliente=") + QString::number(IdCliente()));
@@ -88,60 +91,28 @@ void Cliente::buildControls()
                     }},
                });
 
-    nIdCliente_Hidden = m_ui->nIdCliente_Hidden;
-    frDatosCliente = m_ui->frDatosCliente;
-    frCorreo = m_ui->frCorreo;
-    SetupRecord(QStringLiteral("Clientes"), QStringLiteral("nIdCliente"), nIdCliente_Hidden);
-    setRequiredContainer(frDatosCliente);
+    SetupRecord(QStringLiteral("Clientes"), QStringLiteral("nIdCliente"), m_ui->nIdCliente_Hidden);
+    setRequiredContainer(m_ui->frDatosCliente);
     // frFacturacion is left out: the balances belong to invoicing.
     setBoundContainers({QStringLiteral("frDatosCliente"), QStringLiteral("frCorreo")});
-    frFacturacion = m_ui->frFacturacion;
-    txtPersNombre_TX = m_ui->txtPersNombre_TX;
-    txtPersDni_TX = m_ui->txtPersDni_TX;
-    txtPersCP_TX = m_ui->txtPersCP_TX;
-    txtPersDomicilio_TX = m_ui->txtPersDomicilio_TX;
-    txtPersPoblacion_TX = m_ui->txtPersPoblacion_TX;
-    txtPersProvincia_TX = m_ui->txtPersProvincia_TX;
-    txtPersTelef1_TX = m_ui->txtPersTelef1_TX;
-    txtPersTelef2_TX = m_ui->txtPersTelef2_TX;
-    txtPersFax_TX = m_ui->txtPersFax_TX;
-    txtPersEMail_HM = m_ui->txtPersEMail_HM;
-    cboPersTipo_SN = m_ui->cboPersTipo_SN;
-    ckActivo_TX = m_ui->ckActivo_TX;
-    ckOcasional_TX = m_ui->ckOcasional_TX;
-    txtPersFAlta_LD = m_ui->txtPersFAlta_LD;
-    txtPersFBaja_LD = m_ui->txtPersFBaja_LD;
-    txtPersNotas_TX = m_ui->txtPersNotas_TX;
-    ccrpSliderGrado[0] = m_ui->ccrpSliderGrado_0;
-    ccrpSliderGrado[1] = m_ui->ccrpSliderGrado_1;
-    for (int i = 0; i < 2; ++i) {
-        ccrpSliderGrado[i]->setObjectName(QStringLiteral("ccrpSliderGrado"));
-        ccrpSliderGrado[i]->setProperty("Index", i);
-        ccrpSliderGrado[i]->installEventFilter(this);
+    const QList<QSlider*> grades = {m_ui->ccrpSliderGrado_0, m_ui->ccrpSliderGrado_1};
+    for (int i = 0; i < grades.size(); ++i) {
+        grades[i]->setObjectName(QStringLiteral("ccrpSliderGrado"));
+        grades[i]->setProperty("Index", i);
+        grades[i]->installEventFilter(this);
     }
-    cboTarifa_TX = m_ui->cboTarifa_TX;
-    cboPersLenguajeCartas_TX = m_ui->cboPersLenguajeCartas_TX;
-    txtCartasEnviadas_NU = m_ui->txtCartasEnviadas_NU;
-    txtUltimaCarta_LD = m_ui->txtUltimaCarta_LD;
-    txtPersFacturado_MN = m_ui->txtPersFacturado_MN;
-    txtPersPagado_MN = m_ui->txtPersPagado_MN;
-    txtPersPendiente_MN = m_ui->txtPersPendiente_MN;
-    ckFacturacion_TX = m_ui->ckFacturacion_TX;
-    lblDeudor = m_ui->lblDeudor;
-    cboClienteHistorial_SN = m_ui->cboClienteHistorial_SN;
-    GdClienteHistorial = m_ui->GdClienteHistorial;
     // Three lines of notes, whatever the font.
-    txtPersNotas_TX->setFixedHeight(txtPersNotas_TX->fontMetrics().lineSpacing() * 3 + 10);
+    m_ui->txtPersNotas_TX->setFixedHeight(m_ui->txtPersNotas_TX->fontMetrics().lineSpacing() * 3 + 10);
 
-    connect(ckFacturacion_TX, &QCheckBox::clicked, this, [this](bool checked) {
-        frFacturacion->setVisible(checked);
+    connect(m_ui->ckFacturacion_TX, &QCheckBox::clicked, this, [this](bool checked) {
+        m_ui->frFacturacion->setVisible(checked);
         if (checked)
-            lblDeudor->hide();
+            m_ui->lblDeudor->hide();
         else
             showDebt();
     });
-    connect(txtPersPendiente_MN, &QLineEdit::textChanged, this, &Cliente::balanceColour);
-    connect(cboClienteHistorial_SN, qOverload<int>(&QComboBox::activated), this, [this](int) { historyShow(); });
+    connect(m_ui->txtPersPendiente_MN, &QLineEdit::textChanged, this, &Cliente::balanceColour);
+    connect(m_ui->cboClienteHistorial_SN, qOverload<int>(&QComboBox::activated), this, [this](int) { historyShow(); });
 }
 
 void Cliente::Form_Load()
@@ -151,26 +122,26 @@ void Cliente::Form_Load()
         gd_HistorialCliente = new CGrid(this);
         connect(gd_HistorialCliente, &CGrid::evtBuildSQL, this, [this](QString& RV_sSQL, QString&) {
             QString types, widths;
-            RV_sSQL = HistorialSql(cboClienteHistorial_SN->currentText(), IdCliente(), &types, &widths);
+            RV_sSQL = HistorialSql(m_ui->cboClienteHistorial_SN->currentIndex(), IdCliente(), &types, &widths);
             if (!RV_sSQL.isEmpty()) {
                 gd_HistorialCliente->setColsCtlType(types);
                 gd_HistorialCliente->setColsWidthPercent(widths);
             }
         });
         connect(gd_HistorialCliente, &CGrid::evtRecEdit, this, &Cliente::gd_evtRecEdit);
-        gd_HistorialCliente->Setup(GdClienteHistorial);
+        gd_HistorialCliente->Setup(m_ui->GdClienteHistorial);
         gd_HistorialCliente->setEnable_Internal_FFO_Operations(true);
         gd_HistorialCliente->setPrioritizeEdition(true);
         gd_HistorialCliente->setDirectory_For_Export(G::gsExportPath);
         frm()->setReturnIsTab(G::gbReturnIsTab);
 
-        G::Ado().FillControl2(cboPersTipo_SN,
+        G::Ado().FillControl2(m_ui->cboPersTipo_SN,
                               QStringLiteral("SELECT nIdTipoCliente,sTipoCliente FROM TipoCliente ORDER BY sTipoCliente"),
                               QStringLiteral("sTipoCliente"), QStringLiteral("nIdTipoCliente"));
         for (const char* lang : {"Español", "English", "Português"})
-            cboPersLenguajeCartas_TX->addItem(QString::fromUtf8(lang));
+            m_ui->cboPersLenguajeCartas_TX->addItem(QString::fromUtf8(lang));
         for (int i = 1; i <= 3; ++i)
-            cboTarifa_TX->addItem(QString::number(i), i);
+            m_ui->cboTarifa_TX->addItem(QString::number(i), i);
 
         ShowStartRecord();
     } catch (const Q4Error&) {
@@ -188,7 +159,7 @@ void Cliente::Form_Activate()
                 window()->showMaximized();
             frm()->DataAltered(true);
             frm()->Sb_PanelText_Set(1, G::Ado().Translate(QStringLiteral("Nueva búsqueda: CTL+B")));
-            frm()->CBoxProperty_Set(txtPersNombre_TX, bFirstToUCase, true);
+            frm()->CBoxProperty_Set(m_ui->txtPersNombre_TX, bFirstToUCase, true);
             return;
         }
         readBalances();
@@ -200,7 +171,7 @@ void Cliente::Form_Activate()
 // With Return as Tab, Return on a rating slider moves on to the next field.
 bool Cliente::eventFilter(QObject* watched, QEvent* event)
 {
-    if ((watched == ccrpSliderGrado[0] || watched == ccrpSliderGrado[1]) && event->type() == QEvent::KeyPress
+    if ((watched == m_ui->ccrpSliderGrado_0 || watched == m_ui->ccrpSliderGrado_1) && event->type() == QEvent::KeyPress
         && G::gbReturnIsTab) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
@@ -239,58 +210,60 @@ void Cliente::readBalances()
         return;
     G::Ado().SendData_Db_To_Frm(this, RecordSql(id), false,
                                 {QStringLiteral("frFacturacion")});
-    if (!ckFacturacion_TX->isChecked())
+    if (!m_ui->ckFacturacion_TX->isChecked())
         showDebt();
 }
 
 void Cliente::showDebt()
 {
-    const double balance = vbVal(txtPersPendiente_MN->text());
+    const double balance = vbVal(m_ui->txtPersPendiente_MN->text());
     if (balance >= 0) {
-        lblDeudor->hide();
+        m_ui->lblDeudor->hide();
         return;
     }
     // The translation drops the blanks around a text: they are put here.
-    lblDeudor->setText(G::Ado().Translate(QStringLiteral("ESTE CLIENTE TIENE UNA DEUDA DE")).trimmed()
-                       + QLatin1Char(' ') + G::Universal().Fmt_Nu(-balance, 2).toString() + QLatin1Char(' ')
-                       + G::Ado().Translate(QStringLiteral("EUROS.")).trimmed());
-    lblDeudor->setVisible(!ckFacturacion_TX->isChecked());
+    m_ui->lblDeudor->setText(G::Ado().Translate(QStringLiteral("ESTE CLIENTE TIENE UNA DEUDA DE")).trimmed()
+                             + QLatin1Char(' ') + G::Universal().Fmt_Nu(-balance, 2).toString() + QLatin1Char(' ')
+                             + G::Ado().Translate(QStringLiteral("EUROS.")).trimmed());
+    m_ui->lblDeudor->setVisible(!m_ui->ckFacturacion_TX->isChecked());
 }
 
 void Cliente::balanceColour()
 {
-    const bool owes = vbVal(txtPersPendiente_MN->text()) < 0;
-    txtPersPendiente_MN->setStyleSheet(owes ? QStringLiteral("color: #ff0000") : QStringLiteral("color: #008000"));
+    const bool owes = vbVal(m_ui->txtPersPendiente_MN->text()) < 0;
+    m_ui->txtPersPendiente_MN->setStyleSheet(owes ? QStringLiteral("color: #ff0000")
+                                                  : QStringLiteral("color: #008000"));
 }
 
 void Cliente::CleanFields()
 {
     try {
-        cboPersTipo_SN->setCurrentIndex(-1);
-        cboPersTipo_SN->setEditText(QString());
-        for (QLineEdit* e : {txtPersNombre_TX, txtPersDni_TX, txtPersDomicilio_TX, txtPersCP_TX, txtPersEMail_HM,
-                             txtPersFax_TX, txtPersTelef1_TX, txtPersTelef2_TX, txtPersFAlta_LD, txtPersFBaja_LD,
-                             txtPersFacturado_MN, txtPersPagado_MN, txtPersPendiente_MN, txtCartasEnviadas_NU,
-                             txtUltimaCarta_LD})
+        m_ui->cboPersTipo_SN->setCurrentIndex(-1);
+        m_ui->cboPersTipo_SN->setEditText(QString());
+        for (QLineEdit* e : {m_ui->txtPersNombre_TX, m_ui->txtPersDni_TX, m_ui->txtPersDomicilio_TX, m_ui->txtPersCP_TX,
+                             m_ui->txtPersEMail_HM, m_ui->txtPersFax_TX, m_ui->txtPersTelef1_TX, m_ui->txtPersTelef2_TX,
+                             m_ui->txtPersFAlta_LD, m_ui->txtPersFBaja_LD, m_ui->txtPersFacturado_MN,
+                             m_ui->txtPersPagado_MN, m_ui->txtPersPendiente_MN, m_ui->txtCartasEnviadas_NU,
+                             m_ui->txtUltimaCarta_LD})
             e->clear();
-        txtPersNotas_TX->clear();
-        txtPersPoblacion_TX->setText(G::ConfigSucursal(QStringLiteral("sPoblacionPorDefecto")).toString());
-        txtPersProvincia_TX->setText(G::ConfigSucursal(QStringLiteral("sProvinciaPorDefecto")).toString());
-        cboClienteHistorial_SN->clear();
+        m_ui->txtPersNotas_TX->clear();
+        m_ui->txtPersPoblacion_TX->setText(G::ConfigSucursal(QStringLiteral("sPoblacionPorDefecto")).toString());
+        m_ui->txtPersProvincia_TX->setText(G::ConfigSucursal(QStringLiteral("sProvinciaPorDefecto")).toString());
+        m_ui->cboClienteHistorial_SN->clear();
         if (gd_HistorialCliente)
             gd_HistorialCliente->CleanAll();
-        ckActivo_TX->setChecked(true);
-        lblDeudor->hide();
-        frm()->CBoxProperty_Set(cboTarifa_TX, sCboItemToSelect, QStringLiteral("1"));
+        m_ui->ckActivo_TX->setChecked(true);
+        m_ui->lblDeudor->hide();
+        frm()->CBoxProperty_Set(m_ui->cboTarifa_TX, sCboItemToSelect, QStringLiteral("1"));
         const QString lang = G::Ado().Lang();
         const QString letters = lang == QLatin1String("es")   ? QStringLiteral("Español")
                                 : lang == QLatin1String("en") ? QStringLiteral("English")
                                 : lang == QLatin1String("pt") ? QStringLiteral("Português")
                                                               : QString();
         if (letters.isEmpty())
-            cboPersLenguajeCartas_TX->setCurrentIndex(-1);
+            m_ui->cboPersLenguajeCartas_TX->setCurrentIndex(-1);
         else
-            frm()->CBoxProperty_Set(cboPersLenguajeCartas_TX, sCboItemToSelect, letters);
+            frm()->CBoxProperty_Set(m_ui->cboPersLenguajeCartas_TX, sCboItemToSelect, letters);
         CardLock::Of(this)->Release();
         setCurrentId(0);
     } catch (const Q4Error&) {
@@ -301,13 +274,13 @@ void Cliente::CleanFields()
 void Cliente::NewRecordValues(QString& sFlds, QString& sVals)
 {
     sFlds = QStringLiteral("sCliente");
-    sVals = sqlQuote(txtPersNombre_TX->text());
+    sVals = sqlQuote(m_ui->txtPersNombre_TX->text());
 }
 
 // The pets of a client made inactive become inactive in the same save.
 void Cliente::SaveExtra(CAdo& ado, qint32 nId)
 {
-    if (!ckActivo_TX->isChecked())
+    if (!m_ui->ckActivo_TX->isChecked())
         ado.RecUpdate(QStringLiteral("Mascotas"), QStringLiteral("bActivo"), QStringLiteral("false"),
                       QStringLiteral("nIdCliente = ") + QString::number(nId));
 }
@@ -315,16 +288,16 @@ void Cliente::SaveExtra(CAdo& ado, qint32 nId)
 void Cliente::cboClienteHistorial_Llenar()
 {
     try {
-        cboClienteHistorial_SN->clear();
+        m_ui->cboClienteHistorial_SN->clear();
         for (const char* mode : historyModes)
-            cboClienteHistorial_SN->addItem(G::Ado().Translate(QString::fromUtf8(mode)));
-        cboClienteHistorial_SN->setCurrentIndex(-1);
+            m_ui->cboClienteHistorial_SN->addItem(G::Ado().Translate(QString::fromUtf8(mode)));
+        m_ui->cboClienteHistorial_SN->setCurrentIndex(-1);
     } catch (const Q4Error&) {
         G::ErrorLog(QStringLiteral("Cliente::cboClienteHistorial_Llenar"));
     }
 }
 
-QString Cliente::HistorialSql(const QString& sModo, qint32 nIdCliente, QString* pTypes, QString* pWidths)
+QString Cliente::HistorialSql(int nModo, qint32 nIdCliente, QString* pTypes, QString* pWidths)
 {
     const QString id = QString::number(nIdCliente);
     const auto set = [&](const char* types, const char* widths) {
@@ -333,8 +306,7 @@ QString Cliente::HistorialSql(const QString& sModo, qint32 nIdCliente, QString* 
         if (pWidths)
             *pWidths = QString::fromLatin1(widths);
     };
-    CAdo& ado = G::Ado();
-    if (sModo == ado.Translate(QString::fromUtf8(historyModes[0]))) {
+    if (nModo == hm_Consultas) {
         set("nltt", "10,15,30,45");
         return QStringLiteral("SELECT DISTINCT  Consultas.nIdConsulta AS [Id], Consultas.dConsulta AS [Fecha],"
                               " Mascotas.sMascota AS [Mascota], Consultas.sObservaciones AS [Observaciones]"
@@ -342,13 +314,13 @@ QString Cliente::HistorialSql(const QString& sModo, qint32 nIdCliente, QString* 
                               " WHERE Consultas.nIdCliente=")
                + id;
     }
-    if (sModo == ado.Translate(QString::fromUtf8(historyModes[1]))) {
+    if (nModo == hm_Facturas) {
         set("nltm", "10,15,30,45");
         return QStringLiteral("SELECT DISTINCT nIdFactura AS [Id], dFactura AS [Fecha], sFactura AS [Factura],"
                               " nTotal-nDescuento AS [Total] FROM Facturas  WHERE nIdCliente=")
                + id;
     }
-    if (sModo == ado.Translate(QString::fromUtf8(historyModes[2]))) {
+    if (nModo == hm_FacturadoPagado) {
         set("nlmmm", "10,15,25,25,25");
         return QStringLiteral("SELECT DISTINCT  Facturas.nIdFactura AS [Id], Facturas.dFactura AS [Fecha],"
                               " nTotal - nDescuento AS [Facturado], SUM(nImporte) AS [Pagado],"
@@ -363,7 +335,7 @@ QString Cliente::HistorialSql(const QString& sModo, qint32 nIdCliente, QString* 
 void Cliente::historyShow()
 {
     try {
-        if (!cboClienteHistorial_SN->currentText().isEmpty())
+        if (m_ui->cboClienteHistorial_SN->currentIndex() >= 0)
             gd_HistorialCliente->SendData_Db_To_Grid();
     } catch (const Q4Error&) {
         G::ErrorLog(QStringLiteral("Cliente::cboClienteHistorial_SN_Click"));
@@ -374,10 +346,10 @@ void Cliente::gd_evtRecEdit(qint32 nRow, qint32 nCol, bool& RV_bSuccess)
 {
     RV_bSuccess = true;
     try {
-        const QString mode = cboClienteHistorial_SN->currentText();
-        if (mode == G::Ado().Translate(QString::fromUtf8(historyModes[1]))) {
+        const int mode = m_ui->cboClienteHistorial_SN->currentIndex();
+        if (mode == hm_Facturas) {
             Informes::Factura(gd_HistorialCliente->nId(), true, this);
-        } else if (mode == G::Ado().Translate(QString::fromUtf8(historyModes[0]))) {
+        } else if (mode == hm_Consultas) {
             // The consultation's own pet, which need not be the program's.
             const qint32 consulta = gd_HistorialCliente->nId();
             const qint32 mascota =
@@ -411,7 +383,7 @@ qint32 Cliente::MascotaParaFacturacion() const
 
 void Cliente::sendEmail()
 {
-    if (G::Universal().Str_EmailIsValid(txtPersEMail_HM->text()))
+    if (G::Universal().Str_EmailIsValid(m_ui->txtPersEMail_HM->text()))
         G::ShellMod(QStringLiteral("ovEmail"), QStringLiteral("|1|Clientes.nIdCliente=") + QString::number(IdCliente()));
     else
         Status(QStringLiteral("Este cliente no tiene e-mail válido!"), true, 255, 200);

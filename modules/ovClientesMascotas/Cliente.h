@@ -5,14 +5,6 @@
 #include <memory>
 
 class CGrid;
-class FlexGrid;
-class QCheckBox;
-class QComboBox;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QPlainTextEdit;
-class QSlider;
 
 namespace Ui {
 class Cliente;
@@ -38,45 +30,12 @@ public:
     // The pet handed to the invoicing program: the program's current pet
     // when it is this client's, else the client's first pet, else 0.
     qint32 MascotaParaFacturacion() const;
-    // The SQL of a history mode (translated text of the combo), "" for none.
-    static QString HistorialSql(const QString& sModo, qint32 nIdCliente, QString* pTypes = nullptr,
-                                QString* pWidths = nullptr);
+    // The SQL of a history mode (the combo's index), "" for none.
+    static QString HistorialSql(int nModo, qint32 nIdCliente, QString* pTypes = nullptr, QString* pWidths = nullptr);
 
     // The tools, as the frame raises them (image name or Ctrl+letter).
     void Frm_evtToolClick(QString& sControlName) { RunTool(sControlName); }
 
-    QLabel* nIdCliente_Hidden = nullptr;
-    QGroupBox* frDatosCliente = nullptr;
-    QGroupBox* frCorreo = nullptr;
-    QGroupBox* frFacturacion = nullptr;
-    QLineEdit* txtPersNombre_TX = nullptr;
-    QLineEdit* txtPersDni_TX = nullptr;
-    QLineEdit* txtPersCP_TX = nullptr;
-    QLineEdit* txtPersDomicilio_TX = nullptr;
-    QLineEdit* txtPersPoblacion_TX = nullptr;
-    QLineEdit* txtPersProvincia_TX = nullptr;
-    QLineEdit* txtPersTelef1_TX = nullptr;
-    QLineEdit* txtPersTelef2_TX = nullptr;
-    QLineEdit* txtPersFax_TX = nullptr;
-    QLineEdit* txtPersEMail_HM = nullptr;
-    QComboBox* cboPersTipo_SN = nullptr;
-    QCheckBox* ckActivo_TX = nullptr;
-    QCheckBox* ckOcasional_TX = nullptr;
-    QLineEdit* txtPersFAlta_LD = nullptr;
-    QLineEdit* txtPersFBaja_LD = nullptr;
-    QPlainTextEdit* txtPersNotas_TX = nullptr;
-    QSlider* ccrpSliderGrado[2] = {};
-    QComboBox* cboTarifa_TX = nullptr;
-    QComboBox* cboPersLenguajeCartas_TX = nullptr;
-    QLineEdit* txtCartasEnviadas_NU = nullptr;
-    QLineEdit* txtUltimaCarta_LD = nullptr;
-    QLineEdit* txtPersFacturado_MN = nullptr;
-    QLineEdit* txtPersPagado_MN = nullptr;
-    QLineEdit* txtPersPendiente_MN = nullptr;
-    QCheckBox* ckFacturacion_TX = nullptr;
-    QLabel* lblDeudor = nullptr;
-    QComboBox* cboClienteHistorial_SN = nullptr;
-    FlexGrid* GdClienteHistorial = nullptr;
     CGrid* gd_HistorialCliente = nullptr;
 
 protected:

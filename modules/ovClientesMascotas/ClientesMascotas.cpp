@@ -17,6 +17,7 @@
 
 #include "CAdo.h"
 #include "Q4Error.h"
+#include "VbConvert.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -49,31 +50,16 @@ ClientesMascotas::~ClientesMascotas() = default;
 void ClientesMascotas::buildControls()
 {
     m_ui->setupUi(this);
-    txtFiltroMascota_TX = m_ui->txtFiltroMascota_TX;
-    txtFiltroCliente_TX = m_ui->txtFiltroCliente_TX;
-    ckClientesInactivos_TX = m_ui->ckClientesInactivos_TX;
-    ckTiposClientes_TX = m_ui->ckTiposClientes_TX;
-    ckPoblacion_TX = m_ui->ckPoblacion_TX;
-    ckProvincia_TX = m_ui->ckProvincia_TX;
-    ckEspecieMascota_TX = m_ui->ckEspecieMascota_TX;
-    ckRazaMascota_TX = m_ui->ckRazaMascota_TX;
-    ckSexoMascota_TX = m_ui->ckSexoMascota_TX;
-    opTable[0] = m_ui->opTable_0;
-    opTable[1] = m_ui->opTable_1;
-    opTable[2] = m_ui->opTable_2;
-    gdClientes = m_ui->gdClientes;
-    lgdClientes = m_ui->lgdClientes;
-    ckFullList_TX = m_ui->ckFullList_TX;
-
     const QList<QWidget*> frames = {m_ui->FrGral_0, m_ui->FrGral_1};
     for (int i = 0; i < frames.size(); ++i) {
         frames[i]->setObjectName(QStringLiteral("FrGral"));
         frames[i]->setProperty("Index", i);
     }
-    for (int i = 0; i < 3; ++i) {
-        opTable[i]->setObjectName(QStringLiteral("opTable"));
-        opTable[i]->setProperty("Index", i);
-        connect(opTable[i], &QRadioButton::clicked, this, [this]() {
+    const QList<QRadioButton*> sizes = {m_ui->opTable_0, m_ui->opTable_1, m_ui->opTable_2};
+    for (int i = 0; i < sizes.size(); ++i) {
+        sizes[i]->setObjectName(QStringLiteral("opTable"));
+        sizes[i]->setProperty("Index", i);
+        connect(sizes[i], &QRadioButton::clicked, this, [this]() {
             gd->SendData_Db_To_Grid();
             gd->Focus();
         });
@@ -82,10 +68,10 @@ void ClientesMascotas::buildControls()
     declareTools();
 
     const struct { QCheckBox* box; const char* icon; } quicks[] = {
-        {ckClientesInactivos_TX, "FiltroInactivos"}, {ckTiposClientes_TX, "FiltroTipo"},
-        {ckPoblacion_TX, "FiltroPoblacion"},         {ckProvincia_TX, "FiltroProvincia"},
-        {ckEspecieMascota_TX, "FiltroEspecie"},      {ckRazaMascota_TX, "FiltroRaza"},
-        {ckSexoMascota_TX, "FiltroSexo"},
+        {m_ui->ckClientesInactivos_TX, "FiltroInactivos"}, {m_ui->ckTiposClientes_TX, "FiltroTipo"},
+        {m_ui->ckPoblacion_TX, "FiltroPoblacion"},         {m_ui->ckProvincia_TX, "FiltroProvincia"},
+        {m_ui->ckEspecieMascota_TX, "FiltroEspecie"},      {m_ui->ckRazaMascota_TX, "FiltroRaza"},
+        {m_ui->ckSexoMascota_TX, "FiltroSexo"},
     };
     for (const auto& q : quicks) {
         q.box->setIcon(ToolIcons::icon(QString::fromLatin1(q.icon)));
@@ -94,15 +80,15 @@ void ClientesMascotas::buildControls()
     }
 
     const QList<qint16> bar = CGridBar::ListImages();
-    DeclareGridBar(m_ui->gridBar, 0, bar, lgdClientes);
+    DeclareGridBar(m_ui->gridBar, 0, bar, m_ui->lgdClientes);
     m_ui->gridBar->insertSpacing(int(bar.size()), 12);
-    DeclareGrid({gdClientes, QStringLiteral("ntkttttttntkttttk"),
-                 QStringLiteral("0,37,7,0,0,0,0,0,0,0,15,7,0,9,17,9,0"), ckFullList_TX});
+    DeclareGrid({m_ui->gdClientes, QStringLiteral("ntkttttttntkttttk"),
+                 QStringLiteral("0,37,7,0,0,0,0,0,0,0,15,7,0,9,17,9,0"), m_ui->ckFullList_TX});
 
-    txtFiltroMascota_TX->installEventFilter(this);
-    txtFiltroCliente_TX->installEventFilter(this);
-    connect(txtFiltroMascota_TX, &QLineEdit::textChanged, this, &ClientesMascotas::nameBoxChanged);
-    connect(txtFiltroCliente_TX, &QLineEdit::textChanged, this, &ClientesMascotas::nameBoxChanged);
+    m_ui->txtFiltroMascota_TX->installEventFilter(this);
+    m_ui->txtFiltroCliente_TX->installEventFilter(this);
+    connect(m_ui->txtFiltroMascota_TX, &QLineEdit::textChanged, this, &ClientesMascotas::nameBoxChanged);
+    connect(m_ui->txtFiltroCliente_TX, &QLineEdit::textChanged, this, &ClientesMascotas::nameBoxChanged);
 }
 
 // The title-bar tools in the tools row, the two new-record images of the
@@ -165,10 +151,10 @@ void ClientesMascotas::LaterActivation()
 {
     if (bNuevaBusqueda) {
         bNuevaBusqueda = false;
-        txtFiltroMascota_TX->clear();
-        txtFiltroCliente_TX->clear();
+        m_ui->txtFiltroMascota_TX->clear();
+        m_ui->txtFiltroCliente_TX->clear();
     }
-    frm()->Focus(txtFiltroMascota_TX, true);
+    frm()->Focus(m_ui->txtFiltroMascota_TX, true);
 }
 
 ClientesMascotasFiltro ClientesMascotas::FiltroActual()
@@ -177,22 +163,22 @@ ClientesMascotasFiltro ClientesMascotas::FiltroActual()
     const auto cell = [this](const char* title) {
         return gd && !gd->EmptyGrid() ? gd->CellText(-1, QString::fromUtf8(title)) : QString();
     };
-    f.bInactivos = ckClientesInactivos_TX->isChecked();
-    if ((f.bTipo = ckTiposClientes_TX->isChecked()))
+    f.bInactivos = m_ui->ckClientesInactivos_TX->isChecked();
+    if ((f.bTipo = m_ui->ckTiposClientes_TX->isChecked()))
         f.sTipo = cell("C Tipo");
-    if ((f.bPoblacion = ckPoblacion_TX->isChecked()))
+    if ((f.bPoblacion = m_ui->ckPoblacion_TX->isChecked()))
         f.sPoblacion = cell("Población");
-    if ((f.bProvincia = ckProvincia_TX->isChecked()))
+    if ((f.bProvincia = m_ui->ckProvincia_TX->isChecked()))
         f.sProvincia = cell("Provincia");
-    if ((f.bEspecie = ckEspecieMascota_TX->isChecked()))
+    if ((f.bEspecie = m_ui->ckEspecieMascota_TX->isChecked()))
         f.sEspecie = cell("Especie");
-    if ((f.bRaza = ckRazaMascota_TX->isChecked()))
+    if ((f.bRaza = m_ui->ckRazaMascota_TX->isChecked()))
         f.sRaza = cell("Raza");
-    if ((f.bSexo = ckSexoMascota_TX->isChecked()))
+    if ((f.bSexo = m_ui->ckSexoMascota_TX->isChecked()))
         f.sSexo = cell("Sexo");
-    f.sMascota = txtFiltroMascota_TX->text();
-    f.sCliente = txtFiltroCliente_TX->text();
-    f.nTamano = opTable[2]->isChecked() ? 2 : opTable[1]->isChecked() ? 1 : 0;
+    f.sMascota = m_ui->txtFiltroMascota_TX->text();
+    f.sCliente = m_ui->txtFiltroCliente_TX->text();
+    f.nTamano = m_ui->opTable_2->isChecked() ? 2 : m_ui->opTable_1->isChecked() ? 1 : 0;
     return f;
 }
 
@@ -216,8 +202,8 @@ void ClientesMascotas::quickFilterClicked()
 
 void ClientesMascotas::nameBoxChanged()
 {
-    if (txtFiltroMascota_TX->text().trimmed().isEmpty() && txtFiltroCliente_TX->text().trimmed().isEmpty()
-        && !ckFullList_TX->isChecked())
+    if (m_ui->txtFiltroMascota_TX->text().trimmed().isEmpty()
+        && m_ui->txtFiltroCliente_TX->text().trimmed().isEmpty() && !m_ui->ckFullList_TX->isChecked())
         gd->CleanAll();
     else
         gd->SendData_Db_To_Grid();
@@ -229,21 +215,21 @@ void ClientesMascotas::Form_KeyPress(qint16& KeyAscii)
     if (KeyAscii != 13 || !gd || gd->Rows() != 3)
         return;
     QWidget* focused = QApplication::focusWidget();
-    if (focused != txtFiltroCliente_TX && focused != txtFiltroMascota_TX)
+    if (focused != m_ui->txtFiltroCliente_TX && focused != m_ui->txtFiltroMascota_TX)
         return;
     KeyAscii = 0;
     gd->Focus();
-    QString tool = focused == txtFiltroCliente_TX ? QStringLiteral("Clientes_NA") : QStringLiteral("Mascotas_NA");
+    QString tool = focused == m_ui->txtFiltroCliente_TX ? QStringLiteral("Clientes_NA") : QStringLiteral("Mascotas_NA");
     Frm_evtToolClick(tool);
 }
 
 // The name boxes say what they search for while they have the focus.
 bool ClientesMascotas::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == txtFiltroCliente_TX || watched == txtFiltroMascota_TX) {
+    if (watched == m_ui->txtFiltroCliente_TX || watched == m_ui->txtFiltroMascota_TX) {
         if (event->type() == QEvent::FocusIn)
-            Status(watched == txtFiltroCliente_TX ? QStringLiteral("Ingrese el nombre del cliente a buscar.")
-                                                  : QStringLiteral("Ingrese el nombre de la mascota a buscar."),
+            Status(watched == m_ui->txtFiltroCliente_TX ? QStringLiteral("Ingrese el nombre del cliente a buscar.")
+                                                        : QStringLiteral("Ingrese el nombre de la mascota a buscar."),
                    false, 0, 400);
         else if (event->type() == QEvent::FocusOut)
             frm()->Sb_PanelClear(1);
@@ -339,16 +325,20 @@ void ClientesMascotas::gd_evtRecDelete(qint32, bool& RV_bSuccess)
         const qint32 idMascota = SelectedId(QStringLiteral("IdM"));
         if (idCliente <= 0)
             return;
-        const QString yes = G::Ado().Translate(QStringLiteral("Sí"));
-        const QString no = G::Ado().Translate(QStringLiteral("No"));
-        const QString cAct = gd->CellText(-1, QStringLiteral("C Act"));
-        const QString mAct = gd->CellText(-1, QStringLiteral("M Act"));
         CAdo& ado = G::Ado();
+        const auto active = [&ado](const char* table, const char* key, qint32 id) {
+            return id > 0
+                   && vbToBool(ado.GetValue(QString::fromLatin1(table),
+                                            QString::fromLatin1(key) + QStringLiteral("=") + QString::number(id),
+                                            QStringLiteral("bActivo")));
+        };
         const auto inactive = [&ado](const char* table, const char* key, qint32 id) {
             ado.RecUpdate(QString::fromLatin1(table), QStringLiteral("bActivo"), QStringLiteral("false"),
                           QString::fromLatin1(key) + QStringLiteral(" = ") + QString::number(id));
         };
-        if (cAct == yes && mAct == no) {
+        // The stored state decides, not the row's shown words: those are
+        // translated, and the row may be older than another computer's save.
+        if (active("Clientes", "nIdCliente", idCliente) && !active("Mascotas", "nIdMascota", idMascota)) {
             if (G::Msg(3, QStringLiteral("¿Desea dar de baja al cliente y todas sus mascotas?")).toBool())
                 RecordAction(QStringLiteral("Clientes"), idCliente, [&]() {
                     inactive("Clientes", "nIdCliente", idCliente);

@@ -6,11 +6,6 @@
 #include <memory>
 
 class CardScreen;
-class FlexGrid;
-class QCheckBox;
-class QLabel;
-class QLineEdit;
-class QRadioButton;
 
 namespace Ui {
 class ClientesMascotas;
@@ -27,20 +22,6 @@ public:
     ~ClientesMascotas() override;
 
     bool bNuevaBusqueda = false;
-
-    QLineEdit* txtFiltroMascota_TX = nullptr;
-    QLineEdit* txtFiltroCliente_TX = nullptr;
-    QCheckBox* ckClientesInactivos_TX = nullptr;
-    QCheckBox* ckTiposClientes_TX = nullptr;
-    QCheckBox* ckPoblacion_TX = nullptr;
-    QCheckBox* ckProvincia_TX = nullptr;
-    QCheckBox* ckEspecieMascota_TX = nullptr;
-    QCheckBox* ckRazaMascota_TX = nullptr;
-    QCheckBox* ckSexoMascota_TX = nullptr;
-    QRadioButton* opTable[3] = {};
-    FlexGrid* gdClientes = nullptr;
-    QLabel* lgdClientes = nullptr;
-    QCheckBox* ckFullList_TX = nullptr;
 
     // The filter state the list is built from now (the quick filters take
     // the cells of the selected row).

@@ -79,52 +79,22 @@ Mascota::~Mascota() = default;
 void Mascota::buildControls()
 {
     ui->setupUi(this);
-    nIdMascota_Hidden = ui->nIdMascota_Hidden;
-    frDatosMascota = ui->frDatosMascota;
-    txtMascotaNombre_TX = ui->txtMascotaNombre_TX;
-    cboCliente_SN = ui->cboCliente_SN;
-    ckActivo_TX = ui->ckActivo_TX;
-    opSexo1_TX = ui->opSexo1_TX;
-    opSexo2_TX = ui->opSexo2_TX;
-    sSexo_Hidden = ui->sSexo_Hidden;
-    ckMascotaEsteriliz_TX = ui->ckMascotaEsteriliz_TX;
-    ckMascotaPedigree_TX = ui->ckMascotaPedigree_TX;
-    cboMascotaRaza_SN = ui->cboMascotaRaza_SN;
-    lblEspecie = ui->lblEspecie;
-    nIdTipoEspecie_Hidden = ui->nIdTipoEspecie_Hidden;
-    txtMascotaFNacim_LD = ui->txtMascotaFNacim_LD;
-    lblEdad = ui->LblMascota_25;
-    cboMascotaCaracter_SN = ui->cboMascotaCaracter_SN;
-    txtMascotaColor_TX = ui->txtMascotaColor_TX;
-    txtMascotaFAlta_LD = ui->txtMascotaFAlta_LD;
-    cboMascotaRemitido_TX = ui->cboMascotaRemitido_TX;
-    txtMascotaFUltimaVisita_LD = ui->txtMascotaFUltimaVisita_LD;
-    ckNoEnviarCorreo_TX = ui->ckNoEnviarCorreo_TX;
-    txtMascotaFBaja_LD = ui->txtMascotaFBaja_LD;
-    txtMascotaCausaBaja_TX = ui->txtMascotaCausaBaja_TX;
-    txtMascotaNroRabia_TX = ui->txtMascotaNroRabia_TX;
-    cboVeterinario_SN = ui->cboVeterinario_SN;
-    txtMascotaChip_TX = ui->txtMascotaChip_TX;
-    txtMascotaAlerta_TX = ui->txtMascotaAlerta_TX;
-    txtNotas_TX = ui->txtNotas_TX;
-    lsVacunaciones_TX = ui->lsVacunaciones_TX;
-    TabMascota = ui->TabMascota;
-    imgFoto = ui->imgFoto;
 
-    SetupRecord(QStringLiteral("Mascotas"), QStringLiteral("nIdMascota"), nIdMascota_Hidden);
-    setRequiredContainer(frDatosMascota);
+    SetupRecord(QStringLiteral("Mascotas"), QStringLiteral("nIdMascota"), ui->nIdMascota_Hidden);
+    setRequiredContainer(ui->frDatosMascota);
     setupTools();
 
     m_grids = new MascotaGrids(
         this, ui->tabPeso, ui->tabProductosServicios, [this]() { return IdMascota(); },
-        [this]() { return txtMascotaNombre_TX->text(); });
+        [this]() { return ui->txtMascotaNombre_TX->text(); });
 
-    connect(opSexo1_TX, &QRadioButton::clicked, this, [this]() { sexoClicked(false); });
-    connect(opSexo2_TX, &QRadioButton::clicked, this, [this]() { sexoClicked(true); });
+    connect(ui->opSexo1_TX, &QRadioButton::clicked, this, [this]() { sexoClicked(false); });
+    connect(ui->opSexo2_TX, &QRadioButton::clicked, this, [this]() { sexoClicked(true); });
     // Whichever way the breed changes (a pick, type-ahead, the display), its
     // species follows.
-    connect(cboMascotaRaza_SN, qOverload<int>(&QComboBox::currentIndexChanged), this, [this](int) { razaChanged(); });
-    connect(txtMascotaFNacim_LD, &QLineEdit::editingFinished, this, &Mascota::edadShow);
+    connect(ui->cboMascotaRaza_SN, qOverload<int>(&QComboBox::currentIndexChanged), this,
+            [this](int) { razaChanged(); });
+    connect(ui->txtMascotaFNacim_LD, &QLineEdit::editingFinished, this, &Mascota::edadShow);
 }
 
 void Mascota::Form_Load()
@@ -137,26 +107,29 @@ void Mascota::Form_Load()
         const qint32 id = StartId();
         setCurrentId(id);
         CAdo& ado = G::Ado();
-        ado.FillControl2(cboVeterinario_SN, QStringLiteral("SELECT nIdEmpleado,sEmpleado FROM Empleados WHERE bActivo=true"),
+        ado.FillControl2(ui->cboVeterinario_SN,
+                         QStringLiteral("SELECT nIdEmpleado,sEmpleado FROM Empleados WHERE bActivo=true"),
                          QStringLiteral("sEmpleado"), QStringLiteral("nIdEmpleado"));
-        ado.FillControl2(cboMascotaCaracter_SN, QStringLiteral("SELECT nIdTipoCaracter,sTipoCaracter FROM TipoCaracter"),
+        ado.FillControl2(ui->cboMascotaCaracter_SN,
+                         QStringLiteral("SELECT nIdTipoCaracter,sTipoCaracter FROM TipoCaracter"),
                          QStringLiteral("sTipoCaracter"), QStringLiteral("nIdTipoCaracter"));
         fillRazas(false);
-        ado.FillControl2(cboMascotaRemitido_TX,
+        ado.FillControl2(ui->cboMascotaRemitido_TX,
                          QStringLiteral("SELECT nIdClinica,sClinica FROM ClinicasRef WHERE bActivo=true ORDER BY sClinica"),
                          QStringLiteral("sClinica"), QStringLiteral("nIdClinica"));
-        ado.FillControl2(cboCliente_SN, QStringLiteral("SELECT nIdCliente,sCliente FROM Clientes ORDER BY sCliente"),
+        ado.FillControl2(ui->cboCliente_SN,
+                         QStringLiteral("SELECT nIdCliente,sCliente FROM Clientes ORDER BY sCliente"),
                          QStringLiteral("sCliente"), QStringLiteral("nIdCliente"));
         if (id > 0) {
             DisplayInForm(id);
         } else {
             CleanFields();
-            cboCliente_SN->setCurrentIndex(-1);
-            cboCliente_SN->setEditText(QString());
+            ui->cboCliente_SN->setCurrentIndex(-1);
+            ui->cboCliente_SN->setEditText(QString());
         }
         edadShow();
         if (mode == cm_Consult)
-            frDatosMascota->setEnabled(false);
+            ui->frDatosMascota->setEnabled(false);
     } catch (const Q4Error&) {
         G::ErrorLog(QStringLiteral("Mascota::Form_Load"));
     }
@@ -170,8 +143,8 @@ void Mascota::Form_Activate()
     try {
         G::SetupStatusBar(frm());
         frm()->DataAltered(true);
-        frm()->CBoxProperty_Set(txtMascotaNombre_TX, bFirstToUCase, true);
-        frm()->Focus(txtMascotaNombre_TX, true);
+        frm()->CBoxProperty_Set(ui->txtMascotaNombre_TX, bFirstToUCase, true);
+        frm()->Focus(ui->txtMascotaNombre_TX, true);
         frm()->Sb_PanelText_Set(1, G::Ado().Translate(QStringLiteral("Nueva búsqueda: CTL+B")));
     } catch (const Q4Error&) {
         G::ErrorLog(QStringLiteral("Mascota::Form_Activate"));
@@ -185,11 +158,11 @@ qint32 Mascota::IdMascota() const
 
 void Mascota::fillRazas(bool bClearFirst)
 {
-    const qint32 chosen = itemData(cboMascotaRaza_SN);
-    G::Ado().FillControl2(cboMascotaRaza_SN, razasSql, QStringLiteral("sTipoRaza"), QStringLiteral("nIdTipoRaza"),
+    const qint32 chosen = itemData(ui->cboMascotaRaza_SN);
+    G::Ado().FillControl2(ui->cboMascotaRaza_SN, razasSql, QStringLiteral("sTipoRaza"), QStringLiteral("nIdTipoRaza"),
                           false, false, QString(), bClearFirst);
     if (chosen > 0)
-        cboMascotaRaza_SN->setCurrentIndex(cboMascotaRaza_SN->findData(chosen));
+        ui->cboMascotaRaza_SN->setCurrentIndex(ui->cboMascotaRaza_SN->findData(chosen));
 }
 
 bool Mascota::DisplayInForm(qint32 Rec)
@@ -235,13 +208,13 @@ bool Mascota::EsHembra(const QString& sStored)
 // click changes the sex.
 void Mascota::showSexo()
 {
-    const bool hembra = EsHembra(sSexo_Hidden->text());
-    (hembra ? opSexo2_TX : opSexo1_TX)->setChecked(true);
+    const bool hembra = EsHembra(ui->sSexo_Hidden->text());
+    (hembra ? ui->opSexo2_TX : ui->opSexo1_TX)->setChecked(true);
 }
 
 void Mascota::sexoClicked(bool bHembra)
 {
-    sSexo_Hidden->setText(G::Ado().Translate(bHembra ? QStringLiteral("Hembra") : QStringLiteral("Macho")));
+    ui->sSexo_Hidden->setText(G::Ado().Translate(bHembra ? QStringLiteral("Hembra") : QStringLiteral("Macho")));
 }
 
 // The species comes from the breed's own row, never from its name: two
@@ -249,21 +222,21 @@ void Mascota::sexoClicked(bool bHembra)
 void Mascota::razaChanged()
 {
     CAdo& ado = G::Ado();
-    const qint32 raza = itemData(cboMascotaRaza_SN);
+    const qint32 raza = itemData(ui->cboMascotaRaza_SN);
     const qint32 especie =
         raza > 0 ? toId(ado.GetValue(QStringLiteral("TipoRaza"), QStringLiteral("nIdTipoRaza=") + QString::number(raza),
                                      QStringLiteral("nIdTipoEspecie")))
                  : 0;
     if (especie <= 0) {
-        lblEspecie->clear();
-        nIdTipoEspecie_Hidden->clear();
+        ui->lblEspecie->clear();
+        ui->nIdTipoEspecie_Hidden->clear();
         return;
     }
-    lblEspecie->setText(vbText(ado.GetValue(QStringLiteral("TipoEspecie"),
-                                            QStringLiteral("nIdTipoEspecie=") + QString::number(especie),
-                                            QStringLiteral("sTipoEspecie")))
-                        + QStringLiteral(" "));
-    nIdTipoEspecie_Hidden->setText(QString::number(especie));
+    ui->lblEspecie->setText(vbText(ado.GetValue(QStringLiteral("TipoEspecie"),
+                                                QStringLiteral("nIdTipoEspecie=") + QString::number(especie),
+                                                QStringLiteral("sTipoEspecie")))
+                            + QStringLiteral(" "));
+    ui->nIdTipoEspecie_Hidden->setText(QString::number(especie));
 }
 
 QString Mascota::Edad(const QString& sBirth, const QDate& today)
@@ -279,13 +252,13 @@ QString Mascota::Edad(const QString& sBirth, const QDate& today)
 
 void Mascota::edadShow()
 {
-    lblEdad->setText(Edad(txtMascotaFNacim_LD->text(), QDate::currentDate()));
+    ui->LblMascota_25->setText(Edad(ui->txtMascotaFNacim_LD->text(), QDate::currentDate()));
 }
 
 void Mascota::lsVacunaciones_Llenar()
 {
     try {
-        lsVacunaciones_TX->clear();
+        ui->lsVacunaciones_TX->clear();
         const qint32 id = IdMascota();
         if (id <= 0)
             return;
@@ -303,7 +276,7 @@ void Mascota::lsVacunaciones_Llenar()
             const QString text = u.Fmt_DateTime(efd_Date_NumToStr, rows[1][i]).toString() + QStringLiteral(" ")
                                  + u.Fmt_DateTime(efd_Date_NumToStr, rows[2][i]).toString() + QStringLiteral(" ")
                                  + vbText(rows[3][i]);
-            auto* item = new QListWidgetItem(text, lsVacunaciones_TX);
+            auto* item = new QListWidgetItem(text, ui->lsVacunaciones_TX);
             item->setData(Qt::UserRole, rows[0][i]);
         }
     } catch (const Q4Error&) {
@@ -314,29 +287,31 @@ void Mascota::lsVacunaciones_Llenar()
 void Mascota::CleanFields()
 {
     try {
-        ckMascotaEsteriliz_TX->setChecked(false);
-        ckMascotaPedigree_TX->setChecked(false);
-        for (QComboBox* c : {cboMascotaCaracter_SN, cboMascotaRaza_SN, cboVeterinario_SN, cboMascotaRemitido_TX}) {
+        ui->ckMascotaEsteriliz_TX->setChecked(false);
+        ui->ckMascotaPedigree_TX->setChecked(false);
+        for (QComboBox* c : {ui->cboMascotaCaracter_SN, ui->cboMascotaRaza_SN, ui->cboVeterinario_SN,
+                             ui->cboMascotaRemitido_TX}) {
             c->setCurrentIndex(-1);
             if (c->isEditable())
                 c->setEditText(QString());
         }
-        lblEspecie->clear();
-        nIdTipoEspecie_Hidden->clear();
-        for (QLineEdit* e : {txtMascotaNombre_TX, txtMascotaChip_TX, txtMascotaColor_TX, txtMascotaFNacim_LD,
-                             txtMascotaNroRabia_TX, txtMascotaFAlta_LD, txtMascotaFBaja_LD, txtMascotaCausaBaja_TX})
+        ui->lblEspecie->clear();
+        ui->nIdTipoEspecie_Hidden->clear();
+        for (QLineEdit* e : {ui->txtMascotaNombre_TX, ui->txtMascotaChip_TX, ui->txtMascotaColor_TX,
+                             ui->txtMascotaFNacim_LD, ui->txtMascotaNroRabia_TX, ui->txtMascotaFAlta_LD,
+                             ui->txtMascotaFBaja_LD, ui->txtMascotaCausaBaja_TX})
             e->clear();
-        txtNotas_TX->clear();
-        txtMascotaAlerta_TX->clear();
-        lsVacunaciones_TX->clear();
+        ui->txtNotas_TX->clear();
+        ui->txtMascotaAlerta_TX->clear();
+        ui->lsVacunaciones_TX->clear();
         m_grids->CleanAll();
-        opSexo1_TX->setChecked(true);
+        ui->opSexo1_TX->setChecked(true);
         sexoClicked(false);
-        ckActivo_TX->setChecked(true);
-        imgFoto->setPicture(QPixmap());
+        ui->ckActivo_TX->setChecked(true);
+        ui->imgFoto->setPicture(QPixmap());
         CardLock::Of(this)->Release();
         setCurrentId(0);
-        lblEdad->setText(QStringLiteral(" "));
+        ui->LblMascota_25->setText(QStringLiteral(" "));
     } catch (const Q4Error&) {
         G::ErrorLog(QStringLiteral("Mascota::CleanFields"));
     }
@@ -345,17 +320,17 @@ void Mascota::CleanFields()
 // A pet needs a valid client, and an inactive client no active pet.
 bool Mascota::SaveAllowed()
 {
-    const qint32 cliente = itemData(cboCliente_SN);
+    const qint32 cliente = itemData(ui->cboCliente_SN);
     if (cliente == 0) {
         G::Msg(0, QStringLiteral("Por favor seleccione un cliente válido."));
-        frm()->Focus(cboCliente_SN, true);
+        frm()->Focus(ui->cboCliente_SN, true);
         return false;
     }
     const bool clienteActivo = vbToBool(G::Ado().GetValue(
         QStringLiteral("Clientes"), QStringLiteral("nIdCliente=") + QString::number(cliente), QStringLiteral("bActivo")));
-    if (!clienteActivo && ckActivo_TX->isChecked()) {
+    if (!clienteActivo && ui->ckActivo_TX->isChecked()) {
         G::Msg(0, QStringLiteral("No puede guardar una mascota como Activa para un cliente Inactivo."));
-        frm()->Focus(ckActivo_TX, true);
+        frm()->Focus(ui->ckActivo_TX, true);
         return false;
     }
     return true;
@@ -364,7 +339,8 @@ bool Mascota::SaveAllowed()
 void Mascota::NewRecordValues(QString& sFlds, QString& sVals)
 {
     sFlds = QStringLiteral("sMascota,nIdCliente");
-    sVals = sqlQuote(txtMascotaNombre_TX->text()) + QStringLiteral(",") + QString::number(itemData(cboCliente_SN));
+    sVals = sqlQuote(ui->txtMascotaNombre_TX->text()) + QStringLiteral(",")
+            + QString::number(itemData(ui->cboCliente_SN));
 }
 
 void Mascota::AfterSave(qint32, bool)
@@ -382,13 +358,13 @@ void Mascota::Foto(int nMode)
     try {
         const qint32 id = IdMascota();
         if (nMode == 1) {
-            imgFoto->setPicture(QPixmap());
+            ui->imgFoto->setPicture(QPixmap());
             if (id <= 0 || !QFile::exists(FotoPath(id)))
                 return;
             // The file has no extension: its content says what it holds.
             const QImage image = PicFormat32::ReadByContent(FotoPath(id));
             if (!image.isNull())
-                imgFoto->setPicture(QPixmap::fromImage(image));
+                ui->imgFoto->setPicture(QPixmap::fromImage(image));
         } else if (nMode == 0) {
             if (id <= 0) {
                 G::Msg(0, QStringLiteral("Debe grabar la ficha antes de cargar la foto."));
@@ -398,7 +374,7 @@ void Mascota::Foto(int nMode)
             if (!file.isEmpty())
                 FotoCargar(file);
         } else if (nMode == 2) {
-            imgFoto->setPicture(QPixmap());
+            ui->imgFoto->setPicture(QPixmap());
             if (id > 0 && QFile::exists(FotoPath(id)))
                 QFile::remove(FotoPath(id));
         }
@@ -472,13 +448,13 @@ void Mascota::showInforme()
 void Mascota::showDocs()
 {
     Docs docs(this);
-    docs.Setup(Docs::dl_Mascota, nIdMascota_Hidden->text());
+    docs.Setup(Docs::dl_Mascota, ui->nIdMascota_Hidden->text());
     docs.exec();
 }
 
 Mascota::HandOver Mascota::ToolHandOver(const QString& sTool) const
 {
-    const QString id = nIdMascota_Hidden->text();
+    const QString id = ui->nIdMascota_Hidden->text();
     if (sTool == QLatin1String("Facturacion_NA") || sTool == QLatin1String("F")) {
         const qint32 empleado =
             toId(G::Ado().GetValue(QStringLiteral("Empleados"),
@@ -503,7 +479,7 @@ Mascota::HandOver Mascota::ToolHandOver(const QString& sTool) const
 // The card of the pet's client (or a new client) takes this card's place.
 void Mascota::openCliente()
 {
-    const qint32 cliente = itemData(cboCliente_SN);
+    const qint32 cliente = itemData(ui->cboCliente_SN);
     bool opened = false;
     emit evtOpenCard(QStringLiteral("Cliente"), cliente, cliente > 0 ? cm_Edit : cm_New, opened);
     if (!opened)

@@ -7,16 +7,6 @@
 #include <memory>
 
 class MascotaGrids;
-class QCheckBox;
-class QComboBox;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QListWidget;
-class QPlainTextEdit;
-class QRadioButton;
-class QTabWidget;
-class ImageBox;
 
 namespace Ui {
 class Mascota;
@@ -66,38 +56,6 @@ public:
 
     // The tools, as the frame raises them (image name or Ctrl+letter).
     void Frm_evtToolClick(QString& sControlName) { RunTool(sControlName); }
-
-    QLabel* nIdMascota_Hidden = nullptr;
-    QGroupBox* frDatosMascota = nullptr;
-    QLineEdit* txtMascotaNombre_TX = nullptr;
-    QComboBox* cboCliente_SN = nullptr;
-    QCheckBox* ckActivo_TX = nullptr;
-    QRadioButton* opSexo1_TX = nullptr;
-    QRadioButton* opSexo2_TX = nullptr;
-    QLabel* sSexo_Hidden = nullptr;
-    QCheckBox* ckMascotaEsteriliz_TX = nullptr;
-    QCheckBox* ckMascotaPedigree_TX = nullptr;
-    QComboBox* cboMascotaRaza_SN = nullptr;
-    QLabel* lblEspecie = nullptr;
-    QLabel* nIdTipoEspecie_Hidden = nullptr;
-    QLineEdit* txtMascotaFNacim_LD = nullptr;
-    QLabel* lblEdad = nullptr;  // LblMascota(25)
-    QComboBox* cboMascotaCaracter_SN = nullptr;
-    QLineEdit* txtMascotaColor_TX = nullptr;
-    QLineEdit* txtMascotaFAlta_LD = nullptr;
-    QComboBox* cboMascotaRemitido_TX = nullptr;
-    QLineEdit* txtMascotaFUltimaVisita_LD = nullptr;
-    QCheckBox* ckNoEnviarCorreo_TX = nullptr;
-    QLineEdit* txtMascotaFBaja_LD = nullptr;
-    QLineEdit* txtMascotaCausaBaja_TX = nullptr;
-    QLineEdit* txtMascotaNroRabia_TX = nullptr;
-    QComboBox* cboVeterinario_SN = nullptr;
-    QLineEdit* txtMascotaChip_TX = nullptr;
-    QPlainTextEdit* txtMascotaAlerta_TX = nullptr;
-    QPlainTextEdit* txtNotas_TX = nullptr;
-    QListWidget* lsVacunaciones_TX = nullptr;
-    QTabWidget* TabMascota = nullptr;
-    ImageBox* imgFoto = nullptr;
 
 protected:
     void Form_Load() override;

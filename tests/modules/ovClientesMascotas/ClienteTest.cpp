@@ -1,5 +1,6 @@
 #include "ClinicFixture.h"
 #include "ClinicProgram.h"
+#include "TestWidgets.h"
 
 #include "Cliente.h"
 #include "ClientesMascotas.h"
@@ -34,13 +35,15 @@
 
 namespace {
 
+using TestWidgets::child;
+
 class ClientCard : public ClinicFixture
 {
 protected:
     // The card of client nId opened from its row of the list.
     Cliente* openFromList(ClinicProgram& program, int nId)
     {
-        program.list().ckClientesInactivos_TX->setChecked(true);
+        child<QCheckBox>(program.list(), "ckClientesInactivos_TX")->setChecked(true);
         program.listAll();
         if (!program.select("IdC", nId))
             return nullptr;
@@ -114,24 +117,25 @@ TEST_P(ClientCard, ANewClientWithAQuoteIsInsertedOnceLockedAndSelectedInTheListW
     Cliente* card = program.clientCard();
     ASSERT_NE(card, nullptr);
     EXPECT_EQ(card->IdCliente(), 0);
-    EXPECT_TRUE(card->ckActivo_TX->isChecked());
-    EXPECT_EQ(card->txtPersPoblacion_TX->text(), QStringLiteral("Cangas")) << "the town of the user's branch";
-    EXPECT_EQ(card->txtPersProvincia_TX->text(), QString());
-    EXPECT_EQ(card->cboTarifa_TX->currentText(), QStringLiteral("1"));
-    EXPECT_EQ(card->cboPersLenguajeCartas_TX->currentText(), QStringLiteral("Español"));
-    card->txtPersNombre_TX->setText(QStringLiteral("Juana D'Arco"));
+    EXPECT_TRUE(child<QCheckBox>(card, "ckActivo_TX")->isChecked());
+    EXPECT_EQ(child<QLineEdit>(card, "txtPersPoblacion_TX")->text(), QStringLiteral("Cangas"))
+        << "the town of the user's branch";
+    EXPECT_EQ(child<QLineEdit>(card, "txtPersProvincia_TX")->text(), QString());
+    EXPECT_EQ(child<QComboBox>(card, "cboTarifa_TX")->currentText(), QStringLiteral("1"));
+    EXPECT_EQ(child<QComboBox>(card, "cboPersLenguajeCartas_TX")->currentText(), QStringLiteral("Español"));
+    child<QLineEdit>(card, "txtPersNombre_TX")->setText(QStringLiteral("Juana D'Arco"));
     ASSERT_TRUE(card->Save());
     const qint32 id = card->IdCliente();
     ASSERT_GT(id, 3);
     EXPECT_TRUE(lockOf(QStringLiteral("Clientes"), QStringLiteral("nIdCliente"), id)
                     .startsWith(ComputerNameRead() + QLatin1Char('|')));
-    card->txtPersDni_TX->setText(QStringLiteral("123"));
+    child<QLineEdit>(card, "txtPersDni_TX")->setText(QStringLiteral("123"));
     ASSERT_TRUE(card->Save());
     EXPECT_EQ(card->IdCliente(), id);
     EXPECT_EQ(value("SELECT COUNT(*) FROM Clientes WHERE sCliente LIKE 'Juana%'"), QStringLiteral("1"));
     // The entry field turns a typed apostrophe into a backtick; what the
     // field shows is what is stored.
-    EXPECT_EQ(value("SELECT sCliente FROM Clientes WHERE sDni='123'"), card->txtPersNombre_TX->text());
+    EXPECT_EQ(value("SELECT sCliente FROM Clientes WHERE sDni='123'"), child<QLineEdit>(card, "txtPersNombre_TX")->text());
 
     program.closeCard(card);
     EXPECT_EQ(lockOf(QStringLiteral("Clientes"), QStringLiteral("nIdCliente"), id), QString());
@@ -156,14 +160,16 @@ TEST_P(ClientCard, TheBalancesAreReadOnlyNeverWrittenAndReadAgainOnActivation)
     ClinicProgram program;
     Cliente* card = openFromList(program, 1);
     ASSERT_NE(card, nullptr);
-    EXPECT_TRUE(card->txtPersPendiente_MN->isReadOnly());
-    EXPECT_FALSE(card->lblDeudor->isHidden());
-    EXPECT_TRUE(card->lblDeudor->text().startsWith(QStringLiteral("ESTE CLIENTE TIENE UNA DEUDA DE 12")))
-        << card->lblDeudor->text().toStdString();
-    EXPECT_TRUE(card->lblDeudor->text().endsWith(QStringLiteral(" EUROS.")));
+    auto* pending = child<QLineEdit>(card, "txtPersPendiente_MN");
+    auto* debt = child<QLabel>(card, "lblDeudor");
+    EXPECT_TRUE(pending->isReadOnly());
+    EXPECT_FALSE(debt->isHidden());
+    EXPECT_TRUE(debt->text().startsWith(QStringLiteral("ESTE CLIENTE TIENE UNA DEUDA DE 12")))
+        << debt->text().toStdString();
+    EXPECT_TRUE(debt->text().endsWith(QStringLiteral(" EUROS.")));
 
     G::Ado().Execute(QStringLiteral("UPDATE Clientes SET nSaldo=-40, nFacturado=140 WHERE nIdCliente=1"));
-    card->txtPersDni_TX->setText(QStringLiteral("X1"));
+    child<QLineEdit>(card, "txtPersDni_TX")->setText(QStringLiteral("X1"));
     ASSERT_TRUE(card->Save());
     EXPECT_EQ(vbVal(value("SELECT nSaldo FROM Clientes WHERE nIdCliente=1")), -40.0);
     EXPECT_EQ(vbVal(value("SELECT nFacturado FROM Clientes WHERE nIdCliente=1")), 140.0);
@@ -171,8 +177,8 @@ TEST_P(ClientCard, TheBalancesAreReadOnlyNeverWrittenAndReadAgainOnActivation)
 
     activate(program, &program.list());
     activate(program, card);
-    EXPECT_EQ(vbVal(card->txtPersPendiente_MN->text()), -40.0);
-    EXPECT_TRUE(card->lblDeudor->text().contains(QStringLiteral("40"))) << card->lblDeudor->text().toStdString();
+    EXPECT_EQ(vbVal(pending->text()), -40.0);
+    EXPECT_TRUE(debt->text().contains(QStringLiteral("40"))) << debt->text().toStdString();
 }
 
 TEST_P(ClientCard, TheDebtShowsOnlyForABalanceBelowZero)
@@ -186,16 +192,34 @@ TEST_P(ClientCard, TheDebtShowsOnlyForABalanceBelowZero)
         ClinicProgram program;
         Cliente* card = openFromList(program, c.client);
         ASSERT_NE(card, nullptr) << c.client;
-        EXPECT_EQ(!card->lblDeudor->isHidden(), c.shown) << c.client;
-        EXPECT_EQ(card->txtPersPendiente_MN->styleSheet(), QString::fromLatin1(c.colour)) << c.client;
+        auto* debt = child<QLabel>(card, "lblDeudor");
+        auto* detail = child<QCheckBox>(card, "ckFacturacion_TX");
+        auto* balances = child<QGroupBox>(card, "frFacturacion");
+        EXPECT_EQ(!debt->isHidden(), c.shown) << c.client;
+        EXPECT_EQ(child<QLineEdit>(card, "txtPersPendiente_MN")->styleSheet(), QString::fromLatin1(c.colour))
+            << c.client;
         // The detail shows the balances in place of the debt, and gives it back.
-        card->ckFacturacion_TX->click();
-        EXPECT_FALSE(card->frFacturacion->isHidden());
-        EXPECT_TRUE(card->lblDeudor->isHidden());
-        card->ckFacturacion_TX->click();
-        EXPECT_TRUE(card->frFacturacion->isHidden());
-        EXPECT_EQ(!card->lblDeudor->isHidden(), c.shown) << c.client;
+        detail->click();
+        EXPECT_FALSE(balances->isHidden());
+        EXPECT_TRUE(debt->isHidden());
+        detail->click();
+        EXPECT_TRUE(balances->isHidden());
+        EXPECT_EQ(!debt->isHidden(), c.shown) << c.client;
     }
+}
+
+// The cells of one column of the card's history once mode is chosen on its
+// combo, from the first row to the last.
+QStringList historyColumn(Cliente* card, int mode, const char* column)
+{
+    auto* modes = child<QComboBox>(card, "cboClienteHistorial_SN");
+    modes->setCurrentIndex(mode);
+    emit modes->activated(mode);
+    CGrid* history = card->gd_HistorialCliente;
+    QStringList cells;
+    for (qint32 row = 1; row < history->Rows() - 1; ++row)
+        cells << history->CellText(row, QString::fromLatin1(column)).trimmed();
+    return cells;
 }
 
 // Each history mode lists its rows; an invoice without payments has empty
@@ -214,8 +238,9 @@ TEST_P(ClientCard, TheHistoryModesListTheirRows)
     ClinicProgram program;
     Cliente* card = openFromList(program, 1);
     ASSERT_NE(card, nullptr);
-    EXPECT_EQ(card->cboClienteHistorial_SN->count(), 3);
-    EXPECT_EQ(card->cboClienteHistorial_SN->currentIndex(), -1);
+    auto* modes = child<QComboBox>(card, "cboClienteHistorial_SN");
+    EXPECT_EQ(modes->count(), 3);
+    EXPECT_EQ(modes->currentIndex(), -1);
     EXPECT_TRUE(card->gd_HistorialCliente->EmptyGrid()) << "no mode chosen, no history";
 
     const struct { int mode; const char* column; const char* values; } cases[] = {
@@ -224,12 +249,7 @@ TEST_P(ClientCard, TheHistoryModesListTheirRows)
         {2, "Pagado", "90,00,"},
     };
     for (const auto& c : cases) {
-        card->cboClienteHistorial_SN->setCurrentIndex(c.mode);
-        emit card->cboClienteHistorial_SN->activated(c.mode);
-        CGrid* history = card->gd_HistorialCliente;
-        QStringList cells;
-        for (qint32 row = 1; row < history->Rows() - 1; ++row)
-            cells << history->CellText(row, QString::fromLatin1(c.column)).trimmed();
+        QStringList cells = historyColumn(card, c.mode, c.column);
         std::sort(cells.begin(), cells.end(), [](const QString& a, const QString& b) {
             return !a.isEmpty() && (b.isEmpty() || a < b);
         });
@@ -237,10 +257,50 @@ TEST_P(ClientCard, TheHistoryModesListTheirRows)
     }
 }
 
+// The combo's position picks the history, in whatever language its
+// captions are shown.
+TEST_P(ClientCard, TheHistoryModeIsTheCombosPositionInEveryLanguage)
+{
+    CAdo& ado = G::Ado();
+    ado.Execute(QStringLiteral("INSERT INTO Facturas (nIdCliente, dFactura, sFactura, nTotal, nDescuento) "
+                               "VALUES (1, 20240110, 'F-1', 100, 10)"));
+    ado.Execute(QStringLiteral("INSERT INTO FacturasCobros (nIdFactura, nImporte) VALUES (1, 60)"));
+    for (const char* row : {"('Consultas de Mascotas', 'Pet visits', 'Consultas das mascotes')",
+                            "('Facturas emitidas', 'Invoices issued', 'Faturas emitidas')",
+                            "('Facturado y Pagado', 'Invoiced and paid', 'Faturado e pago')"})
+        ado.Execute(QStringLiteral("INSERT INTO Translator (sEspanol, sEnglish, sPortugues) VALUES ")
+                    + QString::fromUtf8(row));
+    const struct { const char* lang; const char* captions; } languages[] = {
+        {"en", "Pet visits|Invoices issued|Invoiced and paid"},
+        {"pt", "Consultas das mascotes|Faturas emitidas|Faturado e pago"},
+    };
+    const struct { int mode; const char* column; const char* values; } cases[] = {
+        {0, "Observaciones", "Revisión"},
+        {1, "Factura", "F-1"},
+        {2, "Pagado", "60,00"},
+    };
+    for (const auto& l : languages) {
+        ado.setLang(QString::fromLatin1(l.lang));
+        ClinicProgram program;
+        Cliente* card = openFromList(program, 1);
+        ASSERT_NE(card, nullptr) << l.lang;
+        auto* modes = child<QComboBox>(card, "cboClienteHistorial_SN");
+        QStringList captions;
+        for (int i = 0; i < modes->count(); ++i)
+            captions << modes->itemText(i);
+        EXPECT_EQ(captions.join(QLatin1Char('|')).toStdString(), l.captions);
+        for (const auto& c : cases) {
+            EXPECT_EQ(historyColumn(card, c.mode, c.column).join(QLatin1Char(',')).toStdString(), c.values)
+                << l.lang << " " << c.mode;
+        }
+        program.closeCard(card);
+    }
+}
+
 TEST_P(ClientCard, NewSearchClosesTheCardAndEmptiesTheListsBoxes)
 {
     ClinicProgram program;
-    program.list().txtFiltroCliente_TX->setText(QStringLiteral("Ana"));
+    child<QLineEdit>(program.list(), "txtFiltroCliente_TX")->setText(QStringLiteral("Ana"));
     ASSERT_TRUE(program.select("IdC", 1));
     program.tool("C");
     Cliente* card = program.clientCard();
@@ -249,7 +309,7 @@ TEST_P(ClientCard, NewSearchClosesTheCardAndEmptiesTheListsBoxes)
     tool(card, "B");
     EXPECT_FALSE(watched);
     activate(program, &program.list());
-    EXPECT_EQ(program.list().txtFiltroCliente_TX->text(), QString());
+    EXPECT_EQ(child<QLineEdit>(program.list(), "txtFiltroCliente_TX")->text(), QString());
     EXPECT_FALSE(program.list().bNuevaBusqueda);
 }
 
@@ -258,11 +318,11 @@ TEST_P(ClientCard, SavedInactiveTheClientTakesItsPetsAlongButNotBack)
     ClinicProgram program;
     Cliente* card = openFromList(program, 1);
     ASSERT_NE(card, nullptr);
-    card->ckActivo_TX->setChecked(false);
+    child<QCheckBox>(card, "ckActivo_TX")->setChecked(false);
     ASSERT_TRUE(card->Save());
     EXPECT_FALSE(vbToBool(G::Ado().GetValue(QStringLiteral("Clientes"), QStringLiteral("nIdCliente=1"), QStringLiteral("bActivo"))));
     EXPECT_EQ(value("SELECT COUNT(*) FROM Mascotas WHERE nIdCliente=1 AND bActivo=true"), QStringLiteral("0"));
-    card->ckActivo_TX->setChecked(true);
+    child<QCheckBox>(card, "ckActivo_TX")->setChecked(true);
     ASSERT_TRUE(card->Save());
     EXPECT_TRUE(vbToBool(G::Ado().GetValue(QStringLiteral("Clientes"), QStringLiteral("nIdCliente=1"), QStringLiteral("bActivo"))));
     EXPECT_EQ(value("SELECT COUNT(*) FROM Mascotas WHERE nIdCliente=1 AND bActivo=true"), QStringLiteral("0"));
@@ -279,24 +339,24 @@ TEST_P(ClientCard, ASaveThatFailsAfterItsFirstWriteLeavesNoHalfSavedClient)
     program.tool("K");
     Cliente* card = program.clientCard();
     ASSERT_NE(card, nullptr);
-    card->txtPersNombre_TX->setText(QStringLiteral("Marta Soto"));
-    card->txtPersDni_TX->setText(QStringLiteral("555"));
+    child<QLineEdit>(card, "txtPersNombre_TX")->setText(QStringLiteral("Marta Soto"));
+    child<QLineEdit>(card, "txtPersDni_TX")->setText(QStringLiteral("555"));
     refuseUpdates("Clientes", "sDni", "555");
     EXPECT_FALSE(card->Save());
     stopRefusing("Clientes");
     EXPECT_EQ(value("SELECT COUNT(*) FROM Clientes"), QStringLiteral("3"));
     EXPECT_EQ(card->IdCliente(), 0);
-    EXPECT_EQ(card->nIdCliente_Hidden->text(), QStringLiteral("0"));
-    EXPECT_EQ(card->txtPersNombre_TX->text(), QStringLiteral("Marta Soto"));
-    EXPECT_EQ(card->txtPersDni_TX->text(), QStringLiteral("555"));
+    EXPECT_EQ(child<QLabel>(card, "nIdCliente_Hidden")->text(), QStringLiteral("0"));
+    EXPECT_EQ(child<QLineEdit>(card, "txtPersNombre_TX")->text(), QStringLiteral("Marta Soto"));
+    EXPECT_EQ(child<QLineEdit>(card, "txtPersDni_TX")->text(), QStringLiteral("555"));
     ASSERT_TRUE(card->Save());
     EXPECT_EQ(value("SELECT COUNT(*) FROM Clientes WHERE sDni='555' AND sCliente='Marta Soto'"), QStringLiteral("1"));
     program.closeCard(card);
 
     Cliente* existing = openFromList(program, 1);
     ASSERT_NE(existing, nullptr);
-    existing->txtPersDni_TX->setText(QStringLiteral("777"));
-    existing->ckActivo_TX->setChecked(false);
+    child<QLineEdit>(existing, "txtPersDni_TX")->setText(QStringLiteral("777"));
+    child<QCheckBox>(existing, "ckActivo_TX")->setChecked(false);
     refuseUpdates("Mascotas", "", "");
     EXPECT_FALSE(existing->Save());
     stopRefusing("Mascotas");
@@ -304,8 +364,8 @@ TEST_P(ClientCard, ASaveThatFailsAfterItsFirstWriteLeavesNoHalfSavedClient)
     EXPECT_TRUE(vbToBool(ado.GetValue(QStringLiteral("Clientes"), QStringLiteral("nIdCliente=1"), QStringLiteral("bActivo"))));
     EXPECT_EQ(value("SELECT COUNT(*) FROM Mascotas WHERE nIdCliente=1 AND bActivo=true"), QStringLiteral("2"));
     EXPECT_EQ(existing->IdCliente(), 1);
-    EXPECT_EQ(existing->txtPersDni_TX->text(), QStringLiteral("777"));
-    EXPECT_FALSE(existing->ckActivo_TX->isChecked());
+    EXPECT_EQ(child<QLineEdit>(existing, "txtPersDni_TX")->text(), QStringLiteral("777"));
+    EXPECT_FALSE(child<QCheckBox>(existing, "ckActivo_TX")->isChecked());
 }
 
 // Escape on a client typed into asks before the typing goes: Cancel keeps
@@ -315,11 +375,11 @@ TEST_P(ClientCard, EscapeOnATypedClientAsksBeforeDiscarding)
     ClinicProgram program;
     QPointer<Cliente> card = openFromList(program, 2);
     ASSERT_TRUE(card);
-    card->txtPersDni_TX->setFocus();
-    QTest::keyClicks(card->txtPersDni_TX, QStringLiteral("X9"));
+    child<QLineEdit>(card, "txtPersDni_TX")->setFocus();
+    QTest::keyClicks(child<QLineEdit>(card, "txtPersDni_TX"), QStringLiteral("X9"));
     for (const QMessageBox::StandardButton answer : {QMessageBox::Cancel, QMessageBox::No}) {
         Notice::setUnattendedAnswer(answer);
-        QTest::keyClick(card->txtPersDni_TX, Qt::Key_Escape);
+        QTest::keyClick(child<QLineEdit>(card, "txtPersDni_TX"), Qt::Key_Escape);
         ClinicProgram::settle();
         EXPECT_EQ(card.isNull(), answer == QMessageBox::No);
         EXPECT_EQ(value("SELECT sDni FROM Clientes WHERE nIdCliente=2"), QString());
@@ -356,8 +416,8 @@ TEST_P(ClientCard, AConsultationOfTheHistoryOpensWithItsOwnPet)
     Cliente* card = openFromList(program, 1);
     ASSERT_NE(card, nullptr);
     G::gnIdMascota = 1;  // Toby; the consultation is Misi's
-    card->cboClienteHistorial_SN->setCurrentIndex(0);
-    emit card->cboClienteHistorial_SN->activated(0);
+    child<QComboBox>(card, "cboClienteHistorial_SN")->setCurrentIndex(0);
+    emit child<QComboBox>(card, "cboClienteHistorial_SN")->activated(0);
     CGrid* history = card->gd_HistorialCliente;
     ASSERT_FALSE(history->EmptyGrid());
     EXPECT_EQ(history->CellText(-1, QStringLiteral("Mascota")), QStringLiteral("Misi"));
@@ -378,7 +438,7 @@ TEST_P(ClientCard, TheSendersStartForThisClientOnly)
     EXPECT_EQ(commandLineOf(QStringLiteral("ovSms")), QStringLiteral("Admin:|20240315||1|Clientes.nIdCliente=1"));
 
     QFile::remove(QDir(G::gsExePath).filePath(QStringLiteral("ovEmail.args")));
-    card->txtPersEMail_HM->setText(QStringLiteral("ana.example.org"));
+    child<QLineEdit>(card, "txtPersEMail_HM")->setText(QStringLiteral("ana.example.org"));
     tool(card, "Email_NA");
     EXPECT_EQ(commandLineOf(QStringLiteral("ovEmail")), QString());
     EXPECT_EQ(card->frm()->Sb_PanelText_Get(1).trimmed().toStdString(), "Este cliente no tiene e-mail válido!");
@@ -392,7 +452,7 @@ TEST_P(ClientCard, TheSmsToolWaitsForANewClientToBeSaved)
     program.tool("K");
     Cliente* card = program.clientCard();
     ASSERT_NE(card, nullptr);
-    card->txtPersTelef2_TX->setText(QStringLiteral("600123123"));
+    child<QLineEdit>(card, "txtPersTelef2_TX")->setText(QStringLiteral("600123123"));
     tool(card, "Sms_NA");
     EXPECT_EQ(commandLineOf(QStringLiteral("ovSms")), QString());
 }
@@ -407,13 +467,14 @@ TEST_P(ClientCard, ACardOpenedToConsultTakesNoLockAndSavesNothing)
     ClinicProgram::settle();
     Cliente* card = program.clientCard();
     ASSERT_NE(card, nullptr);
-    EXPECT_EQ(card->txtPersNombre_TX->text(), QStringLiteral("Luis O'Neill"));
+    EXPECT_EQ(child<QLineEdit>(card, "txtPersNombre_TX")->text(), QStringLiteral("Luis O'Neill"));
     EXPECT_EQ(lockOf(QStringLiteral("Clientes"), QStringLiteral("nIdCliente"), 2), QString());
-    EXPECT_TRUE(card->txtPersNombre_TX->isReadOnly());
-    EXPECT_FALSE(card->cboPersTipo_SN->isEnabled());
-    EXPECT_FALSE(card->ckActivo_TX->isEnabled());
-    EXPECT_TRUE(card->cboClienteHistorial_SN->isEnabled()) << "the history is no field of the record";
-    card->txtPersNombre_TX->setText(QStringLiteral("Otro"));
+    EXPECT_TRUE(child<QLineEdit>(card, "txtPersNombre_TX")->isReadOnly());
+    EXPECT_FALSE(child<QComboBox>(card, "cboPersTipo_SN")->isEnabled());
+    EXPECT_FALSE(child<QCheckBox>(card, "ckActivo_TX")->isEnabled());
+    EXPECT_TRUE(child<QComboBox>(card, "cboClienteHistorial_SN")->isEnabled())
+        << "the history is no field of the record";
+    child<QLineEdit>(card, "txtPersNombre_TX")->setText(QStringLiteral("Otro"));
     EXPECT_FALSE(card->Save());
     EXPECT_EQ(value("SELECT sCliente FROM Clientes WHERE nIdCliente=2"), QStringLiteral("Luis O'Neill"));
 }

@@ -1,5 +1,6 @@
 #include "ClinicFixture.h"
 #include "ClinicProgram.h"
+#include "TestWidgets.h"
 
 #include "Cliente.h"
 #include "ClientesMascotas.h"
@@ -30,6 +31,8 @@
 
 namespace {
 
+using TestWidgets::child;
+
 class ListScreen : public ClinicFixture
 {
 protected:
@@ -48,7 +51,7 @@ TEST_P(ListScreen, TheSendersGetTheListsOwnConditionAndATypedBarIsRefused)
 {
     ClinicProgram program;
     ClientesMascotas& list = program.list();
-    list.txtFiltroCliente_TX->setText(QStringLiteral("Ana"));
+    child<QLineEdit>(list, "txtFiltroCliente_TX")->setText(QStringLiteral("Ana"));
     const struct { const char* tool; const char* program; const char* args; } cases[] = {
         {"Fax_NA", "ovFax", "|1|Clientes.bActivo=true AND Clientes.sCliente LIKE 'Ana%'"},
         {"Email_NA", "ovEmail", "|1|Clientes.bActivo=true AND Clientes.sCliente LIKE 'Ana%'"},
@@ -63,7 +66,7 @@ TEST_P(ListScreen, TheSendersGetTheListsOwnConditionAndATypedBarIsRefused)
 
     // A "|" typed in a box would shift the receiver's fields: nothing starts.
     QFile::remove(QDir(G::gsExePath).filePath(QStringLiteral("ovSms.args")));
-    list.txtFiltroCliente_TX->setText(QStringLiteral("a|b"));
+    child<QLineEdit>(list, "txtFiltroCliente_TX")->setText(QStringLiteral("a|b"));
     program.tool("Sms_NA");
     EXPECT_EQ(commandLineOf(QStringLiteral("ovSms")), QString());
     EXPECT_EQ(list.frm()->Sb_PanelText_Get(1).trimmed().toStdString(), "El filtro de la lista no puede enviarse a otro programa.");
@@ -94,7 +97,7 @@ TEST_P(ListScreen, TheClientCardOpensUnderItsLockAndGivesItBackWhenItCloses)
     Cliente* card = program.clientCard();
     ASSERT_NE(card, nullptr) << "a click on the tool image opens the card";
     EXPECT_EQ(card->IdCliente(), 1);
-    EXPECT_EQ(card->txtPersNombre_TX->text(), QStringLiteral("Ana Ruiz"));
+    EXPECT_EQ(child<QLineEdit>(card, "txtPersNombre_TX")->text(), QStringLiteral("Ana Ruiz"));
     EXPECT_TRUE(ownLock("Clientes", "nIdCliente", 1));
 
     program.closeCard(card);
@@ -179,7 +182,7 @@ TEST_P(ListScreen, StartedWithAClientIdTheListOpensThatClientsCard)
     Cliente* card = program.clientCard();
     ASSERT_NE(card, nullptr);
     EXPECT_EQ(card->IdCliente(), 2);
-    EXPECT_EQ(card->txtPersNombre_TX->text(), QStringLiteral("Luis O'Neill"));
+    EXPECT_EQ(child<QLineEdit>(card, "txtPersNombre_TX")->text(), QStringLiteral("Luis O'Neill"));
     EXPECT_TRUE(ownLock("Clientes", "nIdCliente", 2));
 }
 
@@ -202,7 +205,7 @@ TEST_P(ListScreen, ReturnInANameBoxOnOneRecordOpensItsCard)
         QApplication::setActiveWindow(&program.host());
         box->setFocus();
         ClinicProgram::settle();
-        const bool clientBox = box == program.list().txtFiltroCliente_TX;
+        const bool clientBox = box == child<QLineEdit>(program.list(), "txtFiltroCliente_TX");
         EXPECT_EQ(program.list().frm()->Sb_PanelText_Get(1).trimmed().toStdString(),
                   clientBox ? "Ingrese el nombre del cliente a buscar." : "Ingrese el nombre de la mascota a buscar.");
         box->setText(QString::fromLatin1(c.text));
@@ -210,7 +213,8 @@ TEST_P(ListScreen, ReturnInANameBoxOnOneRecordOpensItsCard)
         ClinicProgram::settle();
         for (const char* kind : {"Cliente", "Mascota"}) {
             const bool opened = c.kind && QLatin1String(kind) == QLatin1String(c.kind);
-            EXPECT_EQ(program.list().Cards()->Card(QString::fromLatin1(kind)) != nullptr, opened) << c.text << " " << kind;
+            EXPECT_EQ(program.list().Cards()->Card(QString::fromLatin1(kind)) != nullptr, opened) << c.text << " "
+                << kind;
         }
         if (c.kind) {
             EXPECT_EQ(QString::fromLatin1(c.kind) == QLatin1String("Cliente") ? G::gnIdCliente : G::gnIdMascota, c.id)
@@ -230,12 +234,13 @@ TEST_P(ListScreen, ADoubleClickOpensTheCardOfTheNameClicked)
         ClinicProgram program;
         program.listAll();
         ASSERT_TRUE(program.select("IdM", 1));
-        program.list().gdClientes->setCol(c.col);
+        child<FlexGrid>(program.list(), "gdClientes")->setCol(c.col);
         emit program.list().gd->evtDblClick(false);
         ClinicProgram::settle();
         for (const char* kind : {"Cliente", "Mascota"}) {
             const bool opened = c.kind && QLatin1String(kind) == QLatin1String(c.kind);
-            EXPECT_EQ(program.list().Cards()->Card(QString::fromLatin1(kind)) != nullptr, opened) << c.col << " " << kind;
+            EXPECT_EQ(program.list().Cards()->Card(QString::fromLatin1(kind)) != nullptr, opened) << c.col << " "
+                << kind;
         }
     }
 }
@@ -271,7 +276,7 @@ TEST_P(ListScreen, BajaAsksByTheRowAndDeactivatesWhatItAsked)
         G::Ado().Execute(QStringLiteral("UPDATE Clientes SET bActivo=true WHERE nIdCliente<3"));
         G::Ado().Execute(QStringLiteral("UPDATE Mascotas SET bActivo=true WHERE nIdMascota<>4"));
         ClinicProgram program;
-        program.list().ckClientesInactivos_TX->setChecked(true);
+        child<QCheckBox>(program.list(), "ckClientesInactivos_TX")->setChecked(true);
         program.listAll();
         ASSERT_TRUE(program.select(c.column, c.id)) << c.label;
         NoticeLog log;
@@ -302,12 +307,69 @@ TEST_P(ListScreen, BajaOfARecordHeldByAnotherComputerWritesNothing)
               QStringLiteral("OTRO-PC|20240315|0930"));
 }
 
+// Baja decides by the stored state of the row's client and pet, in every
+// language the list is shown in: the row's "Yes"/"Sim" words play no part,
+// and a pet made inactive by another computer after the list was read counts
+// as inactive.
+TEST_P(ListScreen, BajaDecidesByTheStoredStateInEveryLanguage)
+{
+    struct BajaCase
+    {
+        const char* label;
+        const char* column;
+        int id;  // 0: the client without pets
+        const char* laterSql;  // another computer's write after the list was read
+        const char* asked;
+        const char* clientAfter;  // bActivo of the row's client afterwards
+    };
+    const char* const clientOnly = "¿Desea dar de baja al cliente y todas sus mascotas?";
+    const char* const petOnly = "¿Desea dar de baja a la mascota?";
+    const BajaCase cases[] = {
+        {"active client, active pet", "IdM", 1, nullptr, petOnly, "1"},
+        {"active client, inactive pet", "IdM", 4, nullptr, clientOnly, "0"},
+        {"active client without pets", "IdC", 0, nullptr, clientOnly, "0"},
+        {"pet deactivated elsewhere", "IdM", 1, "UPDATE Mascotas SET bActivo=false WHERE nIdMascota=1", clientOnly,
+         "0"},
+    };
+    CAdo& ado = G::Ado();
+    ado.Execute(QStringLiteral("INSERT INTO Clientes (sCliente, bActivo) VALUES ('Carla Paz', true)"));
+    const QString carla = vbText(ado.GetValue(QStringLiteral("Clientes"), QStringLiteral("sCliente='Carla Paz'"),
+                                              QStringLiteral("nIdCliente")));
+    const struct { const char* lang; const char* yes; } languages[] = {{"en", "Yes"}, {"pt", "Sim"}};
+    for (const auto& l : languages) {
+        for (const BajaCase& c : cases) {
+            const std::string label = std::string(l.lang) + ": " + c.label;
+            ado.setLang(QString::fromLatin1(l.lang));
+            ado.Execute(QStringLiteral("UPDATE Clientes SET bActivo=true WHERE nIdCliente<>3"));
+            ado.Execute(QStringLiteral("UPDATE Mascotas SET bActivo=true WHERE nIdMascota<>4"));
+            ado.Execute(QStringLiteral("UPDATE Mascotas SET bActivo=false WHERE nIdMascota=4"));
+            G::gnIdMascota = 0;
+            G::gnIdCliente = 0;
+            ClinicProgram program;
+            child<QCheckBox>(program.list(), "ckClientesInactivos_TX")->setChecked(true);
+            program.listAll();
+            ASSERT_TRUE(program.select(c.column, c.id > 0 ? c.id : carla.toInt())) << label;
+            EXPECT_EQ(program.list().gd->CellText(-1, QStringLiteral("C Act")), QString::fromLatin1(l.yes)) << label;
+            if (c.laterSql)
+                ado.Execute(QString::fromUtf8(c.laterSql));
+            const qint32 idCliente = program.list().SelectedId(QStringLiteral("IdC"));
+            NoticeLog log;
+            program.list().gd->DoActionButtons(5);
+            EXPECT_TRUE(log.contains(QString::fromUtf8(c.asked))) << label << "\n" << log.text().toStdString();
+            const bool clientActive = vbToBool(ado.GetValue(QStringLiteral("Clientes"),
+                                                            QStringLiteral("nIdCliente=") + QString::number(idCliente),
+                                                            QStringLiteral("bActivo")));
+            EXPECT_EQ(clientActive, QLatin1String(c.clientAfter) == QLatin1String("1")) << label;
+        }
+    }
+}
+
 TEST_P(ListScreen, AQuickFilterKeepsTheSelectedPet)
 {
     ClinicProgram program;
     program.listAll();
     ASSERT_TRUE(program.select("IdM", 2));
-    program.list().ckEspecieMascota_TX->click();
+    child<QCheckBox>(program.list(), "ckEspecieMascota_TX")->click();
     CGrid* gd = program.list().gd;
     EXPECT_EQ(gd->Rows(), 4) << "title row, the two cats' rows of active clients and the closing row";
     EXPECT_EQ(gd->CellText(-1, QStringLiteral("IdM")), QStringLiteral("2"));

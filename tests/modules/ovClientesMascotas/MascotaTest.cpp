@@ -3,6 +3,7 @@
 // history grids.
 #include "ClinicFixture.h"
 #include "ClinicProgram.h"
+#include "TestWidgets.h"
 
 #include "ClientesMascotas.h"
 
@@ -42,6 +43,8 @@
 #include <optional>
 
 namespace {
+
+using TestWidgets::child;
 
 const char* const historyTables[] = {
     "CREATE TABLE MascotasPesos (nIdMascotaPeso INT IDENTITY(1,1) PRIMARY KEY, sLock NVARCHAR(50), nIdMascota INT, "
@@ -127,7 +130,7 @@ TEST_P(MascotaCard, TheSexWordOfAnyLanguageOpensAsItsOptionAndOnlyAClickRewrites
         ado.setLang(QString::fromLatin1(c.saved));
         {
             auto card = open(3);
-            (c.hembra ? card->opSexo2_TX : card->opSexo1_TX)->click();
+            (c.hembra ? child<QRadioButton>(card, "opSexo2_TX") : child<QRadioButton>(card, "opSexo1_TX"))->click();
             ASSERT_TRUE(card->Save());
         }
         const QString word = ado.Translate(c.hembra ? QStringLiteral("Hembra") : QStringLiteral("Macho"));
@@ -135,9 +138,9 @@ TEST_P(MascotaCard, TheSexWordOfAnyLanguageOpensAsItsOptionAndOnlyAClickRewrites
 
         ado.setLang(QString::fromLatin1(c.opened));
         auto card = open(3);
-        EXPECT_EQ(card->opSexo2_TX->isChecked(), c.hembra);
-        EXPECT_EQ(card->opSexo1_TX->isChecked(), !c.hembra);
-        card->txtMascotaColor_TX->setText(QStringLiteral("Canela"));
+        EXPECT_EQ(child<QRadioButton>(card, "opSexo2_TX")->isChecked(), c.hembra);
+        EXPECT_EQ(child<QRadioButton>(card, "opSexo1_TX")->isChecked(), !c.hembra);
+        child<QLineEdit>(card, "txtMascotaColor_TX")->setText(QStringLiteral("Canela"));
         ASSERT_TRUE(card->Save());
         EXPECT_EQ(value(QStringLiteral("SELECT sSexo FROM Mascotas WHERE nIdMascota=3")), word);
     }
@@ -183,21 +186,21 @@ TEST_P(MascotaCard, TheAgeIsYearsMonthsAndDaysUpToToday)
 TEST_P(MascotaCard, ANewPetOpensEmptyAndItsFirstSaveCreatesTheRowUnderItsLock)
 {
     auto card = open(0);
-    EXPECT_EQ(card->nIdMascota_Hidden->text(), QStringLiteral("0"));
-    EXPECT_TRUE(card->ckActivo_TX->isChecked());
-    EXPECT_TRUE(card->opSexo1_TX->isChecked());
-    EXPECT_EQ(card->cboCliente_SN->currentIndex(), -1);
-    EXPECT_EQ(card->lblEdad->text(), QStringLiteral(" "));
+    EXPECT_EQ(child<QLabel>(card, "nIdMascota_Hidden")->text(), QStringLiteral("0"));
+    EXPECT_TRUE(child<QCheckBox>(card, "ckActivo_TX")->isChecked());
+    EXPECT_TRUE(child<QRadioButton>(card, "opSexo1_TX")->isChecked());
+    EXPECT_EQ(child<QComboBox>(card, "cboCliente_SN")->currentIndex(), -1);
+    EXPECT_EQ(child<QLabel>(card, "LblMascota_25")->text(), QStringLiteral(" "));
     EXPECT_FALSE(card->Grids()->gd_Peso->Enabled());
     EXPECT_FALSE(card->Grids()->gd_ProdServ->Enabled());
 
     NoticeLog log;
-    card->txtMascotaNombre_TX->setText(QStringLiteral("Kira"));
+    child<QLineEdit>(card, "txtMascotaNombre_TX")->setText(QStringLiteral("Kira"));
     EXPECT_FALSE(card->Save());
     EXPECT_TRUE(log.contains(QStringLiteral("Por favor seleccione un cliente válido.")));
     EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM Mascotas")), QStringLiteral("4"));
 
-    chooseById(card->cboCliente_SN, 2);
+    chooseById(child<QComboBox>(card, "cboCliente_SN"), 2);
     ASSERT_TRUE(card->Save());
     const qint32 id = card->IdMascota();
     ASSERT_GT(id, 4);
@@ -217,13 +220,13 @@ TEST_P(MascotaCard, ANewPetOpensEmptyAndItsFirstSaveCreatesTheRowUnderItsLock)
 TEST_P(MascotaCard, AnActivePetIsRefusedForAnInactiveClientAndSavedOnceInactive)
 {
     auto card = open(1);
-    chooseById(card->cboCliente_SN, 3);  // Berta Gil, inactive
+    chooseById(child<QComboBox>(card, "cboCliente_SN"), 3);  // Berta Gil, inactive
     NoticeLog log;
     EXPECT_FALSE(card->Save());
     EXPECT_TRUE(log.contains(QStringLiteral("No puede guardar una mascota como Activa para un cliente Inactivo.")));
     EXPECT_EQ(value(QStringLiteral("SELECT nIdCliente FROM Mascotas WHERE nIdMascota=1")), QStringLiteral("1"));
 
-    card->ckActivo_TX->setChecked(false);
+    child<QCheckBox>(card, "ckActivo_TX")->setChecked(false);
     ASSERT_TRUE(card->Save());
     EXPECT_EQ(value(QStringLiteral("SELECT nIdCliente FROM Mascotas WHERE nIdMascota=1")), QStringLiteral("3"));
     EXPECT_FALSE(vbToBool(G::Ado().GetValue(QStringLiteral("Mascotas"), QStringLiteral("nIdMascota=1"),
@@ -234,26 +237,26 @@ TEST_P(MascotaCard, TheSpeciesIsTheBreedsOwnEvenWhenAnotherSpeciesSharesTheBreed
 {
     // Tom is a cat of the breed "Común" that dogs have too (breed 1).
     auto card = open(4);
-    EXPECT_EQ(card->lblEspecie->text(), QStringLiteral("Gato "));
-    EXPECT_EQ(card->nIdTipoEspecie_Hidden->text(), QStringLiteral("2"));
-    card->ckActivo_TX->setChecked(false);
+    EXPECT_EQ(child<QLabel>(card, "lblEspecie")->text(), QStringLiteral("Gato "));
+    EXPECT_EQ(child<QLabel>(card, "nIdTipoEspecie_Hidden")->text(), QStringLiteral("2"));
+    child<QCheckBox>(card, "ckActivo_TX")->setChecked(false);
     ASSERT_TRUE(card->Save());
     EXPECT_EQ(value(QStringLiteral("SELECT nIdTipoEspecie FROM Mascotas WHERE nIdMascota=4")), QStringLiteral("2"));
     EXPECT_EQ(value(QStringLiteral("SELECT nIdTipoRaza FROM Mascotas WHERE nIdMascota=4")), QStringLiteral("3"));
 
-    chooseById(card->cboMascotaRaza_SN, 1);
-    EXPECT_EQ(card->lblEspecie->text(), QStringLiteral("Perro "));
+    chooseById(child<QComboBox>(card, "cboMascotaRaza_SN"), 1);
+    EXPECT_EQ(child<QLabel>(card, "lblEspecie")->text(), QStringLiteral("Perro "));
     ASSERT_TRUE(card->Save());
     EXPECT_EQ(value(QStringLiteral("SELECT nIdTipoEspecie FROM Mascotas WHERE nIdMascota=4")), QStringLiteral("1"));
 
     // A breed of no species leaves both empty.
     G::Ado().Execute(QStringLiteral("INSERT INTO TipoRaza (sTipoRaza) VALUES ('Mestizo')"));
     card = open(4);
-    const int mestizo = card->cboMascotaRaza_SN->findText(QStringLiteral("Mestizo"));
+    const int mestizo = child<QComboBox>(card, "cboMascotaRaza_SN")->findText(QStringLiteral("Mestizo"));
     ASSERT_GE(mestizo, 0);
-    card->cboMascotaRaza_SN->setCurrentIndex(mestizo);
-    EXPECT_EQ(card->lblEspecie->text(), QString());
-    EXPECT_EQ(card->nIdTipoEspecie_Hidden->text(), QString());
+    child<QComboBox>(card, "cboMascotaRaza_SN")->setCurrentIndex(mestizo);
+    EXPECT_EQ(child<QLabel>(card, "lblEspecie")->text(), QString());
+    EXPECT_EQ(child<QLabel>(card, "nIdTipoEspecie_Hidden")->text(), QString());
 }
 
 TEST_P(MascotaCard, VaccinationsListTheirDatesAndVaccineEvenWhenTheProductIsGone)
@@ -265,13 +268,13 @@ TEST_P(MascotaCard, VaccinationsListTheirDatesAndVaccineEvenWhenTheProductIsGone
                                "VALUES (2, 99, 20230115, 20240115)"));
     auto card = open(2);
     QStringList items;
-    for (int i = 0; i < card->lsVacunaciones_TX->count(); ++i)
-        items << card->lsVacunaciones_TX->item(i)->text();
+    for (int i = 0; i < child<QListWidget>(card, "lsVacunaciones_TX")->count(); ++i)
+        items << child<QListWidget>(card, "lsVacunaciones_TX")->item(i)->text();
     items.sort();
     EXPECT_EQ(items, (QStringList{QStringLiteral("01/03/2024 01/03/2025 Vacuna"), QStringLiteral("15/01/2023 15/01/2024 ")}));
 
     auto none = open(1);
-    EXPECT_EQ(none->lsVacunaciones_TX->count(), 0);
+    EXPECT_EQ(child<QListWidget>(none, "lsVacunaciones_TX")->count(), 0);
 }
 
 // ---- tools ------------------------------------------------------------------
@@ -386,8 +389,8 @@ TEST_P(MascotaCard, ANewPetClosedAfterItsSaveIsTheListsSelectedRow)
     program.tool("N");
     Mascota* card = petCard(program);
     ASSERT_NE(card, nullptr);
-    card->txtMascotaNombre_TX->setText(QStringLiteral("Nala"));
-    chooseById(card->cboCliente_SN, 1);
+    child<QLineEdit>(card, "txtMascotaNombre_TX")->setText(QStringLiteral("Nala"));
+    chooseById(child<QComboBox>(card, "cboCliente_SN"), 1);
     ASSERT_TRUE(card->Save());
     const qint32 id = card->IdMascota();
     program.closeCard(card);
@@ -404,7 +407,7 @@ TEST_P(MascotaCard, CtrlBClosesTheCardForANewSearch)
     program.tool("M");
     Mascota* card = petCard(program);
     ASSERT_NE(card, nullptr);
-    program.list().txtFiltroMascota_TX->setText(QStringLiteral("Toby"));
+    child<QLineEdit>(program.list(), "txtFiltroMascota_TX")->setText(QStringLiteral("Toby"));
     QString tool = QStringLiteral("B");
     card->Frm_evtToolClick(tool);
     ClinicProgram::settle();
@@ -412,7 +415,7 @@ TEST_P(MascotaCard, CtrlBClosesTheCardForANewSearch)
     EXPECT_EQ(petCard(program), nullptr);
     // The list, active again, starts the new search: its name boxes emptied.
     EXPECT_FALSE(program.list().bNuevaBusqueda);
-    EXPECT_EQ(program.list().txtFiltroMascota_TX->text(), QString());
+    EXPECT_EQ(child<QLineEdit>(program.list(), "txtFiltroMascota_TX")->text(), QString());
     EXPECT_EQ(lockOf(QStringLiteral("Mascotas"), QStringLiteral("nIdMascota"), 1), QString());
 }
 
@@ -470,7 +473,7 @@ TEST_P(MascotaCard, APhotoIsStoredAsJpegAtTheBoxSizeUnderThePetsNumber)
     QImageReader reader(photo);
     reader.setDecideFormatFromContent(true);
     EXPECT_EQ(reader.size(), QSize(143, 137));
-    EXPECT_FALSE(card->imgFoto->Picture().isNull());
+    EXPECT_FALSE(child<ImageBox>(card, "imgFoto")->Picture().isNull());
     EXPECT_EQ(QDir(G::gsPicsPath).entryList(QDir::Files), QStringList{QStringLiteral("MAS00002")});
 
     // The same box written at quality 65 gives the same bytes.
@@ -489,10 +492,10 @@ TEST_P(MascotaCard, APhotoIsStoredAsJpegAtTheBoxSizeUnderThePetsNumber)
     // A card opened later shows it; deleting removes the file.
     card.reset();
     card = open(2);
-    EXPECT_FALSE(card->imgFoto->Picture().isNull());
+    EXPECT_FALSE(child<ImageBox>(card, "imgFoto")->Picture().isNull());
     card->Foto(2);
     EXPECT_FALSE(QFile::exists(photo));
-    EXPECT_TRUE(card->imgFoto->Picture().isNull());
+    EXPECT_TRUE(child<ImageBox>(card, "imgFoto")->Picture().isNull());
 }
 
 TEST_P(MascotaCard, APhotoNeedsASavedPetAndAPicture)

@@ -4,6 +4,7 @@
 // squeezed below the least size it needs.
 #include "ClinicFixture.h"
 #include "ClinicProgram.h"
+#include "TestWidgets.h"
 
 #include "Cliente.h"
 #include "ClientesMascotas.h"
@@ -30,6 +31,8 @@
 #include <functional>
 
 namespace {
+
+using TestWidgets::child;
 
 // A widget drawn inside another control (a combo's line edit, a scroll
 // area's viewport and bars) belongs to that control, not to the screen.
@@ -187,9 +190,9 @@ TEST_P(ScreenFit, TheListAndItsCardsShowEveryControlWhole)
     expectWhole(program, client, "Cliente");
     ASSERT_NE(client, nullptr);
     // The invoicing detail shown in place of the debt notice.
-    client->ckFacturacion_TX->click();
+    child<QCheckBox>(client, "ckFacturacion_TX")->click();
     ClinicProgram::settle();
-    ASSERT_TRUE(client->frFacturacion->isVisible());
+    ASSERT_TRUE(child<QGroupBox>(client, "frFacturacion")->isVisible());
     expectWhole(program, client, "Cliente_Detalle");
     program.closeCard(client);
 
