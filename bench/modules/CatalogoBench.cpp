@@ -127,8 +127,9 @@ Catalogue& catalogue()
 void BM_CatalogueFilterChange(benchmark::State& state)
 {
     ProductosServicios* list = catalogue().products();
+    QCheckBox* all = BenchClinic::Widget<QCheckBox>(list, "ckTodos_TX");
     for (auto _ : state) {
-        list->ckTodos_TX->click();
+        all->click();
         benchmark::DoNotOptimize(list->gd->Rows());
     }
     state.counters["shown"] = list->gd->Rows();
@@ -137,7 +138,7 @@ void BM_CatalogueFilterChange(benchmark::State& state)
 void BM_CAdoCatalogue(benchmark::State& state)
 {
     ProductosServicios* list = catalogue().products();
-    list->ckTodos_TX->click();
+    BenchClinic::Widget<QCheckBox>(list, "ckTodos_TX")->click();
     const QString sql = list->sSQL_Last;
     for (auto _ : state)
         BenchClinic::ReadWhole(sql);
@@ -146,8 +147,9 @@ void BM_CAdoCatalogue(benchmark::State& state)
 void BM_StockFilterChange(benchmark::State& state)
 {
     Almacen* list = catalogue().stock();
+    QCheckBox* belowMinimum = BenchClinic::Widget<QCheckBox>(list, "ckBajoMinimos_TX");
     for (auto _ : state) {
-        list->ckBajoMinimos_TX->click();
+        belowMinimum->click();
         benchmark::DoNotOptimize(list->gd->Rows());
     }
     state.counters["shown"] = list->gd->Rows();
@@ -156,7 +158,7 @@ void BM_StockFilterChange(benchmark::State& state)
 void BM_CAdoStock(benchmark::State& state)
 {
     Almacen* list = catalogue().stock();
-    list->ckBajoMinimos_TX->click();
+    BenchClinic::Widget<QCheckBox>(list, "ckBajoMinimos_TX")->click();
     const QString sql = list->sSQL_Last;
     for (auto _ : state)
         BenchClinic::ReadWhole(sql);

@@ -28,26 +28,15 @@ Almacen::Almacen(QWidget* parent) : ListScreen(parent), m_ui(std::make_unique<Ui
     setWindowTitle(QStringLiteral("Almacén"));
     m_ui->FrGral_0->setObjectName(QStringLiteral("FrGral"));
     m_ui->FrGral_0->setProperty("Index", 0);
-    cboProveedor_SN = m_ui->cboProveedor_SN;
-    txtProdServ_TX = m_ui->txtProdServ_TX;
-    txtStockDesde_NU = m_ui->txtStockDesde_NU;
-    txtStockHasta_NU = m_ui->txtStockHasta_NU;
-    cboTipo_SN = m_ui->cboTipo_SN;
-    ckBajoMinimos_TX = m_ui->ckBajoMinimos_TX;
-    ckPedidos_TX = m_ui->ckPedidos_TX;
-    opConInventario_TX = m_ui->opConInventario_TX;
-    opSinInventario_TX = m_ui->opSinInventario_TX;
-    opTodos_TX = m_ui->opTodos_TX;
-    grid = m_ui->grid;
-    LGd = m_ui->LGd;
 
     // No add, delete or consult: the list only takes inventory counts.
     const QList<qint16> bar = {CGridBar::gbi_Redisplay, CGridBar::gbi_Options, CGridBar::gbi_Edit,
                                CGridBar::gbi_Left,      CGridBar::gbi_Right,   CGridBar::gbi_Down,
                                CGridBar::gbi_Up,        CGridBar::gbi_Print};
-    DeclareGridBar(m_ui->FrBotoneraGrid, 0, bar, LGd);
+    DeclareGridBar(m_ui->FrBotoneraGrid, 0, bar, m_ui->LGd);
     m_ui->FrBotoneraGrid->insertSpacing(int(bar.size()), 12);
-    DeclareGrid({grid, QStringLiteral("ntttttnnnn"), QStringLiteral("5,7,16,0,20,16,9,9,9,9"), nullptr, false, true});
+    DeclareGrid({m_ui->grid, QStringLiteral("ntttttnnnn"), QStringLiteral("5,7,16,0,20,16,9,9,9,9"), nullptr, false,
+                 true});
     connectFilters();
 }
 
@@ -57,16 +46,16 @@ Almacen::~Almacen() = default;
 // a box or an option, leaving a combo, the product text or a bound.
 void Almacen::connectFilters()
 {
-    for (QComboBox* combo : {cboProveedor_SN, cboTipo_SN}) {
+    for (QComboBox* combo : {m_ui->cboProveedor_SN, m_ui->cboTipo_SN}) {
         connect(combo, qOverload<int>(&QComboBox::activated), this, &Almacen::redisplay);
         if (combo->lineEdit())
             connect(combo->lineEdit(), &QLineEdit::editingFinished, this, &Almacen::redisplay);
     }
-    for (QCheckBox* box : {ckBajoMinimos_TX, ckPedidos_TX})
+    for (QCheckBox* box : {m_ui->ckBajoMinimos_TX, m_ui->ckPedidos_TX})
         connect(box, &QCheckBox::clicked, this, &Almacen::redisplay);
-    for (QRadioButton* option : {opConInventario_TX, opSinInventario_TX, opTodos_TX})
+    for (QRadioButton* option : {m_ui->opConInventario_TX, m_ui->opSinInventario_TX, m_ui->opTodos_TX})
         connect(option, &QRadioButton::clicked, this, &Almacen::redisplay);
-    for (QLineEdit* text : {txtProdServ_TX, txtStockDesde_NU, txtStockHasta_NU})
+    for (QLineEdit* text : {m_ui->txtProdServ_TX, m_ui->txtStockDesde_NU, m_ui->txtStockHasta_NU})
         connect(text, &QLineEdit::editingFinished, this, &Almacen::redisplay);
 }
 
@@ -79,16 +68,16 @@ void Almacen::redisplay()
 AlmacenFiltro Almacen::FiltroActual() const
 {
     AlmacenFiltro f;
-    f.sProveedor = cboProveedor_SN->currentText();
-    f.sProdServ = txtProdServ_TX->text();
-    f.sTipo = cboTipo_SN->currentText();
-    f.sStockDesde = txtStockDesde_NU->text();
-    f.sStockHasta = txtStockHasta_NU->text();
-    f.bBajoMinimos = ckBajoMinimos_TX->isChecked();
-    f.bPedidos = ckPedidos_TX->isChecked();
-    f.nInventario = opConInventario_TX->isChecked()   ? AlmacenFiltro::inv_Con
-                    : opSinInventario_TX->isChecked() ? AlmacenFiltro::inv_Sin
-                                                      : AlmacenFiltro::inv_Todos;
+    f.sProveedor = m_ui->cboProveedor_SN->currentText();
+    f.sProdServ = m_ui->txtProdServ_TX->text();
+    f.sTipo = m_ui->cboTipo_SN->currentText();
+    f.sStockDesde = m_ui->txtStockDesde_NU->text();
+    f.sStockHasta = m_ui->txtStockHasta_NU->text();
+    f.bBajoMinimos = m_ui->ckBajoMinimos_TX->isChecked();
+    f.bPedidos = m_ui->ckPedidos_TX->isChecked();
+    f.nInventario = m_ui->opConInventario_TX->isChecked()   ? AlmacenFiltro::inv_Con
+                    : m_ui->opSinInventario_TX->isChecked() ? AlmacenFiltro::inv_Sin
+                                                            : AlmacenFiltro::inv_Todos;
     f.nEngine = G::Ado().Engine();
     return f;
 }
@@ -127,14 +116,14 @@ bool Almacen::FirstActivation()
 {
     try {
         CAdo& ado = G::Ado();
-        ado.FillControl2(cboProveedor_SN,
+        ado.FillControl2(m_ui->cboProveedor_SN,
                          QStringLiteral("SELECT sProveedor,nIdProveedor FROM Proveedores WHERE bActivo=true ORDER BY "
                                         "sProveedor"),
                          QStringLiteral("sProveedor"), QStringLiteral("nIdProveedor"));
-        ado.FillControl2(cboTipo_SN,
+        ado.FillControl2(m_ui->cboTipo_SN,
                          QStringLiteral("SELECT sTipoProdServ,nIdTipoProdServ FROM TipoProdServ ORDER BY sTipoProdServ"),
                          QStringLiteral("sTipoProdServ"), QStringLiteral("nIdTipoProdServ"));
-        for (QComboBox* combo : {cboProveedor_SN, cboTipo_SN}) {
+        for (QComboBox* combo : {m_ui->cboProveedor_SN, m_ui->cboTipo_SN}) {
             combo->setCurrentIndex(-1);
             combo->setEditText(QString());
         }

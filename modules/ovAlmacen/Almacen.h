@@ -5,13 +5,6 @@
 
 #include <memory>
 
-class FlexGrid;
-class QCheckBox;
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QRadioButton;
-
 namespace Ui {
 class Almacen;
 }
@@ -26,19 +19,6 @@ class Almacen : public ListScreen
 public:
     explicit Almacen(QWidget* parent = nullptr);
     ~Almacen() override;
-
-    QComboBox* cboProveedor_SN = nullptr;
-    QLineEdit* txtProdServ_TX = nullptr;
-    QLineEdit* txtStockDesde_NU = nullptr;
-    QLineEdit* txtStockHasta_NU = nullptr;
-    QComboBox* cboTipo_SN = nullptr;
-    QCheckBox* ckBajoMinimos_TX = nullptr;
-    QCheckBox* ckPedidos_TX = nullptr;
-    QRadioButton* opConInventario_TX = nullptr;
-    QRadioButton* opSinInventario_TX = nullptr;
-    QRadioButton* opTodos_TX = nullptr;
-    FlexGrid* grid = nullptr;
-    QLabel* LGd = nullptr;
 
     // The filter state the list is built from now.
     AlmacenFiltro FiltroActual() const;

@@ -44,11 +44,11 @@ ProductoServicio::ProductoServicio(qint32 nId, eCardMode mode, QWidget* parent)
     bindControls();
     declareTools();
     SetupRecord(QStringLiteral("ProductosServicios"), QStringLiteral("nIdProductoServicio"),
-                lblnIdProductoServicio_Hidden);
-    for (QCheckBox* box : {ckLuzAguaTelefono_TX, ckProducto_TX, CkVacuna_TX})
+                m_ui->lblnIdProductoServicio_Hidden);
+    for (QCheckBox* box : {m_ui->ckLuzAguaTelefono_TX, m_ui->ckProducto_TX, m_ui->CkVacuna_TX})
         connect(box, &QCheckBox::clicked, this, [this, box](bool checked) { classificationClicked(box, checked); });
     // Three lines of notes, whatever the font.
-    txtNotas_TX->setMinimumHeight(txtNotas_TX->fontMetrics().lineSpacing() * 3 + 10);
+    m_ui->txtNotas_TX->setMinimumHeight(m_ui->txtNotas_TX->fontMetrics().lineSpacing() * 3 + 10);
 }
 
 ProductoServicio::~ProductoServicio() = default;
@@ -60,30 +60,6 @@ QString ProductoServicio::Where(const char* procedure) const
 
 void ProductoServicio::bindControls()
 {
-    lblnIdProductoServicio_Hidden = m_ui->lblnIdProductoServicio_Hidden;
-    txtCodigo_TX = m_ui->txtCodigo_TX;
-    txtNombre_TX = m_ui->txtNombre_TX;
-    cboTipo_SN = m_ui->cboTipo_SN;
-    cboProveedor_SN = m_ui->cboProveedor_SN;
-    cboEspecie_SN = m_ui->cboEspecie_SN;
-    txtObserv_TX = m_ui->txtObserv_TX;
-    txtStockAct_NU = m_ui->txtStockAct_NU;
-    txtStockMin_NU = m_ui->txtStockMin_NU;
-    txtUltima_NU = m_ui->txtUltima_NU;
-    txtEdadMin_NU = m_ui->txtEdadMin_NU;
-    txtEdadMax_NU = m_ui->txtEdadMax_NU;
-    ckActivo_TX = m_ui->ckActivo_TX;
-    txtNotas_TX = m_ui->txtNotas_TX;
-    ckLuzAguaTelefono_TX = m_ui->ckLuzAguaTelefono_TX;
-    ckProducto_TX = m_ui->ckProducto_TX;
-    CkVacuna_TX = m_ui->CkVacuna_TX;
-    txtCadencia_NU = m_ui->txtCadencia_NU;
-    txtUltiPrecio_MN = m_ui->txtUltiPrecio_MN;
-    txtCosto_MN = m_ui->txtCosto_MN;
-    txtImpuestos_PN = m_ui->txtImpuestos_PN;
-    txtPvp1_MN = m_ui->txtPvp1_MN;
-    txtPvp2_MN = m_ui->txtPvp2_MN;
-    txtPvp3_MN = m_ui->txtPvp3_MN;
 }
 
 void ProductoServicio::declareTools()
@@ -104,14 +80,14 @@ void ProductoServicio::Form_Load()
         setWindowTitle(G::Ado().Translate(QStringLiteral("Producto Servicio")));
         frm()->setReturnIsTab(G::gbReturnIsTab);
         CAdo& ado = G::Ado();
-        ado.FillControl2(cboTipo_SN,
+        ado.FillControl2(m_ui->cboTipo_SN,
                          QStringLiteral("SELECT nIdTipoProdServ,sTipoProdServ FROM TipoProdServ ORDER BY sTipoProdServ"),
                          QStringLiteral("sTipoProdServ"), QStringLiteral("nIdTipoProdServ"));
-        ado.FillControl2(cboProveedor_SN,
+        ado.FillControl2(m_ui->cboProveedor_SN,
                          QStringLiteral("SELECT nIdProveedor,sProveedor FROM Proveedores WHERE bActivo=true ORDER BY "
                                         "sProveedor"),
                          QStringLiteral("sProveedor"), QStringLiteral("nIdProveedor"));
-        ado.FillControl2(cboEspecie_SN,
+        ado.FillControl2(m_ui->cboEspecie_SN,
                          QStringLiteral("SELECT nIdTipoEspecie,sTipoEspecie FROM TipoEspecie ORDER BY sTipoEspecie"),
                          QStringLiteral("sTipoEspecie"), QStringLiteral("nIdTipoEspecie"));
         ShowStartRecord();
@@ -127,11 +103,11 @@ void ProductoServicio::Form_Activate()
     m_activated = true;
     try {
         G::SetupStatusBar(frm());
-        frm()->CBoxProperty_Set(txtNombre_TX, bFirstToUCase, true);
-        frm()->CBoxProperty_Set(txtCodigo_TX, bUCase, true);
+        frm()->CBoxProperty_Set(m_ui->txtNombre_TX, bFirstToUCase, true);
+        frm()->CBoxProperty_Set(m_ui->txtCodigo_TX, bUCase, true);
         if (G::gbExpandedForms)
             window()->showMaximized();
-        frm()->Focus(txtCodigo_TX, true);
+        frm()->Focus(m_ui->txtCodigo_TX, true);
     } catch (const Q4Error&) {
         G::ErrorLog(Where("Form_Activate"));
     }
@@ -152,20 +128,21 @@ bool ProductoServicio::DisplayInForm(qint32 nId)
 void ProductoServicio::CleanFields()
 {
     try {
-        for (QComboBox* combo : {cboTipo_SN, cboProveedor_SN, cboEspecie_SN}) {
+        for (QComboBox* combo : {m_ui->cboTipo_SN, m_ui->cboProveedor_SN, m_ui->cboEspecie_SN}) {
             combo->setCurrentIndex(-1);
             combo->setEditText(QString());
         }
-        for (QLineEdit* empty : {txtCodigo_TX, txtNombre_TX, txtObserv_TX, txtEdadMin_NU, txtEdadMax_NU,
-                                 txtCadencia_NU, txtCosto_MN})
+        for (QLineEdit* empty : {m_ui->txtCodigo_TX, m_ui->txtNombre_TX, m_ui->txtObserv_TX, m_ui->txtEdadMin_NU,
+                                 m_ui->txtEdadMax_NU, m_ui->txtCadencia_NU, m_ui->txtCosto_MN})
             empty->clear();
-        for (QLineEdit* zero : {txtStockAct_NU, txtStockMin_NU, txtUltima_NU})
+        for (QLineEdit* zero : {m_ui->txtStockAct_NU, m_ui->txtStockMin_NU, m_ui->txtUltima_NU})
             zero->setText(QStringLiteral("0"));
-        for (QLineEdit* money : {txtUltiPrecio_MN, txtPvp1_MN, txtPvp2_MN, txtPvp3_MN, txtImpuestos_PN})
+        for (QLineEdit* money : {m_ui->txtUltiPrecio_MN, m_ui->txtPvp1_MN, m_ui->txtPvp2_MN, m_ui->txtPvp3_MN,
+                                 m_ui->txtImpuestos_PN})
             money->setText(QStringLiteral("0"));
-        txtNotas_TX->clear();
-        ckActivo_TX->setChecked(true);
-        for (QCheckBox* box : {ckLuzAguaTelefono_TX, ckProducto_TX, CkVacuna_TX})
+        m_ui->txtNotas_TX->clear();
+        m_ui->ckActivo_TX->setChecked(true);
+        for (QCheckBox* box : {m_ui->ckLuzAguaTelefono_TX, m_ui->ckProducto_TX, m_ui->CkVacuna_TX})
             box->setChecked(false);
         CardLock::Of(this)->Release();
         setCurrentId(0);
@@ -181,14 +158,14 @@ void ProductoServicio::classificationClicked(QCheckBox* box, bool checked)
 {
     if (!checked)
         return;
-    if (box == ckLuzAguaTelefono_TX) {
-        ckProducto_TX->setChecked(false);
-        CkVacuna_TX->setChecked(false);
-    } else if (box == ckProducto_TX) {
-        ckLuzAguaTelefono_TX->setChecked(false);
-    } else if (box == CkVacuna_TX) {
-        ckLuzAguaTelefono_TX->setChecked(false);
-        ckProducto_TX->setChecked(true);
+    if (box == m_ui->ckLuzAguaTelefono_TX) {
+        m_ui->ckProducto_TX->setChecked(false);
+        m_ui->CkVacuna_TX->setChecked(false);
+    } else if (box == m_ui->ckProducto_TX) {
+        m_ui->ckLuzAguaTelefono_TX->setChecked(false);
+    } else if (box == m_ui->CkVacuna_TX) {
+        m_ui->ckLuzAguaTelefono_TX->setChecked(false);
+        m_ui->ckProducto_TX->setChecked(true);
     }
 }
 
@@ -199,7 +176,7 @@ void ProductoServicio::newRecord()
         return;
     CleanFields();
     frm()->DataAltered(true);
-    frm()->Focus(txtCodigo_TX, true);
+    frm()->Focus(m_ui->txtCodigo_TX, true);
 }
 
 void ProductoServicio::showReport()
@@ -216,13 +193,13 @@ void ProductoServicio::showStatistics()
 void ProductoServicio::NewRecordValues(QString& sFlds, QString& sVals)
 {
     sFlds = QStringLiteral("sProductoServicio");
-    sVals = sqlQuote(txtNombre_TX->text());
+    sVals = sqlQuote(m_ui->txtNombre_TX->text());
 }
 
 void ProductoServicio::keepPostedFigures()
 {
     m_postedFigures.clear();
-    for (QLineEdit* figure : {txtStockAct_NU, txtUltiPrecio_MN, txtUltima_NU})
+    for (QLineEdit* figure : {m_ui->txtStockAct_NU, m_ui->txtUltiPrecio_MN, m_ui->txtUltima_NU})
         m_postedFigures.insert(figure, figure->text());
 }
 

@@ -7,10 +7,7 @@
 #include <memory>
 
 class QCheckBox;
-class QComboBox;
-class QLabel;
 class QLineEdit;
-class QPlainTextEdit;
 
 namespace Ui {
 class ProductoServicio;
@@ -30,31 +27,6 @@ public:
     bool DisplayInForm(qint32 nId) override;
     void CleanFields() override;
     bool SaveFormValues() { return Save(); }
-
-    QLabel* lblnIdProductoServicio_Hidden = nullptr;
-    QLineEdit* txtCodigo_TX = nullptr;
-    QLineEdit* txtNombre_TX = nullptr;
-    QComboBox* cboTipo_SN = nullptr;
-    QComboBox* cboProveedor_SN = nullptr;
-    QComboBox* cboEspecie_SN = nullptr;
-    QLineEdit* txtObserv_TX = nullptr;
-    QLineEdit* txtStockAct_NU = nullptr;
-    QLineEdit* txtStockMin_NU = nullptr;
-    QLineEdit* txtUltima_NU = nullptr;
-    QLineEdit* txtEdadMin_NU = nullptr;
-    QLineEdit* txtEdadMax_NU = nullptr;
-    QCheckBox* ckActivo_TX = nullptr;
-    QPlainTextEdit* txtNotas_TX = nullptr;
-    QCheckBox* ckLuzAguaTelefono_TX = nullptr;
-    QCheckBox* ckProducto_TX = nullptr;
-    QCheckBox* CkVacuna_TX = nullptr;
-    QLineEdit* txtCadencia_NU = nullptr;
-    QLineEdit* txtUltiPrecio_MN = nullptr;
-    QLineEdit* txtCosto_MN = nullptr;
-    QLineEdit* txtImpuestos_PN = nullptr;
-    QLineEdit* txtPvp1_MN = nullptr;
-    QLineEdit* txtPvp2_MN = nullptr;
-    QLineEdit* txtPvp3_MN = nullptr;
 
 protected:
     void Form_Load() override;

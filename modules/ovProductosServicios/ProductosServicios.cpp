@@ -29,20 +29,16 @@ ProductosServicios::ProductosServicios(QWidget* parent)
     setObjectName(QStringLiteral("ProductosServicios"));
     m_ui->setupUi(this);
     setWindowTitle(QStringLiteral("Productos Servicios"));
-    Grid = m_ui->Grid;
-    LGd = m_ui->LGd;
-    ckTodos_TX = m_ui->ckTodos_TX;
-    ckLuzAguaTelefono_TX = m_ui->ckLuzAguaTelefono_TX;
     m_argumentPending = G::gnIdProductoServicio > 0;
 
-    DeclareGridBar(m_ui->gridBar, 0, CGridBar::AllImages(), LGd);
+    DeclareGridBar(m_ui->gridBar, 0, CGridBar::AllImages(), m_ui->LGd);
     m_ui->gridBar->insertSpacing(int(CGridBar::AllImages().size()), 12);
     // A read-only list: a double click edits its row, or adds on the empty
     // last row.
-    DeclareGrid({Grid, QStringLiteral("nttttkn"), QStringLiteral("5,12,25,23,15,8,12"), nullptr, true, true});
+    DeclareGrid({m_ui->Grid, QStringLiteral("nttttkn"), QStringLiteral("5,12,25,23,15,8,12"), nullptr, true, true});
     FollowRecordEvents(kCard, kTable,
                        [](qint32 nId, eCardMode mode) -> QWidget* { return new ProductoServicio(nId, mode); });
-    for (QCheckBox* box : {ckTodos_TX, ckLuzAguaTelefono_TX})
+    for (QCheckBox* box : {m_ui->ckTodos_TX, m_ui->ckLuzAguaTelefono_TX})
         connect(box, &QCheckBox::clicked, this, [this]() { gd->SendData_Db_To_Grid(); });
 }
 
@@ -56,8 +52,8 @@ QWidget* ProductosServicios::Card() const
 ProductosServiciosFiltro ProductosServicios::FiltroActual() const
 {
     ProductosServiciosFiltro f;
-    f.bTodos = ckTodos_TX->isChecked();
-    f.bLuzAguaTelefono = ckLuzAguaTelefono_TX->isChecked();
+    f.bTodos = m_ui->ckTodos_TX->isChecked();
+    f.bLuzAguaTelefono = m_ui->ckLuzAguaTelefono_TX->isChecked();
     f.bArgumentoPendiente = m_argumentPending;
     return f;
 }

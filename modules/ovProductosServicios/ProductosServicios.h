@@ -5,10 +5,6 @@
 
 #include <memory>
 
-class FlexGrid;
-class QCheckBox;
-class QLabel;
-
 namespace Ui {
 class ProductosServicios;
 }
@@ -23,11 +19,6 @@ class ProductosServicios : public ListScreen
 public:
     explicit ProductosServicios(QWidget* parent = nullptr);
     ~ProductosServicios() override;
-
-    FlexGrid* Grid = nullptr;
-    QLabel* LGd = nullptr;
-    QCheckBox* ckTodos_TX = nullptr;
-    QCheckBox* ckLuzAguaTelefono_TX = nullptr;
 
     // The filter state the list is built from now.
     ProductosServiciosFiltro FiltroActual() const;

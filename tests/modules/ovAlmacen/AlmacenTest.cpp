@@ -2,6 +2,7 @@
 // the filters, and the inventory count through the input box.
 #include "Almacen.h"
 #include "CatalogoFixture.h"
+#include "TestWidgets.h"
 
 #include "G.h"
 #include "Mainform.h"
@@ -22,6 +23,8 @@
 #include <memory>
 
 namespace {
+
+using TestWidgets::child;
 
 void settle()
 {
@@ -79,18 +82,18 @@ TEST_P(StockList, ListsTheActiveProductsAndSaysSomeHaveStockBelowZero)
     ASSERT_TRUE(m_list->gd->FFO_Find(QStringLiteral("Id"), QStringLiteral("1"), true));
     EXPECT_EQ(m_list->gd->CellText(-1, QStringLiteral("Pedidos")), QStringLiteral("8"));
 
-    m_list->ckPedidos_TX->click();
+    child<QCheckBox>(m_list, "ckPedidos_TX")->click();
     EXPECT_EQ(ids(), QStringList({"1"}));
-    m_list->ckPedidos_TX->click();
-    m_list->txtStockDesde_NU->setText(QStringLiteral("-5"));
-    emit m_list->txtStockDesde_NU->editingFinished();
+    child<QCheckBox>(m_list, "ckPedidos_TX")->click();
+    child<QLineEdit>(m_list, "txtStockDesde_NU")->setText(QStringLiteral("-5"));
+    emit child<QLineEdit>(m_list, "txtStockDesde_NU")->editingFinished();
     EXPECT_EQ(ids(), QStringList({"1", "2", "6", "7"}));
     EXPECT_EQ(m_list->frm()->Sb_PanelText_Get(1).trimmed(),
               QStringLiteral("Algunos productos no fueron listados porque tienen stock menor a cero."));
 
     // Without a product below zero there is nothing to say.
     exec(QStringLiteral("UPDATE ProductosServicios SET nStockActual=1 WHERE nIdProductoServicio=7"));
-    m_list->ckBajoMinimos_TX->click();
+    child<QCheckBox>(m_list, "ckBajoMinimos_TX")->click();
     EXPECT_EQ(m_list->frm()->Sb_PanelText_Get(1).trimmed(), QString());
 }
 
@@ -119,14 +122,15 @@ TEST_P(StockList, AnInventoryCountStoresAWholeNumberAndNothingWhenNoNumberCanBeR
                       .toStdString(),
                   c.stored)
             << shown;
-        EXPECT_EQ(log.contains(QStringLiteral("no es un número")), c.refused) << shown << "\n" << log.text().toStdString();
+        EXPECT_EQ(log.contains(QStringLiteral("no es un número")), c.refused) << shown << "\n"
+            << log.text().toStdString();
         EXPECT_TRUE(log.contains(QStringLiteral("Ingrese la cantidad para Inventario..."))) << shown;
     }
     EXPECT_EQ(value(QStringLiteral("SELECT nStockActual FROM ProductosServicios WHERE nIdProductoServicio=2")),
               QStringLiteral("2"));
-    m_list->opSinInventario_TX->click();
+    child<QRadioButton>(m_list, "opSinInventario_TX")->click();
     EXPECT_EQ(ids(), QStringList({"1", "6"}));
-    m_list->opConInventario_TX->click();
+    child<QRadioButton>(m_list, "opConInventario_TX")->click();
     EXPECT_EQ(ids(), QStringList({"2"}));
 }
 

@@ -5,6 +5,7 @@
 // lock, the product named on the command line, and the report.
 #include "CatalogoFixture.h"
 #include "CatalogoProgram.h"
+#include "TestWidgets.h"
 
 #include "GProductosServicios.h"
 #include "ProductoServicio.h"
@@ -30,6 +31,8 @@
 #include <gtest/gtest.h>
 
 namespace {
+
+using TestWidgets::child;
 
 const char* const kSaved = "Los datos han sido guardados.";
 
@@ -58,7 +61,7 @@ protected:
     }
     ProductoServicio* openOn(CatalogoProgram& program, int id, int action)
     {
-        program.list().ckTodos_TX->setChecked(true);
+        child<QCheckBox>(program.list(), "ckTodos_TX")->setChecked(true);
         program.list().gd->SendData_Db_To_Grid();
         if (!program.select(id))
             return nullptr;
@@ -75,32 +78,32 @@ TEST_P(ProductCard, ANewProductIsAddedOnceUnderItsLockWhichGoesWithTheCard)
     ProductoServicio* card = program.card();
     ASSERT_NE(card, nullptr);
     EXPECT_EQ(card->Mode(), cm_New);
-    EXPECT_EQ(card->lblnIdProductoServicio_Hidden->text(), QStringLiteral("0"));
-    EXPECT_TRUE(card->ckActivo_TX->isChecked());
+    EXPECT_EQ(child<QLabel>(card, "lblnIdProductoServicio_Hidden")->text(), QStringLiteral("0"));
+    EXPECT_TRUE(child<QCheckBox>(card, "ckActivo_TX")->isChecked());
     // The cost is empty; a money field shows its empty value as 0,00.
-    for (QLineEdit* zero : {card->txtPvp1_MN, card->txtPvp2_MN, card->txtPvp3_MN, card->txtImpuestos_PN,
-                            card->txtStockAct_NU, card->txtUltiPrecio_MN, card->txtCosto_MN})
-        EXPECT_EQ(vbVal(zero->text()), 0.0) << zero->objectName().toStdString();
-    for (QLineEdit* empty : {card->txtEdadMin_NU, card->txtEdadMax_NU, card->txtCadencia_NU})
-        EXPECT_EQ(empty->text(), QString()) << empty->objectName().toStdString();
-    for (QCheckBox* box : {card->ckLuzAguaTelefono_TX, card->ckProducto_TX, card->CkVacuna_TX})
-        EXPECT_FALSE(box->isChecked());
+    for (const char* zero : {"txtPvp1_MN", "txtPvp2_MN", "txtPvp3_MN", "txtImpuestos_PN", "txtStockAct_NU",
+                             "txtUltiPrecio_MN", "txtCosto_MN"})
+        EXPECT_EQ(vbVal(child<QLineEdit>(card, zero)->text()), 0.0) << zero;
+    for (const char* empty : {"txtEdadMin_NU", "txtEdadMax_NU", "txtCadencia_NU"})
+        EXPECT_EQ(child<QLineEdit>(card, empty)->text(), QString()) << empty;
+    for (const char* box : {"ckLuzAguaTelefono_TX", "ckProducto_TX", "CkVacuna_TX"})
+        EXPECT_FALSE(child<QCheckBox>(card, box)->isChecked()) << box;
 
-    card->txtCodigo_TX->setText(QStringLiteral("ON9"));
-    card->txtNombre_TX->setText(QStringLiteral("Pipeta antiparasitaria"));
-    choose(card->cboTipo_SN, "Vacunas");
-    choose(card->cboProveedor_SN, "Lab Norte");
-    card->txtPvp1_MN->setText(QStringLiteral("12,50"));
+    child<QLineEdit>(card, "txtCodigo_TX")->setText(QStringLiteral("ON9"));
+    child<QLineEdit>(card, "txtNombre_TX")->setText(QStringLiteral("Pipeta antiparasitaria"));
+    choose(child<QComboBox>(card, "cboTipo_SN"), "Vacunas");
+    choose(child<QComboBox>(card, "cboProveedor_SN"), "Lab Norte");
+    child<QLineEdit>(card, "txtPvp1_MN")->setText(QStringLiteral("12,50"));
     tool(card, "G");
     const int id = card->CurrentId();
     ASSERT_GT(id, 8);
-    EXPECT_EQ(card->lblnIdProductoServicio_Hidden->text(), QString::number(id));
+    EXPECT_EQ(child<QLabel>(card, "lblnIdProductoServicio_Hidden")->text(), QString::number(id));
     EXPECT_EQ(savedNotice(card).toStdString(), kSaved);
     EXPECT_TRUE(ownLock(id));
     tool(card, "Save_NA");
     EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM ProductosServicios WHERE nIdProductoServicio>8")),
               QStringLiteral("1"));
-    EXPECT_EQ(field(id, "sProductoServicio"), card->txtNombre_TX->text());
+    EXPECT_EQ(field(id, "sProductoServicio"), child<QLineEdit>(card, "txtNombre_TX")->text());
     EXPECT_EQ(field(id, "nIdProveedor"), QStringLiteral("1"));
     EXPECT_EQ(field(id, "nPvp1"), QStringLiteral("12,5"));
     EXPECT_EQ(field(id, "sCodigo"), QStringLiteral("ON9"));
@@ -117,21 +120,22 @@ TEST_P(ProductCard, ARequiredFieldLeftEmptyOrAnInactiveSupplierStopsTheSave)
     CatalogoProgram program;
     ProductoServicio* card = openOn(program, 2, CGrid::Edit);
     ASSERT_NE(card, nullptr);
-    EXPECT_EQ(card->cboProveedor_SN->findText(QStringLiteral("Proveedor Baja")), -1) << "only active suppliers";
-    EXPECT_EQ(card->cboProveedor_SN->currentIndex(), -1);
-    card->txtNombre_TX->setText(QStringLiteral("Pienso Senior"));
+    EXPECT_EQ(child<QComboBox>(card, "cboProveedor_SN")->findText(QStringLiteral("Proveedor Baja")), -1)
+        << "only active suppliers";
+    EXPECT_EQ(child<QComboBox>(card, "cboProveedor_SN")->currentIndex(), -1);
+    child<QLineEdit>(card, "txtNombre_TX")->setText(QStringLiteral("Pienso Senior"));
     NoticeLog log;
     tool(card, "G");
     EXPECT_TRUE(log.contains(QStringLiteral("Ha omitido completar un campo.")));
     EXPECT_EQ(field(2, "sProductoServicio"), QStringLiteral("Pienso Adulto"));
-    choose(card->cboProveedor_SN, "D'Agostino");
+    choose(child<QComboBox>(card, "cboProveedor_SN"), "D'Agostino");
     tool(card, "G");
     EXPECT_EQ(field(2, "sProductoServicio"), QStringLiteral("Pienso Senior"));
     EXPECT_EQ(field(2, "nIdProveedor"), QStringLiteral("2"));
 
     // A new card: nothing is added while the code and the combos are empty.
     tool(card, "New_NA");
-    card->txtNombre_TX->setText(QStringLiteral("Sin código"));
+    child<QLineEdit>(card, "txtNombre_TX")->setText(QStringLiteral("Sin código"));
     log.clear();
     tool(card, "G");
     EXPECT_TRUE(log.contains(QStringLiteral("Ha omitido completar un campo.")));
@@ -144,9 +148,9 @@ TEST_P(ProductCard, TheClassificationBoxesKeepTheirRule)
     program.action(CGrid::AddNew);
     ProductoServicio* card = program.card();
     ASSERT_NE(card, nullptr);
-    QCheckBox* luz = card->ckLuzAguaTelefono_TX;
-    QCheckBox* producto = card->ckProducto_TX;
-    QCheckBox* vacuna = card->CkVacuna_TX;
+    QCheckBox* luz = child<QCheckBox>(card, "ckLuzAguaTelefono_TX");
+    QCheckBox* producto = child<QCheckBox>(card, "ckProducto_TX");
+    QCheckBox* vacuna = child<QCheckBox>(card, "CkVacuna_TX");
     // (luz, producto, vacuna) before, the box clicked, and after.
     const struct { bool before[3]; int click; bool after[3]; } cases[] = {
         {{false, false, false}, 2, {false, true, true}},   // a vaccination item is a product
@@ -171,8 +175,8 @@ TEST_P(ProductCard, TheClassificationBoxesKeepTheirRule)
     exec(QStringLiteral("UPDATE ProductosServicios SET bProducto=false WHERE nIdProductoServicio=1"));
     card = openOn(program, 1, CGrid::Edit);
     ASSERT_NE(card, nullptr);
-    EXPECT_TRUE(card->CkVacuna_TX->isChecked());
-    EXPECT_FALSE(card->ckProducto_TX->isChecked());
+    EXPECT_TRUE(child<QCheckBox>(card, "CkVacuna_TX")->isChecked());
+    EXPECT_FALSE(child<QCheckBox>(card, "ckProducto_TX")->isChecked());
 }
 
 TEST_P(ProductCard, ACardOpenedToLookCannotSaveOrStartANewRecordAndHoldsNoLock)
@@ -181,17 +185,17 @@ TEST_P(ProductCard, ACardOpenedToLookCannotSaveOrStartANewRecordAndHoldsNoLock)
     ProductoServicio* card = openOn(program, 1, CGrid::Consult);
     ASSERT_NE(card, nullptr);
     EXPECT_EQ(card->Mode(), cm_Consult);
-    EXPECT_EQ(card->txtNombre_TX->text(), QStringLiteral("Vacuna Rabia"));
+    EXPECT_EQ(child<QLineEdit>(card, "txtNombre_TX")->text(), QStringLiteral("Vacuna Rabia"));
     EXPECT_EQ(lockOf(1), QString());
-    EXPECT_TRUE(card->txtNombre_TX->isReadOnly());
-    EXPECT_FALSE(card->cboProveedor_SN->isEnabled());
-    card->txtNombre_TX->setText(QStringLiteral("Otro nombre"));
+    EXPECT_TRUE(child<QLineEdit>(card, "txtNombre_TX")->isReadOnly());
+    EXPECT_FALSE(child<QComboBox>(card, "cboProveedor_SN")->isEnabled());
+    child<QLineEdit>(card, "txtNombre_TX")->setText(QStringLiteral("Otro nombre"));
     tool(card, "G");
     EXPECT_EQ(field(1, "sProductoServicio"), QStringLiteral("Vacuna Rabia"));
     EXPECT_NE(savedNotice(card).toStdString(), kSaved);
     tool(card, "New_NA");
     EXPECT_EQ(card->CurrentId(), 1);
-    EXPECT_EQ(card->txtCodigo_TX->text(), QStringLiteral("VR1"));
+    EXPECT_EQ(child<QLineEdit>(card, "txtCodigo_TX")->text(), QStringLiteral("VR1"));
 }
 
 // The list asked for another record while the card is open brings the card
@@ -204,13 +208,13 @@ TEST_P(ProductCard, AnOpenCardStaysOnItsRecordAndASaveKeepsWhatWasPostedMeanwhil
     ProductoServicio* card = openOn(program, 1, CGrid::Edit);
     ASSERT_NE(card, nullptr);
     EXPECT_TRUE(ownLock(1));
-    EXPECT_EQ(card->txtStockAct_NU->text(), QStringLiteral("10"));
+    EXPECT_EQ(child<QLineEdit>(card, "txtStockAct_NU")->text(), QStringLiteral("10"));
 
     ASSERT_TRUE(program.select(2));
     program.action(CGrid::Edit);
     EXPECT_EQ(program.card(), card);
     EXPECT_EQ(card->CurrentId(), 1);
-    EXPECT_EQ(card->txtNombre_TX->text(), QStringLiteral("Vacuna Rabia"));
+    EXPECT_EQ(child<QLineEdit>(card, "txtNombre_TX")->text(), QStringLiteral("Vacuna Rabia"));
     EXPECT_EQ(lockOf(2), QString());
     program.action(CGrid::Consult);
     EXPECT_EQ(program.card(), card);
@@ -220,14 +224,14 @@ TEST_P(ProductCard, AnOpenCardStaysOnItsRecordAndASaveKeepsWhatWasPostedMeanwhil
     // card holds no record set open).
     exec(QStringLiteral("UPDATE ProductosServicios SET nStockActual=16, nUltimoPrecio=13.25, "
                         "nUltimaCanti=6 WHERE nIdProductoServicio=1"));
-    card->txtObserv_TX->setText(QStringLiteral("Anual, perros"));
+    child<QLineEdit>(card, "txtObserv_TX")->setText(QStringLiteral("Anual, perros"));
     tool(card, "G");
     EXPECT_EQ(field(1, "sObservaciones"), QStringLiteral("Anual, perros"));
     EXPECT_EQ(field(1, "nStockActual"), QStringLiteral("16"));
     EXPECT_EQ(field(1, "nUltimoPrecio"), QStringLiteral("13,25"));
     EXPECT_EQ(field(1, "nUltimaCanti"), QStringLiteral("6"));
 
-    card->txtStockAct_NU->setText(QStringLiteral("9"));
+    child<QLineEdit>(card, "txtStockAct_NU")->setText(QStringLiteral("9"));
     tool(card, "G");
     EXPECT_EQ(field(1, "nStockActual"), QStringLiteral("9"));
     EXPECT_EQ(field(1, "nUltimaCanti"), QStringLiteral("6"));
@@ -238,17 +242,17 @@ TEST_P(ProductCard, NuevoGivesBackTheLockOfTheRecordShown)
     CatalogoProgram program;
     exec(QStringLiteral("UPDATE ProductosServicios SET bLuzAguaTelefono=true, bProducto=false WHERE "
                         "nIdProductoServicio=4"));
-    program.list().ckLuzAguaTelefono_TX->setChecked(true);
+    child<QCheckBox>(program.list(), "ckLuzAguaTelefono_TX")->setChecked(true);
     ProductoServicio* card = openOn(program, 4, CGrid::Edit);
     ASSERT_NE(card, nullptr);
-    EXPECT_TRUE(card->ckLuzAguaTelefono_TX->isChecked());
+    EXPECT_TRUE(child<QCheckBox>(card, "ckLuzAguaTelefono_TX")->isChecked());
     EXPECT_TRUE(ownLock(4));
     tool(card, "New_NA");
     EXPECT_EQ(lockOf(4), QString());
     EXPECT_EQ(card->CurrentId(), 0);
-    EXPECT_EQ(card->txtNombre_TX->text(), QString());
-    EXPECT_FALSE(card->ckLuzAguaTelefono_TX->isChecked());
-    EXPECT_TRUE(card->ckActivo_TX->isChecked());
+    EXPECT_EQ(child<QLineEdit>(card, "txtNombre_TX")->text(), QString());
+    EXPECT_FALSE(child<QCheckBox>(card, "ckLuzAguaTelefono_TX")->isChecked());
+    EXPECT_TRUE(child<QCheckBox>(card, "ckActivo_TX")->isChecked());
     EXPECT_TRUE(CardLock::AllHeld().isEmpty());
 }
 
@@ -259,7 +263,7 @@ TEST_P(ProductCard, ASaveThatWritesNothingSaysNothingOfSaving)
     ASSERT_NE(card, nullptr);
     // The row went away under the card (a restore on another computer).
     exec(QStringLiteral("DELETE FROM ProductosServicios WHERE nIdProductoServicio=6"));
-    card->txtObserv_TX->setText(QStringLiteral("Nuevo"));
+    child<QLineEdit>(card, "txtObserv_TX")->setText(QStringLiteral("Nuevo"));
     EXPECT_FALSE(card->SaveFormValues());
     EXPECT_NE(savedNotice(card).toStdString(), kSaved);
     EXPECT_EQ(card->CurrentId(), 6);
@@ -294,7 +298,7 @@ TEST_P(ProductCard, DeactivationAsksAndRespectsAnotherComputersLock)
 
     program.list().gd->SendData_Db_To_Grid();
     EXPECT_FALSE(program.select(2));
-    program.list().ckTodos_TX->click();
+    child<QCheckBox>(program.list(), "ckTodos_TX")->click();
     EXPECT_TRUE(program.select(2));
 }
 
@@ -305,7 +309,7 @@ TEST_P(ProductCard, AProductNamedAtStartOpensForConsultationAmongEveryActiveRow)
     ProductoServicio* card = program.card();
     ASSERT_NE(card, nullptr);
     EXPECT_EQ(card->Mode(), cm_Consult);
-    EXPECT_EQ(card->txtNombre_TX->text(), QStringLiteral("Luz"));
+    EXPECT_EQ(child<QLineEdit>(card, "txtNombre_TX")->text(), QStringLiteral("Luz"));
     EXPECT_EQ(lockOf(4), QString());
     EXPECT_TRUE(program.select(4)) << "utility services listed while the product is looked for";
     program.closeCard(card);
