@@ -76,9 +76,9 @@ struct Clinic
         host->show();
         QCoreApplication::processEvents();
         screen = qobject_cast<Caja*>(host->MainScreen());
-        screen->cboCaja_TX->setCurrentIndex(1);
-        screen->txtFechaDesde_LD->setText(QStringLiteral("01/01/2024"));
-        screen->txtFechaHasta_LD->setText(QStringLiteral("31/12/2024"));
+        BenchClinic::Widget<QComboBox>(screen, "cboCaja_TX")->setCurrentIndex(1);
+        BenchClinic::Widget<QLineEdit>(screen, "txtFechaDesde_LD")->setText(QStringLiteral("01/01/2024"));
+        BenchClinic::Widget<QLineEdit>(screen, "txtFechaHasta_LD")->setText(QStringLiteral("31/12/2024"));
     }
 };
 

@@ -36,26 +36,15 @@ Caja::Caja(QWidget* parent) : ListScreen(parent), m_ui(std::make_unique<Ui::Caja
     setObjectName(QStringLiteral("Caja"));
     m_ui->setupUi(this);
     setWindowTitle(QStringLiteral("Caja Diaria"));
-    cboCaja_TX = m_ui->cboCaja_TX;
-    ckCajasCerradas_TX = m_ui->ckCajasCerradas_TX;
-    txtApunteDesde_NU = m_ui->txtApunteDesde_NU;
-    txtApunteHasta_NU = m_ui->txtApunteHasta_NU;
-    txtFechaDesde_LD = m_ui->txtFechaDesde_LD;
-    txtFechaHasta_LD = m_ui->txtFechaHasta_LD;
-    lsTipos_TX = m_ui->lsTipos_TX;
-    ckMarcarTodos_TX = m_ui->ckMarcarTodos_TX;
-    gdMovimientos = m_ui->gdMovimientos;
-    lblSaldo = m_ui->lblSaldo;
-    LGd = m_ui->LGd;
 
     // A read-only journal: no consult, edit, insertion or deletion.
     const QList<qint16> bar = {CGridBar::gbi_Redisplay, CGridBar::gbi_Options, CGridBar::gbi_Left,
                                CGridBar::gbi_Right,     CGridBar::gbi_Down,    CGridBar::gbi_Up,
                                CGridBar::gbi_Print};
-    DeclareGridBar(m_ui->FrBotoneraGrid, 0, bar, LGd);
+    DeclareGridBar(m_ui->FrBotoneraGrid, 0, bar, m_ui->LGd);
     m_ui->FrBotoneraGrid->insertSpacing(int(bar.size()), 12);
-    DeclareGrid({gdMovimientos, QStringLiteral("nnttlttmtmt"), QStringLiteral("5,5,15,17,11,8,17,10,12,0,0"), nullptr,
-                 false, true});
+    DeclareGrid({m_ui->gdMovimientos, QStringLiteral("nnttlttmtmt"), QStringLiteral("5,5,15,17,11,8,17,10,12,0,0"),
+                 nullptr, false, true});
     declareTools();
     connectFilters();
 }
@@ -100,12 +89,12 @@ void Caja::abrir(CajaDialogo& dialog)
 // list waits for the second.
 void Caja::connectFilters()
 {
-    connect(cboCaja_TX, qOverload<int>(&QComboBox::activated), this, &Caja::redisplay);
-    connect(ckCajasCerradas_TX, &QCheckBox::clicked, this, &Caja::redisplay);
-    connect(lsTipos_TX, &QListWidget::itemClicked, this, &Caja::redisplay);
-    for (QLineEdit* text : {txtApunteHasta_NU, txtFechaDesde_LD, txtFechaHasta_LD})
+    connect(m_ui->cboCaja_TX, qOverload<int>(&QComboBox::activated), this, &Caja::redisplay);
+    connect(m_ui->ckCajasCerradas_TX, &QCheckBox::clicked, this, &Caja::redisplay);
+    connect(m_ui->lsTipos_TX, &QListWidget::itemClicked, this, &Caja::redisplay);
+    for (QLineEdit* text : {m_ui->txtApunteHasta_NU, m_ui->txtFechaDesde_LD, m_ui->txtFechaHasta_LD})
         connect(text, &QLineEdit::editingFinished, this, &Caja::redisplay);
-    connect(ckMarcarTodos_TX, &QCheckBox::clicked, this, &Caja::marcarTodos);
+    connect(m_ui->ckMarcarTodos_TX, &QCheckBox::clicked, this, &Caja::marcarTodos);
 }
 
 void Caja::redisplay()
@@ -121,8 +110,8 @@ void Caja::redisplay()
 
 void Caja::marcarTodos(bool bChecked)
 {
-    for (int i = 0; i < lsTipos_TX->count(); ++i)
-        lsTipos_TX->item(i)->setSelected(bChecked);
+    for (int i = 0; i < m_ui->lsTipos_TX->count(); ++i)
+        m_ui->lsTipos_TX->item(i)->setSelected(bChecked);
     redisplay();
 }
 
@@ -130,26 +119,26 @@ void Caja::InicializarControles()
 {
     CAdo& ado = G::Ado();
     try {
-        lsTipos_TX->clear();
-        ado.FillControl2(lsTipos_TX, CajaDiariaSql::TiposMovimiento(), QStringLiteral("sTipoMovimiento"),
+        m_ui->lsTipos_TX->clear();
+        ado.FillControl2(m_ui->lsTipos_TX, CajaDiariaSql::TiposMovimiento(), QStringLiteral("sTipoMovimiento"),
                          QStringLiteral("nIdTipoMovimiento"));
-        lsTipos_TX->clearSelection();
+        m_ui->lsTipos_TX->clearSelection();
     } catch (const Q4Error&) {
         G::ErrorLog(Where("InicializarControles"));
     }
     try {
-        cboCaja_TX->clear();
-        cboCaja_TX->addItem(ado.Translate(QStringLiteral("Todas")), 0);
-        ado.FillControl2(cboCaja_TX, CajaDiariaSql::CajasSucursal(G::gnIdSucursal, bIncluirCajasExtra),
+        m_ui->cboCaja_TX->clear();
+        m_ui->cboCaja_TX->addItem(ado.Translate(QStringLiteral("Todas")), 0);
+        ado.FillControl2(m_ui->cboCaja_TX, CajaDiariaSql::CajasSucursal(G::gnIdSucursal, bIncluirCajasExtra),
                          QStringLiteral("sTipoCaja"), QStringLiteral("nIdTipoCaja"), true);
-        cboCaja_TX->setCurrentIndex(0);
+        m_ui->cboCaja_TX->setCurrentIndex(0);
     } catch (const Q4Error&) {
         G::ErrorLog(Where("InicializarControles"));
     }
     try {
         const QString today = G::Universal().Time_Today();
-        txtFechaDesde_LD->setText(today);
-        txtFechaHasta_LD->setText(today);
+        m_ui->txtFechaDesde_LD->setText(today);
+        m_ui->txtFechaHasta_LD->setText(today);
     } catch (const Q4Error&) {
         G::ErrorLog(Where("InicializarControles"));
     }
@@ -157,27 +146,27 @@ void Caja::InicializarControles()
 
 qint32 Caja::IdCaja() const
 {
-    return cboCaja_TX->currentIndex() < 0 ? 0 : cboCaja_TX->currentData().toInt();
+    return m_ui->cboCaja_TX->currentIndex() < 0 ? 0 : m_ui->cboCaja_TX->currentData().toInt();
 }
 
 CajaFiltro Caja::FiltroActual() const
 {
     CUniversal& u = G::Universal();
     CajaFiltro f;
-    f.sCaja = cboCaja_TX->currentText();
+    f.sCaja = m_ui->cboCaja_TX->currentText();
     f.sTodas = G::Ado().Translate(QStringLiteral("Todas"));
     f.nIdCaja = IdCaja();
-    f.bIncluirCerradas = ckCajasCerradas_TX->isChecked();
+    f.bIncluirCerradas = m_ui->ckCajasCerradas_TX->isChecked();
     f.bIncluirCajasExtra = bIncluirCajasExtra;
     f.bAccesoInterSuc = G::gbAccesoInterSuc;
     f.nIdSucursal = G::gnIdSucursal;
-    f.sApunteDesde = txtApunteDesde_NU->text();
-    f.sApunteHasta = txtApunteHasta_NU->text();
-    f.dDesde = u.Fmt_DateTime(efd_Date_StrToNum, txtFechaDesde_LD->text()).toInt();
-    f.dHasta = u.Fmt_DateTime(efd_Date_StrToNum, txtFechaHasta_LD->text()).toInt();
-    for (int i = 0; i < lsTipos_TX->count(); ++i) {
-        if (lsTipos_TX->item(i)->isSelected())
-            f.tipos << lsTipos_TX->item(i)->data(Qt::UserRole).toInt();
+    f.sApunteDesde = m_ui->txtApunteDesde_NU->text();
+    f.sApunteHasta = m_ui->txtApunteHasta_NU->text();
+    f.dDesde = u.Fmt_DateTime(efd_Date_StrToNum, m_ui->txtFechaDesde_LD->text()).toInt();
+    f.dHasta = u.Fmt_DateTime(efd_Date_StrToNum, m_ui->txtFechaHasta_LD->text()).toInt();
+    for (int i = 0; i < m_ui->lsTipos_TX->count(); ++i) {
+        if (m_ui->lsTipos_TX->item(i)->isSelected())
+            f.tipos << m_ui->lsTipos_TX->item(i)->data(Qt::UserRole).toInt();
     }
     return f;
 }
@@ -195,7 +184,8 @@ void Caja::ListLoaded()
     connect(gd, &CGrid::evtRecInfo, this, [this](qint32, qint32, qint32, qint32) {
         try {
             gd->ColStats_SetAll();
-            lblSaldo->setText(G::Universal().Fmt_Nu(gd->ColStats(QStringLiteral("Importe"), cs_Sum), 2).toString());
+            m_ui->lblSaldo->setText(
+                G::Universal().Fmt_Nu(gd->ColStats(QStringLiteral("Importe"), cs_Sum), 2).toString());
         } catch (const Q4Error&) {
             G::ErrorLog(Where("gd_evtRecInfo"));
             G::EndProgram(1);
@@ -218,10 +208,10 @@ void Caja::MostrarUltimo()
 
 bool Caja::cajaElegida()
 {
-    if (cboCaja_TX->currentText() != G::Ado().Translate(QStringLiteral("Todas")) && IdCaja() != 0)
+    if (m_ui->cboCaja_TX->currentText() != G::Ado().Translate(QStringLiteral("Todas")) && IdCaja() != 0)
         return true;
     Status(QStringLiteral("Debe seleccionar una caja!"), true, kRojo, 200);
-    frm()->Focus(cboCaja_TX, true);
+    frm()->Focus(m_ui->cboCaja_TX, true);
     return false;
 }
 
@@ -238,7 +228,7 @@ void Caja::InformeCajaCompleto()
         return;
     InformeTexts texts;
     try {
-        texts = CajaDiariaOperaciones::InformeCompleto(IdCaja(), cboCaja_TX->currentText());
+        texts = CajaDiariaOperaciones::InformeCompleto(IdCaja(), m_ui->cboCaja_TX->currentText());
     } catch (const Q4Error& e) {
         G::ErrorLog(Where("InformeCajaCompleto"), QString::number(e.Number()) + QLatin1Char(' ') + e.Description());
         G::EndProgram(1);
@@ -259,7 +249,8 @@ void Caja::CerrarCaja()
         const qint32 box = IdCaja();
         const qint32 hasta = CajaDiariaOperaciones::UltimoAbierto(box);
         if (G::Msg(G::msg_Confirm, QStringLiteral("¿Desea imprimir previamente el informe de caja completo?")).toBool()) {
-            const InformeTexts texts = CajaDiariaOperaciones::InformeCompleto(box, cboCaja_TX->currentText(), hasta);
+            const InformeTexts texts =
+                CajaDiariaOperaciones::InformeCompleto(box, m_ui->cboCaja_TX->currentText(), hasta);
             CajaDiariaInformes::Mostrar(texts, Where("InformeCajaCompleto"), this);
         }
         CajaDiariaOperaciones::CerrarCaja(box, hasta, G::gnWorkDate);

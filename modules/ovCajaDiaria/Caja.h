@@ -6,12 +6,6 @@
 #include <memory>
 
 class CajaDialogo;
-class FlexGrid;
-class QCheckBox;
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QListWidget;
 
 namespace Ui {
 class Caja;
@@ -32,18 +26,6 @@ public:
 
     // Extra boxes in the box lists and in "Todas" (the Master group's Ctrl+E).
     bool bIncluirCajasExtra = false;
-
-    QComboBox* cboCaja_TX = nullptr;
-    QCheckBox* ckCajasCerradas_TX = nullptr;
-    QLineEdit* txtApunteDesde_NU = nullptr;
-    QLineEdit* txtApunteHasta_NU = nullptr;
-    QLineEdit* txtFechaDesde_LD = nullptr;
-    QLineEdit* txtFechaHasta_LD = nullptr;
-    QListWidget* lsTipos_TX = nullptr;
-    QCheckBox* ckMarcarTodos_TX = nullptr;
-    FlexGrid* gdMovimientos = nullptr;
-    QLabel* lblSaldo = nullptr;
-    QLabel* LGd = nullptr;
 
     // The filters as they stand.
     CajaFiltro FiltroActual() const;

@@ -5,6 +5,7 @@
 #include "CajaDiariaOperaciones.h"
 #include "CajaFixture.h"
 #include "ViewerRecorder.h"
+#include "TestWidgets.h"
 
 #include "G.h"
 #include "Mainform.h"
@@ -30,6 +31,8 @@
 #include <memory>
 
 namespace {
+
+using TestWidgets::child;
 
 void settle()
 {
@@ -64,14 +67,14 @@ protected:
     }
     void dates(const QString& from, const QString& to)
     {
-        m_caja->txtFechaDesde_LD->setText(from);
-        m_caja->txtFechaHasta_LD->setText(to);
-        emit m_caja->txtFechaHasta_LD->editingFinished();
+        child<QLineEdit>(m_caja, "txtFechaDesde_LD")->setText(from);
+        child<QLineEdit>(m_caja, "txtFechaHasta_LD")->setText(to);
+        emit child<QLineEdit>(m_caja, "txtFechaHasta_LD")->editingFinished();
     }
     void chooseBox(int index)
     {
-        m_caja->cboCaja_TX->setCurrentIndex(index);
-        emit m_caja->cboCaja_TX->activated(index);
+        child<QComboBox>(m_caja, "cboCaja_TX")->setCurrentIndex(index);
+        emit child<QComboBox>(m_caja, "cboCaja_TX")->activated(index);
     }
     QString ids() const
     {
@@ -87,7 +90,7 @@ protected:
         std::sort(out.begin(), out.end(), [](const QString& a, const QString& b) { return a.toInt() < b.toInt(); });
         return out.join(QLatin1Char(','));
     }
-    QString saldo() const { return m_caja->lblSaldo->text(); }
+    QString saldo() const { return child<QLabel>(m_caja, "lblSaldo")->text(); }
     std::unique_ptr<Mainform> m_host;
     Caja* m_caja = nullptr;
 };
@@ -96,10 +99,10 @@ TEST_P(Journal, ListsAndSumsTheEntriesEachFilterStateLeaves)
 {
     // The box list: "Todas", then the branch's boxes without the extra one.
     QStringList boxes;
-    for (int i = 0; i < m_caja->cboCaja_TX->count(); ++i)
-        boxes << m_caja->cboCaja_TX->itemText(i);
+    for (int i = 0; i < child<QComboBox>(m_caja, "cboCaja_TX")->count(); ++i)
+        boxes << child<QComboBox>(m_caja, "cboCaja_TX")->itemText(i);
     EXPECT_EQ(boxes, QStringList({"Todas", "1) Mostrador", "2) Cajón"}));
-    EXPECT_EQ(m_caja->lsTipos_TX->count(), 4);
+    EXPECT_EQ(child<QListWidget>(m_caja, "lsTipos_TX")->count(), 4);
 
     const struct {
         const char* name;
@@ -109,17 +112,18 @@ TEST_P(Journal, ListsAndSumsTheEntriesEachFilterStateLeaves)
     } cases[] = {
         {"today, every open entry of the branch's ordinary boxes", [] {}, "2,3,7", "30,00"},
         {"box 1", [this] { chooseBox(1); }, "2,7", "-20,00"},
-        {"closed entries too", [this] { m_caja->ckCajasCerradas_TX->click(); }, "2,6,7", "0,00"},
+        {"closed entries too", [this] { child<QCheckBox>(m_caja, "ckCajasCerradas_TX")->click(); }, "2,6,7", "0,00"},
         {"from 14 March", [this] { dates(QStringLiteral("14/03/2024"), QStringLiteral("15/03/2024")); }, "1,2,6,7", "100,00"},
         {"entry numbers 2 to 6", [this] {
-             m_caja->txtApunteDesde_NU->setText(QStringLiteral("2"));
-             m_caja->txtApunteHasta_NU->setText(QStringLiteral("6"));
-             emit m_caja->txtApunteHasta_NU->editingFinished();
+             child<QLineEdit>(m_caja, "txtApunteDesde_NU")->setText(QStringLiteral("2"));
+             child<QLineEdit>(m_caja, "txtApunteHasta_NU")->setText(QStringLiteral("6"));
+             emit child<QLineEdit>(m_caja, "txtApunteHasta_NU")->editingFinished();
          }, "2,6", "-10,00"},
         {"every type marked, then only the exit", [this] {
-             m_caja->ckMarcarTodos_TX->click();
-             m_caja->lsTipos_TX->item(0)->setSelected(false);
-             emit m_caja->lsTipos_TX->itemClicked(m_caja->lsTipos_TX->item(0));
+             child<QCheckBox>(m_caja, "ckMarcarTodos_TX")->click();
+             auto* types = child<QListWidget>(m_caja, "lsTipos_TX");
+             types->item(0)->setSelected(false);
+             emit types->itemClicked(types->item(0));
          }, "2", "-30,00"},
     };
     EXPECT_EQ(ids().toStdString(), cases[0].ids);
@@ -135,7 +139,7 @@ TEST_P(Journal, ListsAndSumsTheEntriesEachFilterStateLeaves)
 TEST_P(Journal, InterBranchAccessListsEveryBranch)
 {
     G::gbAccesoInterSuc = true;
-    m_caja->ckCajasCerradas_TX->click();
+    child<QCheckBox>(m_caja, "ckCajasCerradas_TX")->click();
     settle();
     EXPECT_EQ(ids().toStdString(), "2,3,5,6,7");
     EXPECT_EQ(saldo().toStdString(), "90,00");
@@ -224,10 +228,10 @@ TEST_P(Journal, TheMasterKeysDoNothingForOtherGroups)
     G::gnIdUsuarioGrupo = 2;
     QString e = QStringLiteral("E");
     m_caja->Frm_evtToolClick(e);
-    EXPECT_EQ(m_caja->cboCaja_TX->count(), 3);
+    EXPECT_EQ(child<QComboBox>(m_caja, "cboCaja_TX")->count(), 3);
     G::gnIdUsuarioGrupo = 1;
     m_caja->Frm_evtToolClick(e);
-    EXPECT_EQ(m_caja->cboCaja_TX->count(), 4);
+    EXPECT_EQ(child<QComboBox>(m_caja, "cboCaja_TX")->count(), 4);
     dates(QStringLiteral("15/03/2024"), QStringLiteral("15/03/2024"));
     EXPECT_EQ(ids().toStdString(), "2,3,4,7");
 }
