@@ -94,8 +94,9 @@ struct Clinic
 
     void pick(int pet)
     {
-        list->cboMascota_SN->setEditText(QStringLiteral("Mascota %1").arg(pet, 6, 10, QLatin1Char('0')));
-        list->cboCliente_SN->setEditText(
+        BenchClinic::Widget<QComboBox>(list, "cboMascota_SN")
+            ->setEditText(QStringLiteral("Mascota %1").arg(pet, 6, 10, QLatin1Char('0')));
+        BenchClinic::Widget<QComboBox>(list, "cboCliente_SN")->setEditText(
             QStringLiteral("Cliente %1").arg(1 + (pet - 1) % kClients, 6, 10, QLatin1Char('0')));
     }
 };
@@ -137,7 +138,8 @@ void BM_CAdoOfPetAndSpecialty(benchmark::State& state)
         "Clientes.sCliente, Mascotas.nIdEmpleado FROM (Mascotas LEFT JOIN Clientes ON "
         "Mascotas.nIdCliente = Clientes.nIdCliente) LEFT JOIN TipoEspecie ON Mascotas.nIdTipoEspecie = "
         "TipoEspecie.nIdTipoEspecie WHERE Mascotas.sMascota = ? AND Clientes.sCliente = ?");
-    const QVector<QVariant> picked = {c.list->cboMascota_SN->currentText(), c.list->cboCliente_SN->currentText()};
+    const QVector<QVariant> picked = {BenchClinic::Widget<QComboBox>(c.list, "cboMascota_SN")->currentText(),
+                                      BenchClinic::Widget<QComboBox>(c.list, "cboCliente_SN")->currentText()};
     for (auto _ : state) {
         qint64 affected = 0;
         AdoRecordsetPtr pet = G::Ado().GetConnection()->Execute(petSql, picked, affected);

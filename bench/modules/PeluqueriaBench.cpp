@@ -55,6 +55,9 @@ struct Clinic
 {
     QTemporaryDir dir;
     std::unique_ptr<Mainform> host;
+    // The list's pet and client combos, found once by name.
+    QComboBox* petCombo = nullptr;
+    QComboBox* clientCombo = nullptr;
 
     Clinic()
     {
@@ -66,6 +69,8 @@ struct Clinic
         host->resize(1200, 800);
         host->show();
         QCoreApplication::processEvents();
+        petCombo = BenchClinic::Widget<QComboBox>(list(), "cboMascota_SN");
+        clientCombo = BenchClinic::Widget<QComboBox>(list(), "cboCliente_SN");
     }
 
     // One client a pet; the sessions spread over the pets, 20 each on
@@ -105,9 +110,8 @@ struct Clinic
     // Pet i typed in the pet combo: its one owner is chosen with it.
     void pick(int i) const
     {
-        Sesiones* screen = list();
-        screen->cboMascota_SN->setEditText(petName(i));
-        screen->dm->RedefinirClientes();
+        petCombo->setEditText(petName(i));
+        list()->dm->RedefinirClientes();
     }
 };
 
@@ -142,7 +146,7 @@ struct BareChange
     {
         Clinic& c = clinic();
         c.pick(i);
-        return {petName(i), c.list()->cboCliente_SN->currentText(), c.list()->sSQL_Last};
+        return {petName(i), c.clientCombo->currentText(), c.list()->sSQL_Last};
     }
 
     void read() const

@@ -68,19 +68,15 @@ Consultas::Consultas(QWidget* parent) : ListScreen(parent), m_ui(std::make_uniqu
 Consultas::~Consultas() = default;
 
 // The form file holds the controls; the specialty buttons become the control
-// array opEsp (their order on the screen is not their codes' order), and the
+// array opEsp, grouped by their codes (their order on the screen is not
+// their codes' order), and the
 // grid bar with all eleven images goes in front of the position label.
 void Consultas::buildControls()
 {
     m_ui->setupUi(this);
-    cboMascota_SN = m_ui->cboMascota_SN;
-    cboCliente_SN = m_ui->cboCliente_SN;
-    gdConsultas = m_ui->gdConsultas;
-    lgd = m_ui->lgd;
 
     m_especialidades = new QButtonGroup(this);
     m_especialidades->setExclusive(true);
-    opEsp.resize(ConsultasSql::kEspecialidades);
     for (qint16 i = 0; i < ConsultasSql::kEspecialidades; ++i) {
         auto* button = findChild<QAbstractButton*>(QStringLiteral("opEsp_") + QString::number(i));
         Q_ASSERT(button);
@@ -89,30 +85,29 @@ void Consultas::buildControls()
         button->setIcon(especialidadIcon(i));
         button->setIconSize(QSize(24, 24));
         m_especialidades->addButton(button, i);
-        opEsp[i] = button;
     }
     connect(m_especialidades, &QButtonGroup::idClicked, this, [this](int id) { opEsp_Click(qint16(id)); });
 
     const QList<qint16> bar = CGridBar::AllImages();
-    DeclareGridBar(m_ui->FrBotoneraGrid, 0, bar, lgd);
+    DeclareGridBar(m_ui->FrBotoneraGrid, 0, bar, m_ui->lgd);
     m_ui->FrBotoneraGrid->insertSpacing(int(bar.size()), 12);
     // Seen before the bar's own filter, which runs the image's action.
     for (ImageBox* image : GridBar()->Images())
         image->installEventFilter(this);
-    DeclareGrid({gdConsultas, QStringLiteral("nlt"), QStringLiteral("8,12,80"), nullptr});
+    DeclareGrid({m_ui->gdConsultas, QStringLiteral("nlt"), QStringLiteral("8,12,80"), nullptr});
 }
 
 void Consultas::ListLoaded()
 {
     dm = new CSearch(this);
-    dm->Setup(this, cboMascota_SN, cboCliente_SN);
+    dm->Setup(this, m_ui->cboMascota_SN, m_ui->cboCliente_SN);
     connect(dm, &CSearch::ClientesRedefinidos, this, &Consultas::pickersChanged);
     connect(dm, &CSearch::ClienteElegido, this, &Consultas::pickersChanged);
     connect(gd, &CGrid::evtRecInsert, this, &Consultas::gd_evtRecInsert);
     connect(gd, &CGrid::evtRecConsult, this, &Consultas::gd_evtRecConsult);
     connect(gd, &CGrid::evtRecEdit, this, &Consultas::gd_evtRecEdit);
     connect(gd, &CGrid::evtRecDelete, this, &Consultas::gd_evtRecDelete);
-    for (QAbstractButton* button : std::as_const(opEsp))
+    for (QAbstractButton* button : m_especialidades->buttons())
         button->setChecked(false);
 }
 
@@ -125,7 +120,7 @@ bool Consultas::FirstActivation()
         if (!listed && G::gnIdMascota > 0)
             dm->DefineFrom_nIdMascota(G::gnIdMascota);
         if (!listed)
-            frm()->Focus(cboMascota_SN, true);
+            frm()->Focus(m_ui->cboMascota_SN, true);
         return listed;
     } catch (const Q4Error&) {
         failed("Form_Activate");
@@ -148,7 +143,7 @@ bool Consultas::selectStartConsulta()
         return false;
     G::gnIdMascota = mascota;
     dm->DefineFrom_nIdMascota(mascota);
-    opEsp[especialidad]->setChecked(true);
+    m_especialidades->button(especialidad)->setChecked(true);
     nEspecialidad = especialidad;
     gd->SendData_Db_To_Grid();
     gd->FFO_Find(QStringLiteral("Id"), QString::number(G::gnIdConsultaInicio));
@@ -160,7 +155,7 @@ void Consultas::opEsp_Click(qint16 nIndex)
 {
     if (!ConsultasSql::IsEspecialidad(nIndex))
         return;
-    opEsp[nIndex]->setChecked(true);
+    m_especialidades->button(nIndex)->setChecked(true);
     nEspecialidad = nIndex;
     gd->SendData_Db_To_Grid();
     gd->Focus(true);
@@ -242,7 +237,7 @@ CardScreen* Consultas::Sheet() const
 
 void Consultas::AbrirConsulta()
 {
-    if (cboMascota_SN->currentText().isEmpty())
+    if (m_ui->cboMascota_SN->currentText().isEmpty())
         return;
     if (Sheet()) {
         Cards()->Open(kSheet, QString(), 0, cm_Edit, {});
@@ -260,7 +255,7 @@ void Consultas::AbrirConsulta()
     const qint32 mascota = pickedPet();
     if (mascota <= 0) {
         Status(QStringLiteral("La mascota elegida no es del cliente elegido."), true, kRed, 300);
-        frm()->Focus(cboMascota_SN, true);
+        frm()->Focus(m_ui->cboMascota_SN, true);
         return;
     }
     ConsultaContexto contexto;

@@ -2,17 +2,11 @@
 
 #include "ListScreen.h"
 
-#include <QVector>
-
 #include <memory>
 
 class CardScreen;
 class CSearch;
-class FlexGrid;
-class QAbstractButton;
 class QButtonGroup;
-class QComboBox;
-class QLabel;
 
 namespace Ui {
 class Consultas;
@@ -40,12 +34,6 @@ public:
     // The client and pet pickers.
     CSearch* dm = nullptr;
 
-    QComboBox* cboMascota_SN = nullptr;
-    QComboBox* cboCliente_SN = nullptr;
-    // By specialty code (the index of the control array).
-    QVector<QAbstractButton*> opEsp;
-    FlexGrid* gdConsultas = nullptr;
-    QLabel* lgd = nullptr;
 
     // A click on the button of specialty i.
     void opEsp_Click(qint16 nIndex);

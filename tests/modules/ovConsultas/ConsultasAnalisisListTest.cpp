@@ -1,4 +1,5 @@
 #include "ConsultasFixture.h"
+#include "TestWidgets.h"
 
 #include "CnsAnalisis.h"
 #include "Consultas.h"
@@ -25,6 +26,8 @@
 
 namespace {
 
+using TestWidgets::child;
+
 using ListWithAnalysesSheet = ConsultasFixture;
 
 void settle()
@@ -47,14 +50,14 @@ TEST_P(ListWithAnalysesSheet, TheListOpensTheAnalysesSheetOnANewConsultation)
     settle();
     auto* list = qobject_cast<Consultas*>(host.MainScreen());
     ASSERT_NE(list, nullptr);
-    list->cboMascota_SN->setEditText(QStringLiteral("Toby"));
+    child<QComboBox>(list, "cboMascota_SN")->setEditText(QStringLiteral("Toby"));
     list->dm->RedefinirClientes();
-    ASSERT_EQ(list->cboCliente_SN->currentText(), QStringLiteral("Ana Ruiz"));
-    QTest::mouseClick(list->opEsp[0], Qt::LeftButton);
+    ASSERT_EQ(child<QComboBox>(list, "cboCliente_SN")->currentText(), QStringLiteral("Ana Ruiz"));
+    QTest::mouseClick(child<QAbstractButton>(list, "opEsp", 0), Qt::LeftButton);
     settle();
 
     const auto openNew = [list]() {
-        FlexGrid& fg = *list->gdConsultas;
+        FlexGrid& fg = *child<FlexGrid>(list, "gdConsultas");
         const QPoint emptyRow = fg.cellRect(fg.Rows() - 1, 1).center();
         QTest::mouseClick(&fg, Qt::LeftButton, {}, emptyRow);
         QTest::mouseDClick(&fg, Qt::LeftButton, {}, emptyRow);

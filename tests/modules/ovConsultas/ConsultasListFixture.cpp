@@ -1,4 +1,5 @@
 #include "ConsultasListFixture.h"
+#include "TestWidgets.h"
 
 #include "Consultas.h"
 #include "ConsultasSql.h"
@@ -26,6 +27,8 @@
 #include <gtest/gtest.h>
 
 namespace {
+
+using TestWidgets::child;
 
 const bool kConsultasReset = ClinicFixture::AddSessionReset([] {
     G::gnIdConsulta = 0;
@@ -172,10 +175,10 @@ ConsultasProgram::~ConsultasProgram()
 
 void ConsultasProgram::pick(const QString& sMascota, const QString& sCliente)
 {
-    m_list->cboMascota_SN->setEditText(sMascota);
+    child<QComboBox>(m_list, "cboMascota_SN")->setEditText(sMascota);
     m_list->dm->RedefinirClientes();
-    m_list->cboCliente_SN->setEditText(sCliente);
-    emit m_list->cboCliente_SN->activated(0);
+    child<QComboBox>(m_list, "cboCliente_SN")->setEditText(sCliente);
+    emit child<QComboBox>(m_list, "cboCliente_SN")->activated(0);
     settle();
 }
 
@@ -187,7 +190,7 @@ bool ConsultasProgram::select(int nIdConsulta)
 
 void ConsultasProgram::doubleClick(int nGridCol, int nRow)
 {
-    FlexGrid& fg = *m_list->gdConsultas;
+    FlexGrid& fg = *child<FlexGrid>(m_list, "gdConsultas");
     qint32 row = nRow < 0 ? fg.Rows() - 1 : m_list->gd->Row();
     // The row the list shows the selected consultation on now: a page shown
     // again may hold its rows in another order.

@@ -1,4 +1,5 @@
 #include "ConsultasListFixture.h"
+#include "TestWidgets.h"
 
 #include "Consultas.h"
 #include "GConsultas.h"
@@ -35,6 +36,8 @@
 
 namespace {
 
+using TestWidgets::child;
+
 using ConsultasList = ConsultasListFixture;
 
 const QString kToby = QStringLiteral("Toby");
@@ -56,7 +59,7 @@ QList<int> listedIds(Consultas& list)
 
 void clickEspecialidad(Consultas& list, qint16 code)
 {
-    QTest::mouseClick(list.opEsp[code], Qt::LeftButton);
+    QTest::mouseClick(child<QAbstractButton>(list, "opEsp", code), Qt::LeftButton);
     ConsultasProgram::settle();
 }
 
@@ -71,7 +74,7 @@ TEST_P(ConsultasList, ListsThePickedPetsConsultationsOfThePressedSpecialty)
     Consultas& list = program.list();
     program.pick(kToby, kAna);
     EXPECT_TRUE(list.gd->EmptyGrid()) << "no specialty pressed: the list stays empty";
-    for (QAbstractButton* button : list.opEsp)
+    for (QAbstractButton* button : list.findChildren<QAbstractButton*>(QStringLiteral("opEsp")))
         EXPECT_FALSE(button->isChecked());
 
     const struct { qint16 code; QList<int> ids; } cases[] = {
@@ -83,7 +86,7 @@ TEST_P(ConsultasList, ListsThePickedPetsConsultationsOfThePressedSpecialty)
         EXPECT_EQ(listedIds(list), c.ids) << c.code;
     }
     clickEspecialidad(list, 2);
-    EXPECT_EQ(list.lgd->text(), QStringLiteral("  L: 0001/0002  P: 0001/0001"));
+    EXPECT_EQ(child<QLabel>(list, "lgd")->text(), QStringLiteral("  L: 0001/0002  P: 0001/0001"));
     ASSERT_TRUE(program.select(2));
     EXPECT_EQ(list.gd->CellText(-1, 2), QStringLiteral("02/03/2024"));
     EXPECT_EQ(list.gd->CellText(-1, 3), QStringLiteral("Soplo"));
@@ -101,13 +104,15 @@ TEST_P(ConsultasList, TheButtonsStandInTheirOrderOnTheScreen)
     Consultas& list = program.list();
     const qint16 fromTop[] = {0, 2, 4, 1, 3, 5};
     for (int i = 1; i < 6; ++i)
-        EXPECT_LT(list.opEsp[fromTop[i - 1]]->y(), list.opEsp[fromTop[i]]->y()) << fromTop[i];
+        EXPECT_LT(child<QAbstractButton>(list, "opEsp", fromTop[i - 1])->y(),
+                  child<QAbstractButton>(list, "opEsp", fromTop[i])->y())
+            << fromTop[i];
     const char* const tips[] = {"Análisis", "Hospitalización", "Cardiología", "Dermatología", "Odontología",
                                 "Oftalmología"};
     for (qint16 code = 0; code < 6; ++code) {
-        EXPECT_EQ(list.opEsp[code]->toolTip().toStdString(), tips[code]);
-        EXPECT_EQ(list.opEsp[code]->property("Index").toInt(), code);
-        EXPECT_EQ(list.opEsp[code]->objectName(), QStringLiteral("opEsp"));
+        EXPECT_EQ(child<QAbstractButton>(list, "opEsp", code)->toolTip().toStdString(), tips[code]);
+        EXPECT_EQ(child<QAbstractButton>(list, "opEsp", code)->property("Index").toInt(), code);
+        EXPECT_EQ(child<QAbstractButton>(list, "opEsp", code)->objectName(), QStringLiteral("opEsp"));
     }
 }
 
@@ -147,11 +152,11 @@ TEST_P(ConsultasList, TheStartShowsThePetAndSelectsTheConsultationOfTheCommandLi
         G::gnIdConsultaInicio = c.consulta;
         ConsultasProgram program;
         Consultas& list = program.list();
-        EXPECT_EQ(list.cboMascota_SN->currentText().toStdString(), c.mascota);
-        EXPECT_EQ(list.cboCliente_SN->currentText().toStdString(), c.cliente);
+        EXPECT_EQ(child<QComboBox>(list, "cboMascota_SN")->currentText().toStdString(), c.mascota);
+        EXPECT_EQ(child<QComboBox>(list, "cboCliente_SN")->currentText().toStdString(), c.cliente);
         EXPECT_EQ(list.nEspecialidad, c.esp);
         for (qint16 code = 0; code < 6; ++code)
-            EXPECT_EQ(list.opEsp[code]->isChecked(), code == c.esp) << code;
+            EXPECT_EQ(child<QAbstractButton>(list, "opEsp", code)->isChecked(), code == c.esp) << code;
         if (c.row > 0)
             EXPECT_EQ(list.gd->nId(), c.row);
         else
@@ -382,7 +387,7 @@ TEST_P(ConsultasList, ADeletionIsAskedAndTakesTheSheetRowAlongOrNothing)
     // One Delete key pressed and answered No (Return's answer) deletes nothing.
     Notice::setUnattendedAnswer(QMessageBox::No);
     ASSERT_TRUE(program.select(3));
-    QTest::keyClick(list.gdConsultas, Qt::Key_Delete);
+    QTest::keyClick(child<FlexGrid>(list, "gdConsultas"), Qt::Key_Delete);
     ConsultasProgram::settle();
     EXPECT_EQ(count(QStringLiteral("Consultas"), cardio3), 1);
     EXPECT_EQ(count(QStringLiteral("CnsCardiologia"), cardio3), 1);

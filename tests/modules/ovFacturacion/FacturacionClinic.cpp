@@ -1,4 +1,5 @@
 #include "FacturacionClinic.h"
+#include "TestWidgets.h"
 
 #include "Facturacion.h"
 #include "GFacturacion.h"
@@ -17,6 +18,8 @@
 #include <QCoreApplication>
 
 namespace {
+
+using TestWidgets::child;
 
 const bool kEmpleadoReset = ClinicFixture::AddSessionReset([] { G::gnIdEmpleadoInicio = 0; });
 
@@ -109,9 +112,10 @@ QString FacturacionClinic::itemValue(int id, const char* column)
 
 void FacturacionClinic::choosePet(const char* pet, const char* client)
 {
-    m_screen->cboMascota_SN->setEditText(QString::fromUtf8(pet));
+    child<QComboBox>(m_screen, "cboMascota_SN")->setEditText(QString::fromUtf8(pet));
     m_screen->dm->RedefinirClientes();
-    m_screen->cboCliente_SN->setCurrentIndex(m_screen->cboCliente_SN->findText(QString::fromUtf8(client)));
+    auto* clients = child<QComboBox>(m_screen, "cboCliente_SN");
+    clients->setCurrentIndex(clients->findText(QString::fromUtf8(client)));
     emit m_screen->dm->ClienteElegido(true);
     settle();
 }

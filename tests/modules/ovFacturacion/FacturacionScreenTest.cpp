@@ -1,4 +1,5 @@
 #include "FacturacionClinic.h"
+#include "TestWidgets.h"
 
 #include "Facturacion.h"
 #include "GFacturacion.h"
@@ -23,6 +24,8 @@
 
 namespace {
 
+using TestWidgets::child;
+
 using FacturacionScreenTest = FacturacionClinic;
 
 std::string text(const QString& s)
@@ -35,29 +38,30 @@ TEST_P(FacturacionScreenTest, StartedForAPetItShowsTheOwnersPendingItemsWithTheP
     G::gnIdMascota = 1;
     FacturacionScreen& s = open();
     EXPECT_EQ(G::gnIdMascota, 0) << "the pet of the command line is used once";
-    EXPECT_EQ(text(s.cboMascota_SN->currentText()), "Toby");
-    EXPECT_EQ(text(s.cboCliente_SN->currentText()), "Ana Ruiz");
+    EXPECT_EQ(text(child<QComboBox>(s, "cboMascota_SN")->currentText()), "Toby");
+    EXPECT_EQ(text(child<QComboBox>(s, "cboCliente_SN")->currentText()), "Ana Ruiz");
     EXPECT_TRUE(s.gd->Enabled());
     EXPECT_EQ(s.gd->RecordsQy(), 2) << "the pending items, one with an empty invoice id";
     EXPECT_FALSE(selectItem(3)) << "the invoiced item is history";
     EXPECT_EQ(s.IdEmpleado(), 2);
-    EXPECT_EQ(text(s.cboEmpleado_SN->currentText()), "Dr. Mora");
+    EXPECT_EQ(text(child<QComboBox>(s, "cboEmpleado_SN")->currentText()), "Dr. Mora");
     EXPECT_TRUE(s.findChild<QWidget*>(QStringLiteral("Clientes_NA"))->isHidden());
-    EXPECT_EQ(text(s.cboCaja_SN->currentText()), "2) Tienda") << "the user's invoice box";
-    EXPECT_EQ(s.cboCaja_SN->findText(QStringLiteral("3) Almacén")), -1) << "extra boxes are not listed";
+    EXPECT_EQ(text(child<QComboBox>(s, "cboCaja_SN")->currentText()), "2) Tienda") << "the user's invoice box";
+    EXPECT_EQ(child<QComboBox>(s, "cboCaja_SN")->findText(QStringLiteral("3) Almacén")), -1)
+        << "extra boxes are not listed";
     // The base is the sum of the lines' bases (3 units at 10 count 30), not
     // of their unit prices.
-    EXPECT_EQ(text(s.lblTotalBI_MN->text()), "38,00");
-    EXPECT_EQ(text(s.lblTotalIptos_MN->text()), "7,10");
-    EXPECT_EQ(text(s.lblTotalAFacturar_MN->text()), "45,10");
+    EXPECT_EQ(text(child<QLabel>(s, "lblTotalBI_MN")->text()), "38,00");
+    EXPECT_EQ(text(child<QLabel>(s, "lblTotalIptos_MN")->text()), "7,10");
+    EXPECT_EQ(text(child<QLabel>(s, "lblTotalAFacturar_MN")->text()), "45,10");
 
-    s.ckHistorial_TX->click();
+    child<QCheckBox>(s, "ckHistorial_TX")->click();
     settle();
     EXPECT_EQ(s.gd->RecordsQy(), 3);
     ASSERT_TRUE(selectItem(3));
     EXPECT_EQ(text(s.gd->CellText(-1, 3)), "0001/24");
-    EXPECT_EQ(text(s.lblTotalBI_MN->text()), "48,00");
-    EXPECT_EQ(text(s.lblTotalAFacturar_MN->text()), "57,20");
+    EXPECT_EQ(text(child<QLabel>(s, "lblTotalBI_MN")->text()), "48,00");
+    EXPECT_EQ(text(child<QLabel>(s, "lblTotalAFacturar_MN")->text()), "57,20");
 }
 
 TEST_P(FacturacionScreenTest, AChosenProductIsPricedByTheClientsTariffAndTheLineStoredWithItsBaseAndTax)
@@ -85,7 +89,7 @@ TEST_P(FacturacionScreenTest, AChosenProductIsPricedByTheClientsTariffAndTheLine
     EXPECT_DOUBLE_EQ(amount(2, "nBaseImp"), 30);
     EXPECT_DOUBLE_EQ(amount(2, "nImpuestos"), 6.3);
     EXPECT_DOUBLE_EQ(amount(2, "nUnidades"), 3);
-    EXPECT_EQ(text(s.lblTotalBI_MN->text()), "60,00");
+    EXPECT_EQ(text(child<QLabel>(s, "lblTotalBI_MN")->text()), "60,00");
 
     // Luis Neill prices by tariff 3.
     choosePet("Rex", "Luis Neill");
@@ -110,7 +114,8 @@ TEST_P(FacturacionScreenTest, ALineInvoicedMeanwhileIsNeitherChangedNorDeleted)
     bool ok = true;
     s.gd_evtRecEdit(s.gd->Row(), 6, ok);
     EXPECT_FALSE(ok);
-    EXPECT_TRUE(log.contains(QStringLiteral("No es posible modificar un ítem de una factura ya emitida!"))) << text(log.text());
+    EXPECT_TRUE(log.contains(QStringLiteral("No es posible modificar un ítem de una factura ya emitida!")))
+        << text(log.text());
     EXPECT_DOUBLE_EQ(amount(1, "nPvp"), 10);
     EXPECT_DOUBLE_EQ(amount(1, "nBaseImp"), 30);
 
@@ -118,12 +123,13 @@ TEST_P(FacturacionScreenTest, ALineInvoicedMeanwhileIsNeitherChangedNorDeleted)
     ok = true;
     s.gd_evtRecDelete(s.gd->Row(), ok);
     EXPECT_FALSE(ok);
-    EXPECT_TRUE(log.contains(QStringLiteral("No es posible eliminar un ítem de una factura ya emitida!"))) << text(log.text());
+    EXPECT_TRUE(log.contains(QStringLiteral("No es posible eliminar un ítem de una factura ya emitida!")))
+        << text(log.text());
     EXPECT_EQ(text(itemValue(1, "nIdFactura")), "1");
 
     settle();
     EXPECT_FALSE(selectItem(1)) << "the list shows the line as it now is";
-    EXPECT_EQ(text(s.lblTotalAFacturar_MN->text()), "8,80");
+    EXPECT_EQ(text(child<QLabel>(s, "lblTotalAFacturar_MN")->text()), "8,80");
 }
 
 TEST_P(FacturacionScreenTest, APendingLineIsDeletedAnInvoicedOneRefusedAndANewOneWrittenForTheClientAndPet)
@@ -136,7 +142,7 @@ TEST_P(FacturacionScreenTest, APendingLineIsDeletedAnInvoicedOneRefusedAndANewOn
     EXPECT_TRUE(ok);
     EXPECT_EQ(G::Ado().GetCount(QStringLiteral("FacturasItems"), QStringLiteral("nIdFacturaItem=2")), 0);
 
-    s.ckHistorial_TX->click();
+    child<QCheckBox>(s, "ckHistorial_TX")->click();
     settle();
     ASSERT_TRUE(selectItem(3));
     NoticeLog log;
@@ -187,7 +193,7 @@ TEST_P(FacturacionScreenTest, APetWithoutAVetTakesTheEmployeeTheStartingProgramN
     G::gnIdEmpleadoInicio = 1;
     G::gnIdMascota = 2;
     FacturacionScreen& s = open();
-    EXPECT_EQ(text(s.cboMascota_SN->currentText()), "Misi");
+    EXPECT_EQ(text(child<QComboBox>(s, "cboMascota_SN")->currentText()), "Misi");
     EXPECT_EQ(s.IdEmpleado(), 1);
     choosePet("Toby", "Ana Ruiz");
     EXPECT_EQ(s.IdEmpleado(), 2) << "a pet's own vet comes first";
@@ -199,19 +205,19 @@ TEST_P(FacturacionScreenTest, APetWithoutAVetTakesTheEmployeeTheStartingProgramN
 TEST_P(FacturacionScreenTest, APetTypedByNamePicksItsOwnerAndANameWithoutClientClosesTheGrid)
 {
     FacturacionScreen& s = open();
-    s.cboMascota_SN->setFocus();
-    QTest::keyClicks(s.cboMascota_SN, QStringLiteral("Toby"));
+    child<QComboBox>(s, "cboMascota_SN")->setFocus();
+    QTest::keyClicks(child<QComboBox>(s, "cboMascota_SN"), QStringLiteral("Toby"));
     settle();
-    EXPECT_EQ(text(s.cboCliente_SN->currentText()), "Ana Ruiz");
+    EXPECT_EQ(text(child<QComboBox>(s, "cboCliente_SN")->currentText()), "Ana Ruiz");
     EXPECT_EQ(s.IdCliente(), 1);
     EXPECT_TRUE(s.gd->Enabled());
     EXPECT_EQ(s.gd->RecordsQy(), 2);
     EXPECT_EQ(s.IdEmpleado(), 2);
     EXPECT_EQ(s.Tarifa(), 2);
 
-    s.cboCliente_SN->setFocus();
-    s.cboCliente_SN->setEditText(QStringLiteral("Nadie"));
-    QTest::keyClick(s.cboCliente_SN, Qt::Key_Tab);
+    child<QComboBox>(s, "cboCliente_SN")->setFocus();
+    child<QComboBox>(s, "cboCliente_SN")->setEditText(QStringLiteral("Nadie"));
+    QTest::keyClick(child<QComboBox>(s, "cboCliente_SN"), Qt::Key_Tab);
     settle();
     EXPECT_EQ(s.IdCliente(), 0);
     EXPECT_FALSE(s.gd->Enabled());
@@ -230,7 +236,7 @@ TEST_P(FacturacionScreenTest, IssuingWithoutAnEmployeeIsRefusedBeforeAnythingIsA
     settle();
     EXPECT_TRUE(log.contains(QStringLiteral("Ha omitido completar un campo."))) << text(log.text());
     EXPECT_EQ(G::Ado().GetCount(QStringLiteral("Facturas")), 1);
-    EXPECT_EQ(QApplication::focusWidget(), s.cboEmpleado_SN);
+    EXPECT_EQ(QApplication::focusWidget(), child<QComboBox>(s, "cboEmpleado_SN"));
 }
 
 // The history tool shows the invoices of the client the combos name;

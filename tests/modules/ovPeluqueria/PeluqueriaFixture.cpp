@@ -1,4 +1,5 @@
 #include "PeluqueriaFixture.h"
+#include "TestWidgets.h"
 
 #include "Sesion.h"
 #include "Sesiones.h"
@@ -18,6 +19,8 @@
 #include <QEvent>
 
 namespace {
+
+using TestWidgets::child;
 
 const char* const groomingTables[] = {"ProductosServicios", "TipoProdServ", "PeluqueriaSesiones",
                                       "PeluqueriaSesionesServicios", "FacturasItems"};
@@ -113,10 +116,10 @@ PeluqueriaProgram::~PeluqueriaProgram()
 
 void PeluqueriaProgram::pick(const QString& sMascota, const QString& sCliente)
 {
-    m_list->cboMascota_SN->setEditText(sMascota);
+    child<QComboBox>(m_list, "cboMascota_SN")->setEditText(sMascota);
     m_list->dm->RedefinirClientes();
-    m_list->cboCliente_SN->setEditText(sCliente);
-    emit m_list->cboCliente_SN->activated(0);
+    child<QComboBox>(m_list, "cboCliente_SN")->setEditText(sCliente);
+    emit child<QComboBox>(m_list, "cboCliente_SN")->activated(0);
     settle();
 }
 

@@ -2,6 +2,7 @@
 // line, two pets of one name, the order, editing and deleting under the
 // record lock, and the tools.
 #include "PeluqueriaFixture.h"
+#include "TestWidgets.h"
 
 #include "Sesion.h"
 #include "Sesiones.h"
@@ -20,6 +21,8 @@
 
 namespace {
 
+using TestWidgets::child;
+
 const char* const kHeld = "Este registro está siendo utilizado por otro usuario";
 
 class SesionesList : public PeluqueriaFixture
@@ -35,14 +38,14 @@ TEST_P(SesionesList, StartsWithoutAPetOrOnThePetOfTheCommandLine)
 {
     {
         PeluqueriaProgram program;
-        EXPECT_EQ(program.list().cboMascota_SN->currentText(), QString());
+        EXPECT_EQ(child<QComboBox>(program.list(), "cboMascota_SN")->currentText(), QString());
         EXPECT_FALSE(program.list().gd->Enabled());
         EXPECT_TRUE(program.listed().isEmpty());
     }
     G::gnIdMascota = 1;
     PeluqueriaProgram program;
-    EXPECT_EQ(program.list().cboMascota_SN->currentText(), QStringLiteral("Toby"));
-    EXPECT_EQ(program.list().cboCliente_SN->currentText(), QStringLiteral("Ana Ruiz"));
+    EXPECT_EQ(child<QComboBox>(program.list(), "cboMascota_SN")->currentText(), QStringLiteral("Toby"));
+    EXPECT_EQ(child<QComboBox>(program.list(), "cboCliente_SN")->currentText(), QStringLiteral("Ana Ruiz"));
     EXPECT_TRUE(program.list().gd->Enabled());
     EXPECT_EQ(program.listed(), (QList<int>{2, 1, 3})) << "oldest first";
     EXPECT_EQ(program.list().gd->CellText(1, 2), QStringLiteral("01/03/2024"));
@@ -84,7 +87,7 @@ TEST_P(SesionesList, ASessionLockedElsewhereIsNotEditedButCanBeLookedAt)
     program.action(CGrid::Consult);
     Sesion* card = program.card();
     ASSERT_NE(card, nullptr);
-    EXPECT_EQ(card->txtDescripcion_TX->text(), QStringLiteral("Baño y corte"));
+    EXPECT_EQ(child<QLineEdit>(card, "txtDescripcion_TX")->text(), QStringLiteral("Baño y corte"));
     EXPECT_EQ(card->Mode(), cm_Consult);
     program.closeCard();
     EXPECT_EQ(lockOf(1), QStringLiteral("OTRO-PC|20240315|0930")) << "a look leaves the other lock alone";
@@ -98,7 +101,7 @@ TEST_P(SesionesList, EditingTakesTheLockWhichGoesWithTheCard)
     program.action(CGrid::Edit);
     Sesion* card = program.card();
     ASSERT_NE(card, nullptr);
-    EXPECT_EQ(card->lblnIdSesion->text(), QStringLiteral("3"));
+    EXPECT_EQ(child<QLabel>(card, "lblnIdSesion")->text(), QStringLiteral("3"));
     EXPECT_FALSE(lockOf(3).isEmpty());
     program.closeCard();
     EXPECT_EQ(lockOf(3), QString());
