@@ -109,20 +109,26 @@ Clinic& clinic()
     return *g_clinic;
 }
 
+QCheckBox* historyBox(Clinic& c)
+{
+    return BenchClinic::Widget<QCheckBox>(c.screen, "ckHistorial_TX");
+}
+
 void showHistory(Clinic& c)
 {
-    if (!c.screen->ckHistorial_TX->isChecked())
-        c.screen->ckHistorial_TX->click();
+    if (!historyBox(c)->isChecked())
+        historyBox(c)->click();
 }
 
 void BM_GridItemsHistory(benchmark::State& state)
 {
     Clinic& c = clinic();
+    QCheckBox* history = historyBox(c);
     for (auto _ : state) {
         state.PauseTiming();
-        c.screen->ckHistorial_TX->setChecked(false);
+        history->setChecked(false);
         state.ResumeTiming();
-        c.screen->ckHistorial_TX->click();
+        history->click();
         benchmark::DoNotOptimize(c.screen->gd->RecordsQy());
     }
     state.counters["items"] = c.screen->gd->RecordsQy();

@@ -71,25 +71,14 @@ FacturacionScreen::~FacturacionScreen() = default;
 void FacturacionScreen::buildControls()
 {
     m_ui->setupUi(this);
-    cboMascota_SN = m_ui->cboMascota_SN;
-    cboCliente_SN = m_ui->cboCliente_SN;
-    cboCaja_SN = m_ui->cboCaja_SN;
-    cboEmpleado_SN = m_ui->cboEmpleado_SN;
-    gdFacturacion = m_ui->gdFacturacion;
-    lGd = m_ui->lGd;
-    ckHistorial_TX = m_ui->ckHistorial_TX;
-    lblTotalBI_MN = m_ui->lblTotalBI_MN;
-    lblTotalIptos_MN = m_ui->lblTotalIptos_MN;
-    lblTotalAFacturar_MN = m_ui->lblTotalAFacturar_MN;
-    GenerarFactura_BT = m_ui->GenerarFactura_BT;
 
     declareTools();
-    DeclareGridBar(m_ui->gridBar, 0, CGridBar::AllImages(), lGd);
+    DeclareGridBar(m_ui->gridBar, 0, CGridBar::AllImages(), m_ui->lGd);
     m_ui->gridBar->insertSpacing(int(CGridBar::AllImages().size()), 12);
-    DeclareGrid({gdFacturacion, QStringLiteral("nlttsmpnm"), QStringLiteral("5,11,10,0,42,10,7,5,10"), nullptr});
+    DeclareGrid({m_ui->gdFacturacion, QStringLiteral("nlttsmpnm"), QStringLiteral("5,11,10,0,42,10,7,5,10"), nullptr});
 
-    cboCliente_SN->installEventFilter(this);
-    connect(ckHistorial_TX, &QCheckBox::clicked, this, [this]() {
+    m_ui->cboCliente_SN->installEventFilter(this);
+    connect(m_ui->ckHistorial_TX, &QCheckBox::clicked, this, [this]() {
         try {
             gd->SendData_Db_To_Grid();
         } catch (const Q4Error&) {
@@ -114,12 +103,12 @@ void FacturacionScreen::ListLoaded()
 {
     setupGrid();
     dm = new CSearch(this);
-    dm->Setup(this, cboMascota_SN, cboCliente_SN);
+    dm->Setup(this, m_ui->cboMascota_SN, m_ui->cboCliente_SN);
     connect(dm, &CSearch::ClientesRedefinidos, this, &FacturacionScreen::dm_evtPetChanged);
     connect(dm, &CSearch::ClienteElegido, this, [this](bool) { dm_evtPetChanged(true); });
-    G::Ado().FillControl2(cboEmpleado_SN, FacturacionSql::ComboEmpleados(), QStringLiteral("sEmpleado"),
+    G::Ado().FillControl2(m_ui->cboEmpleado_SN, FacturacionSql::ComboEmpleados(), QStringLiteral("sEmpleado"),
                           QStringLiteral("nIdEmpleado"), false, false, QString(), false);
-    cboEmpleado_SN->setCurrentIndex(-1);
+    m_ui->cboEmpleado_SN->setCurrentIndex(-1);
     QWidget* toClient = findChild<QWidget*>(QStringLiteral("Clientes_NA"));
     if (G::gnIdMascota > 0 && toClient)
         toClient->hide();
@@ -178,31 +167,31 @@ qint32 FacturacionScreen::IdMascota() const
 
 qint32 FacturacionScreen::IdEmpleado() const
 {
-    return frm()->CBoxProperty_Get(cboEmpleado_SN, nCboGetItemData).toInt();
+    return frm()->CBoxProperty_Get(m_ui->cboEmpleado_SN, nCboGetItemData).toInt();
 }
 
 qint32 FacturacionScreen::IdCaja() const
 {
-    return itemData(cboCaja_SN);
+    return itemData(m_ui->cboCaja_SN);
 }
 
 ListScreen::ListQuery FacturacionScreen::BuildList()
 {
     m_nIdCliente = IdCliente();
-    return {FacturacionSql::Items(m_nIdCliente, ckHistorial_TX->isChecked()),
-            FacturacionSql::ItemsWhere(m_nIdCliente, ckHistorial_TX->isChecked()), QString()};
+    return {FacturacionSql::Items(m_nIdCliente, m_ui->ckHistorial_TX->isChecked()),
+            FacturacionSql::ItemsWhere(m_nIdCliente, m_ui->ckHistorial_TX->isChecked()), QString()};
 }
 
 void FacturacionScreen::LlenarComboCajas(bool bTodas)
 {
     CAdo& ado = G::Ado();
-    ado.FillControl2(cboCaja_SN, FacturacionSql::ComboCajas(bTodas), QStringLiteral("sTipoCaja"),
+    ado.FillControl2(m_ui->cboCaja_SN, FacturacionSql::ComboCajas(bTodas), QStringLiteral("sTipoCaja"),
                      QStringLiteral("nIdTipoCaja"), true, false, QString(), true);
     const AdoRows caja = ado.GetRows(FacturacionSql::CajaFacturasUsuario(G::gnIdUsuario));
     if (caja.size() < 2 || caja[0].isEmpty())
         return;
     const QString item = QString::number(caja[0][0].toInt()) + QStringLiteral(") ") + vbText(caja[1][0]).trimmed();
-    frm()->CBoxProperty_Set(cboCaja_SN, sCboItemToSelect, item);
+    frm()->CBoxProperty_Set(m_ui->cboCaja_SN, sCboItemToSelect, item);
 }
 
 // The employee of a sale is the pet's vet; a pet without one takes the
@@ -212,14 +201,14 @@ void FacturacionScreen::selectEmployeeOfPet()
     qint32 employee = dm->Dato(5).trimmed().toInt();
     if (employee <= 0)
         employee = G::gnIdEmpleadoInicio;
-    cboEmpleado_SN->setCurrentIndex(employee > 0 ? cboEmpleado_SN->findData(employee) : -1);
+    m_ui->cboEmpleado_SN->setCurrentIndex(employee > 0 ? m_ui->cboEmpleado_SN->findData(employee) : -1);
 }
 
 void FacturacionScreen::dm_evtPetChanged(bool bFound)
 {
     try {
-        cboEmpleado_SN->setCurrentIndex(-1);
-        cboEmpleado_SN->setEditText(QString());
+        m_ui->cboEmpleado_SN->setCurrentIndex(-1);
+        m_ui->cboEmpleado_SN->setEditText(QString());
         gd->CleanAll();
         m_nIdCliente = IdCliente();
         // No lines are written for a pet and client the names do not find.
@@ -258,7 +247,7 @@ void FacturacionScreen::cboCliente_SN_LostFocus()
 
 bool FacturacionScreen::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == cboCliente_SN) {
+    if (watched == m_ui->cboCliente_SN) {
         if (event->type() == QEvent::FocusOut) {
             cboCliente_SN_LostFocus();
         } else if (event->type() == QEvent::KeyPress) {
@@ -402,10 +391,11 @@ void FacturacionScreen::CalcularTotales()
 {
     using namespace FacturacionPrecios;
     try {
-        const Facturacion::TotalesItems sums = Facturacion::Totales(m_nIdCliente, ckHistorial_TX->isChecked());
-        lblTotalAFacturar_MN->setText(Texto2(sums.nTotal));
-        lblTotalBI_MN->setText(Texto2(sums.nBase));
-        lblTotalIptos_MN->setText(Texto2(Numero(lblTotalAFacturar_MN->text()) - Numero(lblTotalBI_MN->text())));
+        const Facturacion::TotalesItems sums = Facturacion::Totales(m_nIdCliente, m_ui->ckHistorial_TX->isChecked());
+        m_ui->lblTotalAFacturar_MN->setText(Texto2(sums.nTotal));
+        m_ui->lblTotalBI_MN->setText(Texto2(sums.nBase));
+        m_ui->lblTotalIptos_MN->setText(
+            Texto2(Numero(m_ui->lblTotalAFacturar_MN->text()) - Numero(m_ui->lblTotalBI_MN->text())));
     } catch (const Q4Error&) {
         G::ErrorLog(QStringLiteral("Facturacion::CalcularTotales"));
     }
@@ -417,7 +407,7 @@ void FacturacionScreen::frm_evtButtonPressed(QString& sControlName)
         return;
     if (!frm()->DataRequired(true)) {
         QCoreApplication::processEvents();
-        frm()->Focus(cboEmpleado_SN, true);
+        frm()->Focus(m_ui->cboEmpleado_SN, true);
         return;
     }
     try {
@@ -431,13 +421,13 @@ void FacturacionScreen::frm_evtButtonPressed(QString& sControlName)
 
 Facturacion::ContextoFactura FacturacionScreen::Contexto() const
 {
-    return Facturacion::ContextoSesion(IdCliente(), cboCliente_SN->currentText(), IdEmpleado(), IdCaja());
+    return Facturacion::ContextoSesion(IdCliente(), m_ui->cboCliente_SN->currentText(), IdEmpleado(), IdCaja());
 }
 
 void FacturacionScreen::Generar_Factura()
 {
     const Facturacion::ContextoFactura ctx = Contexto();
-    const QString shown = cboCliente_SN->currentText();
+    const QString shown = m_ui->cboCliente_SN->currentText();
     const Facturacion::Emitida issued = Facturacion::Generar_Factura(
         ctx, [this, &ctx, &shown](Currency) { return FacturaInfo::Preguntar(ctx.nIdCliente, shown, this); }, this);
     // The attached items are no longer pending.

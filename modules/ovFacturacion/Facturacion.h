@@ -7,11 +7,6 @@
 #include <memory>
 
 class CSearch;
-class FlexGrid;
-class PictureBox;
-class QCheckBox;
-class QComboBox;
-class QLabel;
 
 namespace Ui {
 class Facturacion;
@@ -32,18 +27,6 @@ public:
 
     // The search box of the two name combos.
     CSearch* dm = nullptr;
-
-    QComboBox* cboMascota_SN = nullptr;
-    QComboBox* cboCliente_SN = nullptr;
-    QComboBox* cboCaja_SN = nullptr;
-    QComboBox* cboEmpleado_SN = nullptr;
-    FlexGrid* gdFacturacion = nullptr;
-    QLabel* lGd = nullptr;
-    QCheckBox* ckHistorial_TX = nullptr;
-    QLabel* lblTotalBI_MN = nullptr;
-    QLabel* lblTotalIptos_MN = nullptr;
-    QLabel* lblTotalAFacturar_MN = nullptr;
-    PictureBox* GenerarFactura_BT = nullptr;
 
     // The client of the pet and client the combos name; 0 when none.
     qint32 IdCliente() const;
