@@ -73,11 +73,11 @@ Sesion::Sesion(qint32 nIdSesion, eCardMode mode, qint32 nIdCliente, qint32 nIdMa
     setWindowTitle(QStringLiteral("Sesión de Peluquería"));
     bindControls();
     declareTools();
-    SetupRecord(kTable, QStringLiteral("nIdSesion"), lblnIdSesion);
+    SetupRecord(kTable, QStringLiteral("nIdSesion"), m_ui->lblnIdSesion);
     setRequiredContainer(m_ui->frInfoAdicional);
-    cmdDer->setIcon(QIcon(QStringLiteral(":/icons/DirDer_NA.svg")));
-    cmdIzq->setIcon(QIcon(QStringLiteral(":/icons/DirIzq_NA.svg")));
-    txtNotas_TX->setMinimumHeight(txtNotas_TX->fontMetrics().lineSpacing() * 4 + 10);
+    m_ui->cmdDer->setIcon(QIcon(QStringLiteral(":/icons/DirDer_NA.svg")));
+    m_ui->cmdIzq->setIcon(QIcon(QStringLiteral(":/icons/DirIzq_NA.svg")));
+    m_ui->txtNotas_TX->setMinimumHeight(m_ui->txtNotas_TX->fontMetrics().lineSpacing() * 4 + 10);
 }
 
 Sesion::~Sesion() = default;
@@ -89,24 +89,6 @@ QString Sesion::Where(const char* procedure) const
 
 void Sesion::bindControls()
 {
-    LstOrig = m_ui->LstOrig;
-    LstDest = m_ui->LstDest;
-    cmdDer = m_ui->cmdDer;
-    cmdIzq = m_ui->cmdIzq;
-    TxtAlta_LD = m_ui->TxtAlta_LD;
-    TxtAlta_HR = m_ui->TxtAlta_HR;
-    txtDescripcion_TX = m_ui->txtDescripcion_TX;
-    cboStatus_TX = m_ui->cboStatus_TX;
-    txtFactura_TX = m_ui->txtFactura_TX;
-    txtNotas_TX = m_ui->txtNotas_TX;
-    cboCorteCabeza_TX = m_ui->cboCorteCabeza_TX;
-    cboCorteCuerpo_TX = m_ui->cboCorteCuerpo_TX;
-    cboCortePatas_TX = m_ui->cboCortePatas_TX;
-    cboTratOrejas_TX = m_ui->cboTratOrejas_TX;
-    cboCondPiel_TX = m_ui->cboCondPiel_TX;
-    cboTipoShampoo_TX = m_ui->cboTipoShampoo_TX;
-    cboAcondicionador_TX = m_ui->cboAcondicionador_TX;
-    lblnIdSesion = m_ui->lblnIdSesion;
 }
 
 void Sesion::declareTools()
@@ -126,8 +108,8 @@ void Sesion::declareTools()
 // In the order the suggestions are filled.
 QList<QComboBox*> Sesion::combos() const
 {
-    return {cboCorteCabeza_TX, cboCorteCuerpo_TX, cboCortePatas_TX, cboTratOrejas_TX,
-            cboCondPiel_TX,    cboTipoShampoo_TX, cboAcondicionador_TX, cboStatus_TX};
+    return {m_ui->cboCorteCabeza_TX, m_ui->cboCorteCuerpo_TX, m_ui->cboCortePatas_TX, m_ui->cboTratOrejas_TX,
+            m_ui->cboCondPiel_TX,    m_ui->cboTipoShampoo_TX, m_ui->cboAcondicionador_TX, m_ui->cboStatus_TX};
 }
 
 void Sesion::Form_Load()
@@ -138,8 +120,8 @@ void Sesion::Form_Load()
         LlenarCombos();
         setupPicker();
         if (Mode() == cm_Consult) {
-            cmdDer->setEnabled(false);
-            cmdIzq->setEnabled(false);
+            m_ui->cmdDer->setEnabled(false);
+            m_ui->cmdIzq->setEnabled(false);
         }
         ShowStartRecord();
     } catch (const Q4Error&) {
@@ -155,10 +137,10 @@ void Sesion::Form_Activate()
     try {
         G::CaptionMascota(this, m_nIdMascota);
         G::SetupStatusBar(frm());
-        frm()->CBoxProperty_Set(txtDescripcion_TX, bFirstToUCase, true);
+        frm()->CBoxProperty_Set(m_ui->txtDescripcion_TX, bFirstToUCase, true);
         if (G::gbExpandedForms)
             window()->showMaximized();
-        frm()->Focus(txtDescripcion_TX, true);
+        frm()->Focus(m_ui->txtDescripcion_TX, true);
     } catch (const Q4Error&) {
         G::ErrorLog(Where("Form_Activate"));
     }
@@ -184,7 +166,7 @@ void Sesion::LlenarCombos()
 void Sesion::setupPicker()
 {
     selector = new CSelector(this);
-    selector->Setup(this, LstOrig, LstDest, cmdDer, cmdIzq);
+    selector->Setup(this, m_ui->LstOrig, m_ui->LstDest, m_ui->cmdDer, m_ui->cmdIzq);
     selector->Llenar(CSelector::dt_Productos, CSelector::vl_ProductoServicio,
                      PeluqueriaSql::GroomingItemsWhere(G::Ado().Translate(QStringLiteral("Peluquería"))));
     selector->DatosRecuperar(QStringLiteral("PeluqueriaSesionesServicios"), QStringLiteral("nIdProductoServicio"),
@@ -194,7 +176,7 @@ void Sesion::setupPicker()
 QList<qint32> Sesion::UsedItems() const
 {
     QList<qint32> ids;
-    for (int i = 0; i < LstDest->count(); ++i)
+    for (int i = 0; i < m_ui->LstDest->count(); ++i)
         ids << selector->Dato1(i, true).toInt();
     return ids;
 }
@@ -227,11 +209,11 @@ void Sesion::CleanFields()
             combo->setCurrentIndex(-1);
             combo->setEditText(QString());
         }
-        txtNotas_TX->clear();
-        txtFactura_TX->clear();
+        m_ui->txtNotas_TX->clear();
+        m_ui->txtFactura_TX->clear();
         CUniversal& u = G::Universal();
-        TxtAlta_LD->setText(u.Time_Today(false));
-        TxtAlta_HR->setText(vbText(u.Time_Now(false)));
+        m_ui->TxtAlta_LD->setText(u.Time_Today(false));
+        m_ui->TxtAlta_HR->setText(vbText(u.Time_Now(false)));
         setCurrentId(0);
     } catch (const Q4Error&) {
         G::ErrorLog(Where("CleanFields"));

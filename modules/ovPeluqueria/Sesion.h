@@ -6,11 +6,6 @@
 
 class CSelector;
 class QComboBox;
-class QLabel;
-class QLineEdit;
-class QListWidget;
-class QPlainTextEdit;
-class QToolButton;
 
 namespace Ui {
 class Sesion;
@@ -42,24 +37,6 @@ public:
     // The ids of the used items, in the list's order.
     QList<qint32> UsedItems() const;
 
-    QListWidget* LstOrig = nullptr;
-    QListWidget* LstDest = nullptr;
-    QToolButton* cmdDer = nullptr;
-    QToolButton* cmdIzq = nullptr;
-    QLineEdit* TxtAlta_LD = nullptr;
-    QLineEdit* TxtAlta_HR = nullptr;
-    QLineEdit* txtDescripcion_TX = nullptr;
-    QComboBox* cboStatus_TX = nullptr;
-    QLineEdit* txtFactura_TX = nullptr;
-    QPlainTextEdit* txtNotas_TX = nullptr;
-    QComboBox* cboCorteCabeza_TX = nullptr;
-    QComboBox* cboCorteCuerpo_TX = nullptr;
-    QComboBox* cboCortePatas_TX = nullptr;
-    QComboBox* cboTratOrejas_TX = nullptr;
-    QComboBox* cboCondPiel_TX = nullptr;
-    QComboBox* cboTipoShampoo_TX = nullptr;
-    QComboBox* cboAcondicionador_TX = nullptr;
-    QLabel* lblnIdSesion = nullptr;
     CSelector* selector = nullptr;
 
 protected:

@@ -42,22 +42,18 @@ Sesiones::Sesiones(QWidget* parent) : ListScreen(parent), m_ui(std::make_unique<
     setObjectName(QStringLiteral("Sesiones"));
     m_ui->setupUi(this);
     setWindowTitle(QStringLiteral("Sesiones de Peluquería"));
-    cboMascota_SN = m_ui->cboMascota_SN;
-    cboCliente_SN = m_ui->cboCliente_SN;
-    grd = m_ui->grd;
-    lGd = m_ui->lGd;
 
     const QList<qint16> bar = CGridBar::AllImages();
-    DeclareGridBar(m_ui->FrBotoneraGrid, 0, bar, lGd);
+    DeclareGridBar(m_ui->FrBotoneraGrid, 0, bar, m_ui->lGd);
     m_ui->FrBotoneraGrid->insertSpacing(int(bar.size()), 12);
-    DeclareGrid({grd, QStringLiteral("nlhtttt"), QStringLiteral("5,11,6,15,18,0,45"), nullptr, true, true});
+    DeclareGrid({m_ui->grd, QStringLiteral("nlhtttt"), QStringLiteral("5,11,6,15,18,0,45"), nullptr, true, true});
     SetupTools(m_ui->toolsRow, {
         {QStringLiteral("Dietario_NA"), QStringLiteral("Dietario"), QChar(),
          []() { G::ShellMod(QStringLiteral("ovDietario"), QString()); }},
         {QStringLiteral("Docs_NA"), QStringLiteral("Documentos"), QChar(), [this]() { showDocs(); }},
     });
     FollowRecordEvents(kCard, kTable, [this](qint32 nId, eCardMode mode) { return makeCard(nId, mode); });
-    cboCliente_SN->installEventFilter(this);
+    m_ui->cboCliente_SN->installEventFilter(this);
 }
 
 Sesiones::~Sesiones() = default;
@@ -96,7 +92,7 @@ void Sesiones::ListLoaded()
 {
     try {
         dm = new CSearch(this);
-        dm->Setup(this, cboMascota_SN, cboCliente_SN);
+        dm->Setup(this, m_ui->cboMascota_SN, m_ui->cboCliente_SN);
         connect(dm, &CSearch::ClientesRedefinidos, this, [this](bool) { petChosen(); });
         connect(dm, &CSearch::ClienteElegido, this, [this](bool) { petChosen(); });
         connect(gd, &CGrid::evtRecDelete, this, &Sesiones::gd_evtRecDelete);
@@ -119,7 +115,7 @@ bool Sesiones::FirstActivation()
             petChosen();
         }
         if (!gd->Enabled())
-            frm()->Focus(cboMascota_SN, true);
+            frm()->Focus(m_ui->cboMascota_SN, true);
     } catch (const Q4Error&) {
         G::ErrorLog(QStringLiteral("Peluqueria::Form_Activate"));
     }
@@ -176,7 +172,7 @@ void Sesiones::cboCliente_SN_LostFocus()
 
 bool Sesiones::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == cboCliente_SN && dm) {
+    if (watched == m_ui->cboCliente_SN && dm) {
         if (event->type() == QEvent::KeyPress)
             cboCliente_SN_KeyDown();
         else if (event->type() == QEvent::FocusOut)

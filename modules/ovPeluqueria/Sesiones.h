@@ -7,9 +7,6 @@
 #include <memory>
 
 class CSearch;
-class FlexGrid;
-class QComboBox;
-class QLabel;
 
 namespace Ui {
 class Sesiones;
@@ -26,10 +23,6 @@ public:
     explicit Sesiones(QWidget* parent = nullptr);
     ~Sesiones() override;
 
-    QComboBox* cboMascota_SN = nullptr;
-    QComboBox* cboCliente_SN = nullptr;
-    FlexGrid* grd = nullptr;
-    QLabel* lGd = nullptr;
     CSearch* dm = nullptr;
 
     // The pet and the client the two combos name together; 0 when they

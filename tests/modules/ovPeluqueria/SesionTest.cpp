@@ -3,6 +3,7 @@
 // the used items replaced at every save, the suggestions, and the pending
 // invoice items of each tariff with the start of invoicing.
 #include "PeluqueriaFixture.h"
+#include "TestWidgets.h"
 
 #include "Sesion.h"
 #include "Sesiones.h"
@@ -26,6 +27,8 @@
 
 namespace {
 
+using TestWidgets::child;
+
 const char* const kSaved = "Los datos han sido guardados.";
 
 QStringList texts(QListWidget* list)
@@ -38,11 +41,11 @@ QStringList texts(QListWidget* list)
 
 void moveItem(Sesion* card, const QString& text, bool toUsed)
 {
-    QListWidget* from = toUsed ? card->LstOrig : card->LstDest;
+    QListWidget* from = toUsed ? child<QListWidget>(card, "LstOrig") : child<QListWidget>(card, "LstDest");
     const QList<QListWidgetItem*> found = from->findItems(text, Qt::MatchExactly);
     ASSERT_EQ(found.size(), 1) << text.toStdString();
     found.first()->setSelected(true);
-    (toUsed ? card->cmdDer : card->cmdIzq)->click();
+    (toUsed ? child<QToolButton>(card, "cmdDer") : child<QToolButton>(card, "cmdIzq"))->click();
 }
 
 class SesionCard : public PeluqueriaFixture
@@ -75,8 +78,9 @@ TEST_P(SesionCard, OffersOnlyActiveNamedGroomingItemsInEitherLanguage)
     program.action(CGrid::Edit);
     Sesion* card = program.card();
     ASSERT_NE(card, nullptr);
-    EXPECT_EQ(texts(card->LstOrig), QStringList{QStringLiteral("2 -> Corte")});
-    EXPECT_EQ(texts(card->LstDest), QStringList{QStringLiteral("1 -> Baño")}) << "the session's own";
+    EXPECT_EQ(texts(child<QListWidget>(card, "LstOrig")), QStringList{QStringLiteral("2 -> Corte")});
+    EXPECT_EQ(texts(child<QListWidget>(card, "LstDest")), QStringList{QStringLiteral("1 -> Baño")})
+        << "the session's own";
     program.closeCard();
 
     G::Ado().setLang(QStringLiteral("en"));
@@ -84,9 +88,9 @@ TEST_P(SesionCard, OffersOnlyActiveNamedGroomingItemsInEitherLanguage)
     program.action(CGrid::Edit);
     card = program.card();
     ASSERT_NE(card, nullptr);
-    EXPECT_EQ(texts(card->LstOrig),
+    EXPECT_EQ(texts(child<QListWidget>(card, "LstOrig")),
               (QStringList{QStringLiteral("1 -> Baño"), QStringLiteral("2 -> Corte"), QStringLiteral("5 -> Lazo")}));
-    EXPECT_TRUE(texts(card->LstDest).isEmpty());
+    EXPECT_TRUE(texts(child<QListWidget>(card, "LstDest")).isEmpty());
 }
 
 TEST_P(SesionCard, ANewSessionIsStoredOnceForTheClientAndPetItWasOpenedFor)
@@ -94,12 +98,12 @@ TEST_P(SesionCard, ANewSessionIsStoredOnceForTheClientAndPetItWasOpenedFor)
     PeluqueriaProgram program;
     Sesion* card = newSession(program);
     ASSERT_NE(card, nullptr);
-    EXPECT_EQ(card->lblnIdSesion->text(), QStringLiteral("0"));
-    EXPECT_EQ(card->TxtAlta_LD->text().size(), 10);
+    EXPECT_EQ(child<QLabel>(card, "lblnIdSesion")->text(), QStringLiteral("0"));
+    EXPECT_EQ(child<QLineEdit>(card, "TxtAlta_LD")->text().size(), 10);
     // The list moving to another pet does not move the session.
     program.pick(QStringLiteral("Toby"), QStringLiteral("Marta Pazos"));
-    card->txtDescripcion_TX->setText(QStringLiteral("Verano"));
-    card->cboCorteCabeza_TX->setEditText(QStringLiteral("Cepillado"));
+    child<QLineEdit>(card, "txtDescripcion_TX")->setText(QStringLiteral("Verano"));
+    child<QComboBox>(card, "cboCorteCabeza_TX")->setEditText(QStringLiteral("Cepillado"));
     moveItem(card, QStringLiteral("2 -> Corte"), true);
     moveItem(card, QStringLiteral("1 -> Baño"), true);
     tool(card, "G");
@@ -130,9 +134,9 @@ TEST_P(SesionCard, ANewSessionIsStoredOnceForTheClientAndPetItWasOpenedFor)
     program.action(CGrid::AddNew);
     card = program.card();
     ASSERT_NE(card, nullptr);
-    EXPECT_NE(card->cboCorteCabeza_TX->findText(QStringLiteral("Cepillado")), -1);
-    EXPECT_NE(card->cboCondPiel_TX->findText(QStringLiteral("Seca")), -1);
-    EXPECT_EQ(card->cboCondPiel_TX->findText(QString()), -1) << "no empty suggestion";
+    EXPECT_NE(child<QComboBox>(card, "cboCorteCabeza_TX")->findText(QStringLiteral("Cepillado")), -1);
+    EXPECT_NE(child<QComboBox>(card, "cboCondPiel_TX")->findText(QStringLiteral("Seca")), -1);
+    EXPECT_EQ(child<QComboBox>(card, "cboCondPiel_TX")->findText(QString()), -1) << "no empty suggestion";
 }
 
 TEST_P(SesionCard, AFailedSaveSaysNothingWasSavedAndKeepsTheCard)
@@ -141,7 +145,7 @@ TEST_P(SesionCard, AFailedSaveSaysNothingWasSavedAndKeepsTheCard)
     Sesion* card = newSession(program);
     ASSERT_NE(card, nullptr);
     moveItem(card, QStringLiteral("1 -> Baño"), true);
-    card->txtDescripcion_TX->setText(QStringLiteral("Se perderá"));
+    child<QLineEdit>(card, "txtDescripcion_TX")->setText(QStringLiteral("Se perderá"));
     // The used items' table gone: the save's writes fail together.
     exec(QStringLiteral("DROP TABLE PeluqueriaSesionesServicios"));
     NoticeLog log;
