@@ -68,13 +68,11 @@ TraspasoDatos::TraspasoDatos(QWidget* parent)
     setObjectName(QStringLiteral("TraspasoDatos"));
     setWindowTitle(QStringLiteral("Traspaso de Datos"));
     frm()->setBorder(bf_3Dimensional);
-    lblRutaDb = m_ui->lblRutaDb;
-    opOper[0] = m_ui->opOper_0;
-    opOper[1] = m_ui->opOper_1;
-    for (int i = 0; i < 2; ++i) {
-        opOper[i]->setObjectName(QStringLiteral("opOper"));
-        opOper[i]->setProperty("Index", i);
-        connect(opOper[i], &QRadioButton::toggled, this, [this, i](bool checked) {
+    const QList<QRadioButton*> operations = {m_ui->opOper_0, m_ui->opOper_1};
+    for (int i = 0; i < operations.size(); ++i) {
+        operations[i]->setObjectName(QStringLiteral("opOper"));
+        operations[i]->setProperty("Index", i);
+        connect(operations[i], &QRadioButton::toggled, this, [this, i](bool checked) {
             if (checked)
                 m_nOperacion = quint8(i);
         });
@@ -104,7 +102,7 @@ void TraspasoDatos::Form_Load()
     // The caption of the path, whole in any language.
     const QString caption = G::Ado().Translate(m_ui->Label1->text());
     m_ui->Label1->setMinimumWidth(m_ui->Label1->fontMetrics().horizontalAdvance(caption + QStringLiteral("  ")));
-    lblRutaDb->setText(G::gsMdbPath);
+    m_ui->lblRutaDb->setText(G::gsMdbPath);
     seguirActivacion();
     // The window fills the host, without a border of its own.
     if (auto* window = qobject_cast<QMdiSubWindow*>(parentWidget())) {
@@ -138,7 +136,7 @@ void TraspasoDatos::seguirActivacion()
         if (!active)
             return;
         if (active == window && m_ultimaActiva != window)
-            lblRutaDb->setText(G::gsMdbPath);
+            m_ui->lblRutaDb->setText(G::gsMdbPath);
         m_ultimaActiva = active;
     });
 }
@@ -155,7 +153,7 @@ void TraspasoDatos::elegirRuta()
 {
     const QString file = ElegirArchivo ? ElegirArchivo(this) : QString();
     if (!file.isEmpty())
-        lblRutaDb->setText(file);
+        m_ui->lblRutaDb->setText(file);
 }
 
 bool TraspasoDatos::preguntaNo(const QString& sTexto)
@@ -177,7 +175,7 @@ void TraspasoDatos::mostrarProgreso(qint32 nPorcentaje, const QString& sTexto)
 
 void TraspasoDatos::IniciarTraspaso()
 {
-    if (lblRutaDb->text().trimmed().isEmpty()) {
+    if (m_ui->lblRutaDb->text().trimmed().isEmpty()) {
         G::Msg(G::msg_Info, QStringLiteral("Debe completar la ruta a la base de datos de origen!"));
         return;
     }
@@ -192,7 +190,7 @@ void TraspasoDatos::IniciarTraspaso()
     {
         WaitCursor wait;
         InputBlocker blocker;
-        r = engine.Traspasar(lblRutaDb->text());
+        r = engine.Traspasar(m_ui->lblRutaDb->text());
     }
     frm()->Sb_PanelClear();
     if (r.estado == MdbOrvela_MdfOrvela::Resultado::Traspasado)

@@ -7,9 +7,7 @@
 #include <functional>
 #include <memory>
 
-class QLabel;
 class QMdiSubWindow;
-class QRadioButton;
 
 namespace Ui {
 class TraspasoDatos;
@@ -34,8 +32,6 @@ public:
     std::function<QString(QWidget*)> ElegirArchivo;
 
     quint8 OperacionElegida() const { return m_nOperacion; }
-    QLabel* lblRutaDb = nullptr;
-    QRadioButton* opOper[2] = {};
 
 protected:
     void Form_Load() override;

@@ -1,4 +1,5 @@
 #include "TraspasoDatos.h"
+#include "TestWidgets.h"
 
 #include "ClinicFixture.h"
 #include "NoticeLog.h"
@@ -19,6 +20,8 @@
 #include <gtest/gtest.h>
 
 namespace {
+
+using TestWidgets::child;
 
 // The window on the clinic's server database; the file to copy from is a
 // copy of the same clinic, with one client more.
@@ -64,24 +67,25 @@ protected:
 // available refuse, and copy nothing.
 TEST_P(TraspasoWindow, ChoosesThePathAndRefusesWhatItCannotDo)
 {
-    EXPECT_EQ(window->lblRutaDb->text(), G::gsMdbPath);
+    EXPECT_EQ(child<QLabel>(window, "lblRutaDb")->text(), G::gsMdbPath);
     window->ElegirArchivo = [](QWidget*) { return QString(); };
     press("Ruta_BT");
-    EXPECT_EQ(window->lblRutaDb->text(), G::gsMdbPath);
+    EXPECT_EQ(child<QLabel>(window, "lblRutaDb")->text(), G::gsMdbPath);
     window->ElegirArchivo = [this](QWidget*) { return m_source; };
     press("Ruta_BT");
-    EXPECT_EQ(window->lblRutaDb->text(), m_source);
+    EXPECT_EQ(child<QLabel>(window, "lblRutaDb")->text(), m_source);
 
     const qint32 before = clients();
-    window->opOper[1]->click();
+    child<QRadioButton>(window, "opOper", 1)->click();
     EXPECT_EQ(window->OperacionElegida(), 1);
     {
         NoticeLog log;
         press("IniciarTraspaso_BT");
-        EXPECT_TRUE(log.contains(G::Ado().Translate(QStringLiteral("Opción no disponible actualmente.")))) << log.text().toStdString();
+        EXPECT_TRUE(log.contains(G::Ado().Translate(QStringLiteral("Opción no disponible actualmente."))))
+            << log.text().toStdString();
     }
-    window->opOper[0]->click();
-    window->lblRutaDb->clear();
+    child<QRadioButton>(window, "opOper", 0)->click();
+    child<QLabel>(window, "lblRutaDb")->clear();
     {
         NoticeLog log;
         press("IniciarTraspaso_BT");
