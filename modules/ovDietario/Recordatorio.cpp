@@ -25,13 +25,10 @@ Recordatorio::Recordatorio(const QString& sTexto, const QString& sFecha, const Q
     m_ui->setupUi(this);
     setupSmallFrame(m_ui->lblTitle, m_ui->TitleBarClose_NA, {m_ui->Aceptar_BT});
     frm()->setReturnIsTab(G::gbReturnIsTab);
-    txtRecordatorio_TX = m_ui->txtRecordatorio_TX;
-    txtFecha_LD = m_ui->txtFecha_LD;
-    txtHora_HR = m_ui->txtHora_HR;
-    connect(txtRecordatorio_TX, &QPlainTextEdit::textChanged, this, &Recordatorio::cutText);
-    txtRecordatorio_TX->setPlainText(sTexto);
-    txtFecha_LD->setText(sFecha);
-    txtHora_HR->setText(sHora);
+    connect(m_ui->txtRecordatorio_TX, &QPlainTextEdit::textChanged, this, &Recordatorio::cutText);
+    m_ui->txtRecordatorio_TX->setPlainText(sTexto);
+    m_ui->txtFecha_LD->setText(sFecha);
+    m_ui->txtHora_HR->setText(sHora);
     connect(frm(), &Frm::evtButtonPressed, this, [this](QString& name) {
         if (name == QLatin1String("Aceptar_BT"))
             Aceptar();
@@ -42,28 +39,29 @@ Recordatorio::~Recordatorio() = default;
 
 void Recordatorio::Form_Activate()
 {
-    txtRecordatorio_TX->setFocus();
+    m_ui->txtRecordatorio_TX->setFocus();
 }
 
 // A pasted or proposed text longer than the table keeps is cut, as a
 // single-line field's maximum length would.
 void Recordatorio::cutText()
 {
-    const QString text = txtRecordatorio_TX->toPlainText();
+    const QString text = m_ui->txtRecordatorio_TX->toPlainText();
     if (text.size() <= kMaxTexto)
         return;
-    const QSignalBlocker block(txtRecordatorio_TX);
-    txtRecordatorio_TX->setPlainText(text.left(kMaxTexto));
-    txtRecordatorio_TX->moveCursor(QTextCursor::End);
+    const QSignalBlocker block(m_ui->txtRecordatorio_TX);
+    m_ui->txtRecordatorio_TX->setPlainText(text.left(kMaxTexto));
+    m_ui->txtRecordatorio_TX->moveCursor(QTextCursor::End);
 }
 
 void Recordatorio::Aceptar()
 {
     try {
         CUniversal& u = G::Universal();
-        m_pendiente.sTexto = txtRecordatorio_TX->toPlainText();
-        m_pendiente.momento.dAviso = qint32(vbVal(vbText(u.Fmt_DateTime(efd_Date_StrToNum, txtFecha_LD->text()))));
-        m_pendiente.momento.hAviso = qint32(vbVal(vbText(u.Fmt_DateTime(efd_Time_StrToNum, txtHora_HR->text()))));
+        m_pendiente.sTexto = m_ui->txtRecordatorio_TX->toPlainText();
+        m_pendiente.momento.dAviso =
+            qint32(vbVal(vbText(u.Fmt_DateTime(efd_Date_StrToNum, m_ui->txtFecha_LD->text()))));
+        m_pendiente.momento.hAviso = qint32(vbVal(vbText(u.Fmt_DateTime(efd_Time_StrToNum, m_ui->txtHora_HR->text()))));
         frm()->FormUnload();
     } catch (const Q4Error&) {
         G::ErrorLog(QStringLiteral("DocRec::Frm_evtButtonPressed"));

@@ -5,9 +5,6 @@
 
 #include <memory>
 
-class QLineEdit;
-class QPlainTextEdit;
-
 namespace Ui {
 class Recordatorio;
 }
@@ -23,10 +20,6 @@ public:
     // The proposal: the text and the day and hour as the fields show them.
     Recordatorio(const QString& sTexto, const QString& sFecha, const QString& sHora, QWidget* parent = nullptr);
     ~Recordatorio() override;
-
-    QPlainTextEdit* txtRecordatorio_TX = nullptr;
-    QLineEdit* txtFecha_LD = nullptr;
-    QLineEdit* txtHora_HR = nullptr;
 
     // What "Aceptar" kept: an empty text and zeros when it was not pressed.
     struct Pendiente

@@ -5,6 +5,7 @@
 #include "Dietario.h"
 #include "Recordatorio.h"
 #include "RecordatoriosArgumentos.h"
+#include "TestWidgets.h"
 
 #include "G.h"
 #include "Mainform.h"
@@ -27,6 +28,8 @@
 #include <memory>
 
 namespace {
+
+using TestWidgets::child;
 
 void settle()
 {
@@ -198,9 +201,10 @@ TEST_P(DietarioScreen, TheReminderReachesTheRemindersProgramWhole)
 {
     select(1);
     const QString args = handOver([](Recordatorio& dialog) {
-        EXPECT_EQ(dialog.txtRecordatorio_TX->toPlainText(), QStringLiteral("(Toby - Ana Ruiz) Revisión anual"));
-        EXPECT_EQ(dialog.txtFecha_LD->text(), QStringLiteral("15/03/2024"));
-        EXPECT_EQ(dialog.txtHora_HR->text(), QStringLiteral("09:45"));
+        EXPECT_EQ(child<QPlainTextEdit>(dialog, "txtRecordatorio_TX")->toPlainText(),
+                  QStringLiteral("(Toby - Ana Ruiz) Revisión anual"));
+        EXPECT_EQ(child<QLineEdit>(dialog, "txtFecha_LD")->text(), QStringLiteral("15/03/2024"));
+        EXPECT_EQ(child<QLineEdit>(dialog, "txtHora_HR")->text(), QStringLiteral("09:45"));
         dialog.Aceptar();
     });
     ASSERT_FALSE(args.isEmpty());
@@ -244,7 +248,7 @@ TEST_P(DietarioScreen, NoReminderStartsWithoutAnAppointmentOrAnAcceptedText)
     select(1);
     EXPECT_TRUE(handOver([](Recordatorio&) {}).isEmpty());
     EXPECT_TRUE(handOver([](Recordatorio& dialog) {
-                    dialog.txtRecordatorio_TX->clear();
+                    child<QPlainTextEdit>(dialog, "txtRecordatorio_TX")->clear();
                     dialog.Aceptar();
                 }).isEmpty());
 
