@@ -5,6 +5,7 @@
 #include "ClientesMascotasSql.h"
 #include "GClientesMascotas.h"
 #include "Mascota.h"
+#include "MascotaSexo.h"
 
 #include "G.h"
 #include "ToolImage.h"
@@ -189,7 +190,7 @@ ClientesMascotasFiltro ClientesMascotas::FiltroActual()
     if ((f.bRaza = ckRazaMascota_TX->isChecked()))
         f.sRaza = cell("Raza");
     if ((f.bSexo = ckSexoMascota_TX->isChecked()))
-        f.sSexo = cell("Sexo");
+        f.sSexos = MascotaSexo::Words(cell("Sexo"));
     f.sMascota = txtFiltroMascota_TX->text();
     f.sCliente = txtFiltroCliente_TX->text();
     f.nTamano = opTable[2]->isChecked() ? 2 : opTable[1]->isChecked() ? 1 : 0;
