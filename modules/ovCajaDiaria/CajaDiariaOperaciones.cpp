@@ -78,6 +78,10 @@ QString RealizarTraspaso(const Traspaso& t)
     if (!esSalida(t.nIdTipoDesde) || !esEntrada(t.nIdTipoHasta))
         return QStringLiteral("El tipo de origen debe ser una salida y el de destino una entrada!");
     const Currency amount = importe(t.sImporte, 2);
+    // Announced before the transaction: its notice must not wait for its
+    // answer while the database is kept.
+    Conta::AnunciarCajaCero(t.nIdCajaDesde);
+    Conta::AnunciarCajaCero(t.nIdCajaHasta);
     CAdo& ado = G::Ado();
     TransactionScope scope(ado);
     const QString ref = tr(QStringLiteral("Traspaso Cajas"));

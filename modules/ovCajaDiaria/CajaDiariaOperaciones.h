@@ -8,7 +8,9 @@
 // transfer between boxes, a payment on account, a manual entry or exit and
 // the closing of a box. A refusal writes nothing and is returned as the
 // untranslated notice to show (empty when the action was written); a
-// failure rolls the action back and is raised.
+// failure rolls the action back and is raised. No notice is shown while an
+// action's transaction is open: what must be told is told before it opens
+// or returned for after it.
 namespace CajaDiariaOperaciones {
 
 struct Traspaso

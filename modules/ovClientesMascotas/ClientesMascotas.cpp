@@ -5,6 +5,7 @@
 #include "ClientesMascotasSql.h"
 #include "GClientesMascotas.h"
 #include "Mascota.h"
+#include "MascotaSexo.h"
 
 #include "G.h"
 #include "ToolImage.h"
@@ -175,7 +176,7 @@ ClientesMascotasFiltro ClientesMascotas::FiltroActual()
     if ((f.bRaza = m_ui->ckRazaMascota_TX->isChecked()))
         f.sRaza = cell("Raza");
     if ((f.bSexo = m_ui->ckSexoMascota_TX->isChecked()))
-        f.sSexo = cell("Sexo");
+        f.sSexos = MascotaSexo::Words(cell("Sexo"));
     f.sMascota = m_ui->txtFiltroMascota_TX->text();
     f.sCliente = m_ui->txtFiltroCliente_TX->text();
     f.nTamano = m_ui->opTable_2->isChecked() ? 2 : m_ui->opTable_1->isChecked() ? 1 : 0;

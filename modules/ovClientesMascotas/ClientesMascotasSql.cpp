@@ -1,10 +1,6 @@
 #include "ClientesMascotasSql.h"
 
-#include "G.h"
-
-#include "CAdo.h"
 #include "SqlToken.h"
-#include "VbConvert.h"
 
 #include <QStringList>
 
@@ -27,20 +23,18 @@ QString startsWith(const QString& column, const QString& typed)
     return QStringLiteral(" AND ") + column + QStringLiteral(" LIKE ") + sqlQuote(typed + QStringLiteral("%"));
 }
 
-// A list of values as " column IN ('a','b')"; one value as the plain
-// comparison.
+// A list of values as " column IN ('a','b')"; one value (or none, an
+// empty cell) as the plain comparison.
 QString equalsAny(const QString& column, const QStringList& cells)
 {
-    if (cells.size() == 1)
-        return equals(column, cells.first());
+    if (cells.size() <= 1)
+        return equals(column, cells.value(0));
     QStringList literals;
     for (const QString& cell : cells)
         literals << sqlQuote(cell);
     return QStringLiteral(" ") + column + QStringLiteral(" IN (") + literals.join(QLatin1Char(','))
            + QStringLiteral(")");
 }
-
-const char* const sexKeys[] = {"Macho", "Hembra"};
 
 const char* const columns[][2] = {
     {"Clientes.nIdCliente", "IdC"},        {"Clientes.sCliente", "Cliente"},
@@ -67,29 +61,6 @@ QString columnList()
 
 namespace ClientesMascotasSql {
 
-QStringList SexWords(const QString& sSexo)
-{
-    const QString shown = sSexo.trimmed();
-    if (shown.isEmpty())
-        return {sSexo};
-    CAdo& ado = G::Ado();
-    for (const char* key : sexKeys) {
-        QStringList words{QString::fromUtf8(key)};
-        const AdoRows rows = ado.GetRows(QStringLiteral("SELECT sEnglish, sPortugues FROM Translator WHERE sEspanol=")
-                                         + sqlQuote(words.first()));
-        for (const QVector<QVariant>& column : rows) {
-            for (const QVariant& value : column) {
-                const QString word = vbText(value).trimmed();
-                if (!word.isEmpty() && !words.contains(word, Qt::CaseInsensitive))
-                    words << word;
-            }
-        }
-        if (words.contains(shown, Qt::CaseInsensitive))
-            return words;
-    }
-    return {sSexo};
-}
-
 QString Where(const ClientesMascotasFiltro& f)
 {
     QString where;
@@ -106,7 +77,7 @@ QString Where(const ClientesMascotasFiltro& f)
     if (f.bRaza)
         addClause(where, equals(QStringLiteral("TipoRaza.sTipoRaza"), f.sRaza));
     if (f.bSexo)
-        addClause(where, equalsAny(QStringLiteral("Mascotas.sSexo"), SexWords(f.sSexo)));
+        addClause(where, equalsAny(QStringLiteral("Mascotas.sSexo"), f.sSexos));
     if (!f.sMascota.isEmpty())
         where += startsWith(QStringLiteral("Mascotas.sMascota"), f.sMascota);
     if (!f.sCliente.isEmpty())

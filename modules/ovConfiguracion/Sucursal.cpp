@@ -4,6 +4,7 @@
 #include "G.h"
 
 #include "CAdo.h"
+#include "Notice.h"
 #include "Q4Error.h"
 #include "TransactionScope.h"
 #include "VbConvert.h"
@@ -101,10 +102,19 @@ void Sucursal::CleanFields()
 bool Sucursal::GuardarSucursal()
 {
     try {
-        TransactionScope scope(G::Ado());
-        if (!G::Ado().SendData_Frm_To_Db_2(this, kTabla, condicion(m_sucursal), kDato, kValor))
-            return false;
-        scope.Commit();
+        CAdo& ado = G::Ado();
+        QStringList warnings;
+        {
+            TransactionScope scope(ado);
+            if (!ado.SendData_Frm_To_Db_2(this, kTabla, condicion(m_sucursal), kDato, kValor, QString(), QString(),
+                                          &warnings))
+                return false;
+            scope.Commit();
+        }
+        // Told once the transaction has ended: a box waiting for its answer
+        // would keep the database from the other computers.
+        for (const QString& warning : std::as_const(warnings))
+            Notice::show(QMessageBox::Warning, ado.Translate(QStringLiteral("Aviso")), warning);
         frm()->DataAltered(true);
         G::Msg(G::msg_Saved);
         return true;

@@ -19,6 +19,7 @@
 
 #include "CAdo.h"
 #include "Q4Error.h"
+#include "StoredNumber.h"
 #include "TransactionScope.h"
 #include "VbConvert.h"
 
@@ -272,8 +273,8 @@ void FacturacionScreen::priceLine(qint32 nCol)
     if (nCol == colProducto) {
         const AdoRows rows = G::Ado().GetRows(FacturacionSql::PrecioProducto(gd->CellText(-1, colProducto), m_nTarifa));
         const bool found = rows.size() >= 2 && !rows[0].isEmpty();
-        const CeldasProducto cells = CeldasDeProducto(found, found ? FacturacionSql::held(rows[0][0]) : Currency(),
-                                                      found ? FacturacionSql::held(rows[1][0]) : Currency());
+        const CeldasProducto cells = CeldasDeProducto(found, found ? StoredNumber::held(rows[0][0]) : Currency(),
+                                                      found ? StoredNumber::held(rows[1][0]) : Currency());
         gd->setCellText(-1, colPrecio, cells.sPrecio);
         gd->setCellText(-1, colIpto, cells.sIpto);
         gd->setCellText(-1, colUnid, cells.sUnid);

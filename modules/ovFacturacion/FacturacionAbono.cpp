@@ -1,6 +1,7 @@
 #include "FacturacionAbono.h"
 
 #include "FacturacionEmision.h"
+#include "FacturacionOperaciones.h"
 #include "FacturacionRechazo.h"
 #include "FacturacionSql.h"
 
@@ -10,6 +11,7 @@
 #include "Informes.h"
 
 #include "G.h"
+#include "LockWait.h"
 
 #include "AdoField.h"
 #include "AdoRecordset.h"
@@ -18,14 +20,17 @@
 #include "MTasks.h"
 #include "Q4Error.h"
 #include "SqlToken.h"
-#include "TransactionScope.h"
+#include "StoredNumber.h"
 
 #include <QSet>
 #include <QStringList>
 
 namespace Facturacion {
 
+using namespace FacturacionOperaciones;
 using namespace FacturacionSql;
+using StoredNumber::held;
+using StoredNumber::wholeNumber;
 
 namespace {
 
@@ -132,6 +137,28 @@ qint32 primerTipoSalida()
                                          QVariant(QStringLiteral("nIdTipoMovimiento"))));
 }
 
+// The credit note reverses the invoice's cash entries box by box; a box 0
+// among them is announced before the transaction opens, as a posting to it
+// always is.
+void anunciarCajaCero(qint32 nIdFactura)
+{
+    CAdo& ado = G::Ado();
+    const AdoRows factura = ado.GetRows(QStringLiteral("SELECT sFactura,nIdSucursal FROM Facturas WHERE nIdFactura=")
+                                        + QString::number(nIdFactura));
+    if (factura.size() < 2 || factura.first().isEmpty())
+        return;
+    const AdoRows entries = ado.GetRows(ApuntesDeFactura(ado.Translate(QStringLiteral("Fra.")) + factura.at(0).first().toString(),
+                                                         qint16(wholeNumber(factura.at(1).first()))));
+    if (entries.isEmpty())
+        return;
+    for (const QVariant& box : entries.first()) {
+        if (wholeNumber(box) == 0) {
+            Conta::AnunciarCajaCero(0);
+            return;
+        }
+    }
+}
+
 } // namespace
 
 QString LineaFactura(qint32 dFactura, const QString& sFactura, Currency nImporte)
@@ -171,40 +198,42 @@ qint32 Generar_Abono(const ContextoFactura& ctx, qint32 nIdFactura, bool bDetall
     qint32 nIdAbono = 0;
     int nPaso = 0;
     try {
-        // Asked before the transaction: no message waits while it holds the database.
+        // Told before the transaction: no message waits while it holds the database.
         const qint32 salida = primerTipoSalida();
         if (salida == 0)
             G::Msg(G::msg_Error, QStringLiteral("No hay ningún tipo de movimiento de salida."));
+        anunciarCajaCero(nIdFactura);
         try {
             CAdo& ado = G::Ado();
-            std::optional<TransactionScope> scope;
-            if (!AbrirTransaccion(ado, scope))
+            const bool escrito = TransaccionDocumento(ado, [&] {
+                nIdAbono = 0;
+                nPaso = 1;
+                // The invoice row is kept from a second credit note until this one commits.
+                AdoRecordsetPtr factura = LockWait::OpenLocked(
+                    ado, QStringLiteral("SELECT * FROM Facturas WHERE nIdFactura=") + QString::number(nIdFactura));
+                if (factura->Eof())
+                    throw Rechazo{ado.Translate(QStringLiteral("La factura ya no existe."))};
+                const QString sFactura = factura->Fields(QStringLiteral("sFactura")).Value().toString();
+                const qint16 branch = qint16(wholeNumber(factura->Fields(QStringLiteral("nIdSucursal")).Value()));
+                const qint32 cliente = wholeNumber(factura->Fields(QStringLiteral("nIdCliente")).Value());
+                if (wholeNumber(factura->Fields(QStringLiteral("dFacturaAbonada")).Value()) != 0
+                    || ado.GetCount(QStringLiteral("Facturas"), AbonosDeFactura(sFactura, branch)) > 0)
+                    throw Rechazo{ado.Translate(QStringLiteral("Esta factura ya ha sido abonada."))};
+                nPaso = 2;
+                const QString sAbono = NumeroDocumento(NumeroSiguiente(), ctx.hoy());
+                nIdAbono = insertarAbono(*factura, sAbono, ctx.hoy().toString(QStringLiteral("yyyyMMdd")).toInt());
+                factura->Close();
+                nPaso = 3;
+                copiarItems(nIdFactura, nIdAbono);
+                nPaso = 4;
+                Actualizar_Cobros(ctx, EleccionCobro(), nIdAbono, nIdFactura);
+                ado.RecDelete(QStringLiteral("MascotasProdServ"), QStringLiteral("nIdFactura=") + QString::number(nIdFactura));
+                Actualizar_VacunasRecibidas(nIdAbono, nIdFactura);
+                Conta::Regenerar_SaldoCliente(cliente);
+                Actualizar_ApunteCaja(ctx, EleccionCobro(), sAbono, sFactura, branch, salida);
+            });
+            if (!escrito)
                 throw Rechazo{ado.Translate(QStringLiteral("No se ha podido obtener el número del documento."))};
-            nPaso = 1;
-            // The invoice row is kept from a second credit note until this one commits.
-            AdoRecordsetPtr factura =
-                openLocked(ado, QStringLiteral("SELECT * FROM Facturas WHERE nIdFactura=") + QString::number(nIdFactura));
-            if (factura->Eof())
-                throw Rechazo{ado.Translate(QStringLiteral("La factura ya no existe."))};
-            const QString sFactura = factura->Fields(QStringLiteral("sFactura")).Value().toString();
-            const qint16 branch = qint16(wholeNumber(factura->Fields(QStringLiteral("nIdSucursal")).Value()));
-            const qint32 cliente = wholeNumber(factura->Fields(QStringLiteral("nIdCliente")).Value());
-            if (wholeNumber(factura->Fields(QStringLiteral("dFacturaAbonada")).Value()) != 0
-                || ado.GetCount(QStringLiteral("Facturas"), AbonosDeFactura(sFactura, branch)) > 0)
-                throw Rechazo{ado.Translate(QStringLiteral("Esta factura ya ha sido abonada."))};
-            nPaso = 2;
-            const QString sAbono = NumeroDocumento(NumeroSiguiente(), ctx.hoy());
-            nIdAbono = insertarAbono(*factura, sAbono, ctx.hoy().toString(QStringLiteral("yyyyMMdd")).toInt());
-            factura->Close();
-            nPaso = 3;
-            copiarItems(nIdFactura, nIdAbono);
-            nPaso = 4;
-            Actualizar_Cobros(ctx, EleccionCobro(), nIdAbono, nIdFactura);
-            ado.RecDelete(QStringLiteral("MascotasProdServ"), QStringLiteral("nIdFactura=") + QString::number(nIdFactura));
-            Actualizar_VacunasRecibidas(nIdAbono, nIdFactura);
-            Conta::Regenerar_SaldoCliente(cliente);
-            Actualizar_ApunteCaja(ctx, EleccionCobro(), sAbono, sFactura, branch, salida);
-            scope->Commit();
         } catch (const Rechazo& r) {
             G::Msg(G::msg_Info, r.sTexto);
             return 0;

@@ -2,8 +2,9 @@
 
 #include "WaitCursor.h"
 
-#include "FacturacionSql.h"
+#include "FacturacionOperaciones.h"
 #include "FacturacionRechazo.h"
+#include "FacturacionSql.h"
 
 #include "Conta.h"
 #include "ContaSql.h"
@@ -12,6 +13,7 @@
 #include "TaxBuckets.h"
 
 #include "G.h"
+#include "LockWait.h"
 
 #include "AdoField.h"
 #include "AdoRecordset.h"
@@ -19,6 +21,7 @@
 #include "MTasks.h"
 #include "Q4Error.h"
 #include "SqlToken.h"
+#include "StoredNumber.h"
 #include "TransactionScope.h"
 
 #include <QApplication>
@@ -28,7 +31,10 @@
 
 namespace Facturacion {
 
+using namespace FacturacionOperaciones;
 using namespace FacturacionSql;
+using StoredNumber::held;
+using StoredNumber::wholeNumber;
 
 namespace {
 
@@ -75,7 +81,7 @@ struct Pendientes
 Pendientes leerPendientes(qint32 nIdCliente)
 {
     CAdo& ado = G::Ado();
-    AdoRecordsetPtr rs = openLocked(ado, ItemsPendientes(nIdCliente));
+    AdoRecordsetPtr rs = LockWait::OpenLocked(ado, ItemsPendientes(nIdCliente));
     QVector<Currency> rates;
     struct Line
     {
@@ -200,25 +206,25 @@ Emitida Generar_Factura(const ContextoFactura& ctx, const DialogoCobro& dialogo,
             const QVector<Cobro> cobros = cobrosDe(eleccion);
             if (!cobros.isEmpty() && ctx.nIdCaja <= 0)
                 throw Rechazo{G::Ado().Translate(QStringLiteral("Debe elegir la caja que recibe los cobros de la factura."))};
-            std::optional<TransactionScope> scope;
-            if (!AbrirTransaccion(G::Ado(), scope))
+            const bool escrita = TransaccionDocumento(G::Ado(), [&] {
+                WaitCursor wait;
+                const qint32 numero = NumeroSiguiente();
+                emitida.sFactura = NumeroDocumento(numero, ctx.hoy());
+                const Pendientes pendientes = leerPendientes(ctx.nIdCliente);
+                if (pendientes.nTotal != eleccion.nTotal)
+                    throw Rechazo{G::Ado().Translate(
+                        QStringLiteral("Los ítems pendientes del cliente han cambiado mientras se emitía la factura. Revíselos y vuelva a emitirla."))};
+                emitida.nIdFactura = insertarFactura(ctx, eleccion, emitida.sFactura, pendientes.buckets);
+                adjuntarItems(emitida.nIdFactura, pendientes);
+                Actualizar_Cobros(ctx, eleccion, emitida.nIdFactura, 0);
+                Actualizar_MascotasProdServ(ctx, emitida.nIdFactura);
+                Actualizar_VacunasRecibidas(emitida.nIdFactura, 0);
+                Conta::Regenerar_SaldoCliente(ctx.nIdCliente);
+                DescontarStock(emitida.nIdFactura);
+                Actualizar_ApunteCaja(ctx, eleccion, emitida.sFactura);
+            });
+            if (!escrita)
                 throw Rechazo{G::Ado().Translate(QStringLiteral("No se ha podido obtener el número del documento."))};
-            WaitCursor wait;
-            const qint32 numero = NumeroSiguiente();
-            emitida.sFactura = NumeroDocumento(numero, ctx.hoy());
-            const Pendientes pendientes = leerPendientes(ctx.nIdCliente);
-            if (pendientes.nTotal != eleccion.nTotal)
-                throw Rechazo{G::Ado().Translate(
-                    QStringLiteral("Los ítems pendientes del cliente han cambiado mientras se emitía la factura. Revíselos y vuelva a emitirla."))};
-            emitida.nIdFactura = insertarFactura(ctx, eleccion, emitida.sFactura, pendientes.buckets);
-            adjuntarItems(emitida.nIdFactura, pendientes);
-            Actualizar_Cobros(ctx, eleccion, emitida.nIdFactura, 0);
-            Actualizar_MascotasProdServ(ctx, emitida.nIdFactura);
-            Actualizar_VacunasRecibidas(emitida.nIdFactura, 0);
-            Conta::Regenerar_SaldoCliente(ctx.nIdCliente);
-            DescontarStock(emitida.nIdFactura);
-            Actualizar_ApunteCaja(ctx, eleccion, emitida.sFactura);
-            scope->Commit();
         } catch (const Rechazo& r) {
             G::Msg(G::msg_Info, r.sTexto);
             return {};
@@ -380,7 +386,7 @@ bool EliminarItemPendiente(qint32 nIdFacturaItem)
     {
         CAdo& ado = G::Ado();
         TransactionScope scope(ado);
-        AdoRecordsetPtr rs = openLocked(ado, QStringLiteral("SELECT nIdFacturaItem FROM FacturasItems WHERE ")
+        AdoRecordsetPtr rs = LockWait::OpenLocked(ado, QStringLiteral("SELECT nIdFacturaItem FROM FacturasItems WHERE ")
                                                  + ItemPendiente(nIdFacturaItem));
         deleted = !rs->Eof();
         rs->Close();

@@ -1,63 +1,8 @@
 #include "FacturacionSql.h"
 
-#include "G.h"
-
-#include "CAdo.h"
-#include "Q4Error.h"
 #include "SqlToken.h"
 
-#include <memory>
-
 namespace FacturacionSql {
-
-Currency held(const QVariant& value)
-{
-    if (value.isNull() || value.toString().trimmed().isEmpty())
-        return Currency();
-    return Currency::fromDouble(value.toDouble());
-}
-
-qint32 wholeNumber(const QVariant& value)
-{
-    return qint32(held(value).rounded(0).raw() / Currency::Scale);
-}
-
-qint32 Anadido(qint32 nId, const QString& sTable)
-{
-    if (nId <= 0)
-        throw Q4Error(errUnspecified, QStringLiteral("The record could not be added to %1.").arg(sTable));
-    return nId;
-}
-
-qint32 Insertar(CAdo& ado, const QString& sTable, const QString& sFlds, const QString& sVals)
-{
-    return Anadido(ado.RecInsert(sTable, sFlds, sVals), sTable);
-}
-
-bool AbrirTransaccion(CAdo& ado, std::optional<TransactionScope>& scope)
-{
-    for (;;) {
-        try {
-            scope.emplace(ado);
-            return true;
-        } catch (const Q4Error& e) {
-            if (e.Number() != errLockTimeout)
-                throw;
-        }
-        if (!G::Msg(G::msg_Confirm,
-                    QStringLiteral("Otro equipo está usando el contador de documentos. ¿Desea esperar de nuevo?"))
-                 .toBool())
-            return false;
-    }
-}
-
-AdoRecordsetPtr openLocked(CAdo& ado, const QString& sql)
-{
-    auto rs = std::make_shared<AdoRecordset>();
-    rs->setCursorLocation(adUseClient);
-    rs->Open(ado.SQL_Mutate(sql), ado.GetConnection(), adOpenDynamic, adLockPessimistic, adCmdText);
-    return rs;
-}
 
 QString CondicionPendientes(qint32 nIdCliente)
 {

@@ -218,11 +218,13 @@ public:
     bool SendData_Db_To_Frm(QWidget* oForm, const QString& sSQL, bool bAsync = false,
                             const QStringList& sInContainer = QStringList());
     // One key/value row per tagged control; the save warns about keys
-    // without a row and adds none.
+    // without a row and adds none. With RV_pWarnings the warnings' texts are
+    // handed back instead of shown, for a caller whose transaction is still
+    // open to show them once it has ended.
     bool SendData_Frm_To_Db_2(QWidget* oForm, const QString& SqlUpdStrTabla, const QString& SqlUpdWhere,
                               const QString& SqlUpdStrDato, const QString& SqlUpdStrValor,
                               const QString& sNewRecOnFieldName = QString(),
-                              const QString& sNewRecOnFieldValue = QString());
+                              const QString& sNewRecOnFieldValue = QString(), QStringList* RV_pWarnings = nullptr);
     bool SendData_Db_To_Frm_2(QWidget* oForm, const QString& SQLGetStrTabla, const QString& SQLGetWhere,
                               const QString& SQLGetStrDato, const QString& SQLGetStrValor);
     // Ctl is a QComboBox or a QListWidget; the result is the query's record count.

@@ -167,7 +167,8 @@ void showSetting(FormControl& c, const QString& stored)
 
 bool CAdo::SendData_Frm_To_Db_2(QWidget* oForm, const QString& SqlUpdStrTabla, const QString& SqlUpdWhere,
                                 const QString& SqlUpdStrDato, const QString& SqlUpdStrValor,
-                                const QString& sNewRecOnFieldName, const QString& sNewRecOnFieldValue)
+                                const QString& sNewRecOnFieldName, const QString& sNewRecOnFieldValue,
+                                QStringList* RV_pWarnings)
 {
     Q_UNUSED(sNewRecOnFieldName)
     Q_UNUSED(sNewRecOnFieldValue)
@@ -193,11 +194,14 @@ bool CAdo::SendData_Frm_To_Db_2(QWidget* oForm, const QString& SqlUpdStrTabla, c
         }
 
         for (const FormControl& c : missing) {
-            Notice::show(QMessageBox::Warning, Translate(QStringLiteral("Aviso")),
-                         c.tag()
-                             + Translate(QStringLiteral(
-                                 " -> El valor para esta variable no se encuentra en la tabla. Variable/Tabla: "))
-                             + SqlUpdStrDato + QLatin1Char('/') + SqlUpdStrTabla + conditionValue(SqlUpdWhere));
+            const QString warning =
+                c.tag()
+                + Translate(QStringLiteral(" -> El valor para esta variable no se encuentra en la tabla. Variable/Tabla: "))
+                + SqlUpdStrDato + QLatin1Char('/') + SqlUpdStrTabla + conditionValue(SqlUpdWhere);
+            if (RV_pWarnings)
+                *RV_pWarnings << warning;
+            else
+                Notice::show(QMessageBox::Warning, Translate(QStringLiteral("Aviso")), warning);
             c.widget()->setFocus();
         }
         return true;

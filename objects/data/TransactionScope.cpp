@@ -7,6 +7,17 @@
 
 #include <QDebug>
 
+namespace {
+
+thread_local int t_openScopes = 0;
+
+} // namespace
+
+int TransactionScope::OpenOnThisThread()
+{
+    return t_openScopes;
+}
+
 TransactionScope::TransactionScope(CAdo& ado)
     : m_ado(ado)
 {
@@ -36,6 +47,8 @@ void TransactionScope::open(Nesting nesting)
         m_outer = m_ado.m_innermostScope;
         m_ado.m_innermostScope = this;
         m_state = Open;
+        m_openCount = &t_openScopes;
+        ++*m_openCount;
     } catch (const Q4Error& e) {
         RaiseWithContext(QStringLiteral("TransactionScope::Open"), e.Description(), e);
     }
@@ -54,6 +67,10 @@ TransactionScope::~TransactionScope()
 void TransactionScope::leave()
 {
     m_state = Ended;
+    if (m_openCount) {
+        --*m_openCount;
+        m_openCount = nullptr;
+    }
     if (m_ado.m_innermostScope == this)
         m_ado.m_innermostScope = m_outer;
     if (!IsSavepoint())

@@ -37,6 +37,11 @@ public:
     bool IsSavepoint() const { return !m_savepoint.isEmpty(); }
     bool IsOpen() const { return m_state == Open; }
 
+    // How many scopes this thread has open now, on any data object. A
+    // message box must never wait for its answer while this is above 0:
+    // the open transaction keeps other computers waiting meanwhile.
+    static int OpenOnThisThread();
+
 private:
     friend class CAdo;
     // How a writer of CAdo uses a scope: it joins a transaction already open
@@ -51,4 +56,6 @@ private:
     TransactionScope* m_outer = nullptr;
     QString m_savepoint;
     State m_state = Joined;
+    // The counter of the thread that opened the scope, given back at its end.
+    int* m_openCount = nullptr;
 };

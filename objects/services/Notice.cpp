@@ -3,8 +3,11 @@
 #include <QApplication>
 #include <QDebug>
 #include <QInputDialog>
+#include <QLoggingCategory>
 
 namespace {
+
+Q_LOGGING_CATEGORY(lcNotice, Notice::LogCategory, QtWarningMsg)
 
 QMessageBox::StandardButton g_unattendedAnswer = QMessageBox::No;
 QStringList g_unattendedInputs;
@@ -24,7 +27,7 @@ void Notice::show(QMessageBox::Icon icon, const QString& title, const QString& t
         box.exec();
         return;
     }
-    qWarning().noquote() << title << "-" << text;
+    qCWarning(lcNotice).noquote() << title << "-" << text;
 }
 
 QMessageBox::StandardButton Notice::ask(QMessageBox::Icon icon, const QString& title, const QString& text,
@@ -38,7 +41,7 @@ QMessageBox::StandardButton Notice::ask(QMessageBox::Icon icon, const QString& t
         return QMessageBox::StandardButton(box.exec());
     }
     const QMessageBox::StandardButton answer = g_unattendedAnswer;
-    qWarning().noquote() << title << "-" << text << "- answered unattended:"
+    qCWarning(lcNotice).noquote() << title << "-" << text << "- answered unattended:"
                          << (answer == QMessageBox::Yes ? "Yes" : answer == QMessageBox::No ? "No" : "other");
     return answer;
 }
@@ -66,11 +69,11 @@ std::optional<QString> Notice::input(const QString& title, const QString& prompt
         return box.textValue();
     }
     if (g_unattendedInputs.isEmpty()) {
-        qWarning().noquote() << title << "-" << prompt << "- cancelled unattended";
+        qCWarning(lcNotice).noquote() << title << "-" << prompt << "- cancelled unattended";
         return std::nullopt;
     }
     const QString answer = g_unattendedInputs.takeFirst();
-    qWarning().noquote() << title << "-" << prompt << "- answered unattended:" << answer;
+    qCWarning(lcNotice).noquote() << title << "-" << prompt << "- answered unattended:" << answer;
     return answer;
 }
 

@@ -14,6 +14,10 @@
 class Notice
 {
 public:
+    // The log category of the boxes written to the log instead of shown, so
+    // that a log tells them apart from the other warnings.
+    static constexpr const char* LogCategory = "orvela.notice";
+
     // True when a modal box can be shown and answered.
     static bool canShowBoxes();
 

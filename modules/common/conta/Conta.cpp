@@ -13,6 +13,8 @@
 #include "Notice.h"
 #include "Q4Error.h"
 #include "SqlToken.h"
+#include "StoredNumber.h"
+#include "TransactionScope.h"
 
 #include <QStringList>
 
@@ -25,13 +27,8 @@ namespace {
 
 constexpr qint32 errInvalidCall = 5;
 
-// A stored value held to four decimals; empty reads as 0.
-Currency held(const QVariant& value)
-{
-    if (value.isNull() || value.toString().trimmed().isEmpty())
-        return Currency();
-    return Currency::fromDouble(value.toDouble());
-}
+using StoredNumber::held;
+using StoredNumber::wholeNumber;
 
 // A yes/no value as either engine gives it ("True"/"False", 1/0, -1).
 bool isTrue(const QVariant& value)
@@ -42,11 +39,6 @@ bool isTrue(const QVariant& value)
     bool number = false;
     const double n = text.toDouble(&number);
     return number ? n != 0 : text.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0;
-}
-
-qint32 wholeNumber(const QVariant& value)
-{
-    return qint32(held(value).rounded(0).raw() / Currency::Scale);
 }
 
 QString quoted(const QString& text)
@@ -203,8 +195,11 @@ qint32 Generar_ApunteCaja(qint32 nIdCaja, const QString& sReferencia, const QStr
 {
     try {
         const qint32 box = CajaEfectiva(nIdCaja);
-        if (box == 0)
-            G::Msg(G::msg_Info, QStringLiteral("Está a punto de añadir un Apunte de Caja para la Caja 0."));
+        // Inside a transaction the caller has announced the box before
+        // opening it (AnunciarCajaCero): a box waiting there for its answer
+        // would keep the database locked.
+        if (!G::Ado().TransactionOn())
+            AnunciarCajaCero(box);
         QString holder = sTitular;
         holder.remove(QLatin1Char(','));
         const Currency amount = nImporte * SignoMovimiento(nIdTipoMovimiento);
@@ -244,12 +239,21 @@ qint32 Generar_CobroCliente(qint32 nIdCliente, Currency nImporte, qint32 nIdTipo
     }
 }
 
+void AnunciarCajaCero(qint32 nIdCaja)
+{
+    if (CajaEfectiva(nIdCaja) == 0)
+        G::Msg(G::msg_Info, QStringLiteral("Está a punto de añadir un Apunte de Caja para la Caja 0."));
+}
+
 void Regenerar_Saldo(qint16 nIdCaja, qint32 dDesde, bool bPreguntar)
 {
     try {
         if (bPreguntar && !G::Msg(G::msg_Confirm, QStringLiteral("¿Desea regenerar los saldos?")).toBool())
             return;
-        G::Ado().Execute(ContaSql::RegenerarSaldo(nIdCaja, dDesde));
+        CAdo& ado = G::Ado();
+        TransactionScope scope(ado);
+        ado.Execute(ContaSql::RegenerarSaldo(nIdCaja, dDesde));
+        scope.Commit();
     } catch (const Q4Error& e) {
         RaiseWithContext(QStringLiteral("Conta::Regenerar_Saldo"), QString(), e);
     }

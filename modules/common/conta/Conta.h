@@ -43,7 +43,13 @@ qint32 CajaEfectiva(qint32 nIdCaja);
 // +1 for a movement type that is an entry, -1 for an exit or an unknown type.
 qint32 SignoMovimiento(qint32 nIdTipoMovimiento);
 
-// A cash-journal entry; returns its key. Box 0 is announced, then written.
+// Announces a posting to box 0 (passed so, or a default box the user has
+// not set) with its notice. A caller that posts inside a transaction of its
+// own announces its boxes so before opening it.
+void AnunciarCajaCero(qint32 nIdCaja);
+// A cash-journal entry; returns its key. Box 0 is announced, then written;
+// inside an open transaction it is written without the notice, which the
+// caller gave before opening it.
 qint32 Generar_ApunteCaja(qint32 nIdCaja, const QString& sReferencia, const QString& sTitular, qint32 dApunte,
                           qint32 nIdTipoMovimiento, Currency nImporte, const QString& sSubcuenta,
                           const QString& sDocumento, const QString& sObservaciones);
@@ -51,8 +57,9 @@ qint32 Generar_ApunteCaja(qint32 nIdCaja, const QString& sReferencia, const QStr
 qint32 Generar_CobroCliente(qint32 nIdCliente, Currency nImporte, qint32 nIdTipoMovimiento, qint32 nIdTipoCobro,
                             qint32 nIdFactura, qint32 dFactura, const QString& sObservaciones);
 // Rebuilds the running balance of every entry of the box (from dDesde on,
-// starting at 0, when a date is given) in one statement. With bPreguntar
-// the user is asked first and anything but Yes changes nothing.
+// starting at 0, when a date is given) in one statement, in a transaction
+// of its own. With bPreguntar the user is asked first, before that
+// transaction opens, and anything but Yes changes nothing.
 void Regenerar_Saldo(qint16 nIdCaja, qint32 dDesde, bool bPreguntar);
 // Rebuilds the client's invoiced, paid and balance amounts.
 void Regenerar_SaldoCliente(qint32 nIdCliente);

@@ -12,7 +12,12 @@
 #include "G.h"
 #include "Viewer.h"
 
+#include "Conta.h"
+
+#include "NoticeLog.h"
+
 #include "CAdo.h"
+#include "Notice.h"
 #include "Q4Error.h"
 
 #include <QApplication>
@@ -24,6 +29,8 @@
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -158,6 +165,52 @@ TEST_P(Dialogs, AManualEntryGoesToTheEntriesBoxAndAnExitToTheExitsBox)
         EXPECT_EQ(entries(last), c.written) << c.amount;
         last += int(c.written.size());
     }
+}
+
+// What a cash action has to tell or ask, it tells or asks with no
+// transaction open: a box waiting there for its answer would keep every
+// other computer waiting on the embedded engine.
+TEST_P(Dialogs, NoNoticeOpensWhileACashActionsTransactionIsOpen)
+{
+    const struct
+    {
+        const char* name;
+        std::function<void()> act;
+        QStringList notices;
+        QString written;  // a statement and the value it then reads
+        QString expected;
+    } cases[] = {
+        {"a transfer into box 0",
+         [] { EXPECT_EQ(RealizarTraspaso(traspaso("50", 1, 2, 0, 1)), QString()); },
+         {QStringLiteral("Está a punto de añadir un Apunte de Caja para la Caja 0.")},
+         QStringLiteral("SELECT COUNT(*) FROM ApuntesCaja WHERE nIdCaja=0 AND nImporte=50"), QStringLiteral("1")},
+        {"the running balance, asked first",
+         [] {
+             Notice::setUnattendedAnswer(QMessageBox::Yes);
+             Conta::Regenerar_Saldo(1, 0, true);
+         },
+         {QStringLiteral("¿Desea regenerar los saldos?")},
+         QStringLiteral("SELECT COUNT(*) FROM ApuntesCaja WHERE nIdCaja=1 AND nSaldo IS NOT NULL"), QStringLiteral("5")},
+        {"an entry's date, asked and told",
+         [] {
+             Notice::setUnattendedAnswer(QMessageBox::Yes);
+             Notice::setUnattendedInputs({QStringLiteral("12/01/2050")});
+             EXPECT_TRUE(Conta::Modificar_FechaApunteCaja(1));
+         },
+         {QStringLiteral("¿Desea cambiar la fecha del apunte señalado?"), QStringLiteral("Fecha cambiada con éxito.")},
+         QStringLiteral("SELECT dApunte FROM ApuntesCaja WHERE nIdApunte=1"), QStringLiteral("20500112")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        NoticeLog log;
+        c.act();
+        for (const QString& notice : c.notices)
+            EXPECT_TRUE(log.contains(notice)) << log.text().toStdString();
+        EXPECT_EQ(log.noticesInsideScope(), QStringList());
+        EXPECT_FALSE(G::Ado().TransactionOn());
+        EXPECT_EQ(value(c.written), c.expected);
+    }
+    Notice::setUnattendedAnswer(QMessageBox::No);
 }
 
 // The dialogs as the user meets them.

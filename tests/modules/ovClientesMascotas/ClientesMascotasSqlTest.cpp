@@ -1,6 +1,7 @@
 #include "ClinicFixture.h"
 
 #include "ClientesMascotasSql.h"
+#include "MascotaSexo.h"
 
 #include "G.h"
 #include "HandOver.h"
@@ -56,10 +57,10 @@ std::vector<FilterCase> filterCases()
          " Clientes.bActivo=true AND TipoRaza.sTipoRaza='Siamés'", {"Ana Ruiz/Misi"}},
         {"no breed in the row lists nothing", with([](auto& f) { f.bRaza = true; }),
          " Clientes.bActivo=true AND TipoRaza.sTipoRaza=''", {}},
-        {"sex", with([](auto& f) { f.bSexo = true; f.sSexo = QStringLiteral("Hembra"); }),
+        {"sex", with([](auto& f) { f.bSexo = true; f.sSexos = MascotaSexo::Words(QStringLiteral("Hembra")); }),
          " Clientes.bActivo=true AND Mascotas.sSexo IN ('Hembra','Female','Fêmea')", {"Ana Ruiz/Misi"}},
         {"first quick filter without the active clause",
-         with([](auto& f) { f.bInactivos = true; f.bSexo = true; f.sSexo = QStringLiteral("Macho"); f.bTipo = true;
+         with([](auto& f) { f.bInactivos = true; f.bSexo = true; f.sSexos = MascotaSexo::Words(QStringLiteral("Macho")); f.bTipo = true;
                             f.sTipo = QStringLiteral("Criador"); }),
          " TipoCliente.sTipoCliente='Criador' AND Mascotas.sSexo IN ('Macho','Male')", {"Luis O'Neill/Rex", "Luis O'Neill/Tom"}},
     };
@@ -113,7 +114,7 @@ TEST_P(ListSql, TheSexFilterMatchesTheWordOfEveryLanguage)
     for (const auto& c : cases) {
         ClientesMascotasFiltro f;
         f.bSexo = true;
-        f.sSexo = QString::fromUtf8(c.cell);
+        f.sSexos = MascotaSexo::Words(QString::fromUtf8(c.cell));
         QStringList rows = listed(ClientesMascotasSql::Build(f));
         std::sort(rows.begin(), rows.end());
         QStringList expected = c.rows;

@@ -177,6 +177,25 @@ TEST_P(EmpresaSucursal, ANewBranchWhoseRowsPartlyFailLeavesNoRowAndTheScreenWher
     EXPECT_TRUE(log.contains(QString::fromUtf8("No se ha podido añadir la sucursal.")));
 }
 
+// A key the branch has no row for is told, once the save's transaction has
+// ended (a box waiting inside it would keep the other computers waiting),
+// and the other keys are saved.
+TEST_P(EmpresaSucursal, AKeyWithoutItsRowIsToldAfterTheSavesTransaction)
+{
+    exec(QStringLiteral("DELETE FROM ConfiguracionSucursales WHERE sDato='sFax'"));
+    Sucursal* s = open<Sucursal>("Sucursal");
+    ASSERT_NE(s, nullptr);
+    field(s, "txtFax_TX")->setText(QStringLiteral("986 11 22"));
+    field(s, "txtNombreAgencia_TX")->setText(QStringLiteral("Centro"));
+    NoticeLog log;
+    EXPECT_TRUE(s->GuardarSucursal());
+    EXPECT_TRUE(log.contains(QStringLiteral("sFax -> El valor para esta variable no se encuentra en la tabla.")))
+        << log.text().toStdString();
+    EXPECT_EQ(log.noticesInsideScope(), QStringList());
+    EXPECT_EQ(valor(s->SucursalActual(), "sNombreSucursal"), QStringLiteral("Centro"));
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM ConfiguracionSucursales WHERE sDato='sFax'")), QStringLiteral("0"));
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, EmpresaSucursal, ::testing::Values(qint16(0), qint16(1)));
 
 } // namespace

@@ -8,7 +8,13 @@
 #include "G.h"
 
 #include "CAdo.h"
+#include "Notice.h"
 #include "NoticeLog.h"
+#include "TransactionScope.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
 
 namespace {
 
@@ -122,6 +128,76 @@ TEST_P(AbonoTest, AFailingCreditNoteLeavesNothing)
     EXPECT_EQ(count(QStringLiteral("MascotasProdServ")), 3);
     EXPECT_EQ(value(QStringLiteral("SELECT nContador FROM Contadores WHERE nIdSucursal=1")), QStringLiteral("8"));
     EXPECT_TRUE(m_viewer->calls().isEmpty());
+}
+
+// Whatever a credit note has to tell, it tells with no transaction open:
+// a box waiting there for its answer would keep every other computer
+// waiting on the embedded engine.
+TEST_P(AbonoTest, NoNoticeOpensWhileTheCreditNotesTransactionIsOpen)
+{
+    // Another computer keeping the document counter (on the embedded engine,
+    // the whole database) until the case ends.
+    std::unique_ptr<CAdo> other;
+    std::optional<TransactionScope> keeping;
+    const auto keepCounter = [&] {
+        other = std::make_unique<CAdo>();
+        ASSERT_TRUE(other->Setup(GetParam(), m_dataSource, m_dbUser, m_dbPassword));
+        keeping.emplace(*other);
+        other->Execute(QStringLiteral("UPDATE Contadores SET nContador=8 WHERE nIdSucursal=1"));
+    };
+    const struct
+    {
+        const char* name;
+        std::function<void()> arrange;
+        QStringList notices;
+        bool written;
+        int reversedInBox0 = 0;  // the note's cash entries in box 0
+    } cases[] = {
+        {"an entry of the invoice in box 0",
+         [&] {
+             exec(QStringLiteral("INSERT INTO TipoCaja (nIdTipoCaja, nIdSucursal, sTipoCaja, bCajaExtra) "
+                                 "VALUES (0, 1, 'Cero', 0)"));
+             exec(QStringLiteral("INSERT INTO ApuntesCaja (nIdCaja, sDocumento, nImporte, nIdTipoMovimiento, dApunte) "
+                                 "VALUES (0, 'Fra.0007/25', 4, 1, 20250131)"));
+         },
+         {QStringLiteral("Está a punto de añadir un Apunte de Caja para la Caja 0.")}, true, 1},
+        {"no exit type", [&] { exec(QStringLiteral("UPDATE TipoMovimiento SET bEntrada=1")); },
+         {QStringLiteral("No hay ningún tipo de movimiento de salida.")}, true},
+        {"credited already", [&] { ASSERT_GT(Generar_Abono(contexto(), m_factura.nIdFactura, false), 0); },
+         {QStringLiteral("Esta factura ya ha sido abonada.")}, false},
+        {"the counter kept by another computer, the user gives up",
+         [&] {
+             keepCounter();
+             Notice::setUnattendedAnswer(QMessageBox::No);
+         },
+         {QStringLiteral("Otro equipo está usando el contador de documentos."),
+          QStringLiteral("No se ha podido obtener el número del documento.")},
+         false},
+    };
+    bool first = true;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!first) {
+            TearDown();
+            SetUp();
+        }
+        first = false;
+        c.arrange();
+        const int notes = count(QStringLiteral("Facturas"));
+        NoticeLog log;
+        const qint32 id = Generar_Abono(contexto(), m_factura.nIdFactura, false);
+        EXPECT_EQ(id > 0, c.written);
+        for (const QString& notice : c.notices)
+            EXPECT_TRUE(log.contains(notice)) << log.text().toStdString();
+        EXPECT_EQ(log.noticesInsideScope(), QStringList());
+        EXPECT_FALSE(G::Ado().TransactionOn());
+        keeping.reset();
+        other.reset();
+        Notice::setUnattendedAnswer(QMessageBox::Yes);
+        EXPECT_EQ(count(QStringLiteral("Facturas")), notes + (c.written ? 1 : 0));
+        EXPECT_EQ(count(QStringLiteral("ApuntesCaja"), QStringLiteral("sDocumento='Fra.0008/25' AND nIdCaja=0")),
+                  c.reversedInBox0);
+    }
 }
 
 TEST(HistoricoLinea, DateNumberAndAmountInFixedColumns)

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <thread>
 
 namespace {
 
@@ -163,6 +164,38 @@ TEST_P(TransactionScopeTest, InnerScopeRollbackKeepsTheOuterWork)
         EXPECT_THROW(ado.Transaction(db_RollbackTrans), Q4Error);
     }
     EXPECT_EQ(count(QStringLiteral("sCliente = 'Hugo'")), 0);
+}
+
+// Whether a scope is open is what the suite checks before a box may wait
+// for its answer: the count follows every way a scope ends, a writer's own
+// short transaction included, and holds only this thread's scopes.
+TEST_P(TransactionScopeTest, TheThreadCountsItsOpenScopesHoweverTheyEnd)
+{
+    EXPECT_EQ(TransactionScope::OpenOnThisThread(), 0);
+    {
+        TransactionScope outer(ado);
+        {
+            TransactionScope inner(ado);
+            EXPECT_EQ(TransactionScope::OpenOnThisThread(), 2);
+            int elsewhere = -1;
+            std::thread([&] { elsewhere = TransactionScope::OpenOnThisThread(); }).join();
+            EXPECT_EQ(elsewhere, 0);
+            inner.Commit();
+            EXPECT_EQ(TransactionScope::OpenOnThisThread(), 1);
+        }
+        try {
+            TransactionScope inner(ado);
+            addClient(QStringLiteral("Bartolomeo Ignacio"));
+            ADD_FAILURE() << "a name too long was written";
+        } catch (const Q4Error&) {
+        }
+        EXPECT_EQ(TransactionScope::OpenOnThisThread(), 1);
+        outer.Rollback();
+        EXPECT_EQ(TransactionScope::OpenOnThisThread(), 0);
+    }
+    EXPECT_THROW(addClient(QStringLiteral("Bartolomeo Ignacio")), Q4Error);
+    addClient(QStringLiteral("Bea"));
+    EXPECT_EQ(TransactionScope::OpenOnThisThread(), 0);
 }
 
 TEST_P(TransactionScopeTest, LockTakenInsideGoesWithTheScope)
