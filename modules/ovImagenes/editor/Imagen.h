@@ -1,13 +1,27 @@
 #pragma once
 
 #include "ScreenForm.h"
+#include "ScreenTools.h"
 
+#include <QPointer>
 #include <QString>
+#include <QVector>
 
+#include <array>
 #include <functional>
 #include <memory>
 
+class ImagenCanvas;
 class ImagenModel;
+class QAbstractButton;
+class QButtonGroup;
+class QLabel;
+class QLineEdit;
+class QScrollBar;
+
+namespace Ui {
+class Imagen;
+}
 
 // The image editor window "Imagen": one picture of the pet's list on a
 // drawing canvas, with its tools, selection, colours, filters and effects.
@@ -46,7 +60,7 @@ public:
     // starts an empty picture.
     void ShowPicture(const Picture& picture);
     // The id of the picture shown; 0 for none.
-    qint32 LoadedId() const;
+    qint32 LoadedId() const { return m_loaded.nIdImagen; }
     // Whether the picture changed since it was loaded, opened or saved.
     bool bChanged() const;
     // Writes the picture (a floating selection placed first, the view at
@@ -57,7 +71,77 @@ public:
     // changes, the save on Yes, then the window closes.
     void CloseEditor();
 
-    ImagenModel& Model() const;
+    ImagenModel& Model() const { return *m_model; }
 
-    // ... the window's own members follow in the implementation.
+    // ---- what the buttons, tools and the options window run -------------------
+    void NewImage();
+    void OpenImage();
+    void PrintImage();
+    void ImageEffect(qint32 nEffect, float sngResizeFactor = 0.0f, float sngRotateAngle = 0.0f);
+    void ImageFilter(qint32 nFilter, qint32 X = -1, qint32 Y = -1);
+    void optTools_MouseDown(qint16 nIndex);
+    void ShowOptions(quint8 nPanel);
+    void UpdateFormTitle();
+    void AdjustPaintResizeBox();
+    void ChangePaintCursor();
+    // The canvas's place in its viewport, in twips (0 or less).
+    QPoint CanvasOffsetTwips() const;
+    // The named cursors of the canvas and their hot spots, for the tools.
+    static QCursor PaintCursor(const QString& name);
+
+protected:
+    void Form_Load() override;
+    void Form_Activate() override;
+    void Form_QueryUnload(qint16& Cancel, qint16 UnloadMode) override;
+    void Form_Resize() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void bindControlArrays();
+    void makeCanvasControls();
+    void setupTools();
+    void connectModel();
+    void showPanelsOfTool();
+    void refreshButtons();
+    void refreshCanvas();
+    void scrollChanged();
+    void scrollToZoomed(QPoint twips);
+    void loadPicture(const Picture& picture);
+    void askToSave();
+    void colourSwatchPressed(int index, Qt::MouseButton button);
+    void chooseColour(bool bFore);
+    void showSwatches();
+    void chooseFont();
+
+    bool canvasMouse(QEvent* event);
+    bool handleMouse(int index, QEvent* event);
+    bool selectionMouse(QEvent* event);
+    bool textBoxEvent(QEvent* event);
+    void handMouse(QEvent* event, QPoint pixel);
+    void startText(QPoint at);
+    void commitText();
+    void sizeTextBox(const QString& suffix);
+
+    std::unique_ptr<Ui::Imagen> m_ui;
+    std::unique_ptr<ImagenModel> m_model;
+    ScreenTools m_tools;
+    PictureSource m_source;
+    Picture m_loaded;
+
+    ImagenCanvas* m_canvas = nullptr;
+    std::array<QWidget*, 3> picPaintResize_NN{};
+    QLineEdit* txtText = nullptr;
+    QLabel* lblTextSize = nullptr;
+    QLabel* lblForeColor = nullptr;
+    QLabel* lblFillColor = nullptr;
+    QScrollBar* ScrollH = nullptr;
+    QScrollBar* ScrollV = nullptr;
+    QVector<QAbstractButton*> optTools, imDot, imFill, imBrush;
+    QVector<QLabel*> lblColor;
+    QButtonGroup* m_toolGroup = nullptr;
+
+    bool m_textMoving = false;
+    int m_bezierDragged = -1;
+    QPoint m_bezierGrab;
+    qint32 m_dialogColor = 0;
 };
