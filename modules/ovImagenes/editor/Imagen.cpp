@@ -125,7 +125,7 @@ void paintSwatch(QLabel* label, qint32 colour)
     label->setFrameShape(QFrame::Box);
 }
 
-QString tr(const char* spanish)
+QString translated(const char* spanish)
 {
     return G::Ado().Translate(QString::fromUtf8(spanish));
 }
@@ -418,7 +418,7 @@ QString Imagen::SaveImage()
         const bool written = m_model->WriteImage(path, reason);
         BusyCursor::set(false);
         if (!written) {
-            G::Msg(G::msg_Info, tr("No se ha podido grabar la imagen.") + QLatin1Char('\n') + path
+            G::Msg(G::msg_Info, translated("No se ha podido grabar la imagen.") + QLatin1Char('\n') + path
                                     + QLatin1Char('\n') + reason);
             return QString();
         }
@@ -495,7 +495,7 @@ void Imagen::PrintImage()
 void Imagen::UpdateFormTitle()
 {
     const QString title = m_model->sImagePath.isEmpty()
-                              ? tr("Imagenes") + QStringLiteral(" - ") + tr("Nueva")
+                              ? translated("Imagenes") + QStringLiteral(" - ") + translated("Nueva")
                               : QStringLiteral("Imagenes - ") + m_model->sImagePath;
     setWindowTitle(title);
 }
@@ -548,7 +548,7 @@ void Imagen::optTools_MouseDown(qint16 nIndex)
     ChangePaintCursor();
     if (m_model->nTool == ImagenModel::tl_PincelFiltro) {
         const std::optional<QString> answer =
-            Notice::input(tr("filtros"), tr("¿Qué filtro desea aplicar? (0-13)"));
+            Notice::input(translated("filtros"), translated("¿Qué filtro desea aplicar? (0-13)"));
         m_model->nBrushFilter = answer ? RoundEven(vbVal(*answer)) : 0;
     }
     m_canvas->setFocus();
@@ -636,7 +636,7 @@ void Imagen::chooseColour(bool bFore)
 void Imagen::chooseFont()
 {
     bool accepted = false;
-    const QFont chosen = QFontDialog::getFont(&accepted, m_model->font, this, tr("Letras"));
+    const QFont chosen = QFontDialog::getFont(&accepted, m_model->font, this, translated("Letras"));
     if (!accepted)
         return;
     m_model->font = chosen;

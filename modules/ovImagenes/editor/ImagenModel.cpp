@@ -90,12 +90,17 @@ ImagenModel::eLoad ImagenModel::LoadImage(const QString& path)
     const QImage picture = PicFormat32::ReadByContent(path);
     if (picture.isNull())
         return mdlGeneral::bFileExist(path) ? ld_NotPicture : ld_Missing;
+    LoadImageFrom(picture);
+    return ld_Loaded;
+}
+
+void ImagenModel::LoadImageFrom(const QImage& picture)
+{
     ImageZoom(QPoint(), true);
     hideSelection();
     setCanvas(picture);
     ClearImageBuffer();
     ApplyTool();
-    return ld_Loaded;
 }
 
 bool ImagenModel::WriteImage(const QString& path, QString& sError)

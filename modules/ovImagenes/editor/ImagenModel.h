@@ -104,6 +104,8 @@ public:
     // Reads a picture by its content into the canvas. A missing file or one
     // that holds no picture leaves the canvas as it was.
     eLoad LoadImage(const QString& path);
+    // The canvas takes the picture as a load does.
+    void LoadImageFrom(const QImage& picture);
     // Writes the picture as a bitmap through a file saved whole or not at
     // all: a floating selection is placed first, the view returns to scale 1.
     // False with the reason when the file could not be written.

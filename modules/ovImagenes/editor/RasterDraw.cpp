@@ -92,12 +92,16 @@ void Prepare(QPainter& painter)
     painter.setBrushOrigin(0, 0);
 }
 
+// Both ends belong to the line: the painter leaves out one end of an
+// aliased line, depending on its direction.
 void Line(QPainter& painter, QPoint from, QPoint to)
 {
-    if (from == to)
-        painter.drawPoint(from);
-    else
+    if (from != to)
         painter.drawLine(from, to);
+    if (painter.pen().style() == Qt::NoPen)
+        return;
+    painter.drawPoint(from);
+    painter.drawPoint(to);
 }
 
 void Box(QPainter& painter, QPoint a, QPoint b)
@@ -152,14 +156,23 @@ void Arrow(QPainter& painter, qint32 x1, qint32 y1, qint32 x2, qint32 y2)
 void Polyline(QPainter& painter, const QVector<QPoint>& points)
 {
     if (points.size() == 1)
-        painter.drawPoint(points.first());
-    else
-        painter.drawPolyline(points.constData(), int(points.size()));
+        Line(painter, points.first(), points.first());
+    for (qsizetype i = 1; i < points.size(); ++i)
+        Line(painter, points[i - 1], points[i]);
 }
 
+// The inside with the brush, then the outline through every vertex and back
+// to the first.
 void Polygon(QPainter& painter, const QVector<QPoint>& points)
 {
+    const QPen pen = painter.pen();
+    painter.setPen(Qt::NoPen);
     painter.drawPolygon(points.constData(), int(points.size()));
+    painter.setPen(pen);
+    QVector<QPoint> closed = points;
+    if (!closed.isEmpty())
+        closed.append(closed.first());
+    Polyline(painter, closed);
 }
 
 void Bezier(QPainter& painter, const std::array<QPoint, 4>& points)
