@@ -757,7 +757,10 @@ bool Imagen::canvasMouse(QEvent* event)
     const QPoint p = mouse->position().toPoint();
     const qint16 shift = shiftOf(mouse->modifiers());
     if (event->type() == QEvent::MouseButtonDblClick) {
-        m_model->FinishPending();
+        // A double click on the floating selection belongs to the selection,
+        // which does nothing with it.
+        if (!(m_model->SelectionShown() && m_model->SelectionRect().contains(p)))
+            m_model->FinishPending();
         return true;
     }
     // The floating selection and the curve's handles lie over the canvas.
