@@ -378,8 +378,11 @@ void Imagen::ShowPicture(const Picture& picture)
     }
 }
 
+// A floating selection is placed first: a moved one is a change of the
+// picture even before it is placed.
 void Imagen::askToSave()
 {
+    m_model->PlaceSelection();
     if (!m_model->bChanged || m_loaded.nIdImagen <= 0)
         return;
     QString question = QStringLiteral("¿Desea grabar los cambios?");

@@ -14,6 +14,7 @@
 #include "Q4Error.h"
 
 #include <QGroupBox>
+#include <QLayout>
 #include <QHash>
 
 #include <functional>
@@ -102,8 +103,11 @@ void Options::Form_Load()
 {
     frm()->setReturnIsTab(G::gbReturnIsTab);
     const int shown = m_editor.Model().nOptionsPanel;
-    for (int i = 0; i < kPanels; ++i)
-        findChild<QGroupBox*>(QStringLiteral("FraTabGrid_") + QString::number(i))->setVisible(i == shown);
+    for (int i = 0; i < kPanels; ++i) {
+        QGroupBox* panel = findChild<QGroupBox*>(QStringLiteral("FraTabGrid_") + QString::number(i));
+        panel->layout()->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+        panel->setVisible(i == shown);
+    }
     const int side = Twips::toPixelsX(this, 4005);
     setMinimumWidth(side);
     adjustSize();

@@ -104,6 +104,13 @@ protected:
         m_sinceRelease.start();
     }
     QElapsedTimer m_sinceRelease;
+    // A picture of the window for a person to look at, when asked for.
+    static void keepPicture(QWidget* window, const char* name)
+    {
+        const QString dir = qEnvironmentVariable("ORVELA_SCREENSHOTS");
+        if (!dir.isEmpty())
+            window->grab().save(dir + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".png"));
+    }
     qint32 shown(int x, int y) const { return at(m_editor->Model().Canvas(), x, y); }
 
     Imagen::Picture m_current;
@@ -118,6 +125,12 @@ TEST_P(ImagenWindow, ShowsTheListsPictureAndKeepsDrawingWhileTheRowStays)
     EXPECT_EQ(m_editor->LoadedId(), 7);
     EXPECT_EQ(m_editor->Model().CanvasSize(), QSize(40, 30));
     EXPECT_EQ(canvas()->size(), QSize(40, 30));
+    for (QWidget* handle : m_editor->findChildren<QWidget*>(QStringLiteral("picPaintResize_NN"))) {
+        if (handle->property("Index").toInt() == 2) {
+            EXPECT_EQ(handle->pos(), QPoint(40, 30)) << "the corner handle sits at the canvas's corner";
+            EXPECT_TRUE(handle->isVisible());
+        }
+    }
     EXPECT_FALSE(button("Undo_NN")->isEnabled());
     EXPECT_FALSE(button("Copy_NN")->isEnabled());
     EXPECT_TRUE(button("Paste_NN")->isEnabled());
@@ -192,6 +205,7 @@ TEST_P(ImagenWindow, PrintPlacesTheSelectionAndHandsTheReportItsPicture)
     drag(QPoint(1, 1), QPoint(12, 12));  // (0, 0) would be the canvas's centre to QTest
     ASSERT_TRUE(button("Copy_NN")->isEnabled());
     drag(QPoint(5, 5), QPoint(30, 20));
+    keepPicture(m_host.get(), "Imagen");
     QTest::mousePress(m_editor->findChild<ImageBox*>(QStringLiteral("Imprimir_NA")), Qt::LeftButton);
     const Viewer::ShowXmlCall call = recorder.last();
     EXPECT_EQ(call.sFileName, QStringLiteral("Imagen.xml"));
@@ -211,6 +225,55 @@ TEST_P(ImagenWindow, ClosingAsksAndSaves)
     m_editor->CloseEditor();
     settle();
     EXPECT_EQ(at(QImage(picturePath(7)), 10, 5), 0x000000);
+}
+
+// A selection moved and not yet placed is a change: closing asks and the
+// saved picture holds it where it was left.
+TEST_P(ImagenWindow, ClosingWithAMovedSelectionKeepsIt)
+{
+    NoticeLog log;
+    chooseTool(ImagenModel::tl_Seleccion);
+    drag(QPoint(1, 1), QPoint(12, 12));
+    drag(QPoint(5, 5), QPoint(30, 20));
+    m_editor->CloseEditor();
+    settle();
+    EXPECT_TRUE(log.contains(QStringLiteral("¿Desea grabar los cambios?")));
+    const QImage saved(picturePath(7));
+    EXPECT_EQ(at(saved, 5, 5), kWhite);
+    EXPECT_EQ(at(saved, 30, 20), 0x00FF00);
+}
+
+// The right handle dragged left past the canvas's left edge stops before
+// the width reaches zero; the drag is one undo step.
+TEST_P(ImagenWindow, ResizeHandlesGrowAndShrinkTheCanvas)
+{
+    QWidget* right = nullptr;
+    QWidget* corner = nullptr;
+    for (QWidget* handle : m_editor->findChildren<QWidget*>(QStringLiteral("picPaintResize_NN"))) {
+        const int index = handle->property("Index").toInt();
+        if (index == 0)
+            right = handle;
+        else if (index == 2)
+            corner = handle;
+    }
+    ASSERT_TRUE(right && corner);
+    QTest::mousePress(corner, Qt::LeftButton, {}, QPoint(1, 1));
+    QTest::mouseMove(corner, QPoint(21, 11));
+    QTest::mouseRelease(corner, Qt::LeftButton, {}, QPoint(21, 11));
+    EXPECT_EQ(m_editor->Model().CanvasSize(), QSize(60, 40));
+    EXPECT_EQ(shown(55, 35), kWhite) << "new area shows the background";
+    EXPECT_TRUE(button("Undo_NN")->isEnabled());
+
+    QTest::mousePress(right, Qt::LeftButton, {}, QPoint(1, 1));
+    QTest::mouseMove(right, QPoint(-200, 1));
+    QTest::mouseRelease(right, Qt::LeftButton, {}, QPoint(-200, 1));
+    EXPECT_EQ(m_editor->Model().CanvasSize(), QSize(60, 40));
+    QTest::mousePress(right, Qt::LeftButton, {}, QPoint(1, 1));
+    QTest::mouseMove(right, QPoint(-58, 1));
+    QTest::mouseRelease(right, Qt::LeftButton, {}, QPoint(-58, 1));
+    EXPECT_EQ(m_editor->Model().CanvasSize(), QSize(1, 40));
+    m_editor->Model().Undo();
+    EXPECT_EQ(m_editor->Model().CanvasSize(), QSize(60, 40));
 }
 
 TEST_P(ImagenWindow, ToolsShowTheirPanelsAndCursors)
@@ -288,7 +351,14 @@ TEST_P(ImagenWindow, OptionsButtonsActOnTheEditor)
 
     model.nOptionsPanel = 2;
     Options rotation(*m_editor, m_editor);
-    rotation.Load();
+    rotation.show();
+    settle();
+    keepPicture(&rotation, "OptionsRotacion");
+    model.nOptionsPanel = 0;
+    Options filters(*m_editor, m_editor);
+    filters.show();
+    settle();
+    keepPicture(&filters, "OptionsFiltros");
     EXPECT_TRUE(rotation.findChild<QWidget*>(QStringLiteral("FraTabGrid_2"))->isVisibleTo(&rotation));
     EXPECT_FALSE(rotation.findChild<QWidget*>(QStringLiteral("FraTabGrid_0"))->isVisibleTo(&rotation));
 }
