@@ -23,7 +23,6 @@
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QFontDialog>
-#include <QHash>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -567,10 +566,6 @@ void Imagen::showPanelsOfTool()
 
 QCursor Imagen::PaintCursor(const QString& name)
 {
-    static QHash<QString, QCursor> made;
-    const auto found = made.constFind(name);
-    if (found != made.constEnd())
-        return *found;
     for (const HotSpot& spot : kHotSpots) {
         if (name != QLatin1String(spot.name))
             continue;
@@ -580,7 +575,7 @@ QCursor Imagen::PaintCursor(const QString& name)
         QPainter painter(&picture);
         renderer.render(&painter);
         painter.end();
-        return *made.insert(name, QCursor(picture, spot.x, spot.y));
+        return QCursor(picture, spot.x, spot.y);
     }
     return QCursor(Qt::ArrowCursor);
 }

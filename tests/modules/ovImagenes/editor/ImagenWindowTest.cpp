@@ -25,6 +25,7 @@
 #include <QFile>
 #include <QFrame>
 #include <QImageReader>
+#include <QPointer>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -70,7 +71,8 @@ protected:
     }
     void TearDown() override
     {
-        m_editor->Model().bChanged = false;
+        if (m_editor)
+            m_editor->Model().bChanged = false;
         m_host.reset();
         settle();
         ClinicFixture::TearDown();
@@ -115,7 +117,7 @@ protected:
 
     Imagen::Picture m_current;
     std::unique_ptr<Mainform> m_host;
-    Imagen* m_editor = nullptr;
+    QPointer<Imagen> m_editor;  // gone once the editor closed
 };
 
 } // namespace
@@ -224,6 +226,7 @@ TEST_P(ImagenWindow, ClosingAsksAndSaves)
     drag(QPoint(5, 5), QPoint(20, 5));
     m_editor->CloseEditor();
     settle();
+    EXPECT_TRUE(m_editor.isNull() || !m_editor->isVisible());
     EXPECT_EQ(at(QImage(picturePath(7)), 10, 5), 0x000000);
 }
 
@@ -295,6 +298,10 @@ TEST_P(ImagenWindow, ToolsShowTheirPanelsAndCursors)
         EXPECT_EQ(m_editor->findChild<QFrame*>(QStringLiteral("fraOptFill"))->isVisibleTo(m_editor), c.fills) << c.tool;
         EXPECT_EQ(m_editor->findChild<QFrame*>(QStringLiteral("fraBrush"))->isVisibleTo(m_editor), c.brushes) << c.tool;
         EXPECT_NE(canvas()->cursor().shape(), Qt::ArrowCursor) << c.tool;
+        if (c.tool == ImagenModel::tl_Pincel)
+            keepPicture(m_host.get(), "ImagenPincel");
+        if (c.tool == ImagenModel::tl_Rectangulo)
+            keepPicture(m_host.get(), "ImagenRectangulo");
     }
     chooseTool(ImagenModel::tl_Curva);
     EXPECT_EQ(canvas()->cursor().shape(), Qt::ArrowCursor);
