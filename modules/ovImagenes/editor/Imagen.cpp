@@ -329,6 +329,12 @@ void Imagen::Form_Load()
     m_model->font = textFont;
     optTools[m_model->nTool]->setChecked(true);
     NewImage();
+    // The tool panel keeps the width of its widest panel, so that the
+    // canvas does not move when another tool shows other panels.
+    int width = m_ui->fraTools->sizeHint().width();
+    for (QWidget* panel : {m_ui->fraOptDot, m_ui->fraOptFill, m_ui->fraBrush})
+        width = qMax(width, panel->sizeHint().width());
+    m_ui->fraTools->setFixedWidth(width);
     showPanelsOfTool();
     AdjustPaintResizeBox();
     ChangePaintCursor();
