@@ -459,9 +459,8 @@ void ImagenModel::shapePenAndFill(QPainter& painter) const
     painter.setBrush(nFillMode == 0 ? QBrush(Qt::NoBrush) : RasterDraw::Fill(nInsideFillStyle, nFillColor));
 }
 
-void ImagenModel::drawShape(QPainter& painter, qint16 tool, bool preview) const
+void ImagenModel::drawShape(QPainter& painter, qint16 tool) const
 {
-    Q_UNUSED(preview);
     RasterDraw::Prepare(painter);
     const QPoint a(nX1, nY1), b(nX2, nY2);
     if (tool == tl_Linea || tool == tl_Flecha) {
@@ -495,7 +494,7 @@ void ImagenModel::drawShape(QPainter& painter, qint16 tool, bool preview) const
 void ImagenModel::drawFinalShape()
 {
     QPainter painter(&m_canvas);
-    drawShape(painter, nTool, false);
+    drawShape(painter, nTool);
 }
 
 void ImagenModel::drawEraser(qint32 x, qint32 y)
@@ -696,7 +695,7 @@ void ImagenModel::SelectionMouseUp()
 
 void ImagenModel::Copy()
 {
-    if (m_selectionShown || !m_selection.isNull())
+    if (!m_selection.isNull())
         m_clipboard = m_selection;
     emit evtButtons();
 }
@@ -861,7 +860,7 @@ void ImagenModel::PaintOverlay(QPainter& painter) const
     painter.save();
     RasterDraw::Prepare(painter);
     if (bMouseDown && isShapeTool(nTool))
-        drawShape(painter, nTool, true);
+        drawShape(painter, nTool);
     if (bPolygonOpen && aPolygon.size() > 1) {
         painter.setPen(RasterDraw::Pen(nForeColor, PenWidth(), nDrawStyle));
         RasterDraw::Polyline(painter, aPolygon);

@@ -190,7 +190,7 @@ signals:
 private:
     void setCanvas(const QImage& image);
     void drawFinalShape();
-    void drawShape(QPainter& painter, qint16 tool, bool preview) const;
+    void drawShape(QPainter& painter, qint16 tool) const;
     void shapePenAndFill(QPainter& painter) const;
     void drawAirBrush(qint32 x, qint32 y, qint32 size);
     void drawBrush(qint16 shape, qint32 x, qint32 y);

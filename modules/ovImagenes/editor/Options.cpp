@@ -92,6 +92,13 @@ Options::Options(Imagen& editor, QWidget* parent)
     setObjectName(QStringLiteral("Options"));
     m_ui->setupUi(this);
     setupSmallFrame(m_ui->lblTitle, m_ui->TitleBarClose_NA, {});
+    for (int i = 0; i < kPanels; ++i) {
+        QWidget* panel = findChild<QGroupBox*>(QStringLiteral("FraTabGrid_") + QString::number(i));
+        panel->setObjectName(QStringLiteral("FraTabGrid"));
+        panel->setProperty("Index", i);
+        panel->layout()->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+        FraTabGrid.append(panel);
+    }
     frm()->setF12Windows(false);
     frm()->setStatusBar(false);
     connect(frm(), &Frm::evtButtonPressed, this, [this](QString& name) { Frm_evtButtonPressed(name); });
@@ -103,11 +110,8 @@ void Options::Form_Load()
 {
     frm()->setReturnIsTab(G::gbReturnIsTab);
     const int shown = m_editor.Model().nOptionsPanel;
-    for (int i = 0; i < kPanels; ++i) {
-        QGroupBox* panel = findChild<QGroupBox*>(QStringLiteral("FraTabGrid_") + QString::number(i));
-        panel->layout()->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-        panel->setVisible(i == shown);
-    }
+    for (int i = 0; i < FraTabGrid.size(); ++i)
+        FraTabGrid[i]->setVisible(i == shown);
     const int side = Twips::toPixelsX(this, 4005);
     setMinimumWidth(side);
     adjustSize();

@@ -2,6 +2,8 @@
 
 #include "SmallDialog.h"
 
+#include <QVector>
+
 #include <memory>
 
 class Imagen;
@@ -31,4 +33,6 @@ protected:
 private:
     std::unique_ptr<Ui::Options> m_ui;
     Imagen& m_editor;
+    // The five panels, by nOptionsPanel.
+    QVector<QWidget*> FraTabGrid;
 };

@@ -366,8 +366,9 @@ TEST_P(ImagenWindow, OptionsButtonsActOnTheEditor)
     filters.show();
     settle();
     keepPicture(&filters, "OptionsFiltros");
-    EXPECT_TRUE(rotation.findChild<QWidget*>(QStringLiteral("FraTabGrid_2"))->isVisibleTo(&rotation));
-    EXPECT_FALSE(rotation.findChild<QWidget*>(QStringLiteral("FraTabGrid_0"))->isVisibleTo(&rotation));
+    for (QWidget* panel : rotation.findChildren<QWidget*>(QStringLiteral("FraTabGrid")))
+        EXPECT_EQ(panel->isVisibleTo(&rotation), panel->property("Index").toInt() == 2);
+    EXPECT_EQ(rotation.findChildren<QWidget*>(QStringLiteral("FraTabGrid")).size(), 5);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, ImagenWindow, ::testing::Values(0, 1));
