@@ -188,8 +188,9 @@ void ImagenModel::MouseDown(QPoint p, Qt::MouseButton button, qint16 shift)
 {
     Q_UNUSED(shift);
     if (button == Qt::RightButton) {
-        if (nTool == tl_SeleccionColor)
-            nFillColor = PixelSurface(m_canvas).Point(p.x(), p.y());
+        const qint32 colour = PixelSurface(m_canvas).Point(p.x(), p.y());
+        if (nTool == tl_SeleccionColor && colour != PixelSurface::kInvalidColor)
+            nFillColor = colour;
         return;
     }
     if (button != Qt::LeftButton)

@@ -156,6 +156,24 @@ TEST(ImagenModel, PenEraserAndBrushStampsUseThePenWidth)
     EXPECT_EQ(dot.drawn(), QRect(7, 8, 1, 1));
 }
 
+// The picker takes the fore colour with the left button and the fill colour
+// with the right one; a point off the picture leaves both.
+TEST(ImagenModel, ColourPickerReadsTheCanvas)
+{
+    Editor e;
+    e.click(ImagenModel::tl_Lapiz, QPoint(3, 3));
+    e.model.nForeColor = kBlue;
+    e.click(ImagenModel::tl_SeleccionColor, QPoint(3, 3));
+    EXPECT_EQ(e.model.nForeColor, kRed);
+    e.model.MouseDown(QPoint(10, 10), Qt::RightButton, 0);
+    EXPECT_EQ(e.model.nFillColor, kWhite);
+    e.model.nFillColor = kBlue;
+    e.model.MouseDown(QPoint(500, 10), Qt::RightButton, 0);
+    e.click(ImagenModel::tl_SeleccionColor, QPoint(-4, 10));
+    EXPECT_EQ(e.model.nFillColor, kBlue);
+    EXPECT_EQ(e.model.nForeColor, kRed);
+}
+
 TEST(ImagenModel, AirbrushSpraysItsCountInsideItsSquare)
 {
     for (const qint16 size : {qint16(0), qint16(7)}) {
