@@ -5,6 +5,7 @@
 
 #include "ClinicFixture.h"
 #include "NoticeLog.h"
+#include "TestWidgets.h"
 #include "ViewerRecorder.h"
 
 #include "Imagen.h"
@@ -81,17 +82,14 @@ protected:
     {
         return QDir(G::gsPicsPath).filePath(QStringLiteral("IMG") + QString::number(id).rightJustified(5, QLatin1Char('0')));
     }
-    QWidget* canvas() const { return m_editor->findChild<ImagenCanvas*>(QStringLiteral("picPaint_NN")); }
+    QWidget* canvas() const { return TestWidgets::child<ImagenCanvas>(m_editor.data(), "picPaint_NN"); }
     QAbstractButton* button(const char* name) const
     {
-        return m_editor->findChild<QAbstractButton*>(QLatin1String(name));
+        return TestWidgets::child<QAbstractButton>(m_editor.data(), name);
     }
     QAbstractButton* tool(int index) const
     {
-        for (QAbstractButton* b : m_editor->findChildren<QAbstractButton*>(QStringLiteral("optTools")))
-            if (b->property("Index").toInt() == index)
-                return b;
-        return nullptr;
+        return TestWidgets::child<QAbstractButton>(m_editor.data(), "optTools", index);
     }
     void chooseTool(int index) { QTest::mousePress(tool(index), Qt::LeftButton); }
     // Presses far enough apart not to make a double click, which would
@@ -127,12 +125,9 @@ TEST_P(ImagenWindow, ShowsTheListsPictureAndKeepsDrawingWhileTheRowStays)
     EXPECT_EQ(m_editor->LoadedId(), 7);
     EXPECT_EQ(m_editor->Model().CanvasSize(), QSize(40, 30));
     EXPECT_EQ(canvas()->size(), QSize(40, 30));
-    for (QWidget* handle : m_editor->findChildren<QWidget*>(QStringLiteral("picPaintResize_NN"))) {
-        if (handle->property("Index").toInt() == 2) {
-            EXPECT_EQ(handle->pos(), QPoint(40, 30)) << "the corner handle sits at the canvas's corner";
-            EXPECT_TRUE(handle->isVisible());
-        }
-    }
+    QWidget* corner = TestWidgets::child(m_editor.data(), "picPaintResize_NN", 2);
+    EXPECT_EQ(corner->pos(), QPoint(40, 30)) << "the corner handle sits at the canvas's corner";
+    EXPECT_TRUE(corner->isVisible());
     EXPECT_FALSE(button("Undo_NN")->isEnabled());
     EXPECT_FALSE(button("Copy_NN")->isEnabled());
     EXPECT_TRUE(button("Paste_NN")->isEnabled());
@@ -208,7 +203,7 @@ TEST_P(ImagenWindow, PrintPlacesTheSelectionAndHandsTheReportItsPicture)
     ASSERT_TRUE(button("Copy_NN")->isEnabled());
     drag(QPoint(5, 5), QPoint(30, 20));
     keepPicture(m_host.get(), "Imagen");
-    QTest::mousePress(m_editor->findChild<ImageBox*>(QStringLiteral("Imprimir_NA")), Qt::LeftButton);
+    QTest::mousePress(TestWidgets::child<ImageBox>(m_editor.data(), "Imprimir_NA"), Qt::LeftButton);
     const Viewer::ShowXmlCall call = recorder.last();
     EXPECT_EQ(call.sFileName, QStringLiteral("Imagen.xml"));
     EXPECT_EQ(call.subreports, QStringList{QStringLiteral("_Principal")});
@@ -250,16 +245,8 @@ TEST_P(ImagenWindow, ClosingWithAMovedSelectionKeepsIt)
 // the width reaches zero; the drag is one undo step.
 TEST_P(ImagenWindow, ResizeHandlesGrowAndShrinkTheCanvas)
 {
-    QWidget* right = nullptr;
-    QWidget* corner = nullptr;
-    for (QWidget* handle : m_editor->findChildren<QWidget*>(QStringLiteral("picPaintResize_NN"))) {
-        const int index = handle->property("Index").toInt();
-        if (index == 0)
-            right = handle;
-        else if (index == 2)
-            corner = handle;
-    }
-    ASSERT_TRUE(right && corner);
+    QWidget* right = TestWidgets::child(m_editor.data(), "picPaintResize_NN", 0);
+    QWidget* corner = TestWidgets::child(m_editor.data(), "picPaintResize_NN", 2);
     QTest::mousePress(corner, Qt::LeftButton, {}, QPoint(1, 1));
     QTest::mouseMove(corner, QPoint(21, 11));
     QTest::mouseRelease(corner, Qt::LeftButton, {}, QPoint(21, 11));
@@ -294,9 +281,9 @@ TEST_P(ImagenWindow, ToolsShowTheirPanelsAndCursors)
     for (const Case& c : cases) {
         chooseTool(c.tool);
         EXPECT_EQ(m_editor->Model().nTool, c.tool);
-        EXPECT_EQ(m_editor->findChild<QFrame*>(QStringLiteral("fraOptDot"))->isVisibleTo(m_editor), c.dots) << c.tool;
-        EXPECT_EQ(m_editor->findChild<QFrame*>(QStringLiteral("fraOptFill"))->isVisibleTo(m_editor), c.fills) << c.tool;
-        EXPECT_EQ(m_editor->findChild<QFrame*>(QStringLiteral("fraBrush"))->isVisibleTo(m_editor), c.brushes) << c.tool;
+        for (const auto& [panel, shown] : {std::pair{"fraOptDot", c.dots}, {"fraOptFill", c.fills}, {"fraBrush", c.brushes}})
+            EXPECT_EQ(TestWidgets::child<QFrame>(m_editor.data(), panel)->isVisibleTo(m_editor), shown)
+                << c.tool << " " << panel;
         EXPECT_NE(canvas()->cursor().shape(), Qt::ArrowCursor) << c.tool;
         if (c.tool == ImagenModel::tl_Pincel)
             keepPicture(m_host.get(), "ImagenPincel");
@@ -310,11 +297,7 @@ TEST_P(ImagenWindow, ToolsShowTheirPanelsAndCursors)
     EXPECT_EQ(m_editor->Model().nBrushFilter, 0);
 
     // a right press on a swatch sets the fill colour, a left one the fore colour
-    QLabel* red = nullptr;
-    for (QLabel* swatch : m_editor->findChildren<QLabel*>(QStringLiteral("lblColor")))
-        if (swatch->property("Index").toInt() == 5)
-            red = swatch;
-    ASSERT_NE(red, nullptr);
+    QLabel* red = TestWidgets::child<QLabel>(m_editor.data(), "lblColor", 5);
     QTest::mousePress(red, Qt::RightButton);
     EXPECT_EQ(m_editor->Model().nFillColor, 0x0000FF);
     QTest::mousePress(red, Qt::LeftButton);
@@ -366,9 +349,8 @@ TEST_P(ImagenWindow, OptionsButtonsActOnTheEditor)
     filters.show();
     settle();
     keepPicture(&filters, "OptionsFiltros");
-    for (QWidget* panel : rotation.findChildren<QWidget*>(QStringLiteral("FraTabGrid")))
-        EXPECT_EQ(panel->isVisibleTo(&rotation), panel->property("Index").toInt() == 2);
-    EXPECT_EQ(rotation.findChildren<QWidget*>(QStringLiteral("FraTabGrid")).size(), 5);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(TestWidgets::child(&rotation, "FraTabGrid", i)->isVisibleTo(&rotation), i == 2) << i;
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, ImagenWindow, ::testing::Values(0, 1));
