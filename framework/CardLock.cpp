@@ -4,6 +4,7 @@
 
 #include "CAdo.h"
 #include "Q4Error.h"
+#include "TransactionScope.h"
 
 #include <QSet>
 
@@ -90,4 +91,28 @@ void CardLock::ReleaseAll()
             // Leaving: the stamp left names this program, which is ending.
         }
     }
+}
+
+bool CardLock::RunUnderLock(const QString& sTable, qint32 nId, const std::function<bool()>& action)
+{
+    CAdo& ado = G::Ado();
+    bool heldByCard = false;
+    for (const CardLock* lock : AllHeld())
+        heldByCard = heldByCard || (lock->Id() == nId && lock->Table().compare(sTable, Qt::CaseInsensitive) == 0);
+    if (!heldByCard && !ado.RecLock(sTable, nId, true, true))
+        return false;
+    bool done = false;
+    try {
+        TransactionScope scope(ado);
+        done = action();
+        if (done)
+            scope.Commit();
+    } catch (...) {
+        if (!heldByCard)
+            ado.RecLock(sTable, nId, false, false);
+        throw;
+    }
+    if (!heldByCard)
+        ado.RecLock(sTable, nId, false, false);
+    return done;
 }

@@ -4,6 +4,8 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
+
 // The record lock a card holds: taken by its opener (or by the card itself at
 // the first save of a new record), released when the card goes, whichever
 // way it goes. The locks held make the program's set, which the program's
@@ -36,6 +38,16 @@ public:
     // computer; others need the settings program's lock clearing).
     static void ReleaseAll();
     QString Table() const { return m_table; }
+
+    // An action on a record that no card of this program holds (a deletion
+    // or a deactivation from a list or a grid): the record's lock taken for
+    // its time, its writes in one TransactionScope, committed when it
+    // returns True and rolled back when it returns False or raises, the lock
+    // given back either way. When another computer holds the lock, its
+    // message is shown and nothing runs: False. A card of this program open
+    // on the record already holds the lock: the action runs under it and
+    // leaves it held. An error of the action is raised after the rollback.
+    static bool RunUnderLock(const QString& sTable, qint32 nId, const std::function<bool()>& action);
     qint32 Id() const { return m_id; }
 
 signals:

@@ -22,7 +22,7 @@ CardScreen::CardScreen(QWidget* parent) : CardScreen(0, cm_Edit, parent) {}
 
 CardScreen::CardScreen(qint32 nStartId, eCardMode mode, QWidget* parent)
     : ScreenWidget(parent), m_startId(mode == cm_New ? 0 : nStartId),
-      m_consultMessage(QString::fromUtf8(consultOnly)), m_tools(this)
+      m_consultMessage(QString::fromUtf8(consultOnly)), m_tools(this), m_grids(new ScreenGrids(this))
 {
     ListCards::SetModeOf(this, mode);
     connect(frm(), &Frm::evtToolClick, this, &CardScreen::frmToolClick);
@@ -100,6 +100,30 @@ bool CardScreen::RunTool(const QString& sName)
 void CardScreen::frmToolClick(QString& sControlName)
 {
     RunTool(sControlName);
+}
+
+CGrid* CardScreen::DeclareGrid(int n, const ScreenGrids::GridDecl& grid, const ScreenGrids::BuildSql& sql)
+{
+    m_grids->Declare(n, grid, sql);
+    m_grids->Make();
+    return m_grids->Grid(n);
+}
+
+CGridBar* CardScreen::DeclareGridBar(int n, const ScreenGrids::BarDecl& bar)
+{
+    return m_grids->DeclareBar(n, bar);
+}
+
+void CardScreen::Form_Activate()
+{
+    try {
+        if (ScreenTools::BeginActivation(frm(), this))
+            FirstActivation();
+        else
+            LaterActivation();
+    } catch (const Q4Error&) {
+        G::ErrorLog(objectName() + QStringLiteral("::Form_Activate"));
+    }
 }
 
 void CardScreen::Status(const QString& sSpanish, bool bBold, qint32 nColor, qint32 nTicks)

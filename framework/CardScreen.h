@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ListCards.h"
+#include "ScreenGrids.h"
 #include "ScreenTools.h"
 
 #include "ScreenForm.h"
@@ -11,6 +12,8 @@
 #include <QVector>
 
 class CAdo;
+class CGrid;
+class CGridBar;
 class QBoxLayout;
 class QLabel;
 
@@ -26,7 +29,9 @@ class QLabel;
 // record under its lock, the binding write and the card's own writes, all in
 // one TransactionScope; the saved notice on success, and on a failure the
 // error report with the card left as the user typed it. Escape and the
-// window's close ask whether to save a card the user changed.
+// window's close ask whether to save a card the user changed. A grid of
+// the card is declared as a list's (DeclareGrid, DeclareGridBar) and its
+// rows written through a GridRowWriter.
 //
 // A card never knows its list: what it tells the list goes by the signals
 // below, which the list connects where it makes the card.
@@ -64,6 +69,17 @@ public:
     // names it; False when the card has no such tool.
     bool RunTool(const QString& sName);
     const QVector<Tool>& Tools() const { return m_tools.Tools(); }
+
+    // Grid n of the card (0 the first), declared as a list declares its
+    // grid (ScreenGrids) and made and set up at once; its statement is
+    // asked of `sql` on every display. A part of the card that builds a
+    // page of grids (a tab's history grids) declares them through its card.
+    CGrid* DeclareGrid(int n, const ScreenGrids::GridDecl& grid, const ScreenGrids::BuildSql& sql);
+    // The bar of grid n, declared from the constructor (the frame translates
+    // its tips with the card's), before or after the grid.
+    CGridBar* DeclareGridBar(int n, const ScreenGrids::BarDecl& bar);
+    CGrid* Grid(int n) const { return m_grids->Grid(n); }
+    CGridBar* GridBar(int n) const { return m_grids->Bar(n); }
 
     // A notice in the first panel of the status bar, translated.
     void Status(const QString& sSpanish, bool bBold = false, qint32 nColor = 0, qint32 nTicks = 0);
@@ -134,6 +150,13 @@ protected:
     // bound fields whose column the statement holds).
     virtual QString BindingSql(qint32 nId, bool bIsNew) const;
 
+    // The card's first activation, once (after the status bar and the
+    // host's size, as a list's); LaterActivation on every other. A card
+    // that overrides Form_Activate itself does without both.
+    virtual void FirstActivation() {}
+    virtual void LaterActivation() {}
+    void Form_Activate() override;
+
     void Form_QueryUnload(qint16& Cancel, qint16 UnloadMode) override;
 
 private:
@@ -151,4 +174,5 @@ private:
     QStringList m_boundContainers;
     QString m_consultMessage;
     ScreenTools m_tools;
+    ScreenGrids* m_grids = nullptr;
 };

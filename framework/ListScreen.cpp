@@ -20,7 +20,8 @@
 #include <QCheckBox>
 #include <QLabel>
 
-ListScreen::ListScreen(QWidget* parent) : ScreenWidget(parent), m_cards(new ListCards(this)), m_tools(this)
+ListScreen::ListScreen(QWidget* parent)
+    : ScreenWidget(parent), m_cards(new ListCards(this)), m_grids(new ScreenGrids(this)), m_tools(this)
 {
     connect(frm(), &Frm::evtToolClick, this, [this](QString& sControlName) { Frm_evtToolClick(sControlName); });
     connect(frm(), &Frm::evtKeyEscape, this, [this]() { Frm_evtKeyEscape(); });
@@ -35,54 +36,38 @@ QString ListScreen::Where(const char* procedure) const
 
 void ListScreen::DeclareGrid(const ListGrid& list)
 {
-    m_list = list;
-    if (m_list.ckFullList)
-        connect(m_list.ckFullList, &QCheckBox::clicked, this, &ListScreen::fullListClicked);
+    m_grids->Declare(0, list, [this](QString& RV_sSQL, QString& RV_sReplacingFlds) {
+        gd_evtBuildSQL(RV_sSQL, RV_sReplacingFlds);
+    });
+    if (list.ckFullList)
+        connect(list.ckFullList, &QCheckBox::clicked, this, &ListScreen::fullListClicked);
 }
 
 void ListScreen::DeclareGridBar(QBoxLayout* row, int at, const QList<qint16>& images, QLabel* count)
 {
-    m_bar = new CGridBar(this, row, images, at, ToolImage::kSize);
-    m_count = count;
-    connect(m_bar, &CGridBar::evtImageClick, this, [this](qint16 nIndex) {
-        try {
-            m_bar->Run(nIndex);
-        } catch (const Q4Error&) {
-            G::ErrorLog(Where("ImgGd_NR_MouseDown"));
-        }
-    });
-    connect(m_bar, &CGridBar::evtPrint, this, &ListScreen::PrintList);
+    m_grids->DeclareBar(0, {row, at, images, count, [this]() { PrintList(); }});
 }
 
+// The further grids follow the list's own, from 1 on.
 void ListScreen::DeclareExtraGrid(const ExtraGridDecl& extra)
 {
-    Extra e;
-    e.decl = extra;
-    e.bar = new CGridBar(this, extra.barRow, extra.images, extra.at, ToolImage::kSize);
-    const int n = int(m_extras.size());
-    connect(e.bar, &CGridBar::evtImageClick, this, [this, n](qint16 nIndex) {
-        try {
-            m_extras[n].bar->Run(nIndex);
-        } catch (const Q4Error&) {
-            G::ErrorLog(Where("ImgGd_NR_MouseDown"));
-        }
-    });
-    connect(e.bar, &CGridBar::evtPrint, this, [this, n]() {
-        const Extra& x = m_extras.at(n);
-        GridPrint::ToViewer(*x.gd, this, G::Ado().Translate(x.decl.sPrintTitle),
-                            [this](Viewer& viewer) { ShowPrintedList(viewer); }, PrintOptions());
-    });
-    m_extras.append(e);
+    const int n = qMax(1, m_grids->Count());
+    m_grids->Declare(n, extra.list, [sql = extra.sql](QString& RV_sSQL, QString&) { RV_sSQL = sql(); });
+    m_grids->DeclareBar(n, {extra.barRow, extra.at, extra.images, extra.count, [this, n, title = extra.sPrintTitle]() {
+                                GridPrint::ToViewer(*m_grids->Grid(n), this, G::Ado().Translate(title),
+                                                    [this](Viewer& viewer) { ShowPrintedList(viewer); },
+                                                    PrintOptions());
+                            }});
 }
 
 CGrid* ListScreen::ExtraGrid(int n) const
 {
-    return n >= 0 && n < m_extras.size() ? m_extras.at(n).gd : nullptr;
+    return n >= 0 ? m_grids->Grid(n + 1) : nullptr;
 }
 
 CGridBar* ListScreen::ExtraGridBar(int n) const
 {
-    return n >= 0 && n < m_extras.size() ? m_extras.at(n).bar : nullptr;
+    return n >= 0 ? m_grids->Bar(n + 1) : nullptr;
 }
 
 void ListScreen::FollowRecordEvents(const QString& sKind, const QString& sTable,
@@ -114,32 +99,13 @@ void ListScreen::Form_Load()
 {
     try {
         setWindowTitle(G::Ado().Translate(windowTitle()));
-        gd = new CGrid(this);
-        connect(gd, &CGrid::evtBuildSQL, this, &ListScreen::gd_evtBuildSQL);
-        if (m_bar)
-            m_bar->setGrid(gd);
-        if (m_bar && m_count)
-            m_bar->setRecordLabel(m_count);
-        setupGrid(gd, m_list);
-        for (Extra& e : m_extras) {
-            e.gd = new CGrid(this);
-            connect(e.gd, &CGrid::evtBuildSQL, this, [this, sql = e.decl.sql](QString& RV_sSQL, QString&) {
-                try {
-                    RV_sSQL = sql();
-                } catch (const Q4Error&) {
-                    G::ErrorLog(Where("gd_evtBuildSQL"));
-                }
-            });
-            e.bar->setGrid(e.gd);
-            if (e.decl.count)
-                e.bar->setRecordLabel(e.decl.count);
-            setupGrid(e.gd, e.decl.list);
-        }
+        m_grids->Make();
+        gd = m_grids->Grid(0);
         CUniversal& u = G::Universal();
         frm()->setReturnIsTab(G::gbReturnIsTab);
-        if (m_list.ckFullList) {
-            const QString full = u.File_IniRead(G::gsIniPath, iniSection(), QStringLiteral("FullList"));
-            m_list.ckFullList->setChecked(full.trimmed() == QLatin1String("1"));
+        if (QCheckBox* full = m_grids->Declared(0).ckFullList) {
+            const QString stored = u.File_IniRead(G::gsIniPath, iniSection(), QStringLiteral("FullList"));
+            full->setChecked(stored.trimmed() == QLatin1String("1"));
         }
         for (const FollowedCard& f : std::as_const(m_followed))
             m_cards->FollowRecordEvents(gd, f.sKind, f.sTable, f.makeCard);
@@ -150,35 +116,16 @@ void ListScreen::Form_Load()
     }
 }
 
-// The set-up every grid of a list shares: its columns, its own operations
-// and the folders and programs its exports use.
-void ListScreen::setupGrid(CGrid* grid, const ListGrid& list)
-{
-    grid->Setup(list.grid);
-    grid->setColsCtlType(list.sColsCtlType);
-    grid->setColsWidthPercent(list.sColsWidthPercent);
-    grid->setEnable_Internal_FFO_Operations(list.bInternalFFO);
-    grid->setPrioritizeEdition(list.bPrioritizeEdition);
-    grid->setDirectory_For_Export(G::gsExportPath);
-    CUniversal& u = G::Universal();
-    const QString apps = QStringLiteral("Applications");
-    grid->setPath(ap_Excel, u.File_IniRead(G::gsIniPath, apps, QStringLiteral("Excel")));
-    grid->setPath(ap_Word, u.File_IniRead(G::gsIniPath, apps, QStringLiteral("Word")));
-    grid->setPath(ap_IExplorer, u.File_IniRead(G::gsIniPath, apps, QStringLiteral("InternetExplorer")));
-}
-
 void ListScreen::Form_Activate()
 {
     try {
-        if (frm()->FormCurrentState() != fcs_Loaded) {
+        if (!ScreenTools::BeginActivation(frm(), this)) {
             LaterActivation();
             return;
         }
-        G::SetupStatusBar(frm());
-        if (G::gbExpandedForms)
-            window()->showMaximized();
         frm()->DataAltered(true);
-        if (!FirstActivation() && m_list.ckFullList && m_list.ckFullList->isChecked())
+        const QCheckBox* full = m_grids->Declared(0).ckFullList;
+        if (!FirstActivation() && full && full->isChecked())
             gd->SendData_Db_To_Grid();
     } catch (const Q4Error&) {
         G::ErrorLog(Where("SetupGridsForm_Activate"));
@@ -187,7 +134,7 @@ void ListScreen::Form_Activate()
 
 QString ListScreen::iniSection() const
 {
-    return gd ? gd->IniSection() : objectName() + QLatin1Char('_') + m_list.grid->objectName();
+    return gd ? gd->IniSection() : objectName() + QLatin1Char('_') + m_grids->Declared(0).grid->objectName();
 }
 
 void ListScreen::fullListClicked(bool checked)
@@ -195,7 +142,7 @@ void ListScreen::fullListClicked(bool checked)
     G::Universal().File_IniWrite(G::gsIniPath, iniSection(), QStringLiteral("FullList"),
                                  checked ? QStringLiteral("1") : QStringLiteral("0"));
     if (checked)
-        m_list.ckFullList->setFocus();
+        m_grids->Declared(0).ckFullList->setFocus();
     gd->SendData_Db_To_Grid();
 }
 
@@ -237,24 +184,10 @@ bool ListScreen::SendList(const QString& sProgram, const QString& sPrefix)
 
 bool ListScreen::RecordAction(const QString& sTable, qint32 nId, const std::function<void()>& action)
 {
-    CAdo& ado = G::Ado();
-    bool heldByCard = false;
-    for (const CardLock* lock : CardLock::AllHeld())
-        heldByCard = heldByCard || (lock->Id() == nId && lock->Table().compare(sTable, Qt::CaseInsensitive) == 0);
-    if (!heldByCard && !ado.RecLock(sTable, nId, true, true))
-        return false;
-    try {
-        TransactionScope scope(ado);
+    return CardLock::RunUnderLock(sTable, nId, [&action]() {
         action();
-        scope.Commit();
-    } catch (...) {
-        if (!heldByCard)
-            ado.RecLock(sTable, nId, false, false);
-        throw;
-    }
-    if (!heldByCard)
-        ado.RecLock(sTable, nId, false, false);
-    return true;
+        return true;
+    });
 }
 
 QString ListScreen::PrintTitle() const

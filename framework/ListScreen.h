@@ -2,6 +2,7 @@
 
 #include "GridPrint.h"
 #include "ListCards.h"
+#include "ScreenGrids.h"
 #include "ScreenTools.h"
 
 #include "ScreenForm.h"
@@ -51,7 +52,7 @@ public:
     QString sSQL_Last;
 
     ListCards* Cards() const { return m_cards; }
-    CGridBar* GridBar() const { return m_bar; }
+    CGridBar* GridBar() const { return m_grids->Bar(0); }
     // The condition of the last list built, without the keyword WHERE;
     // empty before any list was built.
     QString CondicionLista() const { return m_lastWhere; }
@@ -101,19 +102,11 @@ protected:
     virtual ListQuery BuildList() = 0;
 
     // The grid the list shows, declared in the constructor and set up when
-    // the screen loads: the column kinds and widths (CGrid letters and
-    // percentages), the grid's own find/filter/order and edit priority, and
-    // the " Listar al inicio" box whose state is kept in the grid's ini
-    // section (key FullList).
-    struct ListGrid
-    {
-        FlexGrid* grid = nullptr;
-        QString sColsCtlType;
-        QString sColsWidthPercent;
-        QCheckBox* ckFullList = nullptr;
-        bool bPrioritizeEdition = true;
-        bool bInternalFFO = true;
-    };
+    // the screen loads (ScreenGrids): the column kinds and widths (CGrid
+    // letters and percentages), the grid's own find/filter/order and edit
+    // priority, and the " Listar al inicio" box whose state is kept in the
+    // grid's ini section (key FullList).
+    using ListGrid = ScreenGrids::GridDecl;
     void DeclareGrid(const ListGrid& list);
 
     // The grid's bar, from the constructor: the images of those indexes
@@ -171,13 +164,6 @@ protected:
     QString Where(const char* procedure) const;
 
 private:
-    struct Extra
-    {
-        ExtraGridDecl decl;
-        CGrid* gd = nullptr;
-        CGridBar* bar = nullptr;
-    };
-    void setupGrid(CGrid* grid, const ListGrid& list);
     void gd_evtBuildSQL(QString& RV_sSQL, QString& RV_sReplacingFlds);
     void fullListClicked(bool checked);
     QString iniSection() const;
@@ -191,10 +177,7 @@ private:
 
     ListCards* m_cards = nullptr;
     QVector<FollowedCard> m_followed;
-    CGridBar* m_bar = nullptr;
-    QPointer<QLabel> m_count;
-    ListGrid m_list;
+    ScreenGrids* m_grids = nullptr;
     ScreenTools m_tools;
     QString m_lastWhere;
-    QVector<Extra> m_extras;
 };

@@ -62,3 +62,13 @@ void ScreenTools::Status(Frm* frm, const QString& sSpanish, bool bBold, qint32 n
 {
     frm->Sb_PanelText_Set(1, G::Ado().Translate(sSpanish), bBold, nColor, 0, nTicks);
 }
+
+bool ScreenTools::BeginActivation(Frm* frm, QWidget* screen)
+{
+    if (frm->FormCurrentState() != fcs_Loaded)
+        return false;
+    G::SetupStatusBar(frm);
+    if (G::gbExpandedForms)
+        screen->window()->showMaximized();
+    return true;
+}

@@ -43,6 +43,12 @@ public:
     // cleared after nTicks of the frame's timer (0: it stays).
     static void Status(Frm* frm, const QString& sSpanish, bool bBold = false, qint32 nColor = 0, qint32 nTicks = 0);
 
+    // The start of a screen's activation that lists and cards share: on
+    // the first one (the frame still loaded) the status bar is set up and
+    // the host window maximized when the user expands screens, and True
+    // comes back; every later activation returns False at once.
+    static bool BeginActivation(Frm* frm, QWidget* screen);
+
 private:
     void bind(ImageBox* image, const Tool& tool) const;
 

@@ -146,9 +146,9 @@ struct Clinic
             diaryHost->show();
             settle();
             auto* screen = qobject_cast<Dietario*>(diaryHost->MainScreen());
-            screen->cboEmpleado_SN->setCurrentIndex(3);
-            screen->FechaDesde_LD->setText(QStringLiteral("05/06/2024"));
-            screen->FechaHasta_LD->setText(QStringLiteral("11/06/2024"));
+            screen->findChild<QComboBox*>(QStringLiteral("cboEmpleado_SN"))->setCurrentIndex(3);
+            screen->findChild<QLineEdit*>(QStringLiteral("FechaDesde_LD"))->setText(QStringLiteral("05/06/2024"));
+            screen->findChild<QLineEdit*>(QStringLiteral("FechaHasta_LD"))->setText(QStringLiteral("11/06/2024"));
         }
         return qobject_cast<Dietario*>(diaryHost->MainScreen());
     }

@@ -232,9 +232,13 @@ public:
     bool DoActionButtons(qint16 nIndex);
     eRecOperation RecOperation() const { return m_recOperation; }
     void ColsRequired_SetWhichInRowToOpenCell(qint16 nCol_ToOpen, const QString& sColsRequiredInRowToOpenCell);
+    // The current row written to sTable: inserted when sWheres is empty
+    // (its new key returned), else updated (0). A cell the table cannot take
+    // refuses the write (-1) with its notice, or, with RV_sRefusal, hands the
+    // notice's text back for the caller to show once its transaction is over.
     qint32 SendData_GridRow_To_Db(const QString& sTable, const QString& sWheres = QString(),
                                   const QString& sOtherFlds = QString(), const QString& sOtherVals = QString(),
-                                  const QString& sExcludedFlds = QString());
+                                  const QString& sExcludedFlds = QString(), QString* RV_sRefusal = nullptr);
     void Throw_RecOperation(qint16 n);
     bool ColRequired_EmptyExists();
     bool EmptyColsRequiredToOpenCell_InRow();
@@ -392,7 +396,8 @@ private:
     bool developerStop(bool transform);
     qint32 rowOfRecPos(qint32 pos) const;
     QString findCriterion(qint32 col, const QString& text, bool completeWord, bool internalWords) const;
-    QString writeValue(const QString& field, const QString& text, qint32 col) const;
+    QString writeValue(const QString& field, const QString& text, qint32 col, QString* refusal) const;
+    void refuseCell(qint32 col, const char* why, const QString& text, QString* refusal) const;
     qint32 positionInRecordset() const;
     void restorePosition(qint32 pos);
     QVariant fieldAt(qint32 pos, qint32 field);

@@ -284,12 +284,20 @@ void CGrid::PendingRefresh_Apply()
     m_pendingRefresh = 0;
 }
 
-QString CGrid::writeValue(const QString& field, const QString& text, qint32 col) const
+void CGrid::refuseCell(qint32 col, const char* why, const QString& text, QString* refusal) const
 {
-    auto refuse = [this, col, &text](const char* why) {
-        Notice::show(QMessageBox::Warning, CEntry::Translate(QStringLiteral("Operación Cancelada")),
-                     CEntry::Translate(QString::fromUtf8(why)) + QLatin1Char(' ') + m_fg->TextMatrix(0, col)
-                         + QStringLiteral(": ") + text);
+    const QString notice = CEntry::Translate(QString::fromUtf8(why)) + QLatin1Char(' ') + m_fg->TextMatrix(0, col)
+        + QStringLiteral(": ") + text;
+    if (refusal)
+        *refusal = notice;
+    else
+        Notice::show(QMessageBox::Warning, CEntry::Translate(QStringLiteral("Operación Cancelada")), notice);
+}
+
+QString CGrid::writeValue(const QString& field, const QString& text, qint32 col, QString* refusal) const
+{
+    auto refuse = [this, col, &text, refusal](const char* why) {
+        refuseCell(col, why, text, refusal);
         return QString();
     };
     const QChar prefix = field.isEmpty() ? QChar() : field.at(0).toLower();
@@ -318,7 +326,7 @@ QString CGrid::writeValue(const QString& field, const QString& text, qint32 col)
 }
 
 qint32 CGrid::SendData_GridRow_To_Db(const QString& sTable, const QString& sWheres, const QString& sOtherFlds,
-                                     const QString& sOtherVals, const QString& sExcludedFlds)
+                                     const QString& sOtherVals, const QString& sExcludedFlds, QString* RV_sRefusal)
 {
     QStringList names;
     QStringList values;
@@ -346,7 +354,7 @@ qint32 CGrid::SendData_GridRow_To_Db(const QString& sTable, const QString& sWher
                 table = field.left(dot);
                 field = field.mid(dot + 1);
             }
-            QString value = writeValue(field, text, col);
+            QString value = writeValue(field, text, col, RV_sRefusal);
             if (value.isEmpty())
                 return -1;
             if (!table.isEmpty() && table.compare(sTable, Qt::CaseInsensitive) != 0) {
@@ -357,9 +365,7 @@ qint32 CGrid::SendData_GridRow_To_Db(const QString& sTable, const QString& sWher
                 const QVariant key = db().GetValue(table, condition, keyName);
                 // A text no row of the joined table holds would unlink the record.
                 if (vbIsNull(key) || vbIsEmpty(key) || qint64(vbVal(vbText(key))) == 0) {
-                    Notice::show(QMessageBox::Warning, CEntry::Translate(QStringLiteral("Operación Cancelada")),
-                                 CEntry::Translate(QStringLiteral("No se encontró el valor de la columna")) + QLatin1Char(' ')
-                                     + m_fg->TextMatrix(0, col) + QStringLiteral(": ") + text);
+                    refuseCell(col, "No se encontró el valor de la columna", text, RV_sRefusal);
                     return -1;
                 }
                 field = keyName.toString();

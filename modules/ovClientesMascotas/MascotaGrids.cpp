@@ -1,6 +1,8 @@
 #include "MascotaGrids.h"
 
+#include "CardScreen.h"
 #include "G.h"
+#include "GridRowWriter.h"
 #include "GridPrint.h"
 
 #include "CGrid.h"
@@ -8,8 +10,6 @@
 #include "FlexGrid.h"
 
 #include "CAdo.h"
-#include "TransactionScope.h"
-#include "CUniversal.h"
 #include "Notice.h"
 #include "Q4Error.h"
 #include "SqlToken.h"
@@ -27,10 +27,14 @@ constexpr qint32 colProducto = 3;
 const QString productoExpr = QStringLiteral("ProductosServicios.sProductoServicio");
 // The products grid's position text has one blank before "L: " and "P: ".
 const QString recInfoGap = QStringLiteral(" ");
+// The card's grids, by number.
+constexpr int kPeso = 0;
+constexpr int kProdServ = 1;
+constexpr int kBarPictureSize = 20;
 
 } // namespace
 
-MascotaGrids::MascotaGrids(QWidget* card, QWidget* pesoPage, QWidget* prodServPage, std::function<qint32()> petId,
+MascotaGrids::MascotaGrids(CardScreen* card, QWidget* pesoPage, QWidget* prodServPage, std::function<qint32()> petId,
                            std::function<QString()> petName)
     : QObject(card)
     , m_card(card)
@@ -61,52 +65,34 @@ void MascotaGrids::buildPages()
     gridProductosServicios->setMinimumHeight(kGridLeastHeight);
     prodServ->addWidget(gridProductosServicios, 1);
     auto* bar = new QHBoxLayout;
-    m_bar = new CGridBar(m_prodServPage, bar, CGridBar::AllImages());
-    ImgGd_NR = m_bar->Images();
-    connect(m_bar, &CGridBar::evtImageClick, this, &MascotaGrids::ImgGd_NR_MouseDown);
-    connect(m_bar, &CGridBar::evtPrint, this, &MascotaGrids::printList);
-    bar->addStretch();
     lblGd_ProdServ = new QLabel(m_prodServPage);
     lblGd_ProdServ->setObjectName(QStringLiteral("lblGd_ProdServ"));
+    ImgGd_NR = m_card
+                   ->DeclareGridBar(kProdServ, {bar, 0, CGridBar::AllImages(), lblGd_ProdServ, [this]() { printList(); },
+                                                recInfoGap, kBarPictureSize})
+                   ->Images();
+    bar->addStretch();
     bar->addWidget(lblGd_ProdServ);
     prodServ->addLayout(bar);
-}
-
-void MascotaGrids::setupCommon(CGrid* gd)
-{
-    CUniversal& u = G::Universal();
-    gd->setEditableCells(true);
-    gd->setEnable_Internal_FFO_Operations(true);
-    gd->setPrioritizeEdition(true);
-    gd->setDirectory_For_Export(G::gsExportPath);
-    gd->setPath(ap_Excel, u.File_IniRead(G::gsIniPath, QStringLiteral("Applications"), QStringLiteral("Excel")));
-    gd->setPath(ap_Word, u.File_IniRead(G::gsIniPath, QStringLiteral("Applications"), QStringLiteral("Word")));
-    gd->setPath(ap_IExplorer,
-                u.File_IniRead(G::gsIniPath, QStringLiteral("Applications"), QStringLiteral("InternetExplorer")));
 }
 
 void MascotaGrids::SetupGrids()
 {
     try {
-        gd_Peso = new CGrid(this);
-        gd_ProdServ = new CGrid(this);
-        connectGrids();
-
-        gd_Peso->Setup(gdPeso);
-        setupCommon(gd_Peso);
+        gd_Peso = m_card->DeclareGrid(kPeso, {gdPeso, QStringLiteral("nlmt"), QStringLiteral("0,15,15,70")},
+                                      [this](QString& RV_sSQL, QString&) { RV_sSQL = PesoSql(m_petId()); });
+        gd_ProdServ =
+            m_card->DeclareGrid(kProdServ, {gridProductosServicios, QStringLiteral("nlst"), QStringLiteral("7,15,32,46")},
+                                [this](QString& RV_sSQL, QString&) { RV_sSQL = ProdServSql(m_petId()); });
         // F12 opens the grid's options only on the page that holds it.
         gd_Peso->nInTab = 2;
+        gd_Peso->setEditableCells(true);
         gd_Peso->setColsRequired(QStringLiteral("2,3"));
         gd_Peso->setBorder(0);
-        gd_Peso->setColsCtlType(QStringLiteral("nlmt"));
         gd_Peso->setColsMaxLength(QStringLiteral("10,10,50"));
-        gd_Peso->setColsWidthPercent(QStringLiteral("0,15,15,70"));
-
-        gd_ProdServ->Setup(gridProductosServicios);
-        setupCommon(gd_ProdServ);
-        gd_ProdServ->setColsCtlType(QStringLiteral("nlst"));
-        gd_ProdServ->setColsWidthPercent(QStringLiteral("7,15,32,46"));
+        gd_ProdServ->setEditableCells(true);
         gd_ProdServ->setColsMaxLength(QStringLiteral("10,10,50,50"));
+        connect(gd_ProdServ, &CGrid::evtComboDropDown, this, &MascotaGrids::gd_ProdServ_evtComboDropDown);
         // The item under the pointer in the list is the one a click picks:
         // kept as it is highlighted, since the grid writes the row as soon
         // as the pick lands in the cell.
@@ -114,36 +100,42 @@ void MascotaGrids::SetupGrids()
             connect(combo, &QComboBox::highlighted, this, &MascotaGrids::productoElegido);
             connect(combo, qOverload<int>(&QComboBox::activated), this, &MascotaGrids::productoElegido);
         }
+        setupWriters();
     } catch (const Q4Error&) {
         G::ErrorLog(QStringLiteral("Mascota::SetupGrids"));
     }
 }
 
-void MascotaGrids::connectGrids()
+// The weights are the pet's rows as typed. A product row names its entry by
+// the combo's pick (productoDeFila), told before the write when it names
+// none.
+void MascotaGrids::setupWriters()
 {
-    connect(gd_Peso, &CGrid::evtBuildSQL, this, [this](QString& RV_sSQL, QString&) {
-        try {
-            RV_sSQL = PesoSql(m_petId());
-        } catch (const Q4Error&) {
-            G::ErrorLog(QStringLiteral("Mascota::gd_Peso_evtBuildSQL"));
-        }
-    });
-    connect(gd_ProdServ, &CGrid::evtBuildSQL, this, [this](QString& RV_sSQL, QString&) {
-        try {
-            RV_sSQL = ProdServSql(m_petId());
-        } catch (const Q4Error&) {
-            G::ErrorLog(QStringLiteral("Mascota::gd_ProdServ_evtBuildSQL"));
-        }
-    });
-    connect(gd_Peso, &CGrid::evtRecInsert, this, &MascotaGrids::gd_Peso_evtRecInsert);
-    connect(gd_Peso, &CGrid::evtRecEdit, this, &MascotaGrids::gd_Peso_evtRecEdit);
-    connect(gd_Peso, &CGrid::evtRecDelete, this, &MascotaGrids::gd_Peso_evtRecDelete);
-    connect(gd_ProdServ, &CGrid::evtRecInsert, this, &MascotaGrids::gd_ProdServ_evtRecInsert);
-    connect(gd_ProdServ, &CGrid::evtRecEdit, this, &MascotaGrids::gd_ProdServ_evtRecEdit);
-    connect(gd_ProdServ, &CGrid::evtRecDelete, this, &MascotaGrids::gd_ProdServ_evtRecDelete);
-    connect(gd_ProdServ, &CGrid::evtComboDropDown, this, &MascotaGrids::gd_ProdServ_evtComboDropDown);
-    m_bar->setGrid(gd_ProdServ);
-    m_bar->setRecordLabel(lblGd_ProdServ, recInfoGap);
+    const auto pet = [this]() { return m_petId(); };
+    new GridRowWriter(gd_Peso, {QStringLiteral("MascotasPesos"), QStringLiteral("nIdMascotaPeso"),
+                                QStringLiteral("nIdMascota"), pet, QString()},
+                      this);
+    auto* prodServ = new GridRowWriter(gd_ProdServ, {QStringLiteral("MascotasProdServ"),
+                                                     QStringLiteral("nIdMascotasProdServ"), QStringLiteral("nIdMascota"),
+                                                     pet, productoExpr},
+                                       this);
+    prodServ->NewRowValues = [this](qint32 nRow, QString& sFlds, QString& sVals) {
+        sFlds = QStringLiteral("nIdProductoServicio");
+        sVals = QString::number(productoDeFila(nRow));
+    };
+    const GridRowWriter::Check picked = [this](qint32 nRow, qint32 nId) { return !productoSinElegir(nRow, nId); };
+    const GridRowWriter::After forgetPick = [this](qint32, qint32) { m_eleccion = {}; };
+    prodServ->onInsert.check = picked;
+    prodServ->onInsert.after = forgetPick;
+    prodServ->onEdit.check = picked;
+    prodServ->onEdit.extra = [this](CAdo& ado, qint32 nRow, qint32 nId) {
+        const qint32 producto = productoDeFila(nRow);
+        if (producto > 0)
+            ado.RecUpdate(QStringLiteral("MascotasProdServ"), QStringLiteral("nIdProductoServicio"),
+                          QString::number(producto), QStringLiteral("nIdMascotasProdServ=") + QString::number(nId));
+        return GridRowWriter::Result::Written();
+    };
+    prodServ->onEdit.after = forgetPick;
 }
 
 QString MascotaGrids::PesoSql(qint32 nIdMascota)
@@ -186,28 +178,6 @@ void MascotaGrids::CleanAll()
         gd->CleanAll();
         gd->setEnabled(false);
     }
-}
-
-void MascotaGrids::gd_Peso_evtRecInsert(qint32, bool& RV_bSuccess)
-{
-    const qint32 id = gd_Peso->SendData_GridRow_To_Db(QStringLiteral("MascotasPesos"), QString(),
-                                                      QStringLiteral("nIdMascota"), QString::number(m_petId()));
-    RV_bSuccess = id > 0;
-    if (RV_bSuccess)
-        gd_Peso->setnId(rp_Current, id);
-}
-
-void MascotaGrids::gd_Peso_evtRecEdit(qint32, qint32, bool& RV_bSuccess)
-{
-    RV_bSuccess = gd_Peso->SendData_GridRow_To_Db(QStringLiteral("MascotasPesos"), QStringLiteral("nIdMascotaPeso=")
-                                                      + QString::number(gd_Peso->nId(rp_Current)))
-                  >= 0;
-}
-
-void MascotaGrids::gd_Peso_evtRecDelete(qint32, bool& RV_bSuccess)
-{
-    RV_bSuccess = G::Ado().RecDelete(QStringLiteral("MascotasPesos"),
-                                     QStringLiteral("nIdMascotaPeso=") + QString::number(gd_Peso->nId(rp_Current)));
 }
 
 void MascotaGrids::gd_ProdServ_evtComboDropDown(qint32)
@@ -268,53 +238,10 @@ bool MascotaGrids::productoSinElegir(qint32 nRow, qint32 nIdFila) const
     return true;
 }
 
-void MascotaGrids::gd_ProdServ_evtRecInsert(qint32 nRow, bool& RV_bSuccess)
-{
-    RV_bSuccess = false;
-    if (productoSinElegir(nRow, 0))
-        return;
-    const qint32 id = gd_ProdServ->SendData_GridRow_To_Db(
-        QStringLiteral("MascotasProdServ"), QString(), QStringLiteral("nIdMascota,nIdProductoServicio"),
-        QString::number(m_petId()) + QLatin1Char(',') + QString::number(productoDeFila(nRow)), productoExpr);
-    RV_bSuccess = id > 0;
-    if (RV_bSuccess) {
-        m_eleccion = {};
-        gd_ProdServ->setnId(rp_Current, id);
-    }
-}
-
-void MascotaGrids::gd_ProdServ_evtRecEdit(qint32 nRow, qint32, bool& RV_bSuccess)
-{
-    RV_bSuccess = false;
-    const qint32 idFila = gd_ProdServ->nId(rp_Current);
-    if (productoSinElegir(nRow, idFila))
-        return;
-    const QString where = QStringLiteral("nIdMascotasProdServ=") + QString::number(idFila);
-    const qint32 producto = productoDeFila(nRow);
-    CAdo& ado = G::Ado();
-    TransactionScope scope(ado);
-    if (gd_ProdServ->SendData_GridRow_To_Db(QStringLiteral("MascotasProdServ"), where, QString(), QString(),
-                                            productoExpr)
-        < 0)
-        return;
-    if (producto > 0)
-        ado.RecUpdate(QStringLiteral("MascotasProdServ"), QStringLiteral("nIdProductoServicio"),
-                      QString::number(producto), where);
-    scope.Commit();
-    m_eleccion = {};
-    RV_bSuccess = true;
-}
-
-void MascotaGrids::gd_ProdServ_evtRecDelete(qint32, bool& RV_bSuccess)
-{
-    RV_bSuccess = G::Ado().RecDelete(QStringLiteral("MascotasProdServ"), QStringLiteral("nIdMascotasProdServ=")
-                                                                             + QString::number(gd_ProdServ->nId(rp_Current)));
-}
-
 void MascotaGrids::ImgGd_NR_MouseDown(qint32 nIndex)
 {
     try {
-        m_bar->Run(qint16(nIndex));
+        m_card->GridBar(kProdServ)->Run(qint16(nIndex));
     } catch (const Q4Error&) {
         G::ErrorLog(QStringLiteral("Mascota::ImgGd_NR_MouseDown"));
     }

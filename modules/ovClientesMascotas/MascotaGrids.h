@@ -7,8 +7,8 @@
 
 #include <functional>
 
+class CardScreen;
 class CGrid;
-class CGridBar;
 class FlexGrid;
 class ImageBox;
 class QLabel;
@@ -17,7 +17,8 @@ class QWidget;
 // The pet card's two history grids on its tabs: the weights of the pet
 // (MascotasPesos) and the products and services it received
 // (MascotasProdServ), each a CGrid over a flex grid of the card. The pet is
-// the card's; the grids stay disabled while it is unsaved.
+// the card's, whose grids they are; they stay disabled while it is unsaved,
+// and each row is written through the framework's grid-row writer.
 class MascotaGrids : public QObject
 {
     Q_OBJECT
@@ -25,7 +26,7 @@ class MascotaGrids : public QObject
 public:
     // The card, the two tab pages the grids fill and the way to read the
     // card's pet id and name.
-    MascotaGrids(QWidget* card, QWidget* pesoPage, QWidget* prodServPage, std::function<qint32()> petId,
+    MascotaGrids(CardScreen* card, QWidget* pesoPage, QWidget* prodServPage, std::function<qint32()> petId,
                  std::function<QString()> petName);
     ~MascotaGrids() override;
 
@@ -54,13 +55,7 @@ public:
 
 private:
     void buildPages();
-    void connectGrids();
-    void gd_Peso_evtRecInsert(qint32 nRow, bool& RV_bSuccess);
-    void gd_Peso_evtRecEdit(qint32 nRow, qint32 nCol, bool& RV_bSuccess);
-    void gd_Peso_evtRecDelete(qint32 nRow, bool& RV_bSuccess);
-    void gd_ProdServ_evtRecInsert(qint32 nRow, bool& RV_bSuccess);
-    void gd_ProdServ_evtRecEdit(qint32 nRow, qint32 nCol, bool& RV_bSuccess);
-    void gd_ProdServ_evtRecDelete(qint32 nRow, bool& RV_bSuccess);
+    void setupWriters();
     void gd_ProdServ_evtComboDropDown(qint32 nCol);
     void productoElegido(int nIndex);
     // The product of the row's cell by the cell combo's item data: the
@@ -69,10 +64,8 @@ private:
     qint32 productoDeFila(qint32 nRow) const;
     bool productoSinElegir(qint32 nRow, qint32 nIdFila) const;
     void printList();
-    void setupCommon(CGrid* gd);
 
-    CGridBar* m_bar = nullptr;
-    QPointer<QWidget> m_card;
+    QPointer<CardScreen> m_card;
     std::function<qint32()> m_petId;
     std::function<QString()> m_petName;
     QWidget* m_pesoPage = nullptr;

@@ -1,6 +1,8 @@
 #include "BaseDatos_Limpiar.h"
 #include "ui_BaseDatos_Limpiar.h"
 
+#include "ConfiguracionSql.h"
+
 #include "G.h"
 
 #include "AdoConnection.h"
@@ -34,11 +36,6 @@ QStringList lista(std::initializer_list<const char*> names)
     for (const char* n : names)
         out << QString::fromLatin1(n);
     return out;
-}
-
-QString replaceAll(QString text, const char* from, const char* to)
-{
-    return text.replace(QString::fromLatin1(from), QString::fromLatin1(to), Qt::CaseInsensitive);
 }
 
 } // namespace
@@ -76,24 +73,7 @@ void BaseDatos_Limpiar::Setup(AdoConnection* cn, qint16 nEngine)
 
 QString BaseDatos_Limpiar::SQL_Mutate(const QString& sSQL) const
 {
-    QString s = sSQL;
-    if (m_engine == 1) {
-        s = replaceAll(s, "TRUE", "1");
-        s = replaceAll(s, "FALSE", "0");
-        s = replaceAll(s, "DELETE *", "DELETE ");
-        s = replaceAll(s, "DISTINCTROW", "DISTINCT");
-        s = replaceAll(s, "CHR(", "CHAR(");
-        s = replaceAll(s, "UCASE", "UPPER");
-        s = replaceAll(s, "MID(", "SUBSTRING(");
-    } else {
-        s = replaceAll(s, "TRUE", "-1");
-        s = replaceAll(s, "FALSE", "0");
-        s = replaceAll(s, "DELETE ", "DELETE *");
-        s = replaceAll(s, "DISTINCT", "DISTINCTROW");
-        s = replaceAll(s, "UPPER", "UCASE");
-        s = replaceAll(s, "SUBSTRING(", "MID(");
-    }
-    return s;
+    return ConfiguracionSql::Dialecto(sSQL, m_engine);
 }
 
 // The first column of the first row as text, empty when there is none.
@@ -112,11 +92,8 @@ QString BaseDatos_Limpiar::EjecutarSql(const QString& sSQL, const QVector<QVaria
 
 void BaseDatos_Limpiar::reiniciaClaves(const QString& sTabla)
 {
-    if (m_engine == 1)
-        EjecutarSql(QStringLiteral("DBCC CHECKIDENT(") + sTabla + QStringLiteral(", RESEED, 0 )"));
-    else
-        EjecutarSql(QStringLiteral("ALTER TABLE ") + sTabla + QStringLiteral(" ALTER COLUMN ")
-                    + G::Ado().GetColumnNames(sTabla, 0) + QStringLiteral(" COUNTER(1,1)"));
+    EjecutarSql(ConfiguracionSql::ReiniciarClaves(sTabla, m_engine == 1 ? QString() : G::Ado().GetColumnNames(sTabla, 0),
+                                                  m_engine));
     m_vaciadas << sTabla;
 }
 
@@ -126,7 +103,7 @@ void BaseDatos_Limpiar::VaciarTablas(const QStringList& tablas)
     for (const QString& t : tablas) {
         if (!m_tablasExistentes.contains(t, Qt::CaseInsensitive))
             continue;
-        EjecutarSql(QStringLiteral("DELETE FROM ") + t);
+        EjecutarSql(ConfiguracionSql::Vaciar(t));
         reiniciaClaves(t);
     }
 }
@@ -227,7 +204,7 @@ bool BaseDatos_Limpiar::LimpiezaDatos(qint32 nSucursal, QVector<Archivos>& archi
         if (m_engine == 1)
             for (const QString& t : std::as_const(m_vaciadas))
                 try {
-                    EjecutarSql(QStringLiteral("DBCC CHECKIDENT(") + t + QStringLiteral(", RESEED, 0 )"));
+                    EjecutarSql(ConfiguracionSql::ReiniciarClaves(t, QString(), m_engine));
                 } catch (const Q4Error&) {
                 }
         G::Msg(G::msg_Error, G::Ado().Translate(QStringLiteral("No se ha limpiado la base de datos: no se ha cambiado nada."))
@@ -238,10 +215,8 @@ bool BaseDatos_Limpiar::LimpiezaDatos(qint32 nSucursal, QVector<Archivos>& archi
 
 void BaseDatos_Limpiar::pasos(qint32 nSucursal, QVector<Archivos>& archivos)
 {
-    const QString suc = QString::number(nSucursal);
     for (const char* id : {"Factura", "ProvAlbaran", "ProvFactura"})
-        EjecutarSql(QStringLiteral("UPDATE Contadores SET nContador=1 WHERE sId='") + QString::fromLatin1(id)
-                    + QLatin1Char('\''));
+        EjecutarSql(ConfiguracionSql::ContadorReiniciado(QString::fromLatin1(id)));
     if (m_ui->ckClientes->isChecked()) {
         VaciarTablas(lista({"Clientes", "Mascotas", "MascotasPesos"}));
         archivos.push_back({G::gsPicsPath, {QStringLiteral("MAS")}});
@@ -251,15 +226,14 @@ void BaseDatos_Limpiar::pasos(qint32 nSucursal, QVector<Archivos>& archivos)
     if (m_ui->ckClinicasRef->isChecked())
         VaciarTablas(lista({"ClinicasRef", "Empleados"}));
     if (m_ui->ckSucursalesAdicionales->isChecked()) {
-        EjecutarSql(QStringLiteral("DELETE FROM ConfiguracionSucursales WHERE nIdSucursal<>") + suc);
-        EjecutarSql(QStringLiteral("DELETE FROM Contadores WHERE nIdSucursal<>") + suc);
-        EjecutarSql(QStringLiteral("DELETE FROM Usuarios WHERE nIdSucursal<>") + suc);
+        for (const QString& sql : ConfiguracionSql::BorrarOtrasSucursales(nSucursal))
+            EjecutarSql(sql);
     }
     if (m_ui->ckConfiguracion->isChecked())
         configuracion(nSucursal);
     if (m_ui->ckRestoTablas->isChecked()) {
-        EjecutarSql(QStringLiteral("UPDATE Clientes SET nFacturado=0,nPagado=0,nSaldo=0,dUltimaCarta=0,nCartasEnviadas=0"));
-        EjecutarSql(QStringLiteral("UPDATE ProductosServicios SET nStockActual=0,nUltimaCanti=0,nUltimoPrecio=0"));
+        for (const QString& sql : ConfiguracionSql::TotalesACero())
+            EjecutarSql(sql);
         QStringList tablas;
         for (const char* t : kActividad)
             tablas << QString::fromLatin1(t);
@@ -274,19 +248,16 @@ void BaseDatos_Limpiar::pasos(qint32 nSucursal, QVector<Archivos>& archivos)
 // branch, whose password is stored hashed.
 void BaseDatos_Limpiar::configuracion(qint32 nSucursal)
 {
-    const QString grupoSql = QStringLiteral("SELECT nIdUsuarioGrupo FROM UsuariosGrupos WHERE sUsuarioGrupo='Master'");
-    QString grupo = EjecutarSql(grupoSql);
+    QString grupo = EjecutarSql(ConfiguracionSql::GrupoMaster());
     if (grupo.isEmpty()) {
-        EjecutarSql(QStringLiteral("INSERT INTO UsuariosGrupos(sUsuarioGrupo) VALUES('Master')"));
-        grupo = EjecutarSql(grupoSql);
+        EjecutarSql(ConfiguracionSql::NuevoGrupoMaster());
+        grupo = EjecutarSql(ConfiguracionSql::GrupoMaster());
     }
-    const QString cajaSql = QStringLiteral("SELECT nIdTipoCaja FROM TipoCaja ORDER BY nIdTipoCaja");
-    QString caja = EjecutarSql(cajaSql);
+    QString caja = EjecutarSql(ConfiguracionSql::PrimeraCaja());
     if (caja.isEmpty()) {
         reiniciaClaves(QStringLiteral("TipoCaja"));
-        EjecutarSql(QStringLiteral("INSERT INTO TipoCaja(sTipoCaja,nIdSucursal) VALUES(?,0)"),
-                    {QString::fromUtf8("Clínica")});
-        caja = EjecutarSql(cajaSql);
+        EjecutarSql(ConfiguracionSql::NuevaCaja(), {QString::fromUtf8("Clínica")});
+        caja = EjecutarSql(ConfiguracionSql::PrimeraCaja());
     }
     if (grupo.isEmpty() || caja.isEmpty())
         throw Q4Error(errUnspecified, G::Ado().Translate(QString::fromUtf8("No se ha podido crear el grupo Master o la caja.")),
@@ -294,10 +265,7 @@ void BaseDatos_Limpiar::configuracion(qint32 nSucursal)
     VaciarTablas({QStringLiteral("Usuarios")});
     const qint32 nCaja = caja.toInt();
     qint64 added = 0;
-    m_cn->Execute(SQL_Mutate(QStringLiteral(
-                      "INSERT INTO Usuarios(bActivo,nIdSucursal,nIdUsuarioGrupo,sUsuario,nCajaPara_Facturas,"
-                      "nCajaPara_PagosClientes,nCajaPara_EntradasCaja,nCajaPara_SalidasCaja,bClave,sClave) "
-                      "VALUES(?,?,?,?,?,?,?,?,?,?)")),
+    m_cn->Execute(SQL_Mutate(ConfiguracionSql::NuevoAdmin()),
                   {true, nSucursal, grupo.toInt(), QStringLiteral("Admin"), nCaja, nCaja, nCaja, nCaja, true,
                    PasswordHash::hash(m_ui->txtClaveAdmin->text())},
                   added);

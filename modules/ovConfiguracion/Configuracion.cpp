@@ -29,9 +29,8 @@ Configuracion::Configuracion(QWidget* parent) : ScreenWidget(parent), m_ui(std::
 {
     setObjectName(QStringLiteral("Configuracion"));
     m_ui->setupUi(this);
-    Tree = m_ui->Tree;
-    Tree->installEventFilter(this);
-    connect(Tree, &QTreeWidget::itemDoubleClicked, this, [this]() { Tree_DblClick(); });
+    m_ui->Tree->installEventFilter(this);
+    connect(m_ui->Tree, &QTreeWidget::itemDoubleClicked, this, [this]() { Tree_DblClick(); });
     connect(frm(), &Frm::evtKeyEscape, this, []() { G::Reiniciar(false, false); });
 }
 
@@ -55,19 +54,19 @@ void Configuracion::Form_Activate()
 void Configuracion::CreaArbol()
 {
     try {
-        Tree->clear();
+        m_ui->Tree->clear();
         QHash<QString, QTreeWidgetItem*> items;
         CAdo& ado = G::Ado();
         for (const NodoConfiguracion& n : ConfiguracionArbol::Nodos()) {
             QTreeWidgetItem* parent = items.value(n.sPadre);
-            auto* item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(Tree);
+            auto* item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(m_ui->Tree);
             item->setText(0, ado.Translate(n.sTexto));
             item->setData(0, Qt::UserRole, n.sClave);
             items.insert(n.sClave, item);
         }
-        Tree->expandAll();
-        if (Tree->topLevelItemCount() > 0)
-            Tree->setCurrentItem(Tree->topLevelItem(0));
+        m_ui->Tree->expandAll();
+        if (m_ui->Tree->topLevelItemCount() > 0)
+            m_ui->Tree->setCurrentItem(m_ui->Tree->topLevelItem(0));
     } catch (const Q4Error&) {
         G::ErrorLog(QStringLiteral("frmConfiguracion::CreaArbol"));
     }
@@ -75,7 +74,7 @@ void Configuracion::CreaArbol()
 
 void Configuracion::Tree_DblClick()
 {
-    QTreeWidgetItem* item = Tree->currentItem();
+    QTreeWidgetItem* item = m_ui->Tree->currentItem();
     if (!item)
         return;
     MuestraNodo(item->data(0, Qt::UserRole).toString());
@@ -84,7 +83,7 @@ void Configuracion::Tree_DblClick()
 // Return on the tree opens its node; the frame sees the key first.
 void Configuracion::Form_KeyDown(qint16& KeyCode, qint16&)
 {
-    if (KeyCode == 13 && Tree->hasFocus()) {
+    if (KeyCode == 13 && m_ui->Tree->hasFocus()) {
         KeyCode = 0;
         Tree_DblClick();
     }
@@ -92,7 +91,7 @@ void Configuracion::Form_KeyDown(qint16& KeyCode, qint16&)
 
 bool Configuracion::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == Tree && event->type() == QEvent::KeyPress) {
+    if (watched == m_ui->Tree && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         // Typing never searches the tree.
         if (!key->text().isEmpty() && key->text().at(0).isPrint())

@@ -27,8 +27,6 @@ public:
     explicit Configuracion(QWidget* parent = nullptr);
     ~Configuracion() override;
 
-    QTreeWidget* Tree = nullptr;
-
     // Opens the node of that key; a key of no node, or a heading, does
     // nothing.
     void MuestraNodo(const QString& sClave);

@@ -4,8 +4,9 @@
 #include "ArbolAccesos.h"
 #include "Seguridad_Clave.h"
 
-#include "BoundQuery.h"
+#include "ConfiguracionSql.h"
 #include "G.h"
+#include "GridRowWriter.h"
 
 #include "CGrid.h"
 #include "CGridBar.h"
@@ -26,26 +27,10 @@ namespace {
 
 const QString kDuplicate = QStringLiteral("Este nombre ya está siendo utilizado. No puede duplicar información.");
 
-QString usersSql()
+qint32 count(const QString& sql)
 {
-    return QStringLiteral("SELECT ") + QStringLiteral(" Usuarios.nIdUsuario AS [ID], Usuarios.sUsuario AS [Usuario],")
-           + QStringLiteral(" Usuarios.bClave AS [Clave], Usuarios.nIdSucursal AS [Sucursal], ")
-           + QStringLiteral(" UsuariosGrupos.sUsuarioGrupo AS [Grupo],")
-           + QStringLiteral(" Usuarios.bAccesoInterSuc AS [InterSuc], Usuarios.bAccesoInterUsr AS [InterUsr] ")
-           + QStringLiteral(" FROM Usuarios ")
-           + QStringLiteral(" LEFT JOIN UsuariosGrupos ON Usuarios.nIdUsuarioGrupo = UsuariosGrupos.nIdUsuarioGrupo ")
-           + QStringLiteral(" WHERE sUsuario<>'Admin' AND bActivo=true");
-}
-
-QString groupsSql()
-{
-    return QStringLiteral("SELECT nIdUsuarioGrupo AS [IdGrupo], sUsuarioGrupo AS [Grupo] ")
-           + QStringLiteral(" FROM UsuariosGrupos") + QStringLiteral(" WHERE sUsuarioGrupo<>'Master'");
-}
-
-qint32 count(const QString& sql, const QVector<QVariant>& parameters)
-{
-    return vbText(BoundQuery::FirstValue(sql, parameters)).toInt();
+    const AdoRows rows = G::Ado().GetRows(sql);
+    return rows.isEmpty() || rows.first().isEmpty() ? 0 : vbText(rows.first().first()).toInt();
 }
 
 } // namespace
@@ -54,24 +39,20 @@ Seguridad::Seguridad(QWidget* parent) : ListScreen(parent), m_ui(std::make_uniqu
 {
     setObjectName(QStringLiteral("Seguridad"));
     m_ui->setupUi(this);
-    TabGral = m_ui->TabGral;
-    gdUsuarios = m_ui->gdUsuarios;
-    gdGrupos = m_ui->gdGrupos;
-    Tree = m_ui->Tree;
     DeclareGridBar(m_ui->ImgGd1_NR, 0, CGridBar::AllImages(), m_ui->lGd_0);
-    DeclareGrid({gdUsuarios, QStringLiteral("ncknskk"), QStringLiteral("5,25,10,10,30,10,10"), nullptr, true, false});
-    ListGrid groups{gdGrupos, QStringLiteral("nt"), QStringLiteral("0,75"), nullptr, true, false};
-    DeclareExtraGrid({groups, m_ui->ImgGd_NR, 0, CGridBar::AllImages(), m_ui->lGd_1, groupsSql,
+    DeclareGrid({m_ui->gdUsuarios, QStringLiteral("ncknskk"), QStringLiteral("5,25,10,10,30,10,10"), nullptr, true, false});
+    ListGrid groups{m_ui->gdGrupos, QStringLiteral("nt"), QStringLiteral("0,75"), nullptr, true, false};
+    DeclareExtraGrid({groups, m_ui->ImgGd_NR, 0, CGridBar::AllImages(), m_ui->lGd_1, ConfiguracionSql::Grupos,
                       QStringLiteral("Seguridad")});
-    m_accesos = new ArbolAccesos(Tree, this);
-    connect(TabGral, &QTabWidget::currentChanged, this, [this]() { TabGral_GotFocus(); });
+    m_accesos = new ArbolAccesos(m_ui->Tree, this);
+    connect(m_ui->TabGral, &QTabWidget::currentChanged, this, [this]() { TabGral_GotFocus(); });
 }
 
 Seguridad::~Seguridad() = default;
 
 ListScreen::ListQuery Seguridad::BuildList()
 {
-    return {usersSql(), QStringLiteral("sUsuario<>'Admin' AND bActivo=true"), QString()};
+    return {ConfiguracionSql::Usuarios(), ConfiguracionSql::UsuariosWhere(), QString()};
 }
 
 void Seguridad::ListLoaded()
@@ -95,14 +76,12 @@ void Seguridad::SetupGrids()
     users->setColsDisabled(QStringLiteral(" 1"));
     users->setReturnIsTab(false);
     const QString group = vbText(G::Ado().GetValue(QStringLiteral("UsuariosGrupos"),
-                                                   QStringLiteral("nIdUsuarioGrupo=") + QString::number(G::gnIdUsuarioGrupo),
+                                                   ConfiguracionSql::GrupoCondicion(G::gnIdUsuarioGrupo),
                                                    QStringLiteral("sUsuarioGrupo")));
     // The list's first entry is the fixed column's.
     users->setDefaultDataForLastLine(QStringLiteral(",,,No,") + QString::number(G::gnIdSucursal) + QLatin1Char(',') + group
                                      + QStringLiteral(",No"));
-    connect(users, &CGrid::evtRecInsert, this, &Seguridad::gd_Usuarios_evtRecInsert);
-    connect(users, &CGrid::evtRecEdit, this, &Seguridad::gd_Usuarios_evtRecEdit);
-    connect(users, &CGrid::evtRecDelete, this, &Seguridad::gd_Usuarios_evtRecDelete);
+    setupUsersWriter();
     connect(users, &CGrid::evtCkClick, this, &Seguridad::gd_Usuarios_evtCkClick);
     connect(users, &CGrid::evtComboDropDown, this, &Seguridad::gd_Usuarios_evtComboDropDown);
 
@@ -111,9 +90,7 @@ void Seguridad::SetupGrids()
     groups->setColsMaxLength(QStringLiteral("20,0"));
     groups->setColsRequired(QStringLiteral("2"));
     groups->setReturnIsTab(false);
-    connect(groups, &CGrid::evtRecInsert, this, &Seguridad::gd_Grupos_evtRecInsert);
-    connect(groups, &CGrid::evtRecEdit, this, &Seguridad::gd_Grupos_evtRecEdit);
-    connect(groups, &CGrid::evtRecDelete, this, &Seguridad::gd_Grupos_evtRecDelete);
+    setupGroupsWriter();
     users->SendData_Db_To_Grid();
     groups->SendData_Db_To_Grid();
 }
@@ -132,10 +109,10 @@ QString Seguridad::PrintTitle() const
 
 void Seguridad::TabGral_GotFocus()
 {
-    switch (TabGral->currentIndex()) {
+    switch (m_ui->TabGral->currentIndex()) {
     case 0: gd_Usuarios()->Focus(true); break;
     case 1: gd_Grupos()->Focus(true); break;
-    default: Tree->setFocus(); break;
+    default: m_ui->Tree->setFocus(); break;
     }
 }
 
@@ -147,9 +124,9 @@ void Seguridad::Frm_evtKeyEscape()
 // Return on the rights tree toggles its node; the frame sees the key first.
 void Seguridad::Form_KeyDown(qint16& KeyCode, qint16&)
 {
-    if (KeyCode == 13 && Tree->hasFocus()) {
+    if (KeyCode == 13 && m_ui->Tree->hasFocus()) {
         KeyCode = 0;
-        m_accesos->Alterna(Tree->currentItem());
+        m_accesos->Alterna(m_ui->Tree->currentItem());
     }
 }
 
@@ -161,86 +138,69 @@ bool Seguridad::userNameAllowed(const QString& sName, qint32 nOwnId)
         G::Msg(G::msg_Info, QStringLiteral("Este nombre de usuario(Admin) es usado internamente y no se puede utilizar."));
         return false;
     }
-    if (count(QStringLiteral("SELECT COUNT(*) FROM Usuarios WHERE sUsuario = ? AND nIdUsuario <> ?"), {sName, nOwnId}) > 0) {
+    if (count(ConfiguracionSql::UsuariosConNombre(sName, nOwnId)) > 0) {
         G::Msg(G::msg_Info, kDuplicate);
         return false;
     }
     return true;
 }
 
-void Seguridad::gd_Usuarios_evtRecInsert(qint32 nRow, bool& RV_bSuccess)
+bool Seguridad::userRowAllowed(qint32 nRow)
 {
-    try {
-        CGrid* users = gd_Usuarios();
-        const QString name = users->CellText(nRow, 2);
-        if (name.trimmed().isEmpty()) {
-            G::Msg(G::msg_Info, QStringLiteral("El campo no puede estar vacio!"));
-            users->Focus(true);
-            return;
-        }
-        if (!userNameAllowed(name, 0))
-            return;
-        const QString box = QString::number(vbText(G::Ado().GetValue(QStringLiteral("TipoCaja")))
-                                                .toInt());
-        TransactionScope scope(G::Ado());
-        const qint32 nId = users->SendData_GridRow_To_Db(
-            QStringLiteral("Usuarios"), QString(),
-            QStringLiteral("bActivo,nCajaPara_Facturas,nCajaPara_PagosClientes,nCajaPara_EntradasCaja,nCajaPara_SalidasCaja"),
-            QStringLiteral("true,") + box + QLatin1Char(',') + box + QLatin1Char(',') + box + QLatin1Char(',') + box);
-        if (nId <= 0)
-            return;
-        scope.Commit();
-        users->setnId(rp_Current, nId);
-        RV_bSuccess = true;
-    } catch (const Q4Error&) {
-        G::ErrorLog(Where("gd_Usuarios_evtRecInsert"));
+    const QString name = gd_Usuarios()->CellText(nRow, 2);
+    if (name.trimmed().isEmpty()) {
+        G::Msg(G::msg_Info, QStringLiteral("El campo no puede estar vacio!"));
+        gd_Usuarios()->Focus(true);
+        return false;
     }
+    return userNameAllowed(name, 0);
 }
 
-void Seguridad::gd_Usuarios_evtRecEdit(qint32 nRow, qint32 nCol, bool& RV_bSuccess)
+// The password column is the check box's own (gd_Usuarios_evtCkClick). A
+// name edited to one that exists (its own included) is dropped.
+bool Seguridad::userEditAllowed(qint32 nRow, qint32 nId, qint32 nCol)
 {
-    try {
-        if (nCol == 3)
-            return;
-        CGrid* users = gd_Usuarios();
-        const qint32 nId = users->nId();
-        const QString name = users->CellText(nRow, 2);
-        const QString stored =
-            vbText(BoundQuery::FirstValue(QStringLiteral("SELECT sUsuario FROM Usuarios WHERE nIdUsuario = ?"), {nId}));
-        // A name edited to one that exists (its own included) is dropped.
-        const bool renamed = nCol == 2 || name != stored;
-        if (renamed
-            && (name.trimmed().isEmpty() || name == QLatin1String("Admin")
-                || count(QStringLiteral("SELECT COUNT(*) FROM Usuarios WHERE sUsuario = ?"), {name}) > 0)) {
-            users->SendData_Db_To_Grid();
-            return;
-        }
-        TransactionScope scope(G::Ado());
-        if (users->SendData_GridRow_To_Db(QStringLiteral("Usuarios"), QStringLiteral("nIdUsuario = ") + QString::number(nId))
-            < 0)
-            return;
-        scope.Commit();
-        RV_bSuccess = true;
-    } catch (const Q4Error&) {
-        G::ErrorLog(Where("gd_Usuarios_evtRecEdit"));
-    }
-}
-
-void Seguridad::gd_Usuarios_evtRecDelete(qint32, bool& RV_bSuccess)
-{
-    try {
-        if (!G::Msg(G::msg_Confirm).toBool())
-            return;
-        CGrid* users = gd_Usuarios();
-        TransactionScope scope(G::Ado());
-        G::Ado().RecUpdate(QStringLiteral("Usuarios"), QStringLiteral("bActivo"), QStringLiteral("false"),
-                           QStringLiteral("nIdUsuario=") + QString::number(users->nId()));
-        scope.Commit();
+    if (nCol == 3)
+        return false;
+    CGrid* users = gd_Usuarios();
+    const QString name = users->CellText(nRow, 2);
+    const QString stored = vbText(G::Ado().GetValue(QStringLiteral("Usuarios"), ConfiguracionSql::UsuarioCondicion(nId),
+                                                    QStringLiteral("sUsuario")));
+    const bool renamed = nCol == 2 || name != stored;
+    if (renamed
+        && (name.trimmed().isEmpty() || name == QLatin1String("Admin")
+            || count(ConfiguracionSql::UsuariosConNombre(name, 0)) > 0)) {
         users->SendData_Db_To_Grid();
-        RV_bSuccess = true;
-    } catch (const Q4Error&) {
-        G::ErrorLog(Where("gd_Usuarios_evtRecDelete"));
+        return false;
     }
+    return true;
+}
+
+// A new user starts active, with the first cash box for every kind of
+// entry; a deleted one is made inactive, under its lock.
+void Seguridad::setupUsersWriter()
+{
+    CGrid* users = gd_Usuarios();
+    auto* writer = new GridRowWriter(users, {QStringLiteral("Usuarios"), QStringLiteral("nIdUsuario"), QString(), {},
+                                             QString()},
+                                     this);
+    writer->onInsert.check = [this](qint32 nRow, qint32) { return userRowAllowed(nRow); };
+    writer->NewRowValues = [](qint32, QString& sFlds, QString& sVals) {
+        const QString box = QString::number(vbText(G::Ado().GetValue(QStringLiteral("TipoCaja"))).toInt());
+        sFlds = QStringLiteral("bActivo,nCajaPara_Facturas,nCajaPara_PagosClientes,nCajaPara_EntradasCaja,"
+                               "nCajaPara_SalidasCaja");
+        sVals = QStringLiteral("true,") + box + QLatin1Char(',') + box + QLatin1Char(',') + box + QLatin1Char(',') + box;
+    };
+    writer->onEdit.check = [this, writer](qint32 nRow, qint32 nId) {
+        return userEditAllowed(nRow, nId, writer->Column());
+    };
+    writer->onDelete.check = [](qint32, qint32) { return G::Msg(G::msg_Confirm).toBool(); };
+    writer->onDelete.write = [](CAdo& ado, qint32, qint32 nId) {
+        ado.RecUpdate(QStringLiteral("Usuarios"), QStringLiteral("bActivo"), QStringLiteral("false"),
+                      ConfiguracionSql::UsuarioCondicion(nId));
+        return GridRowWriter::Result::Written();
+    };
+    writer->onDelete.after = [users](qint32, qint32) { users->SendData_Db_To_Grid(); };
 }
 
 void Seguridad::gd_Usuarios_evtCkClick(qint32 nRow, qint32 nCol, bool bChecked)
@@ -250,7 +210,7 @@ void Seguridad::gd_Usuarios_evtCkClick(qint32 nRow, qint32 nCol, bool bChecked)
     if (nCol != 3 || nId <= 0)
         return;
     CAdo& ado = G::Ado();
-    const QString where = QStringLiteral("nIdUsuario=") + QString::number(nId);
+    const QString where = ConfiguracionSql::UsuarioCondicion(nId);
     if (bChecked) {
         Seguridad_Clave dialog(nId, this);
         dialog.exec();
@@ -271,53 +231,89 @@ void Seguridad::gd_Usuarios_evtCkClick(qint32 nRow, qint32 nCol, bool bChecked)
 
 void Seguridad::gd_Usuarios_evtComboDropDown(qint32 nCol)
 {
-    gd_Usuarios()->Combo_FillControl(nCol == 2 ? QStringLiteral("SELECT DISTINCT sEmpleado FROM Empleados")
-                                               : QStringLiteral("SELECT DISTINCT sUsuarioGrupo FROM UsuariosGrupos"),
+    gd_Usuarios()->Combo_FillControl(nCol == 2 ? ConfiguracionSql::NombresEmpleados() : ConfiguracionSql::NombresGrupos(),
                                      true);
 }
 
 bool Seguridad::groupNameTaken(const QString& sName, qint32 nOwnId)
 {
-    if (count(QStringLiteral("SELECT COUNT(*) FROM UsuariosGrupos WHERE sUsuarioGrupo = ? AND nIdUsuarioGrupo <> ?"),
-              {sName, nOwnId})
-        == 0)
+    if (count(ConfiguracionSql::GruposConNombre(sName, nOwnId)) == 0)
         return false;
     G::Msg(G::msg_Info, kDuplicate);
     return true;
 }
 
-void Seguridad::gd_Grupos_evtRecInsert(qint32 nRow, bool& RV_bSuccess)
+// A new group gets every access denied; a deleted one goes with its
+// accesses. Both under a progress line, the rights tree shown again after.
+void Seguridad::setupGroupsWriter()
 {
-    try {
-        CGrid* groups = gd_Grupos();
-        if (groupNameTaken(groups->CellText(nRow, 2), 0)) {
-            groups->RowRemove(groups->Row());
-            return;
-        }
-        CAdo& ado = G::Ado();
-        TransactionScope scope(ado);
-        const qint32 nId = groups->SendData_GridRow_To_Db(QStringLiteral("UsuariosGrupos"));
-        if (nId <= 0)
-            return;
-        frm()->Sb_ProgressValue(25, G::Ado().Translate(QStringLiteral("Agregando Grupo...")));
+    CGrid* groups = gd_Grupos();
+    auto* writer = new GridRowWriter(groups, {QStringLiteral("UsuariosGrupos"), QStringLiteral("nIdUsuarioGrupo"),
+                                              QString(), {}, QString()},
+                                     this);
+    writer->onInsert.check = [this, groups](qint32 nRow, qint32) {
+        if (!groupNameTaken(groups->CellText(nRow, 2), 0))
+            return true;
+        groups->RowRemove(groups->Row());
+        return false;
+    };
+    writer->onInsert.extra = [this](CAdo& ado, qint32, qint32 nId) {
+        frm()->Sb_ProgressValue(25, ado.Translate(QStringLiteral("Agregando Grupo...")));
         AgregaGrupo(nId);
-        scope.Commit();
-        groups->setnId(rp_Current, nId);
+        return GridRowWriter::Result::Written();
+    };
+    writer->onInsert.after = [this](qint32, qint32) {
         frm()->Sb_ProgressValue(50);
         m_accesos->CargaAccesos();
         frm()->Sb_ProgressValue(100);
-        RV_bSuccess = true;
         frm()->Sb_PanelClear();
-    } catch (const Q4Error&) {
-        G::ErrorLog(Where("gd_Grupos_evtRecInsert"));
+    };
+    writer->onEdit.check = [this, groups](qint32 nRow, qint32 nId) {
+        if (!groupNameTaken(groups->CellText(nRow, 2), nId))
+            return true;
+        groups->SendData_Db_To_Grid();
+        return false;
+    };
+    writer->onEdit.after = [this](qint32, qint32) { m_accesos->CargaAccesos(); };
+    writer->onDelete.check = [this](qint32, qint32 nId) { return groupDeleteAllowed(nId); };
+    writer->onDelete.extra = [this](CAdo& ado, qint32, qint32 nId) {
+        frm()->Sb_ProgressValue(25, ado.Translate(QStringLiteral("Eliminando Grupo...")));
+        BorraAccesos(nId);
+        return GridRowWriter::Result::Written();
+    };
+    writer->onDelete.after = [this, groups](qint32, qint32) {
+        frm()->Sb_ProgressValue(50);
+        groups->SendData_Db_To_Grid();
+        frm()->Sb_ProgressValue(75);
+        m_accesos->CargaAccesos();
+        frm()->Sb_ProgressValue(100);
+        frm()->Sb_PanelClear();
+    };
+}
+
+// The first group and a group with users stay.
+bool Seguridad::groupDeleteAllowed(qint32 nId)
+{
+    if (!G::Msg(G::msg_Confirm).toBool())
+        return false;
+    if (nId == 1) {
+        G::Msg(G::msg_Info, QStringLiteral("Este grupo no se puede eliminar!"));
+        gd_Grupos()->Focus(true);
+        return false;
     }
+    if (G::Ado().GetCount(QStringLiteral("Usuarios"), ConfiguracionSql::UsuariosDelGrupo(nId)) > 0) {
+        G::Msg(G::msg_Info, QStringLiteral("Este grupo no se puede eliminar porque existen usuarios pertenecientes a él!"));
+        gd_Grupos()->Focus(true);
+        return false;
+    }
+    return true;
 }
 
 // One denied right per access for a new group.
 void Seguridad::AgregaGrupo(qint32 nIdGrupo)
 {
     CAdo& ado = G::Ado();
-    const AdoRows accesses = ado.GetRows(QStringLiteral("SELECT nIdAcceso FROM Accesos "));
+    const AdoRows accesses = ado.GetRows(ConfiguracionSql::Accesos());
     const int n = accesses.isEmpty() ? 0 : int(accesses.first().size());
     for (int i = 0; i < n; ++i) {
         const qint32 nId = ado.RecInsert(QStringLiteral("AccesosGrupos"), QStringLiteral("nIdUsuarioGrupo,nIdAcceso,bAcceso"),
@@ -328,64 +324,7 @@ void Seguridad::AgregaGrupo(qint32 nIdGrupo)
     }
 }
 
-void Seguridad::gd_Grupos_evtRecEdit(qint32 nRow, qint32, bool& RV_bSuccess)
-{
-    try {
-        CGrid* groups = gd_Grupos();
-        const qint32 nId = groups->nId();
-        if (groupNameTaken(groups->CellText(nRow, 2), nId)) {
-            groups->SendData_Db_To_Grid();
-            return;
-        }
-        TransactionScope scope(G::Ado());
-        if (groups->SendData_GridRow_To_Db(QStringLiteral("UsuariosGrupos"),
-                                           QStringLiteral("nIdUsuarioGrupo = ") + QString::number(nId))
-            < 0)
-            return;
-        scope.Commit();
-        m_accesos->CargaAccesos();
-        RV_bSuccess = true;
-    } catch (const Q4Error&) {
-        G::ErrorLog(Where("gd_Grupos_evtRecEdit"));
-    }
-}
-
-void Seguridad::gd_Grupos_evtRecDelete(qint32, bool& RV_bSuccess)
-{
-    try {
-        if (!G::Msg(G::msg_Confirm).toBool())
-            return;
-        CGrid* groups = gd_Grupos();
-        const qint32 nId = groups->nId();
-        if (nId == 1) {
-            G::Msg(G::msg_Info, QStringLiteral("Este grupo no se puede eliminar!"));
-            groups->Focus(true);
-            return;
-        }
-        CAdo& ado = G::Ado();
-        if (ado.GetCount(QStringLiteral("Usuarios"), QStringLiteral("nIdUsuarioGrupo=") + QString::number(nId)) > 0) {
-            G::Msg(G::msg_Info, QStringLiteral("Este grupo no se puede eliminar porque existen usuarios pertenecientes a él!"));
-            groups->Focus(true);
-            return;
-        }
-        TransactionScope scope(ado);
-        ado.RecDelete(QStringLiteral("UsuariosGrupos"), QStringLiteral("nIdUsuarioGrupo=") + QString::number(nId));
-        frm()->Sb_ProgressValue(25, ado.Translate(QStringLiteral("Eliminando Grupo...")));
-        BorraAccesos(nId);
-        scope.Commit();
-        frm()->Sb_ProgressValue(50);
-        groups->SendData_Db_To_Grid();
-        frm()->Sb_ProgressValue(75);
-        m_accesos->CargaAccesos();
-        frm()->Sb_ProgressValue(100);
-        RV_bSuccess = true;
-        frm()->Sb_PanelClear();
-    } catch (const Q4Error&) {
-        G::ErrorLog(Where("gd_Grupos_evtRecDelete"));
-    }
-}
-
 void Seguridad::BorraAccesos(qint32 nIdGrupo)
 {
-    G::Ado().RecDelete(QStringLiteral("AccesosGrupos"), QStringLiteral("nIdUsuarioGrupo=") + QString::number(nIdGrupo));
+    G::Ado().RecDelete(QStringLiteral("AccesosGrupos"), ConfiguracionSql::GrupoCondicion(nIdGrupo));
 }

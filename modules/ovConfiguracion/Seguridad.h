@@ -5,9 +5,7 @@
 #include <memory>
 
 class ArbolAccesos;
-class FlexGrid;
-class QTabWidget;
-class QTreeWidget;
+class GridRowWriter;
 
 namespace Ui {
 class Seguridad;
@@ -15,8 +13,9 @@ class Seguridad;
 
 // Users, groups and the groups' access rights, on three pages. Both grids
 // are edited in place: each finished row, change or deletion is written at
-// once, one transaction per user action. Users and groups are never
-// removed but made inactive; "Admin" and the Master group are never listed.
+// once, one transaction per user action (a user's deactivation and a
+// group's deletion under the record's lock). Users are never removed but
+// made inactive; "Admin" and the Master group are never listed.
 class Seguridad : public ListScreen
 {
     Q_OBJECT
@@ -24,11 +23,6 @@ class Seguridad : public ListScreen
 public:
     explicit Seguridad(QWidget* parent = nullptr);
     ~Seguridad() override;
-
-    QTabWidget* TabGral = nullptr;
-    FlexGrid* gdUsuarios = nullptr;
-    FlexGrid* gdGrupos = nullptr;
-    QTreeWidget* Tree = nullptr;
 
     CGrid* gd_Usuarios() const { return gd; }
     CGrid* gd_Grupos() const { return ExtraGrid(0); }
@@ -47,16 +41,15 @@ private:
     void SetupGrids();
     void TabGral_GotFocus();
     // Users.
-    void gd_Usuarios_evtRecInsert(qint32 nRow, bool& RV_bSuccess);
-    void gd_Usuarios_evtRecEdit(qint32 nRow, qint32 nCol, bool& RV_bSuccess);
-    void gd_Usuarios_evtRecDelete(qint32 nRow, bool& RV_bSuccess);
+    void setupUsersWriter();
+    bool userRowAllowed(qint32 nRow);
+    bool userEditAllowed(qint32 nRow, qint32 nId, qint32 nCol);
     void gd_Usuarios_evtCkClick(qint32 nRow, qint32 nCol, bool bChecked);
     void gd_Usuarios_evtComboDropDown(qint32 nCol);
     bool userNameAllowed(const QString& sName, qint32 nOwnId);
     // Groups.
-    void gd_Grupos_evtRecInsert(qint32 nRow, bool& RV_bSuccess);
-    void gd_Grupos_evtRecEdit(qint32 nRow, qint32 nCol, bool& RV_bSuccess);
-    void gd_Grupos_evtRecDelete(qint32 nRow, bool& RV_bSuccess);
+    void setupGroupsWriter();
+    bool groupDeleteAllowed(qint32 nId);
     void AgregaGrupo(qint32 nIdGrupo);
     void BorraAccesos(qint32 nIdGrupo);
     bool groupNameTaken(const QString& sName, qint32 nOwnId);

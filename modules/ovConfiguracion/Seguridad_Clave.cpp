@@ -18,8 +18,6 @@ Seguridad_Clave::Seguridad_Clave(qint32 nIdUsuario, QWidget* parent)
     m_ui->setupUi(this);
     setObjectName(QStringLiteral("Seguridad_Clave"));
     setupSmallFrame(m_ui->lblTitle, m_ui->TitleBarClose_NA, {m_ui->Aceptar_BT});
-    txtClave_TX = m_ui->txtClave_TX;
-    txtNuevaClave_TX = m_ui->txtNuevaClave_TX;
     m_ui->Usuario->setText(QString::number(nIdUsuario));
     connect(frm(), &Frm::evtButtonPressed, this, [this](QString& name) {
         if (name == QLatin1String("Aceptar_BT"))
@@ -35,12 +33,12 @@ void Seguridad_Clave::Form_Load()
     // A first password needs no current one.
     const bool hasPassword = !storedPassword().isEmpty();
     m_ui->lblClave->setVisible(hasPassword);
-    txtClave_TX->setVisible(hasPassword);
+    m_ui->txtClave_TX->setVisible(hasPassword);
 }
 
 void Seguridad_Clave::Form_Activate()
 {
-    (txtClave_TX->isVisibleTo(this) ? txtClave_TX : txtNuevaClave_TX)->setFocus();
+    (m_ui->txtClave_TX->isVisibleTo(this) ? m_ui->txtClave_TX : m_ui->txtNuevaClave_TX)->setFocus();
 }
 
 QString Seguridad_Clave::storedPassword() const
@@ -52,28 +50,28 @@ QString Seguridad_Clave::storedPassword() const
 bool Seguridad_Clave::ComprobarClave()
 {
     const QString stored = storedPassword();
-    return stored.isEmpty() || PasswordHash::verify(stored, txtClave_TX->text());
+    return stored.isEmpty() || PasswordHash::verify(stored, m_ui->txtClave_TX->text());
 }
 
 bool Seguridad_Clave::Aceptar()
 {
     if (!ComprobarClave()) {
         G::Msg(G::msg_Error, QStringLiteral("La contraseña no es la correcta."));
-        txtClave_TX->setFocus();
+        m_ui->txtClave_TX->setFocus();
         return false;
     }
-    const QString nueva = txtNuevaClave_TX->text();
+    const QString nueva = m_ui->txtNuevaClave_TX->text();
     if (nueva.trimmed().isEmpty()) {
         G::Msg(G::msg_Error, QStringLiteral("No puede ingresar una clave vacía!"));
-        txtNuevaClave_TX->setFocus();
+        m_ui->txtNuevaClave_TX->setFocus();
         return false;
     }
     TransactionScope scope(G::Ado());
     BoundQuery::Execute(QStringLiteral("UPDATE Usuarios SET sClave = ?, bClave = ? WHERE nIdUsuario = ?"),
                         {PasswordHash::hash(nueva), true, m_nIdUsuario});
     scope.Commit();
-    txtClave_TX->clear();
-    txtNuevaClave_TX->clear();
+    m_ui->txtClave_TX->clear();
+    m_ui->txtNuevaClave_TX->clear();
     accept();
     return true;
 }

@@ -4,7 +4,6 @@
 
 #include <memory>
 
-class QLineEdit;
 
 namespace Ui {
 class Seguridad_Clave;
@@ -20,9 +19,6 @@ class Seguridad_Clave : public SmallDialog
 public:
     explicit Seguridad_Clave(qint32 nIdUsuario, QWidget* parent = nullptr);
     ~Seguridad_Clave() override;
-
-    QLineEdit* txtClave_TX = nullptr;
-    QLineEdit* txtNuevaClave_TX = nullptr;
 
     // The accept button: True when the new password was stored (the dialog
     // then closes); else the user was told why and the dialog stays.

@@ -7,11 +7,9 @@
 
 #include "CGrid.h"
 #include "CGridBar.h"
-#include "FlexGrid.h"
 
 #include "CAdo.h"
 #include "Q4Error.h"
-#include "TransactionScope.h"
 
 #include <QLabel>
 
@@ -19,16 +17,14 @@ Tipo::Tipo(QWidget* parent) : ListScreen(parent), m_ui(std::make_unique<Ui::Tipo
 {
     setObjectName(QStringLiteral("Tipo"));
     m_ui->setupUi(this);
-    grid = m_ui->grid;
-    lGd = m_ui->lGd;
-    DeclareGridBar(m_ui->FrBotoneraGrid, 0, CGridBar::AllImages(), lGd);
+    DeclareGridBar(m_ui->FrBotoneraGrid, 0, CGridBar::AllImages(), m_ui->lGd);
     m_ui->FrBotoneraGrid->insertSpacing(int(CGridBar::AllImages().size()), 12);
     try {
-        m_tabla = TipoTablas::Configuracion(G::nTipoTabla, G::EsMaster(false));
+        m_tabla = ConfiguracionSql::Tipo(G::nTipoTabla, G::EsMaster(false));
     } catch (const Q4Error&) {
         G::ErrorLog(QStringLiteral("Tipo::ConfigurarTipo"));
     }
-    DeclareGrid({grid, m_tabla.sColsCtlType, m_tabla.sColsWidthPercent, nullptr, true, true});
+    DeclareGrid({m_ui->grid, m_tabla.sColsCtlType, m_tabla.sColsWidthPercent, nullptr, true, true});
 }
 
 Tipo::~Tipo() = default;
@@ -36,9 +32,7 @@ Tipo::~Tipo() = default;
 void Tipo::ListLoaded()
 {
     gd->setEditableCells(true);
-    connect(gd, &CGrid::evtRecInsert, this, &Tipo::gd_evtRecInsert);
-    connect(gd, &CGrid::evtRecEdit, this, &Tipo::gd_evtRecEdit);
-    connect(gd, &CGrid::evtRecDelete, this, &Tipo::gd_evtRecDelete);
+    m_writer = new GridRowWriter(gd, rows(), this);
     connect(gd, &CGrid::evtComboDropDown, this, &Tipo::gd_evtComboDropDown);
     connect(gd, &CGrid::evtColsHelp, this, &Tipo::gd_evtColsHelp);
     applyLayout();
@@ -47,7 +41,7 @@ void Tipo::ListLoaded()
 void Tipo::ConfigurarTipo()
 {
     try {
-        m_tabla = TipoTablas::Configuracion(G::nTipoTabla, G::EsMaster(false));
+        m_tabla = ConfiguracionSql::Tipo(G::nTipoTabla, G::EsMaster(false));
         if (!gd)
             return;
         applyLayout();
@@ -57,8 +51,14 @@ void Tipo::ConfigurarTipo()
     }
 }
 
+GridRowWriter::Rows Tipo::rows() const
+{
+    return {m_tabla.sTabla, m_tabla.sClave, QString(), {}, QString()};
+}
+
 void Tipo::applyLayout()
 {
+    m_writer->SetRows(rows());
     gd->setColsRequired(m_tabla.sColsRequired);
     gd->setColsCtlType(m_tabla.sColsCtlType);
     gd->setColsWidthPercent(m_tabla.sColsWidthPercent);
@@ -94,34 +94,6 @@ void Tipo::LaterActivation()
 void Tipo::Frm_evtKeyEscape()
 {
     frm()->FormUnload(false);
-}
-
-void Tipo::gd_evtRecInsert(qint32, bool& RV_bSuccess)
-{
-    TransactionScope scope(G::Ado());
-    const qint32 nId = gd->SendData_GridRow_To_Db(m_tabla.sTabla);
-    if (nId <= 0)
-        return;
-    scope.Commit();
-    gd->setnId(rp_Current, nId);
-    RV_bSuccess = true;
-}
-
-void Tipo::gd_evtRecEdit(qint32, qint32, bool& RV_bSuccess)
-{
-    TransactionScope scope(G::Ado());
-    if (gd->SendData_GridRow_To_Db(m_tabla.sTabla, m_tabla.sClave + QStringLiteral("=") + QString::number(gd->nId())) < 0)
-        return;
-    scope.Commit();
-    RV_bSuccess = true;
-}
-
-void Tipo::gd_evtRecDelete(qint32, bool& RV_bSuccess)
-{
-    TransactionScope scope(G::Ado());
-    G::Ado().RecDelete(m_tabla.sTabla, m_tabla.sClave + QStringLiteral(" = ") + QString::number(gd->nId()), false);
-    scope.Commit();
-    RV_bSuccess = true;
 }
 
 void Tipo::gd_evtComboDropDown(qint32)

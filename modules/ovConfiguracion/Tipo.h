@@ -1,12 +1,10 @@
 #pragma once
 
+#include "GridRowWriter.h"
 #include "ListScreen.h"
-#include "TipoTablas.h"
+#include "ConfiguracionSql.h"
 
 #include <memory>
-
-class FlexGrid;
-class QLabel;
 
 namespace Ui {
 class Tipo;
@@ -14,7 +12,7 @@ class Tipo;
 
 // The type tables editor: one editable grid over the type table that
 // G::nTipoTabla names. A finished row is written at once; a deleted row is
-// deleted at once.
+// deleted at once, under its lock.
 class Tipo : public ListScreen
 {
     Q_OBJECT
@@ -22,9 +20,6 @@ class Tipo : public ListScreen
 public:
     explicit Tipo(QWidget* parent = nullptr);
     ~Tipo() override;
-
-    FlexGrid* grid = nullptr;
-    QLabel* lGd = nullptr;
 
     // Takes the layout of the table G::nTipoTabla names now; an editor
     // already shown lists that table at once.
@@ -42,12 +37,11 @@ protected:
 private:
     void applyLayout();
     void reload();
-    void gd_evtRecInsert(qint32 nRow, bool& RV_bSuccess);
-    void gd_evtRecEdit(qint32 nRow, qint32 nCol, bool& RV_bSuccess);
-    void gd_evtRecDelete(qint32 nRow, bool& RV_bSuccess);
+    GridRowWriter::Rows rows() const;
     void gd_evtComboDropDown(qint32 nCol);
     void gd_evtColsHelp(qint32 nCol, QString& sHelp, bool& RV_bSuccess);
 
     std::unique_ptr<Ui::Tipo> m_ui;
     TipoTabla m_tabla;
+    GridRowWriter* m_writer = nullptr;
 };

@@ -1,7 +1,8 @@
 #include "Tipo_CajasUsuarios.h"
 #include "ui_Tipo_CajasUsuarios.h"
 
-#include "BoundQuery.h"
+#include "ConfiguracionSql.h"
+
 #include "G.h"
 
 #include "CAdo.h"
@@ -14,31 +15,21 @@
 #include <QLineEdit>
 #include <QListWidget>
 
-namespace {
-
-const QString kBoxesSql = QStringLiteral(
-    "SELECT nIdUsuario,nCajaPara_Facturas,nCajaPara_PagosClientes,nCajaPara_EntradasCaja,nCajaPara_SalidasCaja");
-
-} // namespace
-
 Tipo_CajasUsuarios::Tipo_CajasUsuarios(QWidget* parent)
     : CardScreen(parent), m_ui(std::make_unique<Ui::Tipo_CajasUsuarios>())
 {
     setObjectName(QStringLiteral("Tipo_CajasUsuarios"));
     m_ui->setupUi(this);
-    cboUsuarios_TX = m_ui->cboUsuarios_TX;
-    lstTipoCaja_TX = m_ui->lstTipoCaja_TX;
-    txtApunte = {m_ui->txtApunte0_NU, m_ui->txtApunte1_NU, m_ui->txtApunte2_NU, m_ui->txtApunte3_NU};
     SetupRecord(QStringLiteral("Usuarios"), QStringLiteral("nIdUsuario"), m_ui->lblId);
     SetupTools(m_ui->toolsRow, {{QStringLiteral("Save_NA"), QStringLiteral("Guardar datos"), QLatin1Char('G'),
                                  [this]() { SaveFormValues(); }}});
     m_ui->toolsRow->addStretch(1);
     for (int i = 0; i < 4; ++i) {
-        txtApunte[i]->installEventFilter(this);
-        connect(txtApunte[i], &QLineEdit::textEdited, this, [this, i]() { m_edited[i] = true; });
+        boxes()[i]->installEventFilter(this);
+        connect(boxes()[i], &QLineEdit::textEdited, this, [this, i]() { m_edited[i] = true; });
     }
-    connect(cboUsuarios_TX, qOverload<int>(&QComboBox::activated), this, [this]() { cboUsuarios_TX_Click(); });
-    connect(lstTipoCaja_TX, &QListWidget::itemClicked, this, [this]() { frm()->DataAltered(true); });
+    connect(m_ui->cboUsuarios_TX, qOverload<int>(&QComboBox::activated), this, [this]() { cboUsuarios_TX_Click(); });
+    connect(m_ui->lstTipoCaja_TX, &QListWidget::itemClicked, this, [this]() { frm()->DataAltered(true); });
     connect(frm(), &Frm::evtButtonPressed, this, [this](QString& name) {
         if (name == QLatin1String("Arrastrar_BT"))
             Arrastrar_BT();
@@ -73,30 +64,34 @@ void Tipo_CajasUsuarios::Form_Activate()
     }
 }
 
+std::array<QLineEdit*, 4> Tipo_CajasUsuarios::boxes() const
+{
+    return {m_ui->txtApunte0_NU, m_ui->txtApunte1_NU, m_ui->txtApunte2_NU, m_ui->txtApunte3_NU};
+}
+
 void Tipo_CajasUsuarios::CargaCombos()
 {
     CAdo& ado = G::Ado();
-    const QString branch = QString::number(G::gnIdSucursal);
     try {
-        ado.FillControl2(lstTipoCaja_TX, QStringLiteral("SELECT nIdTipoCaja,sTipoCaja FROM TipoCaja WHERE nIdSucursal=") + branch,
+        ado.FillControl2(m_ui->lstTipoCaja_TX, ConfiguracionSql::CajasDeSucursal(G::gnIdSucursal),
                          QStringLiteral("sTipoCaja"), QStringLiteral("nIdTipoCaja"), false, true, QString(), true);
         // The number to type stands in front of each name.
-        FormControl list(lstTipoCaja_TX);
+        FormControl list(m_ui->lstTipoCaja_TX);
         for (int i = 0; i < list.listCount(); ++i)
-            lstTipoCaja_TX->item(i)->setText(QString::number(list.itemData(i)) + QStringLiteral(" - ") + list.listText(i));
+            m_ui->lstTipoCaja_TX->item(i)->setText(QString::number(list.itemData(i)) + QStringLiteral(" - ") + list.listText(i));
     } catch (const Q4Error&) {
         G::ErrorLog(QStringLiteral("Tipo_CajasUsuarios::CargaCombos"));
     }
     try {
-        ado.FillControl2(cboUsuarios_TX, QStringLiteral("SELECT nIdUsuario,sUsuario FROM Usuarios WHERE nIdSucursal=") + branch,
+        ado.FillControl2(m_ui->cboUsuarios_TX, ConfiguracionSql::UsuariosDeSucursal(G::gnIdSucursal),
                          QStringLiteral("sUsuario"), QStringLiteral("nIdUsuario"), false, false, QString(), true);
     } catch (const Q4Error&) {
         G::ErrorLog(QStringLiteral("Tipo_CajasUsuarios::CargaCombos"));
     }
-    if (cboUsuarios_TX->count() == 0)
+    if (m_ui->cboUsuarios_TX->count() == 0)
         return;
-    cboUsuarios_TX->setCurrentIndex(0);
-    DisplayInForm(qint32(FormControl(cboUsuarios_TX).itemData(0)));
+    m_ui->cboUsuarios_TX->setCurrentIndex(0);
+    DisplayInForm(qint32(FormControl(m_ui->cboUsuarios_TX).itemData(0)));
 }
 
 void Tipo_CajasUsuarios::cboUsuarios_TX_Click()
@@ -106,7 +101,7 @@ void Tipo_CajasUsuarios::cboUsuarios_TX_Click()
     try {
         m_cajaNoExiste = false;
         frm()->Sb_PanelText_Set(1, QString());
-        DisplayInForm(qint32(FormControl(cboUsuarios_TX).itemData(cboUsuarios_TX->currentIndex())));
+        DisplayInForm(qint32(FormControl(m_ui->cboUsuarios_TX).itemData(m_ui->cboUsuarios_TX->currentIndex())));
         frm()->DataAltered(true);
     } catch (const Q4Error&) {
         G::ErrorLog(QStringLiteral("Tipo_CajasUsuarios::cboUsuarios_TX_Click"));
@@ -118,8 +113,7 @@ bool Tipo_CajasUsuarios::DisplayInForm(qint32 nId)
     try {
         setCurrentId(nId);
         m_edited = {};
-        return G::Ado().SendData_Db_To_Frm(this, kBoxesSql + QStringLiteral(" FROM Usuarios WHERE nIdUsuario = ")
-                                                     + QString::number(nId));
+        return G::Ado().SendData_Db_To_Frm(this, ConfiguracionSql::CajasDeUsuario(nId));
     } catch (const Q4Error&) {
         G::ErrorLog(QStringLiteral("Tipo_CajasUsuarios::DisplayInForm"));
         return false;
@@ -129,7 +123,7 @@ bool Tipo_CajasUsuarios::DisplayInForm(qint32 nId)
 void Tipo_CajasUsuarios::CleanFields()
 {
     setCurrentId(0);
-    for (QLineEdit* box : txtApunte)
+    for (QLineEdit* box : boxes())
         box->setText(QStringLiteral("0"));
 }
 
@@ -137,15 +131,15 @@ bool Tipo_CajasUsuarios::boxOfBranch(const QString& sBox) const
 {
     bool ok = false;
     const qint32 nBox = sBox.trimmed().toInt(&ok);
-    return ok
-           && !BoundQuery::FirstValue(QStringLiteral("SELECT sTipoCaja FROM TipoCaja WHERE nIdTipoCaja = ? AND nIdSucursal = ?"),
-                                      {nBox, qint32(G::gnIdSucursal)})
-                   .isNull();
+    if (!ok)
+        return false;
+    const AdoRows rows = G::Ado().GetRows(ConfiguracionSql::CajaDeSucursal(nBox, G::gnIdSucursal));
+    return !rows.isEmpty() && !rows.first().isEmpty();
 }
 
 bool Tipo_CajasUsuarios::CompruebaCaja(int nBox)
 {
-    QLineEdit* box = txtApunte[nBox];
+    QLineEdit* box = boxes()[nBox];
     m_edited[nBox] = false;
     if (box->text().trimmed().isEmpty())
         box->setText(QStringLiteral("0"));
@@ -164,7 +158,7 @@ bool Tipo_CajasUsuarios::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::FocusOut)
         for (int i = 0; i < 4; ++i)
-            if (watched == txtApunte[i] && m_edited[i])
+            if (watched == boxes()[i] && m_edited[i])
                 CompruebaCaja(i);
     return CardScreen::eventFilter(watched, event);
 }
@@ -174,7 +168,7 @@ void Tipo_CajasUsuarios::Arrastrar_BT()
     if (m_cajaNoExiste)
         return;
     for (int i = 1; i < 4; ++i)
-        txtApunte[i]->setText(txtApunte[0]->text());
+        boxes()[i]->setText(boxes()[0]->text());
 }
 
 bool Tipo_CajasUsuarios::SaveFormValues()
@@ -187,7 +181,7 @@ bool Tipo_CajasUsuarios::SaveFormValues()
 // Each of the four boxes is checked here, whatever the last box left said.
 bool Tipo_CajasUsuarios::SaveAllowed()
 {
-    for (QLineEdit* box : txtApunte) {
+    for (QLineEdit* box : boxes()) {
         if (!boxOfBranch(box->text())) {
             G::Msg(G::msg_Info, QStringLiteral("Hay alguna caja no existente."));
             return false;
@@ -198,5 +192,5 @@ bool Tipo_CajasUsuarios::SaveAllowed()
 
 QString Tipo_CajasUsuarios::BindingSql(qint32 nId, bool) const
 {
-    return kBoxesSql + QStringLiteral(" FROM Usuarios WHERE nIdUsuario = ") + QString::number(nId);
+    return ConfiguracionSql::CajasDeUsuario(nId);
 }

@@ -7,9 +7,7 @@
 #include <array>
 #include <memory>
 
-class QComboBox;
 class QLineEdit;
-class QListWidget;
 
 namespace Ui {
 class Tipo_CajasUsuarios;
@@ -25,10 +23,6 @@ class Tipo_CajasUsuarios : public CardScreen
 public:
     explicit Tipo_CajasUsuarios(QWidget* parent = nullptr);
     ~Tipo_CajasUsuarios() override;
-
-    QComboBox* cboUsuarios_TX = nullptr;
-    QListWidget* lstTipoCaja_TX = nullptr;
-    std::array<QLineEdit*, 4> txtApunte{};
 
     bool DisplayInForm(qint32 nId) override;
     void CleanFields() override;
@@ -51,6 +45,8 @@ private:
     void CargaCombos();
     void cboUsuarios_TX_Click();
     bool boxOfBranch(const QString& sBox) const;
+    // The four boxes, txtApunte0_NU to txtApunte3_NU.
+    std::array<QLineEdit*, 4> boxes() const;
 
     std::unique_ptr<Ui::Tipo_CajasUsuarios> m_ui;
     std::array<bool, 4> m_edited{};

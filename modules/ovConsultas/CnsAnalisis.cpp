@@ -4,6 +4,7 @@
 #include "ConsultasInformes.h"
 
 #include "G.h"
+#include "GridRowWriter.h"
 #include "ToolImage.h"
 #include "Viewer.h"
 
@@ -17,7 +18,6 @@
 #include "FlexGrid.h"
 
 #include "CAdo.h"
-#include "CUniversal.h"
 #include "Notice.h"
 #include "Q4Error.h"
 #include "SqlToken.h"
@@ -126,9 +126,8 @@ CnsAnalisis::~CnsAnalisis() = default;
 void CnsAnalisis::buildControls()
 {
     ui->setupUi(this);
-    cboTipoAnalisis_SC = ui->cboTipoAnalisis_SC;
-    cboTipoAnalisis_SC->setEditable(false);
-    cboTipoAnalisis_SC->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    ui->cboTipoAnalisis_SC->setEditable(false);
+    ui->cboTipoAnalisis_SC->setSizeAdjustPolicy(QComboBox::AdjustToContents);
 
     for (PictureBox* box : {static_cast<PictureBox*>(ui->pTaAdd_BI), static_cast<PictureBox*>(ui->pTaDel_BI)}) {
         box->setPicture(ToolIcons::pixmap(box->objectName(), box->minimumSize(), box->devicePixelRatioF()));
@@ -136,14 +135,13 @@ void CnsAnalisis::buildControls()
     }
 
     auto* bar = qobject_cast<QHBoxLayout*>(ui->FrBotoneraGrid->layout());
-    m_gridBar = new CGridBar(ui->FrBotoneraGrid, bar, CGridBar::AllImages());
-    connect(m_gridBar, &CGridBar::evtImageClick, this, [this](qint16 nIndex) { ImgGd_NR_MouseDown(nIndex); });
-    ImgGd_NR = m_gridBar->Images();
-    bar->addStretch();
     lGd = new QLabel(ui->FrBotoneraGrid);
     lGd->setObjectName(QStringLiteral("lGd"));
     // Room for the longest position text from the start, before any is shown.
     lGd->setMinimumWidth(lGd->fontMetrics().horizontalAdvance(QStringLiteral("  L: 0000/0000  P: 0000/0000  ")));
+    ImgGd_NR = DeclareGridBar(0, {bar, 0, CGridBar::AllImages(), lGd, [this]() { printList(); }, QStringLiteral("  "), 20})
+                   ->Images();
+    bar->addStretch();
     bar->addWidget(lGd);
 
     SetupTools(ui->layTools, {Tool{QStringLiteral("Informe_NA"), QStringLiteral("Presentación Preliminar [Ctl+P]"),
@@ -151,9 +149,9 @@ void CnsAnalisis::buildControls()
 
     // A pick of the list (mouse or keys) shows its type; the programs'
     // own changes of the combo do not.
-    connect(cboTipoAnalisis_SC, qOverload<int>(&QComboBox::activated), this, [this](int) {
+    connect(ui->cboTipoAnalisis_SC, qOverload<int>(&QComboBox::activated), this, [this](int) {
         try {
-            if (cboTipoAnalisis_SC->currentText().isEmpty())
+            if (ui->cboTipoAnalisis_SC->currentText().isEmpty())
                 return;
             QApplication::processEvents();
             Display();
@@ -178,30 +176,13 @@ void CnsAnalisis::Form_Load()
 
 void CnsAnalisis::setupGrid()
 {
-    CUniversal& u = G::Universal();
-    gd = new CGrid(this);
-    connectGrid();
-    gd->Setup(ui->gdGeneral);
+    // The widths follow the species and the type on every display.
+    gd = DeclareGrid(0, {ui->gdGeneral, QStringLiteral("nnttttttt"), QString()},
+                     [this](QString& RV_sSQL, QString& RV_sReplacingFlds) { gd_evtBuildSQL(RV_sSQL, RV_sReplacingFlds); });
     gd->setEditableCells(true);
     gd->setColsRequired(QStringLiteral("3"));
     gd->setColsFixed(3);
     gd->setColsMaxLength(QStringLiteral("40,10,20,20,50,50,50"));
-    gd->setColsCtlType(QStringLiteral("nnttttttt"));
-    gd->setEnable_Internal_FFO_Operations(true);
-    gd->setPrioritizeEdition(true);
-    gd->setDirectory_For_Export(G::gsExportPath);
-    gd->setPath(ap_Excel, u.File_IniRead(G::gsIniPath, QStringLiteral("Applications"), QStringLiteral("Excel")));
-    gd->setPath(ap_Word, u.File_IniRead(G::gsIniPath, QStringLiteral("Applications"), QStringLiteral("Word")));
-    gd->setPath(ap_IExplorer,
-                u.File_IniRead(G::gsIniPath, QStringLiteral("Applications"), QStringLiteral("InternetExplorer")));
-}
-
-void CnsAnalisis::connectGrid()
-{
-    connect(gd, &CGrid::evtBuildSQL, this, &CnsAnalisis::gd_evtBuildSQL);
-    connect(gd, &CGrid::evtRecInsert, this, &CnsAnalisis::gd_evtRecInsert);
-    connect(gd, &CGrid::evtRecEdit, this, &CnsAnalisis::gd_evtRecEdit);
-    connect(gd, &CGrid::evtRecDelete, this, &CnsAnalisis::gd_evtRecDelete);
     connect(gd, &CGrid::evtAfterDisplay, this, [this]() {
         try {
             storeColumnFlags();
@@ -209,29 +190,23 @@ void CnsAnalisis::connectGrid()
             failed("CnsAnalisis::gd_evtAfterDisplay", e);
         }
     });
-    m_gridBar->setGrid(gd);
-    m_gridBar->setRecordLabel(lGd);
+    setupWriter();
 }
 
 void CnsAnalisis::fillTipos()
 {
-    cboTipoAnalisis_SC->clear();
-    G::Ado().FillControl2(cboTipoAnalisis_SC, QStringLiteral("SELECT nIdTipoAnalisis,sTipoAnalisis FROM TipoAnalisis"),
+    ui->cboTipoAnalisis_SC->clear();
+    G::Ado().FillControl2(ui->cboTipoAnalisis_SC, QStringLiteral("SELECT nIdTipoAnalisis,sTipoAnalisis FROM TipoAnalisis"),
                           QStringLiteral("sTipoAnalisis"), QStringLiteral("nIdTipoAnalisis"), false, false);
-    cboTipoAnalisis_SC->setCurrentIndex(-1);
+    ui->cboTipoAnalisis_SC->setCurrentIndex(-1);
 }
 
-void CnsAnalisis::Form_Activate()
+void CnsAnalisis::FirstActivation()
 {
-    if (frm()->FormCurrentState() == fcs_Activated)
-        return;
     try {
         frm()->Ctls_Enable(QString(), !isConsult());
         gd->setEnabled(!isConsult());
         frm()->setReturnIsTab(G::gbReturnIsTab);
-        G::SetupStatusBar(frm());
-        if (G::gbExpandedForms)
-            window()->showMaximized();
         showTypeOfConsulta();
     } catch (const Q4Error& e) {
         failed("CnsAnalisis::Form_Activate", e);
@@ -249,7 +224,7 @@ void CnsAnalisis::showTypeOfConsulta()
         QStringLiteral(" CnsAnalisisConsulta.nIdConsulta=") + n(IdConsulta()), QStringLiteral("sTipoAnalisis")));
     if (name.isEmpty())
         return;
-    frm()->CBoxProperty_Set(cboTipoAnalisis_SC, sCboItemToSelect, name);
+    frm()->CBoxProperty_Set(ui->cboTipoAnalisis_SC, sCboItemToSelect, name);
     if (IdTipoAnalisis() > 0)
         gd->SendData_Db_To_Grid();
 }
@@ -262,15 +237,15 @@ bool CnsAnalisis::DisplayInForm(qint32)
 
 void CnsAnalisis::CleanFields()
 {
-    cboTipoAnalisis_SC->setCurrentIndex(-1);
+    ui->cboTipoAnalisis_SC->setCurrentIndex(-1);
     gd->CleanAll();
 }
 
 qint32 CnsAnalisis::IdTipoAnalisis() const
 {
-    if (cboTipoAnalisis_SC->currentIndex() < 0)
+    if (ui->cboTipoAnalisis_SC->currentIndex() < 0)
         return 0;
-    return qint32(vbVal(vbText(cboTipoAnalisis_SC->currentData())));
+    return qint32(vbVal(vbText(ui->cboTipoAnalisis_SC->currentData())));
 }
 
 QString CnsAnalisis::DefinirCols(const QString& sEspecie, bool bTecnica, bool bObservaciones)
@@ -403,108 +378,66 @@ QString CnsAnalisis::cell(qint32 nRow, qint32 nCol) const
     return gd->CellText(nRow, nCol);
 }
 
-// A new determination of the type with its unit and reference values, and
-// its result in this consultation.
-void CnsAnalisis::gd_evtRecInsert(qint32 nRow, bool& RV_bSuccess)
+qint32 CnsAnalisis::writeDeterminacion(CAdo& ado, qint32 nRow, qint32 nIdAnalisis)
 {
-    RV_bSuccess = false;
-    try {
-        CAdo& ado = G::Ado();
-        TransactionScope scope(ado);
-        const qint32 consulta = RecordForWrite(ado);
-        if (consulta <= 0)
-            return;
-        const qint32 analisis = ado.RecInsert(
-            QStringLiteral("CnsAnalisis"), QStringLiteral("nIdTipoAnalisis,sDeterminacion,sUnidades,sValorPerros,sValorGatos"),
-            n(IdTipoAnalisis()) + QLatin1Char(',') + sqlQuote(cell(nRow, colDeterminacion)) + QLatin1Char(',')
-                + sqlQuote(cell(nRow, colUnidades)) + QLatin1Char(',') + sqlQuote(cell(nRow, colValorPerros)) + QLatin1Char(',')
-                + sqlQuote(cell(nRow, colValorGatos)));
-        if (analisis <= 0)
-            return;
-        const qint32 resultado = ado.RecInsert(
-            QStringLiteral("CnsAnalisisConsulta"),
-            QStringLiteral("nIdAnalisis,nIdConsulta,sTecnica,sResultado,sObservaciones"),
-            n(analisis) + QLatin1Char(',') + n(consulta) + QLatin1Char(',') + sqlQuote(cell(nRow, colTecnica))
-                + QLatin1Char(',') + sqlQuote(cell(nRow, colResultado)) + QLatin1Char(',') + sqlQuote(cell(nRow, colObservaciones)));
-        if (resultado <= 0)
-            return;
-        scope.Commit();
-        RecordWritten(consulta);
-        gd->setnId(rp_Current, analisis);
-        gd->setCellText(nRow, colIdAc, n(resultado));
-        RV_bSuccess = true;
-    } catch (const Q4Error& e) {
-        failed("CnsAnalisis::gd_evtRecInsert", e);
-    }
+    const QString flds = QStringLiteral("nIdTipoAnalisis,sDeterminacion,sUnidades,sValorPerros,sValorGatos");
+    const QString vals = n(IdTipoAnalisis()) + QLatin1Char(',') + sqlQuote(cell(nRow, colDeterminacion))
+                         + QLatin1Char(',') + sqlQuote(cell(nRow, colUnidades)) + QLatin1Char(',')
+                         + sqlQuote(cell(nRow, colValorPerros)) + QLatin1Char(',') + sqlQuote(cell(nRow, colValorGatos));
+    if (nIdAnalisis > 0 && ado.RecUpdate(QStringLiteral("CnsAnalisis"), flds, vals,
+                                         QStringLiteral("nIdAnalisis=") + n(nIdAnalisis)) > 0)
+        return nIdAnalisis;
+    return ado.RecInsert(QStringLiteral("CnsAnalisis"), flds, vals);
 }
 
-// The result and the determination of the row; a row that is gone (another
-// computer deleted it) is written again as a new one.
-void CnsAnalisis::gd_evtRecEdit(qint32 nRow, qint32, bool& RV_bSuccess)
+qint32 CnsAnalisis::writeResultado(CAdo& ado, qint32 nRow, qint32 nIdConsulta, qint32 nIdAnalisis, qint32 nIdResultado)
 {
-    RV_bSuccess = false;
-    try {
-        CAdo& ado = G::Ado();
-        TransactionScope scope(ado);
-        const qint32 consulta = RecordForWrite(ado);
-        if (consulta <= 0)
-            return;
-        qint32 analisis = qint32(vbVal(cell(nRow, colId)));
-        const QString determinacionVals = n(IdTipoAnalisis()) + QLatin1Char(',') + sqlQuote(cell(nRow, colDeterminacion))
-                                          + QLatin1Char(',') + sqlQuote(cell(nRow, colUnidades)) + QLatin1Char(',')
-                                          + sqlQuote(cell(nRow, colValorPerros)) + QLatin1Char(',')
-                                          + sqlQuote(cell(nRow, colValorGatos));
-        const QString determinacionFlds =
-            QStringLiteral("nIdTipoAnalisis,sDeterminacion,sUnidades,sValorPerros,sValorGatos");
-        if (ado.RecUpdate(QStringLiteral("CnsAnalisis"), determinacionFlds, determinacionVals,
-                          QStringLiteral("nIdAnalisis=") + n(analisis))
-            == 0) {
-            analisis = ado.RecInsert(QStringLiteral("CnsAnalisis"), determinacionFlds, determinacionVals);
+    const QString flds = QStringLiteral("nIdAnalisis,nIdConsulta,sTecnica,sResultado,sObservaciones");
+    const QString vals = n(nIdAnalisis) + QLatin1Char(',') + n(nIdConsulta) + QLatin1Char(',')
+                         + sqlQuote(cell(nRow, colTecnica)) + QLatin1Char(',') + sqlQuote(cell(nRow, colResultado))
+                         + QLatin1Char(',') + sqlQuote(cell(nRow, colObservaciones));
+    if (nIdResultado > 0 && ado.RecUpdate(QStringLiteral("CnsAnalisisConsulta"), flds, vals,
+                                          QStringLiteral("nIdAnalisisConsulta=") + n(nIdResultado)) > 0)
+        return nIdResultado;
+    const qint32 id = ado.RecInsert(QStringLiteral("CnsAnalisisConsulta"), flds, vals);
+    if (id > 0)
+        gd->setCellText(nRow, colIdAc, n(id));
+    return id;
+}
+
+// A row is a determination of the type with its unit and reference values
+// and its result in this consultation, inserted and edited as one. Deleting
+// it takes it from the catalogue with its results in every consultation, so
+// the user is told and asked first.
+void CnsAnalisis::setupWriter()
+{
+    auto* writer = new GridRowWriter(gd, {QStringLiteral("CnsAnalisis"), QStringLiteral("nIdAnalisis"), QString(), {},
+                                          QString()},
+                                     this);
+    // A row of a new consultation writes the consultation with it.
+    writer->parentForWrite = {[this](CAdo& ado) { return RecordForWrite(ado); },
+                              [this](qint32 nId) { RecordWritten(nId); }};
+    const auto write = [this, writer](bool bNewRow) -> GridRowWriter::Write {
+        return [this, writer, bNewRow](CAdo& ado, qint32 nRow, qint32 nId) {
+            const qint32 analisis = writeDeterminacion(ado, nRow, nId);
             if (analisis <= 0)
-                return;
-        }
-        const QString resultadoFlds = QStringLiteral("nIdAnalisis,nIdConsulta,sTecnica,sResultado,sObservaciones");
-        const QString resultadoVals = n(analisis) + QLatin1Char(',') + n(consulta) + QLatin1Char(',')
-                                      + sqlQuote(cell(nRow, colTecnica)) + QLatin1Char(',') + sqlQuote(cell(nRow, colResultado))
-                                      + QLatin1Char(',') + sqlQuote(cell(nRow, colObservaciones));
-        qint32 resultado = qint32(vbVal(cell(nRow, colIdAc)));
-        if (ado.RecUpdate(QStringLiteral("CnsAnalisisConsulta"), resultadoFlds, resultadoVals,
-                          QStringLiteral("nIdAnalisisConsulta=") + n(resultado))
-            == 0) {
-            resultado = ado.RecInsert(QStringLiteral("CnsAnalisisConsulta"), resultadoFlds, resultadoVals);
-            if (resultado <= 0)
-                return;
-        }
-        scope.Commit();
-        RecordWritten(consulta);
-        gd->setnId(rp_Current, analisis);
-        gd->setCellText(nRow, colIdAc, n(resultado));
-        RV_bSuccess = true;
-    } catch (const Q4Error& e) {
-        failed("CnsAnalisis::gd_evtRecEdit", e);
-    }
-}
-
-// A row is a determination of the catalogue: it goes with its results in
-// every consultation, so the user is told and asked first.
-void CnsAnalisis::gd_evtRecDelete(qint32 nRow, bool& RV_bSuccess)
-{
-    RV_bSuccess = false;
-    try {
-        const qint32 analisis = qint32(vbVal(cell(nRow, colId)));
-        if (analisis <= 0)
-            return;
-        if (!G::Msg(G::msg_Confirm, QString::fromUtf8(confirmRowDelete)).toBool())
-            return;
-        CAdo& ado = G::Ado();
-        TransactionScope scope(ado);
-        ado.RecDelete(QStringLiteral("CnsAnalisisConsulta"), QStringLiteral("nIdAnalisis=") + n(analisis));
-        ado.RecDelete(QStringLiteral("CnsAnalisis"), QStringLiteral("nIdAnalisis=") + n(analisis));
-        scope.Commit();
-        RV_bSuccess = true;
-    } catch (const Q4Error& e) {
-        failed("CnsAnalisis::gd_evtRecDelete", e);
-    }
+                return GridRowWriter::Result::Refused();
+            const qint32 shown = bNewRow ? 0 : qint32(vbVal(cell(nRow, colIdAc)));
+            const qint32 resultado = writeResultado(ado, nRow, writer->ParentId(), analisis, shown);
+            return resultado > 0 ? GridRowWriter::Result::Written(analisis) : GridRowWriter::Result::Refused();
+        };
+    };
+    writer->onInsert.write = write(true);
+    writer->onEdit.write = write(false);
+    writer->onDelete.check = [](qint32, qint32) {
+        return G::Msg(G::msg_Confirm, QString::fromUtf8(confirmRowDelete)).toBool();
+    };
+    writer->onDelete.write = [](CAdo& ado, qint32, qint32 nId) {
+        ado.RecDelete(QStringLiteral("CnsAnalisisConsulta"), QStringLiteral("nIdAnalisis=") + n(nId));
+        ado.RecDelete(QStringLiteral("CnsAnalisis"), QStringLiteral("nIdAnalisis=") + n(nId));
+        return GridRowWriter::Result::Written();
+    };
+    writer->onError = [this](const QString& sProcedure, const Q4Error& e) { failed(qPrintable(sProcedure), e); };
 }
 
 void CnsAnalisis::TipoAnalisis(qint16 nMode)
@@ -568,12 +501,12 @@ void CnsAnalisis::deleteTipo()
     const qint32 tipo = IdTipoAnalisis();
     if (!G::Msg(G::msg_Confirm, QString::fromUtf8(confirmTipoDelete)).toBool())
         return;
-    if (cboTipoAnalisis_SC->currentText().isEmpty() || tipo <= 0) {
+    if (ui->cboTipoAnalisis_SC->currentText().isEmpty() || tipo <= 0) {
         G::Msg(G::msg_Info, QStringLiteral("Debe elegir un tipo de análisis a eliminar"));
         return;
     }
     const QString where = QStringLiteral("nIdTipoAnalisis=") + n(tipo);
-    const QVector<qint32> derived = ConsultasDerivadas(tipo, cboTipoAnalisis_SC->currentText());
+    const QVector<qint32> derived = ConsultasDerivadas(tipo, ui->cboTipoAnalisis_SC->currentText());
     {
         TransactionScope scope(ado);
         ado.RecDelete(QStringLiteral("CnsAnalisisConsulta"),
@@ -595,10 +528,7 @@ void CnsAnalisis::deleteTipo()
 void CnsAnalisis::ImgGd_NR_MouseDown(qint32 nIndex)
 {
     try {
-        if (nIndex == 10)
-            printList();
-        else if (nIndex >= 0 && nIndex <= 9)
-            gd->DoActionButtons(qint16(nIndex));
+        GridBar(0)->Run(qint16(nIndex));
     } catch (const Q4Error& e) {
         failed("CnsAnalisis::ImgGd_NR_MouseDown", e);
     }
@@ -639,7 +569,7 @@ void CnsAnalisis::closingWrite()
 {
     if (isConsult() || IdConsulta() <= 0)
         return;
-    const QString name = cboTipoAnalisis_SC->currentIndex() >= 0 ? cboTipoAnalisis_SC->currentText() : QString();
+    const QString name = ui->cboTipoAnalisis_SC->currentIndex() >= 0 ? ui->cboTipoAnalisis_SC->currentText() : QString();
     if (name.isEmpty())
         return;
     CAdo& ado = G::Ado();

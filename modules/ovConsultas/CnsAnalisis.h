@@ -9,11 +9,10 @@
 
 #include <memory>
 
+class CAdo;
 class CGrid;
-class CGridBar;
 class ImageBox;
 class Q4Error;
-class QComboBox;
 class QLabel;
 
 namespace Ui {
@@ -63,20 +62,19 @@ public:
     qint32 IdTipoAnalisis() const;
     QString Especie() const { return m_sEspecie; }
     CGrid* gd = nullptr;
-    QComboBox* cboTipoAnalisis_SC = nullptr;
     QLabel* lGd = nullptr;
     QVector<ImageBox*> ImgGd_NR;
 
 protected:
     void Form_Load() override;
-    void Form_Activate() override;
+    void FirstActivation() override;
     void Form_QueryUnload(qint16& Cancel, qint16 UnloadMode) override;
     void NewRecordValues(QString& sFlds, QString& sVals) override;
 
 private:
     void buildControls();
-    void connectGrid();
     void setupGrid();
+    void setupWriter();
     void fillTipos();
     void showTypeOfConsulta();
     void createResultRows(qint32 nIdTipo);
@@ -88,16 +86,17 @@ private:
     void closingWrite();
 
     void gd_evtBuildSQL(QString& RV_sSQL, QString& RV_sReplacingFlds);
-    void gd_evtRecInsert(qint32 nRow, bool& RV_bSuccess);
-    void gd_evtRecEdit(qint32 nRow, qint32 nCol, bool& RV_bSuccess);
-    void gd_evtRecDelete(qint32 nRow, bool& RV_bSuccess);
+    // A row's determination in the catalogue and its result in this
+    // consultation (both written again when another computer deleted them);
+    // the result's id goes into its cell.
+    qint32 writeDeterminacion(CAdo& ado, qint32 nRow, qint32 nIdAnalisis);
+    qint32 writeResultado(CAdo& ado, qint32 nRow, qint32 nIdConsulta, qint32 nIdAnalisis, qint32 nIdResultado);
 
     QString cell(qint32 nRow, qint32 nCol) const;
     bool isConsult() const { return m_contexto.operacion == rop_Consult; }
     [[noreturn]] void failed(const char* procedure, const Q4Error& e) const;
 
     std::unique_ptr<Ui::CnsAnalisis> ui;
-    CGridBar* m_gridBar = nullptr;
     const ConsultaContexto m_contexto;
     QString m_sEspecie;
     bool m_closed = false;

@@ -3,6 +3,7 @@
 #include "ConsultasInformes.h"
 
 #include "G.h"
+#include "GridRowWriter.h"
 #include "Viewer.h"
 
 #include "CGrid.h"
@@ -10,9 +11,7 @@
 #include "FlexGrid.h"
 
 #include "CAdo.h"
-#include "CUniversal.h"
 #include "Q4Error.h"
-#include "TransactionScope.h"
 #include "VbConvert.h"
 
 #include <QDate>
@@ -49,10 +48,6 @@ void informe(qint32 nIdConsulta, QWidget* parent)
 {
     ConsultasInformes::CnsHospitalizacion(nIdConsulta, parent);
 }
-
-// The grid's columns (the row header is column 0).
-constexpr qint32 colId = 1;
-
 
 const char* const kTable = "CnsHospitalizacionTratamiento";
 
@@ -119,43 +114,37 @@ void CnsHospitalizacion::buildGrid()
     auto* barRow = new QHBoxLayout(bar);
     barRow->setContentsMargins(0, 0, 0, 0);
     // The bar shows the print image third.
-    m_gridBar = new CGridBar(bar, barRow,
-                             {CGridBar::gbi_Redisplay, CGridBar::gbi_Options, CGridBar::gbi_Print, CGridBar::gbi_Consult,
-                              CGridBar::gbi_Edit, CGridBar::gbi_Insert, CGridBar::gbi_Delete, CGridBar::gbi_Left,
-                              CGridBar::gbi_Right, CGridBar::gbi_Down, CGridBar::gbi_Up});
-    connect(m_gridBar, &CGridBar::evtImageClick, this, [this](qint16 nIndex) { ImgGd_NR_MouseDown(nIndex); });
+    CGridBar* gridBar = DeclareGridBar(
+        0, {barRow, 0,
+            {CGridBar::gbi_Redisplay, CGridBar::gbi_Options, CGridBar::gbi_Print, CGridBar::gbi_Consult,
+             CGridBar::gbi_Edit, CGridBar::gbi_Insert, CGridBar::gbi_Delete, CGridBar::gbi_Left, CGridBar::gbi_Right,
+             CGridBar::gbi_Down, CGridBar::gbi_Up},
+            lGd, [this]() { printList(); }, QStringLiteral("  "), 20});
     for (qint16 i = CGridBar::gbi_Redisplay; i <= CGridBar::gbi_Print; ++i)
-        ImgGd_NR << m_gridBar->Image(i);
+        ImgGd_NR << gridBar->Image(i);
     bottom->addWidget(bar);
 }
 
 void CnsHospitalizacion::SheetLoaded()
 {
-    CUniversal& u = G::Universal();
-    gd = new CGrid(this);
-    connect(gd, &CGrid::evtBuildSQL, this, &CnsHospitalizacion::gd_evtBuildSQL);
-    connect(gd, &CGrid::evtRecInsert, this, &CnsHospitalizacion::gd_evtRecInsert);
-    connect(gd, &CGrid::evtRecEdit, this, &CnsHospitalizacion::gd_evtRecEdit);
-    connect(gd, &CGrid::evtRecDelete, this, &CnsHospitalizacion::gd_evtRecDelete);
+    gd = DeclareGrid(0, {gdHosp, QStringLiteral("nlhstttt"), QStringLiteral("7,11,7,25,10,10,20,10")},
+                     [this](QString& RV_sSQL, QString&) { RV_sSQL = GridSql(IdConsulta()); });
     connect(gd, &CGrid::evtComboDropDown, this, [this](qint32) {
         gd->Combo_FillControl2(QStringLiteral("SELECT * FROM ProductosServicios"), QStringLiteral("sProductoServicio"),
                                QStringLiteral("nIdProductoServicio"), false);
     });
-    gd->Setup(gdHosp);
-    m_gridBar->setGrid(gd);
-    m_gridBar->setRecordLabel(lGd);
     gd->setEditableCells(true);
     gd->setColsRequired(QStringLiteral("2,3,4"));
-    gd->setEnable_Internal_FFO_Operations(true);
-    gd->setPrioritizeEdition(true);
-    gd->setColsCtlType(QStringLiteral("nlhstttt"));
-    gd->setColsWidthPercent(QStringLiteral("7,11,7,25,10,10,20,10"));
-    gd->setDirectory_For_Export(G::gsExportPath);
-    gd->setPath(ap_Excel, u.File_IniRead(G::gsIniPath, QStringLiteral("Applications"), QStringLiteral("Excel")));
-    gd->setPath(ap_Word, u.File_IniRead(G::gsIniPath, QStringLiteral("Applications"), QStringLiteral("Word")));
-    gd->setPath(ap_IExplorer,
-                u.File_IniRead(G::gsIniPath, QStringLiteral("Applications"), QStringLiteral("InternetExplorer")));
     gd->setEnabled(!IsConsult());
+    auto* writer = new GridRowWriter(gd, {QString::fromLatin1(kTable), QStringLiteral("nIdHospitalizacionTratamiento"),
+                                          QStringLiteral("nIdConsulta"), [this]() { return IdConsulta(); }, QString()},
+                                     this);
+    // A treatment of a new consultation writes the consultation with it.
+    writer->parentForWrite = {[this](CAdo& ado) { return RecordForWrite(ado); },
+                              [this](qint32 nId) { RecordWritten(nId); }};
+    writer->onDelete.check = [](qint32, qint32) {
+        return G::Msg(G::msg_Confirm, QStringLiteral("¿Está seguro de eliminar este registro?")).toBool();
+    };
 }
 
 void CnsHospitalizacion::SheetActivated()
@@ -180,65 +169,10 @@ QString CnsHospitalizacion::GridSql(qint32 nIdConsulta)
            + QStringLiteral(" WHERE CnsHospitalizacionTratamiento.nIdConsulta=") + QString::number(nIdConsulta);
 }
 
-void CnsHospitalizacion::gd_evtBuildSQL(QString& RV_sSQL, QString&)
-{
-    RV_sSQL = GridSql(IdConsulta());
-}
-
-QString CnsHospitalizacion::cell(qint32 nRow, qint32 nCol) const
-{
-    return gd->CellText(nRow, nCol);
-}
-
-void CnsHospitalizacion::gd_evtRecInsert(qint32, bool& RV_bSuccess)
-{
-    CAdo& ado = G::Ado();
-    TransactionScope scope(ado);
-    // A treatment of a new consultation writes the consultation with it.
-    const qint32 consulta = RecordForWrite(ado);
-    const qint32 id = consulta <= 0 ? 0
-                                    : gd->SendData_GridRow_To_Db(QString::fromLatin1(kTable), QString(),
-                                                                 QStringLiteral("nIdConsulta"),
-                                                                 QString::number(consulta));
-    RV_bSuccess = id > 0;
-    if (!RV_bSuccess)
-        return;
-    scope.Commit();
-    RecordWritten(consulta);
-    gd->setnId(rp_Current, id);
-}
-
-void CnsHospitalizacion::gd_evtRecEdit(qint32 nRow, qint32, bool& RV_bSuccess)
-{
-    CAdo& ado = G::Ado();
-    TransactionScope scope(ado);
-    gd->SendData_GridRow_To_Db(QString::fromLatin1(kTable),
-                               QStringLiteral("nIdHospitalizacionTratamiento=")
-                                   + QString::number(qint32(vbVal(cell(nRow, colId)))));
-    scope.Commit();
-    RV_bSuccess = true;
-}
-
-void CnsHospitalizacion::gd_evtRecDelete(qint32 nRow, bool& RV_bSuccess)
-{
-    RV_bSuccess = false;
-    if (!G::Msg(G::msg_Confirm, QStringLiteral("¿Está seguro de eliminar este registro?")).toBool())
-        return;
-    CAdo& ado = G::Ado();
-    TransactionScope scope(ado);
-    ado.RecDelete(QString::fromLatin1(kTable), QStringLiteral("nIdHospitalizacionTratamiento = ")
-                                                   + QString::number(qint32(vbVal(cell(nRow, colId)))));
-    scope.Commit();
-    RV_bSuccess = true;
-}
-
 void CnsHospitalizacion::ImgGd_NR_MouseDown(qint32 nIndex)
 {
     try {
-        if (nIndex == 10)
-            printList();
-        else if (nIndex >= 0 && nIndex <= 9)
-            gd->DoActionButtons(qint16(nIndex));
+        GridBar(0)->Run(qint16(nIndex));
     } catch (const Q4Error& e) {
         Failed("ImgGd_NR_MouseDown", QString::number(e.Number()) + QLatin1Char(' ') + e.Description());
     }

@@ -8,13 +8,13 @@
 #include <optional>
 
 class CGrid;
-class CGridBar;
 class FlexGrid;
 class ImageBox;
 class QLabel;
 
 // The hospitalisation sheet: a grid of the treatments given during the
-// stay, each row written as the grid inserts, edits or deletes it; the
+// stay, each row written as the grid inserts, edits or deletes it (a
+// deletion asked first and made under the row's lock); the
 // admission and discharge dates, the days in hospital, observations and
 // conclusions, written by the sheet's save. It can open the pet's card.
 class CnsHospitalizacion : public HojaEspecialidad
@@ -54,12 +54,4 @@ protected:
 private:
     void buildGrid();
     void printList();
-    QString cell(qint32 nRow, qint32 nCol) const;
-
-    void gd_evtBuildSQL(QString& RV_sSQL, QString& RV_sReplacingFlds);
-    void gd_evtRecInsert(qint32 nRow, bool& RV_bSuccess);
-    void gd_evtRecEdit(qint32 nRow, qint32 nCol, bool& RV_bSuccess);
-    void gd_evtRecDelete(qint32 nRow, bool& RV_bSuccess);
-
-    CGridBar* m_gridBar = nullptr;
 };

@@ -6,6 +6,7 @@
 #include "Recordatorio.h"
 
 #include "G.h"
+#include "GridRowWriter.h"
 
 #include "CGrid.h"
 #include "CGridBar.h"
@@ -19,7 +20,6 @@
 #include "Notice.h"
 #include "Q4Error.h"
 #include "SqlToken.h"
-#include "TransactionScope.h"
 #include "VbConvert.h"
 #include "VbVariant.h"
 
@@ -66,17 +66,6 @@ Dietario::Dietario(QWidget* parent) : ListScreen(parent), m_ui(std::make_unique<
     setObjectName(QStringLiteral("Dietario"));
     m_ui->setupUi(this);
     setWindowTitle(QStringLiteral("Dietario"));
-    cboEmpleado_SN = m_ui->cboEmpleado_SN;
-    cboTipoAsunto1_SN = m_ui->cboTipoAsunto1_SN;
-    FechaDesde_LD = m_ui->FechaDesde_LD;
-    FechaHasta_LD = m_ui->FechaHasta_LD;
-    HoraDesde_HR = m_ui->HoraDesde_HR;
-    HoraHasta_HR = m_ui->HoraHasta_HR;
-    Cliente_TX = m_ui->Cliente_TX;
-    Mascota_TX = m_ui->Mascota_TX;
-    Calend = m_ui->Calend;
-    gdDietario = m_ui->gdDietario;
-    lGd = m_ui->lGd;
 
     SetupTools(m_ui->toolsRow, {{QStringLiteral("Recordatorios_NA"), QStringLiteral("Establecer Recordatorio"), QChar(),
                                  [this] { Recordatorios_NA_Click(); }},
@@ -86,42 +75,47 @@ Dietario::Dietario(QWidget* parent) : ListScreen(parent), m_ui(std::make_unique<
                                  [this] { Clientes_NA_Click(); }},
                                 {QStringLiteral("Mascotas_NA"), QStringLiteral("Ir a Mascotas"), QChar(),
                                  [this] { Mascotas_NA_Click(); }}});
-    DeclareGridBar(m_ui->FrBotoneraGrid, 0, CGridBar::AllImages(), lGd);
+    DeclareGridBar(m_ui->FrBotoneraGrid, 0, CGridBar::AllImages(), m_ui->lGd);
     m_ui->FrBotoneraGrid->insertSpacing(int(CGridBar::AllImages().size()), 12);
     // The ids of the pet and the client follow Avisado, hidden.
-    DeclareGrid({gdDietario, QStringLiteral("nlhssstknn"), QStringLiteral("0,11,6,10,15,25,24,9,0,0"), nullptr, true,
+    DeclareGrid({m_ui->gdDietario, QStringLiteral("nlhssstknn"), QStringLiteral("0,11,6,10,15,25,24,9,0,0"), nullptr, true,
                  true});
 
-    connect(cboEmpleado_SN, qOverload<int>(&QComboBox::activated), this, &Dietario::redisplay);
-    connect(cboTipoAsunto1_SN, qOverload<int>(&QComboBox::activated), this, &Dietario::redisplay);
-    connect(cboTipoAsunto1_SN->lineEdit(), &QLineEdit::editingFinished, this, &Dietario::redisplay);
-    for (QLineEdit* field : {FechaDesde_LD, FechaHasta_LD, HoraDesde_HR, HoraHasta_HR, Cliente_TX, Mascota_TX})
+    connect(m_ui->cboEmpleado_SN, qOverload<int>(&QComboBox::activated), this, &Dietario::redisplay);
+    connect(m_ui->cboTipoAsunto1_SN, qOverload<int>(&QComboBox::activated), this, &Dietario::redisplay);
+    connect(m_ui->cboTipoAsunto1_SN->lineEdit(), &QLineEdit::editingFinished, this, &Dietario::redisplay);
+    for (QLineEdit* field : filterFields())
         connect(field, &QLineEdit::editingFinished, this, &Dietario::redisplay);
-    connect(Calend, &CalendarioMes::dayClicked, this, &Dietario::Calend_Click);
+    connect(m_ui->Calend, &CalendarioMes::dayClicked, this, &Dietario::Calend_Click);
     m_runDialog = [](Recordatorio& dialog) { dialog.exec(); };
 }
 
 Dietario::~Dietario() = default;
 
+QList<QLineEdit*> Dietario::filterFields() const
+{
+    return {m_ui->FechaDesde_LD, m_ui->FechaHasta_LD, m_ui->HoraDesde_HR, m_ui->HoraHasta_HR, m_ui->Cliente_TX, m_ui->Mascota_TX};
+}
+
 qint32 Dietario::selectedEmployee() const
 {
-    const int i = cboEmpleado_SN->currentIndex();
-    return i < 0 ? 0 : cboEmpleado_SN->itemData(i).toInt();
+    const int i = m_ui->cboEmpleado_SN->currentIndex();
+    return i < 0 ? 0 : m_ui->cboEmpleado_SN->itemData(i).toInt();
 }
 
 DietarioSql::Filtro Dietario::FiltroActual() const
 {
     DietarioSql::Filtro f;
     f.nIdEmpleado = selectedEmployee();
-    const int tipo = cboTipoAsunto1_SN->currentIndex();
-    if (tipo >= 0 && cboTipoAsunto1_SN->currentText() == cboTipoAsunto1_SN->itemText(tipo))
-        f.nIdTipoAsunto = cboTipoAsunto1_SN->itemData(tipo).toInt();
-    f.sCliente = Cliente_TX->text();
-    f.sMascota = Mascota_TX->text();
-    f.dDesde = fieldNumber(FechaDesde_LD, efd_Date_StrToNum);
-    f.dHasta = fieldNumber(FechaHasta_LD, efd_Date_StrToNum);
-    f.hDesde = fieldNumber(HoraDesde_HR, efd_Time_StrToNum);
-    f.hHasta = fieldNumber(HoraHasta_HR, efd_Time_StrToNum);
+    const int tipo = m_ui->cboTipoAsunto1_SN->currentIndex();
+    if (tipo >= 0 && m_ui->cboTipoAsunto1_SN->currentText() == m_ui->cboTipoAsunto1_SN->itemText(tipo))
+        f.nIdTipoAsunto = m_ui->cboTipoAsunto1_SN->itemData(tipo).toInt();
+    f.sCliente = m_ui->Cliente_TX->text();
+    f.sMascota = m_ui->Mascota_TX->text();
+    f.dDesde = fieldNumber(m_ui->FechaDesde_LD, efd_Date_StrToNum);
+    f.dHasta = fieldNumber(m_ui->FechaHasta_LD, efd_Date_StrToNum);
+    f.hDesde = fieldNumber(m_ui->HoraDesde_HR, efd_Time_StrToNum);
+    f.hHasta = fieldNumber(m_ui->HoraHasta_HR, efd_Time_StrToNum);
     return f;
 }
 
@@ -136,31 +130,29 @@ void Dietario::ListLoaded()
     gd->setEditableCells(true);
     gd->setColsRequired(QStringLiteral("2,3,4"));
     gd->setColsFixed(3);
-    connect(gd, &CGrid::evtRecInsert, this, &Dietario::gd_evtRecInsert);
-    connect(gd, &CGrid::evtRecEdit, this, &Dietario::gd_evtRecEdit);
-    connect(gd, &CGrid::evtRecDelete, this, &Dietario::gd_evtRecDelete);
+    setupWriter();
     connect(gd, &CGrid::evtComboDropDown, this, &Dietario::gd_evtComboDropDown);
     connect(gd, &CGrid::evtLeaveCell, this, &Dietario::gd_evtLeaveCell);
     fillFilterLists();
-    Calend->setDate(QDate::currentDate());
+    m_ui->Calend->setDate(QDate::currentDate());
 }
 
 void Dietario::fillFilterLists()
 {
     CAdo& ado = G::Ado();
-    ado.FillControl2(cboEmpleado_SN,
+    ado.FillControl2(m_ui->cboEmpleado_SN,
                      QStringLiteral("SELECT nIdEmpleado,sEmpleado FROM Empleados WHERE bUsaDietario=true AND bActivo=true"),
                      QStringLiteral("sEmpleado"), QStringLiteral("nIdEmpleado"), false, true, QString(), true);
-    ado.FillControl2(cboTipoAsunto1_SN, QStringLiteral("SELECT nIdTipoAsunto,sTipoAsunto FROM TipoAsunto"),
+    ado.FillControl2(m_ui->cboTipoAsunto1_SN, QStringLiteral("SELECT nIdTipoAsunto,sTipoAsunto FROM TipoAsunto"),
                      QStringLiteral("sTipoAsunto"), QStringLiteral("nIdTipoAsunto"), false, false, QString(), true);
-    cboTipoAsunto1_SN->setCurrentIndex(-1);
-    cboTipoAsunto1_SN->clearEditText();
+    m_ui->cboTipoAsunto1_SN->setCurrentIndex(-1);
+    m_ui->cboTipoAsunto1_SN->clearEditText();
 }
 
 bool Dietario::FirstActivation()
 {
     try {
-        frm()->Focus(cboEmpleado_SN, true);
+        frm()->Focus(m_ui->cboEmpleado_SN, true);
         gd->SendData_Db_To_Grid();
     } catch (const Q4Error&) {
         G::ErrorLog(Where("Form_Activate"));
@@ -182,19 +174,19 @@ void Dietario::redisplay()
 void Dietario::Calend_Click(const QDate& date)
 {
     const QString text = Calend::dateText(date, Q4Controls::CEntry::Lang());
-    FechaDesde_LD->setText(text);
-    FechaHasta_LD->setText(text);
+    m_ui->FechaDesde_LD->setText(text);
+    m_ui->FechaHasta_LD->setText(text);
     redisplay();
 }
 
 void Dietario::LimpiarFiltros_NA_Click()
 {
     try {
-        cboTipoAsunto1_SN->setCurrentIndex(-1);
-        cboTipoAsunto1_SN->clearEditText();
-        for (QLineEdit* field : {FechaDesde_LD, FechaHasta_LD, HoraDesde_HR, HoraHasta_HR, Cliente_TX, Mascota_TX})
+        m_ui->cboTipoAsunto1_SN->setCurrentIndex(-1);
+        m_ui->cboTipoAsunto1_SN->clearEditText();
+        for (QLineEdit* field : filterFields())
             field->clear();
-        frm()->Focus(cboEmpleado_SN, true);
+        frm()->Focus(m_ui->cboEmpleado_SN, true);
         redisplay();
     } catch (const Q4Error&) {
         G::ErrorLog(Where("LimpiarFiltros_NA_Click"));
@@ -242,7 +234,7 @@ bool Dietario::resolveIds(qint32 nRow)
         const qint32 col = petMissing ? colMascota : colCliente;
         Notice::show(QMessageBox::Warning, ado.Translate(QStringLiteral("Operación Cancelada")),
                      ado.Translate(QStringLiteral("No se encontró el valor de la columna")) + QLatin1Char(' ')
-                         + gdDietario->TextMatrix(0, col) + QStringLiteral(": ") + (petMissing ? pet : client));
+                         + m_ui->gdDietario->TextMatrix(0, col) + QStringLiteral(": ") + (petMissing ? pet : client));
         return false;
     }
     setCell(nRow, "IdMascota", QString::number(nIdMascota));
@@ -250,43 +242,15 @@ bool Dietario::resolveIds(qint32 nRow)
     return true;
 }
 
-void Dietario::gd_evtRecInsert(qint32 nRow, bool& RV_bSuccess)
+// An appointment's names are found before its write, where a name no row
+// holds can be told; a deleted appointment goes under its lock.
+void Dietario::setupWriter()
 {
-    RV_bSuccess = false;
-    try {
-        TransactionScope scope(G::Ado());
-        if (!resolveIds(nRow))
-            return;
-        const qint32 id = gd->SendData_GridRow_To_Db(kTable, QString(), QStringLiteral("nIdEmpleado"),
-                                                     QString::number(selectedEmployee()), kNameColumns);
-        if (id <= 0)
-            return;
-        scope.Commit();
-        gd->setnId(rp_Current, id);
-        RV_bSuccess = true;
-    } catch (const Q4Error&) {
-        G::ErrorLog(Where("gd_evtRecInsert"));
-    }
-}
-
-void Dietario::gd_evtRecEdit(qint32 nRow, qint32, bool& RV_bSuccess)
-{
-    RV_bSuccess = false;
-    TransactionScope scope(G::Ado());
-    if (!resolveIds(nRow))
-        return;
-    const QString where = QStringLiteral("nIdDietario=") + QString::number(gd->nId(rp_Current));
-    if (gd->SendData_GridRow_To_Db(kTable, where, QString(), QString(), kNameColumns) < 0)
-        return;
-    scope.Commit();
-    RV_bSuccess = true;
-}
-
-void Dietario::gd_evtRecDelete(qint32, bool& RV_bSuccess)
-{
-    TransactionScope scope(G::Ado());
-    RV_bSuccess = G::Ado().RecDelete(kTable, QStringLiteral("nIdDietario = ") + QString::number(gd->nId(rp_Current)));
-    scope.Commit();
+    auto* writer = new GridRowWriter(gd, {kTable, QStringLiteral("nIdDietario"), QStringLiteral("nIdEmpleado"),
+                                          [this]() { return selectedEmployee(); }, kNameColumns},
+                                     this);
+    writer->onInsert.check = [this](qint32 nRow, qint32) { return resolveIds(nRow); };
+    writer->onEdit.check = writer->onInsert.check;
 }
 
 void Dietario::gd_evtComboDropDown(qint32 nCol)
@@ -311,7 +275,7 @@ void Dietario::gd_evtLeaveCell(qint32 nRow, qint32 nCol)
 {
     try {
         if (nCol == colHora && cell(nRow, "Fecha").isEmpty()) {
-            setCell(nRow, "Fecha", Calend::dateText(Calend->date(), Q4Controls::CEntry::Lang()));
+            setCell(nRow, "Fecha", Calend::dateText(m_ui->Calend->date(), Q4Controls::CEntry::Lang()));
         } else if (nCol == colMascota && cell(nRow, "Cliente").isEmpty()) {
             const QString pet = cell(nRow, "Mascota");
             if (pet.isEmpty())

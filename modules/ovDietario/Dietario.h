@@ -7,10 +7,6 @@
 
 #include <memory>
 
-class CalendarioMes;
-class FlexGrid;
-class QComboBox;
-class QLabel;
 class QLineEdit;
 
 namespace Ui {
@@ -28,18 +24,6 @@ class Dietario : public ListScreen
 public:
     explicit Dietario(QWidget* parent = nullptr);
     ~Dietario() override;
-
-    QComboBox* cboEmpleado_SN = nullptr;
-    QComboBox* cboTipoAsunto1_SN = nullptr;
-    QLineEdit* FechaDesde_LD = nullptr;
-    QLineEdit* FechaHasta_LD = nullptr;
-    QLineEdit* HoraDesde_HR = nullptr;
-    QLineEdit* HoraHasta_HR = nullptr;
-    QLineEdit* Cliente_TX = nullptr;
-    QLineEdit* Mascota_TX = nullptr;
-    CalendarioMes* Calend = nullptr;
-    FlexGrid* gdDietario = nullptr;
-    QLabel* lGd = nullptr;
 
     DietarioSql::Filtro FiltroActual() const;
 
@@ -66,15 +50,14 @@ private:
     void fillFilterLists();
     void redisplay();
     qint32 selectedEmployee() const;
+    QList<QLineEdit*> filterFields() const;
     QString cell(qint32 nRow, const char* title) const;
     void setCell(qint32 nRow, const char* title, const QString& text);
     // The pet and the client of the row's names, into its hidden id cells:
     // the pet of that name owned by the client of that name. False, with a
     // notice, when a name holds no such row.
     bool resolveIds(qint32 nRow);
-    void gd_evtRecInsert(qint32 nRow, bool& RV_bSuccess);
-    void gd_evtRecEdit(qint32 nRow, qint32 nCol, bool& RV_bSuccess);
-    void gd_evtRecDelete(qint32 nRow, bool& RV_bSuccess);
+    void setupWriter();
     void gd_evtComboDropDown(qint32 nCol);
     void gd_evtLeaveCell(qint32 nRow, qint32 nCol);
     void openCard(const char* idTitle, bool bPet);

@@ -4,6 +4,7 @@
 #include "GRecordatorios.h"
 
 #include "G.h"
+#include "GridRowWriter.h"
 
 #include "CGrid.h"
 #include "CGridBar.h"
@@ -12,7 +13,6 @@
 #include "CAdo.h"
 #include "CUniversal.h"
 #include "Q4Error.h"
-#include "TransactionScope.h"
 #include "VbConvert.h"
 
 #include <QCheckBox>
@@ -47,14 +47,11 @@ Recordatorios::Recordatorios(QWidget* parent) : ListScreen(parent), m_ui(std::ma
     setObjectName(QStringLiteral("Recordatorios"));
     m_ui->setupUi(this);
     setWindowTitle(QStringLiteral("Recordatorios"));
-    gdRecordatorios = m_ui->gdRecordatorios;
-    lGd = m_ui->lGd;
-    Ed_kSoloHoy_TX = m_ui->Ed_kSoloHoy_TX;
 
-    DeclareGridBar(m_ui->FrBotoneraGrid, 0, barImages(), lGd);
+    DeclareGridBar(m_ui->FrBotoneraGrid, 0, barImages(), m_ui->lGd);
     m_ui->FrBotoneraGrid->insertSpacing(int(barImages().size()), 12);
-    DeclareGrid({gdRecordatorios, QStringLiteral("nlht"), QStringLiteral("7,11,10,72"), nullptr, true, true});
-    connect(Ed_kSoloHoy_TX, &QCheckBox::clicked, this, &Recordatorios::soloHoyClicked);
+    DeclareGrid({m_ui->gdRecordatorios, QStringLiteral("nlht"), QStringLiteral("7,11,10,72"), nullptr, true, true});
+    connect(m_ui->Ed_kSoloHoy_TX, &QCheckBox::clicked, this, &Recordatorios::soloHoyClicked);
 }
 
 Recordatorios::~Recordatorios() = default;
@@ -67,7 +64,7 @@ qint64 Recordatorios::Momento(qint64 dAviso, qint64 hAviso)
 RecordatoriosSql::Filtro Recordatorios::FiltroActual() const
 {
     RecordatoriosSql::Filtro f;
-    f.bSoloHoy = Ed_kSoloHoy_TX->isChecked();
+    f.bSoloHoy = m_ui->Ed_kSoloHoy_TX->isChecked();
     if (f.bSoloHoy)
         f.dHoy = qint32(vbVal(G::Universal().Time_Today(true)));
     return f;
@@ -84,9 +81,7 @@ void Recordatorios::ListLoaded()
     gd->setEditableCells(true);
     gd->setColsRequired(QStringLiteral("2,3,4"));
     gd->setColsMaxLength(QStringLiteral("10,10,100"));
-    connect(gd, &CGrid::evtRecInsert, this, &Recordatorios::gd_evtRecInsert);
-    connect(gd, &CGrid::evtRecEdit, this, &Recordatorios::gd_evtRecEdit);
-    connect(gd, &CGrid::evtRecDelete, this, &Recordatorios::gd_evtRecDelete);
+    setupWriter();
     connect(gd, &CGrid::evtEditing, this, &Recordatorios::gd_evtEditing);
 }
 
@@ -133,33 +128,23 @@ void Recordatorios::soloHoyClicked()
 // stays in sight once written.
 void Recordatorios::gd_evtEditing(bool& bEditing)
 {
-    if (!bEditing || !Ed_kSoloHoy_TX->isChecked())
+    if (!bEditing || !m_ui->Ed_kSoloHoy_TX->isChecked())
         return;
-    Ed_kSoloHoy_TX->setChecked(false);
+    m_ui->Ed_kSoloHoy_TX->setChecked(false);
     soloHoyClicked();
 }
 
-void Recordatorios::gd_evtRecInsert(qint32, bool& RV_bSuccess)
+// A reminder moved is written with its shown mark in the same transaction.
+void Recordatorios::setupWriter()
 {
-    TransactionScope scope(G::Ado());
-    const qint32 id = gd->SendData_GridRow_To_Db(kTable);
-    RV_bSuccess = id > 0;
-    if (!RV_bSuccess)
-        return;
-    scope.Commit();
-    gd->setnId(rp_Current, id);
-}
-
-void Recordatorios::gd_evtRecEdit(qint32, qint32, bool& RV_bSuccess)
-{
-    const qint32 id = gd->nId(rp_Current);
-    TransactionScope scope(G::Ado());
-    const qint64 before = storedMoment(id);
-    RV_bSuccess = gd->SendData_GridRow_To_Db(kTable, kKey + QLatin1Char('=') + QString::number(id)) >= 0;
-    if (!RV_bSuccess)
-        return;
-    rearmIfMovedLater(id, before);
-    scope.Commit();
+    auto* writer = new GridRowWriter(gd, {kTable, kKey, QString(), {}, QString()}, this);
+    writer->onEdit.write = [this, writer](CAdo& ado, qint32, qint32 nId) {
+        const qint64 before = storedMoment(nId);
+        const GridRowWriter::Result written = writer->EditRow(ado, nId);
+        if (written.bWritten)
+            rearmIfMovedLater(nId, before);
+        return written;
+    };
 }
 
 void Recordatorios::rearmIfMovedLater(qint32 nId, qint64 nOldMoment)
@@ -171,11 +156,4 @@ void Recordatorios::rearmIfMovedLater(qint32 nId, qint64 nOldMoment)
         return;
     G::Ado().RecUpdate(kTable, QStringLiteral("bAvisado"), QStringLiteral("false"),
                        kKey + QLatin1Char('=') + QString::number(nId));
-}
-
-void Recordatorios::gd_evtRecDelete(qint32, bool& RV_bSuccess)
-{
-    TransactionScope scope(G::Ado());
-    RV_bSuccess = G::Ado().RecDelete(kTable, kKey + QLatin1Char('=') + QString::number(gd->nId(rp_Current)));
-    scope.Commit();
 }

@@ -5,16 +5,12 @@
 
 #include <memory>
 
-class FlexGrid;
-class QCheckBox;
-class QLabel;
-
 namespace Ui {
 class Recordatorios;
 }
 
 // The program's main screen: every reminder, typed, changed and deleted in
-// place in the grid; "Hoy únicamente" narrows it to the computer's today.
+// place in the grid (a deletion under the reminder's lock); "Hoy únicamente" narrows it to the computer's today.
 class Recordatorios : public ListScreen
 {
     Q_OBJECT
@@ -22,10 +18,6 @@ class Recordatorios : public ListScreen
 public:
     explicit Recordatorios(QWidget* parent = nullptr);
     ~Recordatorios() override;
-
-    FlexGrid* gdRecordatorios = nullptr;
-    QLabel* lGd = nullptr;
-    QCheckBox* Ed_kSoloHoy_TX = nullptr;
 
     RecordatoriosSql::Filtro FiltroActual() const;
 
@@ -42,9 +34,7 @@ protected:
     GridPrint::Options PrintOptions() const override;
 
 private:
-    void gd_evtRecInsert(qint32 nRow, bool& RV_bSuccess);
-    void gd_evtRecEdit(qint32 nRow, qint32 nCol, bool& RV_bSuccess);
-    void gd_evtRecDelete(qint32 nRow, bool& RV_bSuccess);
+    void setupWriter();
     void gd_evtEditing(bool& bEditing);
     void soloHoyClicked();
     // A shown reminder moved to a moment still to come is to be shown again.

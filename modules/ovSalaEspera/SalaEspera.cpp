@@ -11,7 +11,6 @@
 
 #include "CAdo.h"
 #include "Q4Error.h"
-#include "TransactionScope.h"
 #include "VbConvert.h"
 
 #include <QApplication>
@@ -39,15 +38,13 @@ SalaEspera::SalaEspera(QWidget* parent) : ListScreen(parent), m_ui(std::make_uni
     setObjectName(QStringLiteral("SalaEspera"));
     m_ui->setupUi(this);
     setWindowTitle(QStringLiteral("Sala de Espera"));
-    grid = m_ui->grid;
-    lgd = m_ui->lgd;
 
     const QList<qint16> bar = barImages();
-    DeclareGridBar(m_ui->FrBotoneraGrid, 0, bar, lgd);
+    DeclareGridBar(m_ui->FrBotoneraGrid, 0, bar, m_ui->lgd);
     m_ui->FrBotoneraGrid->insertSpacing(int(bar.size()), 12);
     // A read-only list; reception shows the vet of each turn, a consulting
     // room (whose turns are all its own) does not.
-    DeclareGrid({grid, QStringLiteral("nlhnsnsttt"), G::gbAccesoInterUsr ? kWidthsRecepcion : kWidthsConsultorio,
+    DeclareGrid({m_ui->grid, QStringLiteral("nlhnsnsttt"), G::gbAccesoInterUsr ? kWidthsRecepcion : kWidthsConsultorio,
                  nullptr, false, true});
     SetupTools(m_ui->toolsRow, {
         {QStringLiteral("Mascota_NA"), QStringLiteral("Ver Mascota [Ctl+M]"), QLatin1Char('M'),
@@ -205,15 +202,19 @@ bool SalaEspera::showTurn()
     return true;
 }
 
+// A turn another computer holds (its dialog open there) is not deleted
+// under it: the lock's message says who holds it.
 void SalaEspera::gd_evtRecDelete(qint32, bool& RV_bSuccess)
 {
-    const qint32 id = gd->nId();
     RV_bSuccess = false;
-    if (id <= 0)
-        return;
-    CAdo& ado = G::Ado();
-    TransactionScope scope(ado);
-    ado.RecDelete(kTable, QStringLiteral("nIdSalaEspera=") + QString::number(id));
-    scope.Commit();
-    RV_bSuccess = true;
+    try {
+        const qint32 id = gd->nId();
+        if (id <= 0)
+            return;
+        RV_bSuccess = RecordAction(kTable, id, [id]() {
+            G::Ado().RecDelete(kTable, QStringLiteral("nIdSalaEspera=") + QString::number(id));
+        });
+    } catch (const Q4Error&) {
+        G::ErrorLog(Where("gd_evtRecDelete"));
+    }
 }

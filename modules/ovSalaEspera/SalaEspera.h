@@ -5,9 +5,6 @@
 
 #include <memory>
 
-class FlexGrid;
-class QLabel;
-
 namespace Ui {
 class SalaEspera;
 }
@@ -26,9 +23,6 @@ class SalaEspera : public ListScreen
 public:
     explicit SalaEspera(QWidget* parent = nullptr);
     ~SalaEspera() override;
-
-    FlexGrid* grid = nullptr;
-    QLabel* lgd = nullptr;
 
     SalaEsperaFiltro FiltroActual() const;
     // One refresh of the queue, as the frame's timer raises it: the queue

@@ -34,25 +34,32 @@ protected:
     }
     void chooseMarta()
     {
-        const int index = m_card->cboUsuarios_TX->findText(QStringLiteral("Marta"));
+        const int index = named<QComboBox>(m_card, "cboUsuarios_TX")->findText(QStringLiteral("Marta"));
         ASSERT_GE(index, 0);
-        m_card->cboUsuarios_TX->setCurrentIndex(index);
-        emit m_card->cboUsuarios_TX->activated(index);
+        named<QComboBox>(m_card, "cboUsuarios_TX")->setCurrentIndex(index);
+        emit named<QComboBox>(m_card, "cboUsuarios_TX")->activated(index);
     }
     QStringList shown() const
     {
         QStringList out;
-        for (QLineEdit* box : m_card->txtApunte)
+        for (QLineEdit* box : boxes())
             out << box->text();
         return out;
     }
     // The user types into a box and leaves it.
     bool type(int box, const QString& text)
     {
-        m_card->txtApunte[box]->setText(text);
-        emit m_card->txtApunte[box]->textEdited(text);
+        apunte(box)->setText(text);
+        emit apunte(box)->textEdited(text);
         return m_card->CompruebaCaja(box);
     }
+
+    // The four boxes of the card, txtApunte0_NU to txtApunte3_NU.
+    QLineEdit* apunte(int box) const
+    {
+        return named<QLineEdit>(m_card, ("txtApunte" + std::to_string(box) + "_NU").c_str());
+    }
+    QList<QLineEdit*> boxes() const { return {apunte(0), apunte(1), apunte(2), apunte(3)}; }
 
     Tipo_CajasUsuarios* m_card = nullptr;
 };
@@ -61,13 +68,13 @@ TEST_P(CajasUsuarios, ListsTheBranchsUsersAndBoxesAndShowsTheChosenUsersBoxes)
 {
     open();
     QStringList users;
-    for (int i = 0; i < m_card->cboUsuarios_TX->count(); ++i)
-        users << m_card->cboUsuarios_TX->itemText(i);
+    for (int i = 0; i < named<QComboBox>(m_card, "cboUsuarios_TX")->count(); ++i)
+        users << named<QComboBox>(m_card, "cboUsuarios_TX")->itemText(i);
     users.sort();
     EXPECT_EQ(users, (QStringList{QStringLiteral("Admin"), QStringLiteral("Marta"), QStringLiteral("Pepe")}));
     QStringList boxes;
-    for (int i = 0; i < m_card->lstTipoCaja_TX->count(); ++i)
-        boxes << m_card->lstTipoCaja_TX->item(i)->text();
+    for (int i = 0; i < named<QListWidget>(m_card, "lstTipoCaja_TX")->count(); ++i)
+        boxes << named<QListWidget>(m_card, "lstTipoCaja_TX")->item(i)->text();
     boxes.sort();
     EXPECT_EQ(boxes, (QStringList{QStringLiteral("1 - Caja Principal"), QStringLiteral("2 - Caja Extra")}));
     chooseMarta();
@@ -82,7 +89,7 @@ TEST_P(CajasUsuarios, ABoxOfAnotherBranchOrAnEmptiedOneIsMissingAndBlocksTheSave
     NoticeLog log;
     EXPECT_FALSE(type(1, QStringLiteral("3")));  // Caja Sur, of branch 2
     EXPECT_FALSE(type(2, QString()));
-    EXPECT_EQ(m_card->txtApunte[2]->text(), QStringLiteral("0"));
+    EXPECT_EQ(apunte(2)->text(), QStringLiteral("0"));
     // A good box typed after the missing ones does not let them through.
     EXPECT_TRUE(type(3, QStringLiteral("1")));
     EXPECT_FALSE(m_card->SaveFormValues());
@@ -91,7 +98,7 @@ TEST_P(CajasUsuarios, ABoxOfAnotherBranchOrAnEmptiedOneIsMissingAndBlocksTheSave
     // The copy of the first box waits for the missing box to be corrected.
     EXPECT_FALSE(type(0, QStringLiteral("9")));
     m_card->Arrastrar_BT();
-    EXPECT_EQ(m_card->txtApunte[1]->text(), QStringLiteral("3"));
+    EXPECT_EQ(apunte(1)->text(), QStringLiteral("3"));
 }
 
 TEST_P(CajasUsuarios, AGoodSaveWritesTheFourBoxesAndSaysSo)
@@ -111,8 +118,8 @@ TEST_P(CajasUsuarios, ABranchWithoutUsersSavesNothing)
 {
     G::gnIdSucursal = 7;
     open();
-    EXPECT_EQ(m_card->cboUsuarios_TX->count(), 0);
-    EXPECT_EQ(m_card->lstTipoCaja_TX->count(), 0);
+    EXPECT_EQ(named<QComboBox>(m_card, "cboUsuarios_TX")->count(), 0);
+    EXPECT_EQ(named<QListWidget>(m_card, "lstTipoCaja_TX")->count(), 0);
     NoticeLog log;
     EXPECT_FALSE(m_card->SaveFormValues());
     EXPECT_TRUE(log.lines().isEmpty());

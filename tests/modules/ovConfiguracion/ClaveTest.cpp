@@ -54,9 +54,9 @@ TEST_P(Clave, TheCurrentPasswordIsCheckedAgainstItsStoredFormAndTheNewOneStoredH
         const QString before = stored();
         Seguridad_Clave dialog(2);
         dialog.show();
-        EXPECT_EQ(dialog.txtClave_TX->isVisible(), !s.isEmpty());
-        dialog.txtClave_TX->setText(QString::fromUtf8(c.current));
-        dialog.txtNuevaClave_TX->setText(QStringLiteral(" Nueva'Clave "));
+        EXPECT_EQ(named<QLineEdit>(&dialog, "txtClave_TX")->isVisible(), !s.isEmpty());
+        named<QLineEdit>(&dialog, "txtClave_TX")->setText(QString::fromUtf8(c.current));
+        named<QLineEdit>(&dialog, "txtNuevaClave_TX")->setText(QStringLiteral(" Nueva'Clave "));
         NoticeLog log;
         EXPECT_EQ(dialog.Aceptar(), c.accepted);
         if (c.accepted) {
@@ -81,7 +81,7 @@ TEST_P(Clave, ANewPasswordOfBlanksOnlyIsRefused)
     storeAsIs(QString());
     Seguridad_Clave dialog(2);
     dialog.show();
-    dialog.txtNuevaClave_TX->setText(QStringLiteral("   "));
+    named<QLineEdit>(&dialog, "txtNuevaClave_TX")->setText(QStringLiteral("   "));
     NoticeLog log;
     EXPECT_FALSE(dialog.Aceptar());
     EXPECT_TRUE(log.contains(QStringLiteral("No puede ingresar una clave vacía!")));

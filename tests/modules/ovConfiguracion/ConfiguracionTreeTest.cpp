@@ -73,7 +73,7 @@ class ConfiguracionTree : public ConfiguracionFixture
 protected:
     QTreeWidgetItem* item(const QString& key) const
     {
-        for (QTreeWidgetItemIterator it(m_tree->Tree); *it; ++it)
+        for (QTreeWidgetItemIterator it(named<QTreeWidget>(m_tree, "Tree")); *it; ++it)
             if ((*it)->data(0, Qt::UserRole).toString() == key)
                 return *it;
         return nullptr;
@@ -111,13 +111,13 @@ protected:
 TEST_P(ConfiguracionTree, HoldsTheNodesInTheirOrderUnderTheirParents)
 {
     openProgram();
-    ASSERT_EQ(m_tree->Tree->topLevelItemCount(), 7);
-    QTreeWidgetItem* definiciones = m_tree->Tree->topLevelItem(6);
+    ASSERT_EQ(named<QTreeWidget>(m_tree, "Tree")->topLevelItemCount(), 7);
+    QTreeWidgetItem* definiciones = named<QTreeWidget>(m_tree, "Tree")->topLevelItem(6);
     EXPECT_EQ(definiciones->text(0), QStringLiteral("Definiciones"));
     ASSERT_EQ(definiciones->childCount(), 13);
     EXPECT_EQ(definiciones->child(0)->text(0), QStringLiteral("Analisis"));
     EXPECT_EQ(definiciones->child(12)->text(0), QStringLiteral("Razas"));
-    EXPECT_EQ(m_tree->Tree->topLevelItem(5)->data(0, Qt::UserRole).toString(), QStringLiteral("Informes"));
+    EXPECT_EQ(named<QTreeWidget>(m_tree, "Tree")->topLevelItem(5)->data(0, Qt::UserRole).toString(), QStringLiteral("Informes"));
 }
 
 TEST_P(ConfiguracionTree, MasterOpensEveryNode)
@@ -137,24 +137,24 @@ TEST_P(ConfiguracionTree, EachScreenOpensOnceAndReturnOpensAsDoubleClickDoes)
 {
     openProgram();
     const int before = subWindows();
-    m_tree->Tree->setFocus();
-    m_tree->Tree->setCurrentItem(item(QStringLiteral("Especies")));
-    QTest::keyClick(m_tree->Tree, Qt::Key_Return);
+    named<QTreeWidget>(m_tree, "Tree")->setFocus();
+    named<QTreeWidget>(m_tree, "Tree")->setCurrentItem(item(QStringLiteral("Especies")));
+    QTest::keyClick(named<QTreeWidget>(m_tree, "Tree"), Qt::Key_Return);
     settle();
     EXPECT_EQ(subWindows(), before + 1);
     EXPECT_EQ(G::nTipoTabla, 1);
-    m_tree->Tree->setCurrentItem(item(QStringLiteral("Analisis")));
-    const QRect cell = m_tree->Tree->visualItemRect(item(QStringLiteral("Analisis")));
-    QTest::mouseClick(m_tree->Tree->viewport(), Qt::LeftButton, {}, cell.center());
-    QTest::mouseDClick(m_tree->Tree->viewport(), Qt::LeftButton, {}, cell.center());
+    named<QTreeWidget>(m_tree, "Tree")->setCurrentItem(item(QStringLiteral("Analisis")));
+    const QRect cell = named<QTreeWidget>(m_tree, "Tree")->visualItemRect(item(QStringLiteral("Analisis")));
+    QTest::mouseClick(named<QTreeWidget>(m_tree, "Tree")->viewport(), Qt::LeftButton, {}, cell.center());
+    QTest::mouseDClick(named<QTreeWidget>(m_tree, "Tree")->viewport(), Qt::LeftButton, {}, cell.center());
     settle();
     EXPECT_EQ(subWindows(), before + 1);
     EXPECT_EQ(G::nTipoTabla, 0);
     // Typed letters neither open nor move.
-    m_tree->Tree->setCurrentItem(item(QStringLiteral("Razas")));
-    QTest::keyClicks(m_tree->Tree, QStringLiteral("ce"));
+    named<QTreeWidget>(m_tree, "Tree")->setCurrentItem(item(QStringLiteral("Razas")));
+    QTest::keyClicks(named<QTreeWidget>(m_tree, "Tree"), QStringLiteral("ce"));
     settle();
-    EXPECT_EQ(m_tree->Tree->currentItem(), item(QStringLiteral("Razas")));
+    EXPECT_EQ(named<QTreeWidget>(m_tree, "Tree")->currentItem(), item(QStringLiteral("Razas")));
     EXPECT_EQ(G::nTipoTabla, 0);
 }
 
@@ -187,7 +187,7 @@ TEST_P(ConfiguracionTree, EscapeEndsTheProgramWithoutAsking)
 {
     openProgram();
     NoticeLog log;
-    EXPECT_THROW(QTest::keyClick(m_tree->Tree, Qt::Key_Escape), ProgramEnded);
+    EXPECT_THROW(QTest::keyClick(named<QTreeWidget>(m_tree, "Tree"), Qt::Key_Escape), ProgramEnded);
     EXPECT_FALSE(log.contains(QStringLiteral("¿")));
 }
 

@@ -84,8 +84,8 @@ protected:
     }
     QTreeWidgetItem* right(const QString& group, const QString& access) const
     {
-        for (int g = 0; g < m_screen->Tree->topLevelItemCount(); ++g) {
-            QTreeWidgetItem* node = m_screen->Tree->topLevelItem(g);
+        for (int g = 0; g < named<QTreeWidget>(m_screen, "Tree")->topLevelItemCount(); ++g) {
+            QTreeWidgetItem* node = named<QTreeWidget>(m_screen, "Tree")->topLevelItem(g);
             if (node->text(0) != group)
                 continue;
             for (int a = 0; a < node->childCount(); ++a)
@@ -109,12 +109,12 @@ TEST_P(SeguridadScreen, ListsNeitherAdminNorDeletedUsersNorTheMasterGroup)
     EXPECT_EQ(names(m_screen->gd_Usuarios()), (QStringList{QStringLiteral("Lola"), QStringLiteral("Marta")}));
     EXPECT_EQ(names(m_screen->gd_Grupos()), (QStringList{QStringLiteral("Consultorio"), QStringLiteral("Tienda")}));
     // The new row offers the session's branch and group.
-    FlexGrid* fg = m_screen->gdUsuarios;
+    FlexGrid* fg = named<FlexGrid>(m_screen, "gdUsuarios");
     const int last = fg->Rows() - 1;
     EXPECT_EQ((QStringList{fg->TextMatrix(last, 2), fg->TextMatrix(last, 3), fg->TextMatrix(last, 4),
                            fg->TextMatrix(last, 5), fg->TextMatrix(last, 6)}),
               (QStringList{QString(), QStringLiteral("No"), QStringLiteral("1"), QStringLiteral("Master"), QStringLiteral("No")}));
-    EXPECT_EQ(m_screen->Tree->topLevelItemCount(), 2);
+    EXPECT_EQ(named<QTreeWidget>(m_screen, "Tree")->topLevelItemCount(), 2);
 }
 
 TEST_P(SeguridadScreen, ANewUserIsRefusedForAnEmptyReservedOrTakenNameWhateverTheCurrentColumn)
@@ -217,7 +217,7 @@ TEST_P(SeguridadScreen, ThePasswordColumn)
     users->Page_RowSelect(rowOf(users, QStringLiteral("Lola")));
     QTimer::singleShot(0, [] {
         if (auto* dialog = qobject_cast<Seguridad_Clave*>(QApplication::activeModalWidget())) {
-            dialog->txtNuevaClave_TX->setText(QStringLiteral("abc"));
+            named<QLineEdit>(dialog, "txtNuevaClave_TX")->setText(QStringLiteral("abc"));
             dialog->Aceptar();
         }
     });
@@ -278,15 +278,15 @@ TEST_P(SeguridadScreen, GroupRenamesAndDeletions)
     remove(groups, QStringLiteral("Tienda Sur"));
     EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM UsuariosGrupos WHERE nIdUsuarioGrupo=3")), QStringLiteral("0"));
     EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM AccesosGrupos WHERE nIdUsuarioGrupo=3")), QStringLiteral("0"));
-    EXPECT_EQ(m_screen->Tree->topLevelItemCount(), 1);
+    EXPECT_EQ(named<QTreeWidget>(m_screen, "Tree")->topLevelItemCount(), 1);
 }
 
 TEST_P(SeguridadScreen, RightsToggleByClickAndReturnNeverByArrowKeys)
 {
     open();
-    m_screen->TabGral->setCurrentIndex(2);
+    named<QTabWidget>(m_screen, "TabGral")->setCurrentIndex(2);
     settle();
-    QTreeWidget* tree = m_screen->Tree;
+    QTreeWidget* tree = named<QTreeWidget>(m_screen, "Tree");
     QTreeWidgetItem* costes = right(QStringLiteral("Tienda"), QStringLiteral("VerCostes"));
     ASSERT_NE(costes, nullptr);
     // A Null right shows denied and becomes allowed on the first click.

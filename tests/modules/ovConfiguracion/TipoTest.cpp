@@ -72,14 +72,14 @@ protected:
     QStringList row(int r, int from = 1) const
     {
         QStringList out;
-        for (int c = from; c < m_tipo->grid->Cols(); ++c)
-            out << m_tipo->grid->TextMatrix(r, c);
+        for (int c = from; c < named<FlexGrid>(m_tipo, "grid")->Cols(); ++c)
+            out << named<FlexGrid>(m_tipo, "grid")->TextMatrix(r, c);
         return out;
     }
     qint32 rowOf(const QString& text, int col) const
     {
-        for (qint32 r = 1; r < m_tipo->grid->Rows(); ++r)
-            if (m_tipo->grid->TextMatrix(r, col) == text)
+        for (qint32 r = 1; r < named<FlexGrid>(m_tipo, "grid")->Rows(); ++r)
+            if (named<FlexGrid>(m_tipo, "grid")->TextMatrix(r, col) == text)
                 return r;
         return -1;
     }
@@ -138,7 +138,7 @@ TEST_P(TipoEditor, RowsAreAddedChangedAndDeletedAsTyped)
     ASSERT_FALSE(id.isEmpty());
     const qint32 r = rowOf(QStringLiteral("Pájaro d'Agua"), 2);
     ASSERT_GT(r, 0);
-    EXPECT_EQ(m_tipo->grid->TextMatrix(r, 1), id);
+    EXPECT_EQ(named<FlexGrid>(m_tipo, "grid")->TextMatrix(r, 1), id);
     edit(r, 2, QStringLiteral("Ave"));
     EXPECT_EQ(value(QStringLiteral("SELECT sTipoEspecie FROM TipoEspecie WHERE nIdTipoEspecie=") + id), QStringLiteral("Ave"));
     m_tipo->gd->Page_RowSelect(rowOf(QStringLiteral("Ave"), 2));

@@ -27,6 +27,12 @@
 
 namespace {
 
+// The sheet's list of analysis types.
+QComboBox* tipos(const CnsAnalisis& sheet)
+{
+    return sheet.findChild<QComboBox*>(QStringLiteral("cboTipoAnalisis_SC"));
+}
+
 // ---- column widths ----------------------------------------------------------
 
 struct ColsCase
@@ -77,7 +83,7 @@ protected:
 
     static void choose(CnsAnalisis& sheet, qint32 nIdTipo)
     {
-        sheet.cboTipoAnalisis_SC->setCurrentIndex(sheet.cboTipoAnalisis_SC->findData(nIdTipo));
+        tipos(sheet)->setCurrentIndex(tipos(sheet)->findData(nIdTipo));
         sheet.Display();
     }
 
@@ -125,8 +131,8 @@ TEST_P(CnsAnalisisSheet, ATypeChosenTwiceCreatesItsResultRowsOnceAndAnotherTypeA
     const qint32 consulta = addConsulta(1);
     auto sheet = open(consulta, rop_Insert);
     EXPECT_EQ(sheet->Especie(), QStringLiteral("Canina"));
-    EXPECT_EQ(sheet->cboTipoAnalisis_SC->count(), 2);
-    EXPECT_EQ(sheet->cboTipoAnalisis_SC->currentIndex(), -1);
+    EXPECT_EQ(tipos(*sheet)->count(), 2);
+    EXPECT_EQ(tipos(*sheet)->currentIndex(), -1);
 
     choose(*sheet, 1);
     choose(*sheet, 1);
@@ -150,7 +156,7 @@ TEST_P(CnsAnalisisSheet, AnExistingConsultationOpensOnItsTypeWithItsResults)
     addResultado(consulta, 4, QStringLiteral("7,1"));
     addResultado(consulta, 5, QStringLiteral("12"));
     auto sheet = open(consulta, rop_Edit);
-    EXPECT_EQ(sheet->cboTipoAnalisis_SC->currentText(), QStringLiteral("Hemograma"));
+    EXPECT_EQ(tipos(*sheet)->currentText(), QStringLiteral("Hemograma"));
     ASSERT_EQ(sheet->gd->RecordsQy(), 2);
     ASSERT_GT(rowOf(*sheet, QStringLiteral("Hematíes")), 0);
     EXPECT_EQ(sheet->gd->CellText(-1, 8), QStringLiteral("7,1"));
@@ -344,7 +350,7 @@ TEST_P(CnsAnalisisSheet, DeletingATypeTakesTheConsultationsDerivedFromItAndLeave
               (QVector<qint32>{soloBioquimica, sinResultados}));
 
     auto sheet = open(soloHemograma, rop_Edit);
-    sheet->cboTipoAnalisis_SC->setCurrentIndex(sheet->cboTipoAnalisis_SC->findData(1));
+    tipos(*sheet)->setCurrentIndex(tipos(*sheet)->findData(1));
     sheet->TipoAnalisis(0);
     EXPECT_EQ(consultas(soloBioquimica), 0);
     EXPECT_EQ(consultas(sinResultados), 0);
@@ -355,8 +361,8 @@ TEST_P(CnsAnalisisSheet, DeletingATypeTakesTheConsultationsDerivedFromItAndLeave
     EXPECT_EQ(resultados(soloHemograma), 1);
     EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM CnsAnalisis WHERE nIdTipoAnalisis=1")), 0);
     EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM TipoAnalisis WHERE nIdTipoAnalisis=1")), 0);
-    EXPECT_EQ(sheet->cboTipoAnalisis_SC->count(), 1);
-    EXPECT_EQ(sheet->cboTipoAnalisis_SC->currentIndex(), -1);
+    EXPECT_EQ(tipos(*sheet)->count(), 1);
+    EXPECT_EQ(tipos(*sheet)->currentIndex(), -1);
 }
 
 TEST_P(CnsAnalisisSheet, DeletingATypeAsksFirstAndWantsATypeChosen)
@@ -370,14 +376,14 @@ TEST_P(CnsAnalisisSheet, DeletingATypeAsksFirstAndWantsATypeChosen)
         EXPECT_TRUE(log.contains(QStringLiteral("Debe elegir un tipo de análisis a eliminar"))) << log.text().toStdString();
     }
     Notice::setUnattendedAnswer(QMessageBox::No);
-    sheet->cboTipoAnalisis_SC->setCurrentIndex(sheet->cboTipoAnalisis_SC->findData(2));
+    tipos(*sheet)->setCurrentIndex(tipos(*sheet)->findData(2));
     sheet->TipoAnalisis(0);
     EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM TipoAnalisis")), 2);
 
     Notice::setUnattendedInputs({QStringLiteral("Orina d'Or")});
     sheet->TipoAnalisis(1);
     EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM TipoAnalisis WHERE sTipoAnalisis='Orina d''Or'")), 1);
-    EXPECT_EQ(sheet->cboTipoAnalisis_SC->count(), 3);
+    EXPECT_EQ(tipos(*sheet)->count(), 3);
     sheet->TipoAnalisis(1);  // no answer left: cancelled, nothing added
     EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM TipoAnalisis")), 3);
 }
@@ -386,7 +392,7 @@ TEST_P(CnsAnalisisSheet, AConsultShowsTheSheetDisabledAndCreatesNoRows)
 {
     const qint32 consulta = addConsulta(1, 0, QStringLiteral("Revisión"));
     auto sheet = open(consulta, rop_Consult);
-    EXPECT_FALSE(sheet->cboTipoAnalisis_SC->isEnabled());
+    EXPECT_FALSE(tipos(*sheet)->isEnabled());
     choose(*sheet, 1);
     EXPECT_EQ(resultados(consulta), 0);
 }
@@ -428,7 +434,7 @@ TEST_P(CnsAnalisisSheet, ADatabaseErrorEndsTheProgramThroughTheErrorReport)
     const qint32 consulta = addConsulta(1);
     auto sheet = open(consulta, rop_Insert);
     ASSERT_TRUE(G::Ado().Execute(QStringLiteral("DROP TABLE CnsAnalisisConsulta")));
-    sheet->cboTipoAnalisis_SC->setCurrentIndex(0);
+    tipos(*sheet)->setCurrentIndex(0);
     try {
         sheet->Display();
         ADD_FAILURE() << "went on";
@@ -480,7 +486,7 @@ TEST_P(CnsAnalisisLook, CaptionsFitInSpanishAndEnglish)
                 EXPECT_GE(label->width(), label->sizeHint().width()) << label->text().toStdString();
             }
         }
-        EXPECT_GE(sheet->cboTipoAnalisis_SC->width(), sheet->cboTipoAnalisis_SC->sizeHint().width());
+        EXPECT_GE(tipos(*sheet)->width(), tipos(*sheet)->sizeHint().width());
         if (lang == QLatin1String("en")) {
             EXPECT_NE(sheet->ImgGd_NR[0]->toolTip(), QStringLiteral("Redesplegar"));
         }

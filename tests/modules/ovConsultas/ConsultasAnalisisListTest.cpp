@@ -83,7 +83,8 @@ TEST_P(ListWithAnalysesSheet, TheListOpensTheAnalysesSheetOnANewConsultation)
 
     sheet = openNew();
     ASSERT_NE(sheet, nullptr);
-    sheet->cboTipoAnalisis_SC->setCurrentIndex(sheet->cboTipoAnalisis_SC->findText(QStringLiteral("Hemograma")));
+    auto* tipos = sheet->findChild<QComboBox*>(QStringLiteral("cboTipoAnalisis_SC"));
+    tipos->setCurrentIndex(tipos->findText(QStringLiteral("Hemograma")));
     sheet->Display();
     sheet->Display();
     const qint32 id = sheet->IdConsulta();

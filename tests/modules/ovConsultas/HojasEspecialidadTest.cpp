@@ -455,6 +455,46 @@ TEST_P(HojasEspecialidad, TreatmentsAreWrittenByTheGridRefusedWithoutTheirRequir
     EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*)") + where), 0);
 }
 
+// A treatment whose change cannot be written (a date that is none, an
+// engine that refuses the table) is not reported as saved and keeps what
+// was stored.
+TEST_P(HojasEspecialidad, AnEditedTreatmentThatCannotBeWrittenIsNotReportedAsSaved)
+{
+    const qint32 consulta = addConsulta(1, 1);
+    ASSERT_TRUE(G::Ado().Execute(QStringLiteral("INSERT INTO CnsHospitalizacionTratamiento (nIdConsulta, dEstadia, "
+                                                "hEstadia, sDosis) VALUES (")
+                                 + QString::number(consulta) + QStringLiteral(", 20240510, 930, '5 ml')")));
+    const QString where = QStringLiteral(" FROM CnsHospitalizacionTratamiento WHERE nIdConsulta=") + QString::number(consulta);
+    const struct {
+        bool engineRefuses;
+        const char* fecha;
+        const char* shown;
+    } cases[] = {
+        {false, "31/02/2024", "Fecha no válida en la columna"},
+        {true, "11/05/2024", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fecha);
+        if (c.engineRefuses)
+            refuseWritesTo(QStringLiteral("CnsHospitalizacionTratamiento"));
+        auto made = open(hoja<CnsHospitalizacion>, consulta, rop_Edit);
+        CGrid& gd = *static_cast<CnsHospitalizacion*>(made.get())->gd;
+        ASSERT_GE(gd.Rows(), 2);
+        gd.Page_RowSelect(1);
+        gd.setCellText(1, 2, QString::fromUtf8(c.fecha));
+        gd.setCellText(1, 5, QStringLiteral("9 ml"));
+        NoticeLog log;
+        bool ok = true;
+        emit gd.evtRecEdit(1, 5, ok);
+        EXPECT_FALSE(ok);
+        if (*c.shown) {
+            EXPECT_TRUE(log.contains(QString::fromUtf8(c.shown))) << log.text().toStdString();
+        }
+        EXPECT_EQ(text(QStringLiteral("SELECT dEstadia") + where), QStringLiteral("20240510"));
+        EXPECT_EQ(text(QStringLiteral("SELECT sDosis") + where), QStringLiteral("5 ml"));
+    }
+}
+
 TEST_P(HojasEspecialidad, ThePetToolStartsTheClientsProgramOnThePet)
 {
     auto sheet = open(hoja<CnsHospitalizacion>, addConsulta(2, 1), rop_Edit, 2);

@@ -61,6 +61,12 @@ protected:
         AgendaFixture::TearDown();
     }
     CGrid& gd() const { return *m_screen->gd; }
+    // A widget of the screen by its object name.
+    template <class T>
+    T* named(const char* name) const
+    {
+        return m_screen->findChild<T*>(QString::fromLatin1(name));
+    }
     // The grid finds forwards from its current row: from the first one.
     void select(qint32 id)
     {
@@ -76,8 +82,8 @@ protected:
     }
     void chooseEmployee(int index)
     {
-        m_screen->cboEmpleado_SN->setCurrentIndex(index);
-        emit m_screen->cboEmpleado_SN->activated(index);
+        named<QComboBox>("cboEmpleado_SN")->setCurrentIndex(index);
+        emit named<QComboBox>("cboEmpleado_SN")->activated(index);
     }
     // Types a row's cells from Hora on, leaving each cell as the user does.
     void typeNewRow(const QStringList& cells)
@@ -104,7 +110,7 @@ protected:
 
 TEST_P(DietarioScreen, ShowsTheDiaryOfTheEmployeesWhoUseItUnderTheFilters)
 {
-    QComboBox* employees = m_screen->cboEmpleado_SN;
+    QComboBox* employees = named<QComboBox>("cboEmpleado_SN");
     ASSERT_EQ(employees->count(), 2);
     EXPECT_EQ(employees->itemText(0), QStringLiteral("Dra. Vidal"));
     EXPECT_EQ(employees->itemText(1), QStringLiteral("Dr. Paz"));
@@ -114,37 +120,37 @@ TEST_P(DietarioScreen, ShowsTheDiaryOfTheEmployeesWhoUseItUnderTheFilters)
     chooseEmployee(0);
 
     // One date alone filters nothing; both do.
-    leave(m_screen->FechaDesde_LD, QStringLiteral("15/03/2024"));
+    leave(named<QLineEdit>("FechaDesde_LD"), QStringLiteral("15/03/2024"));
     EXPECT_EQ(gd().RecordsQy(), 2);
-    leave(m_screen->FechaHasta_LD, QStringLiteral("15/03/2024"));
+    leave(named<QLineEdit>("FechaHasta_LD"), QStringLiteral("15/03/2024"));
     EXPECT_EQ(gd().RecordsQy(), 1);
     m_screen->LimpiarFiltros_NA_Click();
     EXPECT_EQ(employees->currentIndex(), 0);
-    EXPECT_TRUE(m_screen->FechaDesde_LD->text().isEmpty());
+    EXPECT_TRUE(named<QLineEdit>("FechaDesde_LD")->text().isEmpty());
     EXPECT_EQ(gd().RecordsQy(), 2);
 
-    leave(m_screen->Cliente_TX, QStringLiteral("Luis"));
+    leave(named<QLineEdit>("Cliente_TX"), QStringLiteral("Luis"));
     ASSERT_EQ(gd().RecordsQy(), 1);
     EXPECT_EQ(gd().CellText(1, QStringLiteral("Asunto")), QStringLiteral("Refuerzo"));
     // A quote in the name's beginning leaves the query whole.
-    leave(m_screen->Mascota_TX, QStringLiteral("D'"));
+    leave(named<QLineEdit>("Mascota_TX"), QStringLiteral("D'"));
     EXPECT_EQ(gd().RecordsQy(), 0);
     m_screen->LimpiarFiltros_NA_Click();
 
-    m_screen->cboTipoAsunto1_SN->setCurrentIndex(m_screen->cboTipoAsunto1_SN->findText(QStringLiteral("Consulta")));
-    emit m_screen->cboTipoAsunto1_SN->activated(0);
+    named<QComboBox>("cboTipoAsunto1_SN")->setCurrentIndex(named<QComboBox>("cboTipoAsunto1_SN")->findText(QStringLiteral("Consulta")));
+    emit named<QComboBox>("cboTipoAsunto1_SN")->activated(0);
     ASSERT_EQ(gd().RecordsQy(), 1) << gd().SQL().toStdString();
     EXPECT_EQ(gd().CellText(1, QStringLiteral("Asunto")), QStringLiteral("Revisión anual"));
 }
 
 TEST_P(DietarioScreen, ACalendarDayFillsBothDatesAndShowsThatDay)
 {
-    CalendarioMes* calendar = m_screen->Calend;
+    CalendarioMes* calendar = named<CalendarioMes>("Calend");
     EXPECT_EQ(calendar->date(), QDate::currentDate());
     calendar->setDate(QDate(2024, 3, 1));
     calendar->dayButton(calendar->cellOfDay(16))->click();
-    EXPECT_EQ(m_screen->FechaDesde_LD->text(), QStringLiteral("16/03/2024"));
-    EXPECT_EQ(m_screen->FechaHasta_LD->text(), QStringLiteral("16/03/2024"));
+    EXPECT_EQ(named<QLineEdit>("FechaDesde_LD")->text(), QStringLiteral("16/03/2024"));
+    EXPECT_EQ(named<QLineEdit>("FechaHasta_LD")->text(), QStringLiteral("16/03/2024"));
     ASSERT_EQ(gd().RecordsQy(), 1);
     EXPECT_EQ(gd().CellText(1, QStringLiteral("Asunto")), QStringLiteral("Refuerzo"));
 }
@@ -253,7 +259,7 @@ TEST_P(DietarioScreen, NoReminderStartsWithoutAnAppointmentOrAnAcceptedText)
                 }).isEmpty());
 
     NoticeLog log;
-    leave(m_screen->Cliente_TX, QStringLiteral("Nadie"));
+    leave(named<QLineEdit>("Cliente_TX"), QStringLiteral("Nadie"));
     ASSERT_EQ(gd().RecordsQy(), 0);
     bool shown = false;
     EXPECT_TRUE(handOver([&shown](Recordatorio&) { shown = true; }).isEmpty());

@@ -41,7 +41,7 @@ protected:
     {
         SalaEspera& s = open();
         tick();
-        FlexGrid* fg = s.grid;
+        FlexGrid* fg = s.findChild<FlexGrid*>(QStringLiteral("grid"));
         for (int r = 1; r < fg->Rows(); ++r)
             if (fg->TextMatrix(r, 1).trimmed() == QString::number(id))
                 s.gd->Page_RowSelect(r);
@@ -244,7 +244,7 @@ TEST_P(SalaEsperaTurnoTest, ADoubleClickOpensTheTurnAndConfirmarSavesIt)
             modal->close();
     });
     rescue.start(20000);
-    FlexGrid* fg = s.grid;
+    FlexGrid* fg = s.findChild<FlexGrid*>(QStringLiteral("grid"));
     const QPoint at = fg->cellRect(fg->Row(), 5).center();
     QTest::mouseClick(fg, Qt::LeftButton, {}, at);
     QTest::mouseDClick(fg, Qt::LeftButton, {}, at);
