@@ -74,26 +74,6 @@ protected:
     void LaterActivation() override { ++laterActivations; }
 };
 
-// Records, for each message shown, whether a transaction was open then: a
-// dialog shown inside one would hold every other computer's writes.
-class ScopeAtNotice
-{
-public:
-    ScopeAtNotice() { s_previous = qInstallMessageHandler(&handle); }
-    ~ScopeAtNotice() { qInstallMessageHandler(s_previous); }
-    static inline int s_shownInsideScope = 0;
-
-private:
-    static void handle(QtMsgType type, const QMessageLogContext& context, const QString& message)
-    {
-        if (G::Ado().TransactionOn())
-            ++s_shownInsideScope;
-        if (s_previous)
-            s_previous(type, context, message);
-    }
-    static inline QtMessageHandler s_previous = nullptr;
-};
-
 class List : public ScreenWidget
 {
 public:
@@ -124,7 +104,6 @@ protected:
         m_card = static_cast<WeightsCard*>(list->cards->Card(QStringLiteral("Pesos")));
         ASSERT_NE(m_card, nullptr);
         m_card->gd->SendData_Db_To_Grid();
-        ScopeAtNotice::s_shownInsideScope = 0;
     }
     void TearDown() override
     {
@@ -206,6 +185,7 @@ TEST_P(GridRowWriterTest, ACardsFirstActivationRunsOnce)
 // fixed parent, the grid told of each success and given the new row's id.
 TEST_P(GridRowWriterTest, InsertsEditsAndDeletesRowsUnderTheParent)
 {
+    NoticeLog log;
     ASSERT_TRUE(insert(QStringLiteral("14"), QStringLiteral("Febrero")));
     const QString id = value(QStringLiteral("SELECT MAX(nIdPeso) FROM Pesos"));
     EXPECT_EQ(value(QStringLiteral("SELECT nIdAnimal FROM Pesos WHERE nIdPeso=") + id), QStringLiteral("7"));
@@ -222,7 +202,7 @@ TEST_P(GridRowWriterTest, InsertsEditsAndDeletesRowsUnderTheParent)
     ASSERT_TRUE(remove(row));
     EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM Pesos WHERE nIdPeso=") + id), QStringLiteral("0"));
     EXPECT_EQ(weights(), QStringLiteral("2"));
-    EXPECT_EQ(ScopeAtNotice::s_shownInsideScope, 0);
+    EXPECT_TRUE(log.noticesInsideScope().isEmpty()) << log.text().toStdString();
 }
 
 // A refused write leaves nothing of the row, the grid is told it was not
@@ -251,14 +231,13 @@ TEST_P(GridRowWriterTest, ARefusedWriteIsRolledBackAndShownAfterwards)
         }
         if (c.cause == EngineRefuses)
             refuseWritesTo(QStringLiteral("Pesos"));
-        ScopeAtNotice scopes;
         NoticeLog log;
         EXPECT_FALSE(insert(QString::fromLatin1(c.weight), QStringLiteral("Abril")));
         EXPECT_EQ(weights(), QStringLiteral("2"));
         if (*c.shown) {
             EXPECT_TRUE(log.contains(QString::fromUtf8(c.shown))) << log.text().toStdString();
         }
-        EXPECT_EQ(ScopeAtNotice::s_shownInsideScope, 0) << log.text().toStdString();
+        EXPECT_TRUE(log.noticesInsideScope().isEmpty()) << log.text().toStdString();
         EXPECT_FALSE(G::Ado().TransactionOn());
         gd().SendData_Db_To_Grid();
     }

@@ -1,6 +1,7 @@
 // The default cash boxes of the branch's users: the box check, the copy of
 // the first box and the save's refusals.
 #include "ConfiguracionFixture.h"
+#include "TestWidgets.h"
 
 #include "Configuracion.h"
 #include "Tipo_CajasUsuarios.h"
@@ -34,10 +35,10 @@ protected:
     }
     void chooseMarta()
     {
-        const int index = named<QComboBox>(m_card, "cboUsuarios_TX")->findText(QStringLiteral("Marta"));
+        const int index = TestWidgets::child<QComboBox>(m_card, "cboUsuarios_TX")->findText(QStringLiteral("Marta"));
         ASSERT_GE(index, 0);
-        named<QComboBox>(m_card, "cboUsuarios_TX")->setCurrentIndex(index);
-        emit named<QComboBox>(m_card, "cboUsuarios_TX")->activated(index);
+        TestWidgets::child<QComboBox>(m_card, "cboUsuarios_TX")->setCurrentIndex(index);
+        emit TestWidgets::child<QComboBox>(m_card, "cboUsuarios_TX")->activated(index);
     }
     QStringList shown() const
     {
@@ -57,7 +58,7 @@ protected:
     // The four boxes of the card, txtApunte0_NU to txtApunte3_NU.
     QLineEdit* apunte(int box) const
     {
-        return named<QLineEdit>(m_card, ("txtApunte" + std::to_string(box) + "_NU").c_str());
+        return TestWidgets::child<QLineEdit>(m_card, ("txtApunte" + std::to_string(box) + "_NU").c_str());
     }
     QList<QLineEdit*> boxes() const { return {apunte(0), apunte(1), apunte(2), apunte(3)}; }
 
@@ -68,13 +69,13 @@ TEST_P(CajasUsuarios, ListsTheBranchsUsersAndBoxesAndShowsTheChosenUsersBoxes)
 {
     open();
     QStringList users;
-    for (int i = 0; i < named<QComboBox>(m_card, "cboUsuarios_TX")->count(); ++i)
-        users << named<QComboBox>(m_card, "cboUsuarios_TX")->itemText(i);
+    for (int i = 0; i < TestWidgets::child<QComboBox>(m_card, "cboUsuarios_TX")->count(); ++i)
+        users << TestWidgets::child<QComboBox>(m_card, "cboUsuarios_TX")->itemText(i);
     users.sort();
     EXPECT_EQ(users, (QStringList{QStringLiteral("Admin"), QStringLiteral("Marta"), QStringLiteral("Pepe")}));
     QStringList boxes;
-    for (int i = 0; i < named<QListWidget>(m_card, "lstTipoCaja_TX")->count(); ++i)
-        boxes << named<QListWidget>(m_card, "lstTipoCaja_TX")->item(i)->text();
+    for (int i = 0; i < TestWidgets::child<QListWidget>(m_card, "lstTipoCaja_TX")->count(); ++i)
+        boxes << TestWidgets::child<QListWidget>(m_card, "lstTipoCaja_TX")->item(i)->text();
     boxes.sort();
     EXPECT_EQ(boxes, (QStringList{QStringLiteral("1 - Caja Principal"), QStringLiteral("2 - Caja Extra")}));
     chooseMarta();
@@ -118,8 +119,8 @@ TEST_P(CajasUsuarios, ABranchWithoutUsersSavesNothing)
 {
     G::gnIdSucursal = 7;
     open();
-    EXPECT_EQ(named<QComboBox>(m_card, "cboUsuarios_TX")->count(), 0);
-    EXPECT_EQ(named<QListWidget>(m_card, "lstTipoCaja_TX")->count(), 0);
+    EXPECT_EQ(TestWidgets::child<QComboBox>(m_card, "cboUsuarios_TX")->count(), 0);
+    EXPECT_EQ(TestWidgets::child<QListWidget>(m_card, "lstTipoCaja_TX")->count(), 0);
     NoticeLog log;
     EXPECT_FALSE(m_card->SaveFormValues());
     EXPECT_TRUE(log.lines().isEmpty());

@@ -1,6 +1,7 @@
 // The password dialog and the Master check: the stored forms a current
 // password is checked against, what is stored, and the exact group name.
 #include "ConfiguracionFixture.h"
+#include "TestWidgets.h"
 
 #include "GConfiguracion.h"
 #include "Seguridad_Clave.h"
@@ -54,9 +55,9 @@ TEST_P(Clave, TheCurrentPasswordIsCheckedAgainstItsStoredFormAndTheNewOneStoredH
         const QString before = stored();
         Seguridad_Clave dialog(2);
         dialog.show();
-        EXPECT_EQ(named<QLineEdit>(&dialog, "txtClave_TX")->isVisible(), !s.isEmpty());
-        named<QLineEdit>(&dialog, "txtClave_TX")->setText(QString::fromUtf8(c.current));
-        named<QLineEdit>(&dialog, "txtNuevaClave_TX")->setText(QStringLiteral(" Nueva'Clave "));
+        EXPECT_EQ(TestWidgets::child<QLineEdit>(&dialog, "txtClave_TX")->isVisible(), !s.isEmpty());
+        TestWidgets::child<QLineEdit>(&dialog, "txtClave_TX")->setText(QString::fromUtf8(c.current));
+        TestWidgets::child<QLineEdit>(&dialog, "txtNuevaClave_TX")->setText(QStringLiteral(" Nueva'Clave "));
         NoticeLog log;
         EXPECT_EQ(dialog.Aceptar(), c.accepted);
         if (c.accepted) {
@@ -81,7 +82,7 @@ TEST_P(Clave, ANewPasswordOfBlanksOnlyIsRefused)
     storeAsIs(QString());
     Seguridad_Clave dialog(2);
     dialog.show();
-    named<QLineEdit>(&dialog, "txtNuevaClave_TX")->setText(QStringLiteral("   "));
+    TestWidgets::child<QLineEdit>(&dialog, "txtNuevaClave_TX")->setText(QStringLiteral("   "));
     NoticeLog log;
     EXPECT_FALSE(dialog.Aceptar());
     EXPECT_TRUE(log.contains(QStringLiteral("No puede ingresar una clave vacía!")));

@@ -38,12 +38,6 @@ protected:
     static QStringList column(const QString& sql);
     static QString value(const QString& sql);
     static void settle();
-    // A widget of a screen by its object name (nullptr when none).
-    template <class T>
-    static T* named(const QObject* screen, const char* name)
-    {
-        return screen->findChild<T*>(QString::fromLatin1(name));
-    }
 
     std::unique_ptr<Mainform> m_host;
     Configuracion* m_tree = nullptr;

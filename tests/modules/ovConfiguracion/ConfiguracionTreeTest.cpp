@@ -2,6 +2,7 @@
 // non-Master user, the keys that open it, and an open type tables editor
 // switched to another table.
 #include "ConfiguracionFixture.h"
+#include "TestWidgets.h"
 
 #include "Configuracion.h"
 #include "ConfiguracionArbol.h"
@@ -73,7 +74,7 @@ class ConfiguracionTree : public ConfiguracionFixture
 protected:
     QTreeWidgetItem* item(const QString& key) const
     {
-        for (QTreeWidgetItemIterator it(named<QTreeWidget>(m_tree, "Tree")); *it; ++it)
+        for (QTreeWidgetItemIterator it(TestWidgets::child<QTreeWidget>(m_tree, "Tree")); *it; ++it)
             if ((*it)->data(0, Qt::UserRole).toString() == key)
                 return *it;
         return nullptr;
@@ -111,13 +112,13 @@ protected:
 TEST_P(ConfiguracionTree, HoldsTheNodesInTheirOrderUnderTheirParents)
 {
     openProgram();
-    ASSERT_EQ(named<QTreeWidget>(m_tree, "Tree")->topLevelItemCount(), 7);
-    QTreeWidgetItem* definiciones = named<QTreeWidget>(m_tree, "Tree")->topLevelItem(6);
+    ASSERT_EQ(TestWidgets::child<QTreeWidget>(m_tree, "Tree")->topLevelItemCount(), 7);
+    QTreeWidgetItem* definiciones = TestWidgets::child<QTreeWidget>(m_tree, "Tree")->topLevelItem(6);
     EXPECT_EQ(definiciones->text(0), QStringLiteral("Definiciones"));
     ASSERT_EQ(definiciones->childCount(), 13);
     EXPECT_EQ(definiciones->child(0)->text(0), QStringLiteral("Analisis"));
     EXPECT_EQ(definiciones->child(12)->text(0), QStringLiteral("Razas"));
-    EXPECT_EQ(named<QTreeWidget>(m_tree, "Tree")->topLevelItem(5)->data(0, Qt::UserRole).toString(), QStringLiteral("Informes"));
+    EXPECT_EQ(TestWidgets::child<QTreeWidget>(m_tree, "Tree")->topLevelItem(5)->data(0, Qt::UserRole).toString(), QStringLiteral("Informes"));
 }
 
 TEST_P(ConfiguracionTree, MasterOpensEveryNode)
@@ -137,24 +138,24 @@ TEST_P(ConfiguracionTree, EachScreenOpensOnceAndReturnOpensAsDoubleClickDoes)
 {
     openProgram();
     const int before = subWindows();
-    named<QTreeWidget>(m_tree, "Tree")->setFocus();
-    named<QTreeWidget>(m_tree, "Tree")->setCurrentItem(item(QStringLiteral("Especies")));
-    QTest::keyClick(named<QTreeWidget>(m_tree, "Tree"), Qt::Key_Return);
+    TestWidgets::child<QTreeWidget>(m_tree, "Tree")->setFocus();
+    TestWidgets::child<QTreeWidget>(m_tree, "Tree")->setCurrentItem(item(QStringLiteral("Especies")));
+    QTest::keyClick(TestWidgets::child<QTreeWidget>(m_tree, "Tree"), Qt::Key_Return);
     settle();
     EXPECT_EQ(subWindows(), before + 1);
     EXPECT_EQ(G::nTipoTabla, 1);
-    named<QTreeWidget>(m_tree, "Tree")->setCurrentItem(item(QStringLiteral("Analisis")));
-    const QRect cell = named<QTreeWidget>(m_tree, "Tree")->visualItemRect(item(QStringLiteral("Analisis")));
-    QTest::mouseClick(named<QTreeWidget>(m_tree, "Tree")->viewport(), Qt::LeftButton, {}, cell.center());
-    QTest::mouseDClick(named<QTreeWidget>(m_tree, "Tree")->viewport(), Qt::LeftButton, {}, cell.center());
+    TestWidgets::child<QTreeWidget>(m_tree, "Tree")->setCurrentItem(item(QStringLiteral("Analisis")));
+    const QRect cell = TestWidgets::child<QTreeWidget>(m_tree, "Tree")->visualItemRect(item(QStringLiteral("Analisis")));
+    QTest::mouseClick(TestWidgets::child<QTreeWidget>(m_tree, "Tree")->viewport(), Qt::LeftButton, {}, cell.center());
+    QTest::mouseDClick(TestWidgets::child<QTreeWidget>(m_tree, "Tree")->viewport(), Qt::LeftButton, {}, cell.center());
     settle();
     EXPECT_EQ(subWindows(), before + 1);
     EXPECT_EQ(G::nTipoTabla, 0);
     // Typed letters neither open nor move.
-    named<QTreeWidget>(m_tree, "Tree")->setCurrentItem(item(QStringLiteral("Razas")));
-    QTest::keyClicks(named<QTreeWidget>(m_tree, "Tree"), QStringLiteral("ce"));
+    TestWidgets::child<QTreeWidget>(m_tree, "Tree")->setCurrentItem(item(QStringLiteral("Razas")));
+    QTest::keyClicks(TestWidgets::child<QTreeWidget>(m_tree, "Tree"), QStringLiteral("ce"));
     settle();
-    EXPECT_EQ(named<QTreeWidget>(m_tree, "Tree")->currentItem(), item(QStringLiteral("Razas")));
+    EXPECT_EQ(TestWidgets::child<QTreeWidget>(m_tree, "Tree")->currentItem(), item(QStringLiteral("Razas")));
     EXPECT_EQ(G::nTipoTabla, 0);
 }
 
@@ -187,7 +188,7 @@ TEST_P(ConfiguracionTree, EscapeEndsTheProgramWithoutAsking)
 {
     openProgram();
     NoticeLog log;
-    EXPECT_THROW(QTest::keyClick(named<QTreeWidget>(m_tree, "Tree"), Qt::Key_Escape), ProgramEnded);
+    EXPECT_THROW(QTest::keyClick(TestWidgets::child<QTreeWidget>(m_tree, "Tree"), Qt::Key_Escape), ProgramEnded);
     EXPECT_FALSE(log.contains(QStringLiteral("¿")));
 }
 

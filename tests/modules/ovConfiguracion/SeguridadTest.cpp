@@ -1,6 +1,7 @@
 // Users, groups and rights as the administrator edits them through the
 // grids and the rights tree, with the rows each action leaves.
 #include "ConfiguracionFixture.h"
+#include "TestWidgets.h"
 
 #include "ArbolAccesos.h"
 #include "Configuracion.h"
@@ -84,8 +85,8 @@ protected:
     }
     QTreeWidgetItem* right(const QString& group, const QString& access) const
     {
-        for (int g = 0; g < named<QTreeWidget>(m_screen, "Tree")->topLevelItemCount(); ++g) {
-            QTreeWidgetItem* node = named<QTreeWidget>(m_screen, "Tree")->topLevelItem(g);
+        for (int g = 0; g < TestWidgets::child<QTreeWidget>(m_screen, "Tree")->topLevelItemCount(); ++g) {
+            QTreeWidgetItem* node = TestWidgets::child<QTreeWidget>(m_screen, "Tree")->topLevelItem(g);
             if (node->text(0) != group)
                 continue;
             for (int a = 0; a < node->childCount(); ++a)
@@ -109,12 +110,12 @@ TEST_P(SeguridadScreen, ListsNeitherAdminNorDeletedUsersNorTheMasterGroup)
     EXPECT_EQ(names(m_screen->gd_Usuarios()), (QStringList{QStringLiteral("Lola"), QStringLiteral("Marta")}));
     EXPECT_EQ(names(m_screen->gd_Grupos()), (QStringList{QStringLiteral("Consultorio"), QStringLiteral("Tienda")}));
     // The new row offers the session's branch and group.
-    FlexGrid* fg = named<FlexGrid>(m_screen, "gdUsuarios");
+    FlexGrid* fg = TestWidgets::child<FlexGrid>(m_screen, "gdUsuarios");
     const int last = fg->Rows() - 1;
     EXPECT_EQ((QStringList{fg->TextMatrix(last, 2), fg->TextMatrix(last, 3), fg->TextMatrix(last, 4),
                            fg->TextMatrix(last, 5), fg->TextMatrix(last, 6)}),
               (QStringList{QString(), QStringLiteral("No"), QStringLiteral("1"), QStringLiteral("Master"), QStringLiteral("No")}));
-    EXPECT_EQ(named<QTreeWidget>(m_screen, "Tree")->topLevelItemCount(), 2);
+    EXPECT_EQ(TestWidgets::child<QTreeWidget>(m_screen, "Tree")->topLevelItemCount(), 2);
 }
 
 TEST_P(SeguridadScreen, ANewUserIsRefusedForAnEmptyReservedOrTakenNameWhateverTheCurrentColumn)
@@ -217,7 +218,7 @@ TEST_P(SeguridadScreen, ThePasswordColumn)
     users->Page_RowSelect(rowOf(users, QStringLiteral("Lola")));
     QTimer::singleShot(0, [] {
         if (auto* dialog = qobject_cast<Seguridad_Clave*>(QApplication::activeModalWidget())) {
-            named<QLineEdit>(dialog, "txtNuevaClave_TX")->setText(QStringLiteral("abc"));
+            TestWidgets::child<QLineEdit>(dialog, "txtNuevaClave_TX")->setText(QStringLiteral("abc"));
             dialog->Aceptar();
         }
     });
@@ -278,15 +279,15 @@ TEST_P(SeguridadScreen, GroupRenamesAndDeletions)
     remove(groups, QStringLiteral("Tienda Sur"));
     EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM UsuariosGrupos WHERE nIdUsuarioGrupo=3")), QStringLiteral("0"));
     EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM AccesosGrupos WHERE nIdUsuarioGrupo=3")), QStringLiteral("0"));
-    EXPECT_EQ(named<QTreeWidget>(m_screen, "Tree")->topLevelItemCount(), 1);
+    EXPECT_EQ(TestWidgets::child<QTreeWidget>(m_screen, "Tree")->topLevelItemCount(), 1);
 }
 
 TEST_P(SeguridadScreen, RightsToggleByClickAndReturnNeverByArrowKeys)
 {
     open();
-    named<QTabWidget>(m_screen, "TabGral")->setCurrentIndex(2);
+    TestWidgets::child<QTabWidget>(m_screen, "TabGral")->setCurrentIndex(2);
     settle();
-    QTreeWidget* tree = named<QTreeWidget>(m_screen, "Tree");
+    QTreeWidget* tree = TestWidgets::child<QTreeWidget>(m_screen, "Tree");
     QTreeWidgetItem* costes = right(QStringLiteral("Tienda"), QStringLiteral("VerCostes"));
     ASSERT_NE(costes, nullptr);
     // A Null right shows denied and becomes allowed on the first click.

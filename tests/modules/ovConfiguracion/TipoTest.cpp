@@ -2,6 +2,7 @@
 // added, changed and deleted through the grid, the joined columns, the
 // cash boxes a non-Master user sees, and the printed list.
 #include "ConfiguracionFixture.h"
+#include "TestWidgets.h"
 
 #include "GConfiguracion.h"
 #include "Tipo.h"
@@ -72,14 +73,14 @@ protected:
     QStringList row(int r, int from = 1) const
     {
         QStringList out;
-        for (int c = from; c < named<FlexGrid>(m_tipo, "grid")->Cols(); ++c)
-            out << named<FlexGrid>(m_tipo, "grid")->TextMatrix(r, c);
+        for (int c = from; c < TestWidgets::child<FlexGrid>(m_tipo, "grid")->Cols(); ++c)
+            out << TestWidgets::child<FlexGrid>(m_tipo, "grid")->TextMatrix(r, c);
         return out;
     }
     qint32 rowOf(const QString& text, int col) const
     {
-        for (qint32 r = 1; r < named<FlexGrid>(m_tipo, "grid")->Rows(); ++r)
-            if (named<FlexGrid>(m_tipo, "grid")->TextMatrix(r, col) == text)
+        for (qint32 r = 1; r < TestWidgets::child<FlexGrid>(m_tipo, "grid")->Rows(); ++r)
+            if (TestWidgets::child<FlexGrid>(m_tipo, "grid")->TextMatrix(r, col) == text)
                 return r;
         return -1;
     }
@@ -138,7 +139,7 @@ TEST_P(TipoEditor, RowsAreAddedChangedAndDeletedAsTyped)
     ASSERT_FALSE(id.isEmpty());
     const qint32 r = rowOf(QStringLiteral("Pájaro d'Agua"), 2);
     ASSERT_GT(r, 0);
-    EXPECT_EQ(named<FlexGrid>(m_tipo, "grid")->TextMatrix(r, 1), id);
+    EXPECT_EQ(TestWidgets::child<FlexGrid>(m_tipo, "grid")->TextMatrix(r, 1), id);
     edit(r, 2, QStringLiteral("Ave"));
     EXPECT_EQ(value(QStringLiteral("SELECT sTipoEspecie FROM TipoEspecie WHERE nIdTipoEspecie=") + id), QStringLiteral("Ave"));
     m_tipo->gd->Page_RowSelect(rowOf(QStringLiteral("Ave"), 2));

@@ -4,6 +4,7 @@
 // derived from it, and what closing the sheet writes in each way of opening.
 #include "CnsAnalisis.h"
 #include "ConsultasInformes.h"
+#include "TestWidgets.h"
 #include "ViewerRecorder.h"
 #include "ConsultasFixture.h"
 
@@ -30,7 +31,7 @@ namespace {
 // The sheet's list of analysis types.
 QComboBox* tipos(const CnsAnalisis& sheet)
 {
-    return sheet.findChild<QComboBox*>(QStringLiteral("cboTipoAnalisis_SC"));
+    return TestWidgets::child<QComboBox>(sheet, "cboTipoAnalisis_SC");
 }
 
 // ---- column widths ----------------------------------------------------------

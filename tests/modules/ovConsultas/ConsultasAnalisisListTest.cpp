@@ -83,7 +83,7 @@ TEST_P(ListWithAnalysesSheet, TheListOpensTheAnalysesSheetOnANewConsultation)
 
     sheet = openNew();
     ASSERT_NE(sheet, nullptr);
-    auto* tipos = sheet->findChild<QComboBox*>(QStringLiteral("cboTipoAnalisis_SC"));
+    auto* tipos = TestWidgets::child<QComboBox>(sheet, "cboTipoAnalisis_SC");
     tipos->setCurrentIndex(tipos->findText(QStringLiteral("Hemograma")));
     sheet->Display();
     sheet->Display();

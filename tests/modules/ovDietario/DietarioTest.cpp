@@ -65,7 +65,7 @@ protected:
     template <class T>
     T* named(const char* name) const
     {
-        return m_screen->findChild<T*>(QString::fromLatin1(name));
+        return TestWidgets::child<T>(m_screen, name);
     }
     // The grid finds forwards from its current row: from the first one.
     void select(qint32 id)

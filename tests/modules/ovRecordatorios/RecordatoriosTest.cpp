@@ -1,6 +1,7 @@
 // The reminders program: its command-line reminder, and the list edited in
 // place, on both engines.
 #include "AgendaFixture.h"
+#include "TestWidgets.h"
 #include "GRecordatorios.h"
 #include "Recordatorios.h"
 #include "RecordatoriosArgumentos.h"
@@ -141,7 +142,7 @@ TEST_P(RecordatoriosList, CommandLineAddsOneReminderStoredAsTypedAndTheListOpens
     EXPECT_EQ(list->gd->RecordsQy(), 2);
     EXPECT_EQ(list->gd->nId(rp_Current), id);
     EXPECT_EQ(G::gnIdRecordatorioNuevo, 0);
-    EXPECT_EQ(list->findChild<QLabel*>(QStringLiteral("lGd"))->text(), QStringLiteral("  L: 0002/0002  P: 0001/0001"));
+    EXPECT_EQ(TestWidgets::child<QLabel>(list, "lGd")->text(), QStringLiteral("  L: 0002/0002  P: 0001/0001"));
 }
 
 TEST_P(RecordatoriosList, CommandLineWithoutDayAndMinuteAddsNothing)
@@ -187,12 +188,12 @@ TEST_P(RecordatoriosList, TodayOnlyIsTheComputersDateAndTypingClearsIt)
     Recordatorios* list = open();
     ASSERT_NE(G::gnWorkDate, day);
     EXPECT_EQ(list->gd->RecordsQy(), 2);
-    list->findChild<QCheckBox*>(QStringLiteral("Ed_kSoloHoy_TX"))->click();
+    TestWidgets::child<QCheckBox>(list, "Ed_kSoloHoy_TX")->click();
     ASSERT_EQ(list->gd->RecordsQy(), 1);
     EXPECT_EQ(list->gd->CellText(1, QStringLiteral("Tema")), QStringLiteral("Hoy"));
 
     list->gd->setEditing(true);
-    EXPECT_FALSE(list->findChild<QCheckBox*>(QStringLiteral("Ed_kSoloHoy_TX"))->isChecked());
+    EXPECT_FALSE(TestWidgets::child<QCheckBox>(list, "Ed_kSoloHoy_TX")->isChecked());
     EXPECT_EQ(list->gd->RecordsQy(), 2);
     list->gd->setEditing(false);
 }

@@ -2,6 +2,7 @@
 // database: its two views, the refresh of each second, its tools, Escape
 // and a database that fails for a moment.
 #include "SalaEsperaFixture.h"
+#include "TestWidgets.h"
 
 #include "SalaEspera.h"
 
@@ -34,7 +35,7 @@ protected:
     QStringList listedIds() const
     {
         QStringList ids;
-        FlexGrid* fg = m_screen->findChild<FlexGrid*>(QStringLiteral("grid"));
+        FlexGrid* fg = TestWidgets::child<FlexGrid>(m_screen, "grid");
         for (int r = 1; r < fg->Rows(); ++r) {
             const QString id = fg->TextMatrix(r, 1).trimmed();
             if (!id.isEmpty())
@@ -46,7 +47,7 @@ protected:
     QString currentId() const { return QString::number(m_screen->gd->nId()); }
     bool select(int id) const
     {
-        FlexGrid* fg = m_screen->findChild<FlexGrid*>(QStringLiteral("grid"));
+        FlexGrid* fg = TestWidgets::child<FlexGrid>(m_screen, "grid");
         for (int r = 1; r < fg->Rows(); ++r) {
             if (fg->TextMatrix(r, 1).trimmed() == QString::number(id)) {
                 m_screen->gd->Page_RowSelect(r);
@@ -138,7 +139,7 @@ TEST_P(SalaEsperaTest, ATurnOfAnotherComputerShowsAtTheNextTickKeepingRowAndScro
         addTurn(*other, 1100 + i, 3, 2, 7, QStringLiteral("Turno %1").arg(i));
     SalaEspera& s = open();
     tick();
-    FlexGrid* fg = s.findChild<FlexGrid*>(QStringLiteral("grid"));
+    FlexGrid* fg = TestWidgets::child<FlexGrid>(s, "grid");
     s.gd->Page_Movement(34);  // Page Down
     settle();
     const qint64 firstOfPage = fg->RowData(1);
@@ -182,7 +183,7 @@ TEST_P(SalaEsperaTest, TheToolsHandTheSelectedTurnsPetToTheOtherPrograms)
     SalaEspera& s = open();
     tick();
     // No turn selected (the empty last row): pet 0.
-    s.gd->Page_RowSelect(s.findChild<FlexGrid*>(QStringLiteral("grid"))->Rows() - 1);
+    s.gd->Page_RowSelect(TestWidgets::child<FlexGrid>(s, "grid")->Rows() - 1);
     tool("F");
     EXPECT_EQ(commandLineOf(QStringLiteral("ovFacturacion")).section(QLatin1Char('|'), 3),
               QStringLiteral("0|||1"));
@@ -242,8 +243,8 @@ TEST_P(SalaEsperaTest, EscapeEndsTheProgramUnlessAPopupIsOpen)
     EXPECT_NO_THROW(QTest::keyClick(&menu, Qt::Key_Escape));
     settle();
     EXPECT_FALSE(menu.isVisible());
-    s.findChild<FlexGrid*>(QStringLiteral("grid"))->setFocus();
-    EXPECT_THROW(QTest::keyClick(s.findChild<FlexGrid*>(QStringLiteral("grid")), Qt::Key_Escape), ProgramEnded);
+    TestWidgets::child<FlexGrid>(s, "grid")->setFocus();
+    EXPECT_THROW(QTest::keyClick(TestWidgets::child<FlexGrid>(s, "grid"), Qt::Key_Escape), ProgramEnded);
 }
 
 // A database that does not answer for a moment: the last queue stays with a

@@ -1,6 +1,7 @@
 // The turn dialog of the waiting room: what it shows for a new turn and for
 // the selected one, and each way its save goes.
 #include "SalaEsperaFixture.h"
+#include "TestWidgets.h"
 
 #include "SalaEspera.h"
 #include "SalaEspera_Turno.h"
@@ -41,7 +42,7 @@ protected:
     {
         SalaEspera& s = open();
         tick();
-        FlexGrid* fg = s.findChild<FlexGrid*>(QStringLiteral("grid"));
+        FlexGrid* fg = TestWidgets::child<FlexGrid>(s, "grid");
         for (int r = 1; r < fg->Rows(); ++r)
             if (fg->TextMatrix(r, 1).trimmed() == QString::number(id))
                 s.gd->Page_RowSelect(r);
@@ -244,7 +245,7 @@ TEST_P(SalaEsperaTurnoTest, ADoubleClickOpensTheTurnAndConfirmarSavesIt)
             modal->close();
     });
     rescue.start(20000);
-    FlexGrid* fg = s.findChild<FlexGrid*>(QStringLiteral("grid"));
+    FlexGrid* fg = TestWidgets::child<FlexGrid>(s, "grid");
     const QPoint at = fg->cellRect(fg->Row(), 5).center();
     QTest::mouseClick(fg, Qt::LeftButton, {}, at);
     QTest::mouseDClick(fg, Qt::LeftButton, {}, at);
