@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
     build-essential cmake ninja-build pkg-config python3
-    qt6-base-dev libgl-dev
+    qt6-base-dev libgl-dev qt6-translations-l10n
     libsqlite3-dev libpq-dev postgresql postgresql-contrib
     libgtest-dev libgmock-dev libbenchmark-dev
     python3-pyftpdlib python3-openssl openssl curl

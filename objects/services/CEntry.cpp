@@ -9,6 +9,9 @@
 #include "VbConvert.h"
 
 #include <QCoreApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 
 #include <cmath>
 
@@ -23,6 +26,23 @@ quint8 debugLevelFrom(const QString& text)
     if (!(level >= 0 && level <= 255))
         throw Q4Error(errOverflow, QStringLiteral("Overflow"));
     return quint8(level);
+}
+
+// The toolkit's own texts (the buttons of message boxes, the window menu) in
+// the session's language, from the toolkit's installed translations. The
+// translator is a child of the application, so a second set-up replaces it.
+void installToolkitTranslation(QCoreApplication* app, const QString& languageCode)
+{
+    const QString name = QStringLiteral("ToolkitTranslation");
+    if (QTranslator* previous = app->findChild<QTranslator*>(name, Qt::FindDirectChildrenOnly)) {
+        QCoreApplication::removeTranslator(previous);
+        delete previous;
+    }
+    auto* translator = new QTranslator(app);
+    translator->setObjectName(name);
+    if (translator->load(QLocale(languageCode), QStringLiteral("qtbase"), QStringLiteral("_"),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(translator);
 }
 
 } // namespace
@@ -40,6 +60,8 @@ void CEntry::Setup(QCoreApplication* oApp, const QString& sPathIni)
     const QString language = LocaleInfoGet(LOCALE_SABBREVLANGNAME).left(2).toLower();
     state.languageCode = language;
     LocaleSettings::applyLanguage(language);
+    if (oApp)
+        installToolkitTranslation(oApp, language);
 }
 
 void CEntry::Settings_Ftp(const QString& sFtpForErrors)

@@ -193,3 +193,27 @@ TEST_F(EntryTest, AccountsAreKeptAsGiven)
 }
 
 } // namespace
+
+// The buttons the toolkit draws itself (Yes, No, Cancel of every message box)
+// speak the session's language, and a later set-up in another language
+// replaces the earlier translation instead of stacking on it.
+TEST_F(EntryTest, SetupGivesTheToolkitsOwnTextsTheSessionsLanguage)
+{
+    const QString ini = iniWithDebug(std::nullopt);
+    const auto yes = []() { return QCoreApplication::translate("QPlatformTheme", "&Yes"); };
+    const struct
+    {
+        QLocale locale;
+        const char* yes;
+    } cases[] = {
+        {QLocale(QLocale::Spanish, QLocale::Spain), "&S\u00ed"},
+        {QLocale(QLocale::Portuguese, QLocale::Portugal), "&Sim"},
+        {QLocale(QLocale::English, QLocale::UnitedStates), "&Yes"},
+        {QLocale(QLocale::Spanish, QLocale::Spain), "&S\u00ed"},
+    };
+    for (const auto& c : cases) {
+        QLocale::setDefault(c.locale);
+        m_entry.Setup(QCoreApplication::instance(), ini);
+        EXPECT_EQ(yes(), QString::fromUtf8(c.yes)) << c.locale.name().toStdString();
+    }
+}
