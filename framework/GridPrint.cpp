@@ -30,8 +30,9 @@ void ToViewer(CGrid& gd, QWidget* parent, QString sTitle, const std::function<vo
 
 void ShowViewer(Viewer& viewer)
 {
-    // The viewer is a window someone has to close.
-    if (CGrid::PrinterInstalled() && Notice::canShowBoxes())
+    // The viewer is a window someone has to close; it previews and exports
+    // without a printer, and its print tool asks for one.
+    if (Notice::canShowBoxes())
         viewer.exec();
 }
 

@@ -261,9 +261,8 @@ void CGrid::showPrintedList(PrintDocument& Vp)
         m_listPreview(Vp);
         return;
     }
-    if (!PrinterInstalled())
-        return;
-    // The preview is a window someone has to close.
+    // The preview needs no printer: printing from it asks for one.
+    // It is a window someone has to close.
     if (!Notice::canShowBoxes())
         return;
     PrintPreviewDialog preview(Vp, m_form ? m_form->window() : nullptr);

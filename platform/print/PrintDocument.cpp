@@ -2,6 +2,7 @@
 
 #include "PrintTextBreaker.h"
 
+#include <QLocale>
 #include <QMap>
 
 #include <algorithm>
@@ -34,6 +35,13 @@ QSizeF orientedSize(const QPageSize& size, QPageLayout::Orientation orientation)
     return page.sizeTwips();
 }
 
+// The paper of the user's country: a document is laid out before any printer
+// is chosen, and a computer may have none.
+QPageSize localePaper()
+{
+    return QPageSize(QLocale().measurementSystem() == QLocale::ImperialUSSystem ? QPageSize::Letter : QPageSize::A4);
+}
+
 } // namespace
 
 qreal PrintDocument::TableRow::height(qsizetype lines) const
@@ -41,7 +49,7 @@ qreal PrintDocument::TableRow::height(qsizetype lines) const
     return qreal(lines) * lineHeight + 2 * cellPaddingY;
 }
 
-PrintDocument::PrintDocument() : m_font(QStringLiteral("Arial"), 10)
+PrintDocument::PrintDocument() : m_pageSize(localePaper()), m_font(QStringLiteral("Arial"), 10)
 {
 }
 

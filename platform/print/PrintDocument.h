@@ -210,7 +210,7 @@ private:
     QString m_tag;
     QString m_printerName;
 
-    QPageSize m_pageSize{QPageSize::A4};
+    QPageSize m_pageSize;
     QPageLayout::Orientation m_orientation = QPageLayout::Portrait;
     QMarginsF m_margins{1440, 1440, 1440, 1440};
     PageBand m_header;

@@ -1,6 +1,7 @@
 // A grid's list printed into a print document, written as PDF and read back;
 // the current row as a chart.
 #include "GridFixture.h"
+#include "NoticeLog.h"
 
 #include "ChartControl.h"
 #include "PrintDocument.h"
@@ -8,6 +9,7 @@
 #include "Q4Error.h"
 #include "VbConvert.h"
 
+#include <QPrinterInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -59,6 +61,20 @@ protected:
         return QString::fromUtf8(process.readAllStandardOutput());
     }
 };
+
+// A computer without a printer still previews and exports its lists: only
+// printing needs a printer, and the preview asks for one then.
+TEST_P(GridPrint, AListIsPreviewedWithoutAPrinter)
+{
+    if (!QPrinterInfo::availablePrinterNames().isEmpty())
+        GTEST_SKIP() << "this computer has a printer";
+    auto list = openList();
+    NoticeLog notices;
+    PrintDocument vp;
+    print(*list->gd_fgClientes, vp);
+    EXPECT_FALSE(notices.contains(QStringLiteral("instale una impresora"))) << notices.text().toStdString();
+    EXPECT_GT(vp.pageCount(), 0);
+}
 
 TEST_P(GridPrint, TheListPrintsTitleCommentsAndTheVisibleColumns)
 {

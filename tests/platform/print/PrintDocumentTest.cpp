@@ -422,3 +422,26 @@ TEST(PrintDocumentTest, PreviewShowsEveryPage)
 }
 
 } // namespace
+
+// A document takes the paper of the user's country before any printer is
+// chosen: letter where the country measures in inches, A4 elsewhere.
+TEST(PrintDocumentTest, ANewDocumentTakesThePaperOfTheUsersCountry)
+{
+    const QLocale saved;
+    const struct
+    {
+        QLocale locale;
+        QPageSize::PageSizeId paper;
+    } cases[] = {
+        {QLocale(QLocale::Spanish, QLocale::Spain), QPageSize::A4},
+        {QLocale(QLocale::Portuguese, QLocale::Brazil), QPageSize::A4},
+        {QLocale(QLocale::English, QLocale::UnitedKingdom), QPageSize::A4},
+        {QLocale(QLocale::English, QLocale::UnitedStates), QPageSize::Letter},
+        {QLocale(QLocale::Spanish, QLocale::UnitedStates), QPageSize::Letter},
+    };
+    for (const auto& c : cases) {
+        QLocale::setDefault(c.locale);
+        EXPECT_EQ(PrintDocument().pageSize().id(), c.paper) << c.locale.name().toStdString();
+    }
+    QLocale::setDefault(saved);
+}
