@@ -372,10 +372,18 @@ bool CGrid::Edition_PasteMoveEdit(qint32 nDirection, bool bInitEdit)
     try {
         if (!m_fg || m_fg->Col() < m_fg->FixedCols() || m_fg->Row() < m_fg->FixedRows())
             return false;
+        // A move by the keys leaves the cell as a click on another one does:
+        // the screen hears of it (prices a line, completes the row) before
+        // the current cell changes.
+        const bool leaving = m_gridType == gt_Editable && nDirection != 0 && m_editing && CurrentCellEditable();
+        const qint32 leftRow = m_fg->Row();
+        const qint32 leftCol = m_fg->Col();
         Fusion();
         QCoreApplication::processEvents();
         Focus(true);
-        if (m_gridType == gt_Editable && nDirection != 0) {
+        if (leaving && m_fg)
+            emit evtLeaveCell(leftRow, leftCol);
+        if (m_fg && m_gridType == gt_Editable && nDirection != 0) {
             qint32 first = 0;
             qint32 last = 0;
             EditableCols_Range(first, last);

@@ -190,6 +190,10 @@ void CGrid::AllControls_KeyDown(qint16& KeyCode, qint16 Shift)
         emit evtKeyDown(KeyCode, Shift, m_fg->Row());
         if (KeyCode == 0)
             return;
+        // Tab in an open editor moves on as Return does: a tab is no
+        // character of a cell.
+        if (KeyCode == vbKeyTab && m_editing && m_frameCk && m_frameCk->isVisible())
+            KeyCode = vbKeyReturn;
         switch (KeyCode) {
         case vbKeyReturn:
             if (m_editing) {

@@ -207,6 +207,53 @@ TEST_P(GridEdit, ReturnAndCtrlArrowsMoveBetweenCells)
     EXPECT_FALSE(gd.oFrameCk()->isVisible());
 }
 
+// Return and Tab leave a cell as a click on another does: the screen hears
+// of the cell left while it is still the current one (it prices a line from
+// it), and a tab never becomes a character of a cell, in a text box or a
+// combo whose typing is completed from its list.
+TEST_P(GridEdit, ReturnAndTabLeaveTheCellAsAClickDoes)
+{
+    auto list = editableList();
+    CGrid& gd = *list->gd_fgClientes;
+    FlexGrid& fg = *list->fgClientes;
+    gd.setColsCtlType(QStringLiteral("ntstkl"));
+    QObject::connect(&gd, &CGrid::evtComboDropDown, list.get(), [&](qint32) {
+        gd.Combo_AddItems(gd.cb()->currentText(), {QStringLiteral("Vigo"), QStringLiteral("Ferrol")});
+    });
+    QStringList left;
+    QObject::connect(&gd, &CGrid::evtLeaveCell, list.get(), [&](qint32 nRow, qint32 nCol) {
+        left << QStringLiteral("%1:%2 at %3:%4 = %5").arg(nRow).arg(nCol).arg(fg.Row()).arg(fg.Col())
+                    .arg(fg.TextMatrix(nRow, nCol));
+    });
+    const struct
+    {
+        const char* name;
+        qint32 col;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        qint32 colAfter;
+    } cases[] = {
+        {"Return in a text box", 2, Qt::Key_Return, Qt::NoModifier, 3},
+        {"Tab in a text box", 2, Qt::Key_Tab, Qt::NoModifier, 3},
+        {"Return in a search combo", 3, Qt::Key_Return, Qt::NoModifier, 4},
+        {"Tab in a search combo", 3, Qt::Key_Tab, Qt::NoModifier, 4},
+        {"Shift+Tab in a search combo", 3, Qt::Key_Backtab, Qt::ShiftModifier, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        left.clear();
+        editAt(*list, 1, c.col);
+        QWidget* editor = gd.ControlActive();
+        ASSERT_NE(editor, nullptr);
+        QTest::keyClicks(editor, QStringLiteral("Fe"));
+        QTest::keyClick(editor, c.key, c.modifiers);
+        const QString typed = c.col == 3 ? QStringLiteral("Ferrol") : QStringLiteral("Fe");
+        EXPECT_EQ(left, QStringList{QStringLiteral("1:%1 at 1:%1 = %2").arg(c.col).arg(typed)});
+        EXPECT_EQ(fg.Col(), c.colAfter);
+        EXPECT_FALSE(fg.TextMatrix(1, c.col).contains(QLatin1Char('\t')));
+    }
+}
+
 TEST_P(GridEdit, TheLastCellsOfTheGridEndTheMoves)
 {
     auto list = editableList();
