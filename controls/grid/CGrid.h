@@ -423,7 +423,7 @@ private:
     void completeByKind(qint32 col);
     void textBoxKeyDown(qint16& keyCode, qint16 shift);
     bool textBoxKeyUp(qint16 keyCode);
-    void editorFocusIn(QWidget* editor);
+    void editorFocusIn(QWidget* editor, Qt::FocusReason reason);
     void focusChanged(QWidget* old, QWidget* now);
     bool pagingOrTitlesHeld() const;
     bool rowChangeGuard();

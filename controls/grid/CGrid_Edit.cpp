@@ -10,6 +10,7 @@
 #include "VbKeys.h"
 
 #include <QApplication>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTimer>
@@ -669,12 +670,14 @@ bool CGrid::textBoxKeyUp(qint16 keyCode)
 }
 
 // An editor that takes the focus shows its column's help; the combo is
-// locked on a cell that refuses input and asks the screen for its list.
-void CGrid::editorFocusIn(QWidget* editor)
+// locked on a cell that refuses input and asks the screen for its list. The
+// focus coming back from the combo's own list is no new visit of the cell:
+// the list is not asked for again, which would empty the item just picked.
+void CGrid::editorFocusIn(QWidget* editor, Qt::FocusReason reason)
 {
     const qint32 col = m_fg->Col();
     ColHelp_ShowTip(editor, col);
-    if (editor != m_cb)
+    if (editor != m_cb || reason == Qt::PopupFocusReason)
         return;
     if (m_cb->lineEdit())
         m_cb->lineEdit()->setReadOnly(!CurrentCellEditable());
@@ -847,7 +850,7 @@ bool CGrid::editorEvent(QObject* watched, QEvent* event)
         return false;
     case QEvent::FocusIn:
         if (watched == editor)
-            editorFocusIn(editor);
+            editorFocusIn(editor, static_cast<QFocusEvent*>(event)->reason());
         return false;
     default:
         return false;

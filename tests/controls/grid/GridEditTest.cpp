@@ -6,6 +6,7 @@
 #include "CGrid_aux.h"
 #include "Frm.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -391,6 +392,35 @@ TEST_P(GridEdit, AMouseChoiceInTheComboCommitsAfterTheScreenSawIt)
     ASSERT_EQ(mouseChoices.size(), 1);
     EXPECT_EQ(mouseChoices[0], QVariantList{3});
     EXPECT_TRUE(gd.cb()->isVisible()) << "the combo open again on the cell";
+}
+
+// A pick in the combo's open list, made with the mouse: when the list
+// closes the focus comes back to the combo, which is no new visit of the
+// cell, so the screen's list is not asked for again (its refill empties the
+// text) and the picked item is what the cell keeps.
+TEST_P(GridEdit, AnItemPickedInTheOpenListIsWhatTheCellKeeps)
+{
+    auto list = editableList();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(list.get()));
+    CGrid& gd = *list->gd_fgClientes;
+    FlexGrid& fg = *list->fgClientes;
+    gd.setColsCtlType(QStringLiteral("ntcmkl"));
+    QObject::connect(&gd, &CGrid::evtComboDropDown, list.get(), [&](qint32) {
+        gd.Combo_AddItems(QString(), {QStringLiteral("Vigo"), QStringLiteral("Ferrol")});
+    });
+    QSignalSpy mouseChoices(&gd, &CGrid::evtComboClickMouse);
+    editAt(*list, 1, 3);
+    QComboBox* combo = gd.cb();
+    ASSERT_TRUE(combo->isVisible());
+    QTest::mousePress(combo, Qt::LeftButton);
+    combo->showPopup();
+    QAbstractItemView* view = combo->view();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view->window()));
+    const QRect item = view->visualRect(view->model()->index(1, 0));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, item.center());
+    QTRY_COMPARE(mouseChoices.size(), 1);
+    EXPECT_EQ(fg.TextMatrix(1, 3), QStringLiteral("Ferrol"));
+    EXPECT_EQ(list->operations, QStringList{QStringLiteral("edit:1:3")});
 }
 
 // However the combo editor is first reached, here by a cell shown for
