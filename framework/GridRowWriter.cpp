@@ -55,9 +55,7 @@ void GridRowWriter::run(Kind kind, qint32 nRow, bool& RV_bSuccess)
         const Result result = writeInScope(kind, op, nRow, nId);
         // The transaction is over: a refusal may be shown now.
         if (!result.bWritten) {
-            if (!result.sRefusal.isEmpty())
-                Notice::show(QMessageBox::Warning, G::Ado().Translate(QStringLiteral("Operación Cancelada")),
-                             result.sRefusal);
+            ShowRefusal(result.sRefusal);
             return;
         }
         if (result.nId > 0 && result.nId != nId)
@@ -160,4 +158,10 @@ GridRowWriter::Result GridRowWriter::EditRow(CAdo&, qint32 nId)
 GridRowWriter::Result GridRowWriter::DeleteRow(CAdo& ado, qint32 nId)
 {
     return ado.RecDelete(m_rows.sTable, keyCondition(nId)) ? Result::Written() : Result::Refused();
+}
+
+void GridRowWriter::ShowRefusal(const QString& sRefusal)
+{
+    if (!sRefusal.isEmpty())
+        Notice::show(QMessageBox::Warning, G::Ado().Translate(QStringLiteral("Operación Cancelada")), sRefusal);
 }

@@ -36,6 +36,9 @@ class GridRowWriter : public QObject
     Q_OBJECT
 
 public:
+    // A grid write's refusal, shown once no transaction is open any more.
+    static void ShowRefusal(const QString& sRefusal);
+
     // The table of the rows, its key (the grid's nId), the parent's field
     // and its id now (no field: the rows have no parent), and the grid's
     // columns that are not the table's (SendData_GridRow_To_Db).

@@ -1,4 +1,6 @@
 #include "Facturacion.h"
+
+#include "GridRowWriter.h"
 #include "ui_Facturacion.h"
 
 #include "FacturaInfo.h"
@@ -327,8 +329,12 @@ void FacturacionScreen::gd_evtRecEdit(qint32, qint32, bool& RV_bSuccess)
             refreshLater();
             return;
         }
-        if (gd->SendData_GridRow_To_Db(kItems, pending, QString(), QString(), kExcluidas) < 0)
+        QString refusal;
+        if (gd->SendData_GridRow_To_Db(kItems, pending, QString(), QString(), kExcluidas, &refusal) < 0) {
+            scope.Rollback();
+            GridRowWriter::ShowRefusal(refusal);
             return;
+        }
         scope.Commit();
         RV_bSuccess = true;
     } catch (const Q4Error&) {
@@ -346,13 +352,17 @@ void FacturacionScreen::gd_evtRecInsert(qint32, bool& RV_bSuccess)
         priceLine(0);
         const FacturacionPrecios::BaseImpuestos amounts = lineAmounts();
         TransactionScope scope(G::Ado());
+        QString refusal;
         const qint32 id = gd->SendData_GridRow_To_Db(
             kItems, QString(), QStringLiteral("nIdCliente,nIdMascota,nBaseImp,nImpuestos"),
             QString::number(client) + QLatin1Char(',') + QString::number(IdMascota()) + QLatin1Char(',')
                 + sqlNumber(amounts.nBaseImp) + QLatin1Char(',') + sqlNumber(amounts.nImpuestos),
-            kExcluidas);
-        if (id <= 0)
+            kExcluidas, &refusal);
+        if (id <= 0) {
+            scope.Rollback();
+            GridRowWriter::ShowRefusal(refusal);
             return;
+        }
         scope.Commit();
         gd->setnId(rp_Current, id);
         RV_bSuccess = true;
