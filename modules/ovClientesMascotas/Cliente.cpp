@@ -149,23 +149,16 @@ void Cliente::Form_Load()
     }
 }
 
-void Cliente::Form_Activate()
+void Cliente::FirstActivation()
 {
-    try {
-        if (!m_activated) {
-            m_activated = true;
-            G::SetupStatusBar(frm());
-            if (G::gbExpandedForms)
-                window()->showMaximized();
-            frm()->DataAltered(true);
-            frm()->Sb_PanelText_Set(1, G::Ado().Translate(QStringLiteral("Nueva búsqueda: CTL+B")));
-            frm()->CBoxProperty_Set(m_ui->txtPersNombre_TX, bFirstToUCase, true);
-            return;
-        }
-        readBalances();
-    } catch (const Q4Error&) {
-        G::ErrorLog(QStringLiteral("Cliente::Form_Activate"));
-    }
+    frm()->DataAltered(true);
+    frm()->Sb_PanelText_Set(1, G::Ado().Translate(QStringLiteral("Nueva búsqueda: CTL+B")));
+    frm()->CBoxProperty_Set(m_ui->txtPersNombre_TX, bFirstToUCase, true);
+}
+
+void Cliente::LaterActivation()
+{
+    readBalances();
 }
 
 // With Return as Tab, Return on a rating slider moves on to the next field.

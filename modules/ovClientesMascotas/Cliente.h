@@ -40,7 +40,8 @@ public:
 
 protected:
     void Form_Load() override;
-    void Form_Activate() override;
+    void FirstActivation() override;
+    void LaterActivation() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void NewRecordValues(QString& sFlds, QString& sVals) override;
     void SaveExtra(CAdo& ado, qint32 nId) override;
@@ -57,5 +58,4 @@ private:
     void openPetCard();
 
     std::unique_ptr<Ui::Cliente> m_ui;
-    bool m_activated = false;
 };

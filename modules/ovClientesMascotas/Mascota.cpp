@@ -135,20 +135,12 @@ void Mascota::Form_Load()
     }
 }
 
-void Mascota::Form_Activate()
+void Mascota::FirstActivation()
 {
-    if (m_activated)
-        return;
-    m_activated = true;
-    try {
-        G::SetupStatusBar(frm());
-        frm()->DataAltered(true);
-        frm()->CBoxProperty_Set(ui->txtMascotaNombre_TX, bFirstToUCase, true);
-        frm()->Focus(ui->txtMascotaNombre_TX, true);
-        frm()->Sb_PanelText_Set(1, G::Ado().Translate(QStringLiteral("Nueva búsqueda: CTL+B")));
-    } catch (const Q4Error&) {
-        G::ErrorLog(QStringLiteral("Mascota::Form_Activate"));
-    }
+    frm()->DataAltered(true);
+    frm()->CBoxProperty_Set(ui->txtMascotaNombre_TX, bFirstToUCase, true);
+    frm()->Focus(ui->txtMascotaNombre_TX, true);
+    frm()->Sb_PanelText_Set(1, G::Ado().Translate(QStringLiteral("Nueva búsqueda: CTL+B")));
 }
 
 qint32 Mascota::IdMascota() const

@@ -59,7 +59,7 @@ public:
 
 protected:
     void Form_Load() override;
-    void Form_Activate() override;
+    void FirstActivation() override;
     bool SaveAllowed() override;
     void NewRecordValues(QString& sFlds, QString& sVals) override;
     void AfterSave(qint32 nId, bool bWasNew) override;
@@ -78,5 +78,4 @@ private:
 
     std::unique_ptr<Ui::Mascota> ui;
     MascotaGrids* m_grids = nullptr;
-    bool m_activated = false;
 };
