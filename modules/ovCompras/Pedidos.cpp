@@ -1,0 +1,438 @@
+#include "Pedidos.h"
+#include "ui_Pedidos.h"
+
+#include "ComprasImportes.h"
+#include "ComprasInformes.h"
+#include "ComprasOperaciones.h"
+#include "ComprasSql.h"
+#include "GCompras.h"
+
+#include "Conta.h"
+
+#include "G.h"
+#include "ScreenTools.h"
+
+#include "PictureBox.h"
+#include "ToolIcons.h"
+
+#include "CAdo.h"
+#include "CUniversal.h"
+#include "MTasks.h"
+#include "Notice.h"
+#include "Q4Error.h"
+#include "VbConvert.h"
+#include "WaitCursor.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTabWidget>
+
+namespace {
+
+constexpr int kTabNuevo = 0;
+constexpr int kTabEmitidos = 1;
+constexpr int kTabLuz = 2;
+
+Currency held(const QVariant& value)
+{
+    if (value.isNull() || value.toString().trimmed().isEmpty())
+        return Currency();
+    return Currency::fromDouble(value.toDouble());
+}
+
+qint32 wholeNumber(const QVariant& value)
+{
+    return qint32(held(value).rounded(0).raw() / Currency::Scale);
+}
+
+qint32 dataOf(const QListWidgetItem* item)
+{
+    return item ? item->data(Qt::UserRole).toInt() : 0;
+}
+
+// The marks of an issued order's entry: "A" received, "F" invoiced.
+QString marksOf(const QListWidgetItem* item)
+{
+    return item ? item->data(Qt::UserRole + 1).toString() : QString();
+}
+
+} // namespace
+
+Pedidos::Pedidos(const Contexto& contexto, QWidget* parent)
+    : ScreenWidget(parent), m_ui(std::make_unique<Ui::Pedidos>()), m_contexto(contexto)
+{
+    setObjectName(QStringLiteral("Pedidos"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    buildControls();
+    connect(frm(), &Frm::evtButtonPressed, this, &Pedidos::Frm_evtButtonPressed);
+    connect(frm(), &Frm::evtKeyEscape, this, [this] { frm()->FormUnload(); });
+}
+
+Pedidos::~Pedidos() = default;
+
+void Pedidos::buildControls()
+{
+    m_ui->setupUi(this);
+    setWindowTitle(QStringLiteral("Pedidos"));
+    cboProveedor_SN = m_ui->cboProveedor_SN;
+    txtRemitente_TX = m_ui->txtRemitente_TX;
+    TabGral = m_ui->TabGral;
+    lsProductosServicios = m_ui->lsProductosServicios;
+    lsPedidoPendiente = m_ui->lsPedidoPendiente;
+    txtFecha_LD = m_ui->txtFecha_LD;
+    LsPedidosEmitidos_TX = m_ui->LsPedidosEmitidos_TX;
+    LsPedidoEmitido_TX = m_ui->LsPedidoEmitido_TX;
+    ckIncluirFacturados_TX = m_ui->ckIncluirFacturados_TX;
+    Factura_BT = m_ui->Factura_BT;
+    Albaran_BT = m_ui->Albaran_BT;
+    EliminarPedido_BT = m_ui->EliminarPedido_BT;
+
+    m_ui->Anadir_BI->setObjectName(QStringLiteral("Añadir_BI"));
+    for (PictureBox* box : {m_ui->Anadir_BI, m_ui->Quitar_BI}) {
+        box->setPicture(ToolIcons::pixmap(box->objectName(), box->minimumSize(), box->devicePixelRatioF()));
+        box->setCursor(Qt::PointingHandCursor);
+    }
+    // The totals' control arrays.
+    for (QLabel* label : m_ui->FrameCompra->findChildren<QLabel*>()) {
+        const QString name = label->objectName();
+        for (const QString& array : {QStringLiteral("lblTotalesEt_"), QStringLiteral("lblTotales_")}) {
+            if (name.startsWith(array)) {
+                label->setProperty("Index", name.mid(array.size()).toInt());
+                label->setObjectName(array.chopped(1));
+            }
+        }
+    }
+    m_totales = ComprasTotales::DelMarco(m_ui->FrameCompra);
+
+    connect(cboProveedor_SN, qOverload<int>(&QComboBox::activated), this, [this](int) { proveedorElegido(); });
+    connect(TabGral, &QTabWidget::currentChanged, this, &Pedidos::tabChanged);
+    connect(LsPedidosEmitidos_TX, &QListWidget::itemClicked, this, [this](QListWidgetItem*) { ListaPedidosEmitidos_Llenar(); });
+    connect(LsPedidosEmitidos_TX, &QListWidget::itemDoubleClicked, this,
+            [this](QListWidgetItem* item) { EmitirPedido(dataOf(item)); });
+    connect(ckIncluirFacturados_TX, &QCheckBox::clicked, this, [this] {
+        ListaTodosLosPedidos_Llenar();
+        botonesPedido(QString());
+    });
+}
+
+void Pedidos::Form_Load()
+{
+    try {
+        frm()->setReturnIsTab(G::gbReturnIsTab);
+        G::SetupStatusBar(frm());
+        txtFecha_LD->setText(G::Universal().Time_Today());
+        txtRemitente_TX->setText(m_contexto.sRemitente);
+        QString sql = ComprasSql::ProveedoresPedidos(m_contexto.bProveedorDeServicios);
+        G::Ado().FillControl2(cboProveedor_SN, sql, QStringLiteral("sProveedor"), QStringLiteral("nIdProveedor"));
+        cboProveedor_SN->setCurrentIndex(-1);
+    } catch (const Q4Error& e) {
+        ComprasOperaciones::Fallo(QStringLiteral("Pedidos::Form_Load"), e);
+    }
+}
+
+void Pedidos::Form_Activate()
+{
+    if (m_activated)
+        return;
+    m_activated = true;
+    try {
+        const bool luz = m_contexto.bLuzAguaTelefono;
+        TabGral->setTabVisible(kTabNuevo, !luz);
+        TabGral->setTabVisible(kTabEmitidos, !luz);
+        TabGral->setTabVisible(kTabLuz, luz);
+        TabGral->setCurrentIndex(luz ? kTabLuz : kTabNuevo);
+        ElegirProveedor(m_contexto.nIdProveedor);
+    } catch (const Q4Error& e) {
+        ComprasOperaciones::Fallo(QStringLiteral("Pedidos::Form_Activate"), e);
+    }
+}
+
+qint32 Pedidos::IdProveedor() const
+{
+    return cboProveedor_SN->currentIndex() < 0 ? 0 : cboProveedor_SN->currentData().toInt();
+}
+
+// By id, so that a namesake of another supplier is never chosen.
+void Pedidos::ElegirProveedor(qint32 nIdProveedor)
+{
+    for (int i = 0; i < cboProveedor_SN->count(); ++i) {
+        if (cboProveedor_SN->itemData(i).toInt() == nIdProveedor) {
+            cboProveedor_SN->setCurrentIndex(i);
+            proveedorElegido();
+            return;
+        }
+    }
+}
+
+void Pedidos::proveedorElegido()
+{
+    try {
+        G::nIdProveedorCompra = IdProveedor();
+        lsProductosServicios->clear();
+        const AdoRows rows = G::Ado().GetRows(ComprasSql::ProductosProveedor(G::nIdProveedorCompra));
+        if (!rows.isEmpty()) {
+            for (int i = 0; i < rows.first().size(); ++i) {
+                auto* item = new QListWidgetItem(vbText(rows.at(0).at(i)), lsProductosServicios);
+                item->setData(Qt::UserRole, wholeNumber(rows.at(1).at(i)));
+            }
+        }
+        ListaPedido_Llenar();
+        ListaTodosLosPedidos_Llenar();
+    } catch (const Q4Error& e) {
+        ComprasOperaciones::Fallo(QStringLiteral("Pedidos::cboProveedor_SN_Click"), e);
+    }
+}
+
+QString Pedidos::lineEntry(const QVariant& units, const QVariant& name)
+{
+    return QStringLiteral("%1").arg(wholeNumber(units), 4, 10, QLatin1Char('0')) + QLatin1Char('\t') + vbText(name);
+}
+
+void Pedidos::ListaPedido_Llenar()
+{
+    lsPedidoPendiente->clear();
+    const AdoRows rows = G::Ado().GetRows(ComprasSql::LineasPendientes(G::nIdProveedorCompra));
+    if (!rows.isEmpty()) {
+        for (int i = 0; i < rows.first().size(); ++i) {
+            auto* item = new QListWidgetItem(lineEntry(rows.at(1).at(i), rows.at(2).at(i)), lsPedidoPendiente);
+            item->setData(Qt::UserRole, wholeNumber(rows.at(0).at(i)));
+        }
+    }
+    txtRemitente_TX->setEnabled(lsPedidoPendiente->count() == 0);
+    totales();
+}
+
+void Pedidos::totales()
+{
+    const QString notice = ComprasTotales::CalcularTotales(Conta::di_ComprasSinPedido, G::nIdProveedorCompra, m_totales);
+    if (!notice.isEmpty())
+        ScreenTools::Status(frm(), notice, true);
+    else
+        frm()->Sb_PanelClear(1);
+}
+
+void Pedidos::ListaTodosLosPedidos_Llenar()
+{
+    LsPedidosEmitidos_TX->clear();
+    const AdoRows rows = G::Ado().GetRows(
+        ComprasSql::PedidosEmitidos(G::nIdProveedorCompra, ckIncluirFacturados_TX->isChecked()));
+    CUniversal& u = G::Universal();
+    if (!rows.isEmpty()) {
+        for (int i = 0; i < rows.first().size(); ++i) {
+            const qint32 number = wholeNumber(rows.at(1).at(i));
+            QString marks;
+            if (wholeNumber(rows.at(3).at(i)) > 0)
+                marks += QLatin1Char('A');
+            if (wholeNumber(rows.at(2).at(i)) > 0)
+                marks += QLatin1Char('F');
+            const QString entry = vbText(u.Fmt_DateTime(efd_Date_NumToStr, QVariant(wholeNumber(rows.at(0).at(i)))))
+                                  + QLatin1Char(' ') + QStringLiteral("%1").arg(number, 5, 10, QLatin1Char('0'))
+                                  + QLatin1Char(' ') + marks;
+            auto* item = new QListWidgetItem(entry.trimmed(), LsPedidosEmitidos_TX);
+            item->setData(Qt::UserRole, number);
+            item->setData(Qt::UserRole + 1, marks);
+        }
+    }
+    LsPedidoEmitido_TX->clear();
+}
+
+void Pedidos::ListaPedidosEmitidos_Llenar()
+{
+    try {
+        QListWidgetItem* chosen = LsPedidosEmitidos_TX->currentItem();
+        LsPedidoEmitido_TX->clear();
+        if (!chosen)
+            return;
+        const QString marks = marksOf(chosen);
+        const qint32 number = dataOf(chosen);
+        const AdoRows rows = G::Ado().GetRows(ComprasSql::LineasPedido(number, marks.contains(QLatin1Char('A'))));
+        if (!rows.isEmpty()) {
+            for (int i = 0; i < rows.first().size(); ++i) {
+                auto* item = new QListWidgetItem(lineEntry(rows.at(1).at(i), rows.at(2).at(i)), LsPedidoEmitido_TX);
+                item->setData(Qt::UserRole, number);
+            }
+        }
+        botonesPedido(marks);
+    } catch (const Q4Error& e) {
+        ComprasOperaciones::Fallo(QStringLiteral("Pedidos::LsPedidosEmitidos_TX_Click"), e);
+    }
+}
+
+void Pedidos::botonesPedido(const QString& sMarcas)
+{
+    const bool invoiced = sMarcas.contains(QLatin1Char('F'));
+    const bool received = sMarcas.contains(QLatin1Char('A'));
+    Factura_BT->setVisible(!invoiced);
+    Albaran_BT->setVisible(!invoiced);
+    EliminarPedido_BT->setVisible(!invoiced && !received);
+}
+
+void Pedidos::tabChanged(int nTab)
+{
+    const int from = m_lastTab;
+    m_lastTab = nTab;
+    if (nTab == kTabEmitidos) {
+        ListaTodosLosPedidos_Llenar();
+        m_ui->FrPedidosAnteriores->setEnabled(true);
+        m_ui->FrPedidoNuevo->setEnabled(false);
+        LsPedidosEmitidos_TX->setFocus();
+    } else if (nTab == kTabNuevo) {
+        m_ui->FrPedidoNuevo->setEnabled(true);
+        m_ui->FrPedidosAnteriores->setEnabled(false);
+        if (from == kTabEmitidos)
+            lsPedidoPendiente->setFocus();
+    }
+}
+
+void Pedidos::ProductoPedido_Agregar()
+{
+    try {
+        QListWidgetItem* item = lsProductosServicios->currentItem();
+        if (!item || !item->isSelected()) {
+            G::Msg(G::msg_Info, QStringLiteral("Debe seleccionar previamente un producto de la lista!"));
+            lsProductosServicios->setFocus();
+            return;
+        }
+        CAdo& ado = G::Ado();
+        const std::optional<QString> answer =
+            Notice::input(item->text(), ado.Translate(QStringLiteral("Ingrese la cantidad a incluir en el pedido")),
+                          QStringLiteral("1"));
+        if (!answer)
+            return;
+        Currency typed;
+        if (!Currency::tryFromDouble(vbVal(*answer), typed))
+            return;
+        const qint64 units = ComprasImportes::Unidades(typed);
+        if (units <= 0)
+            return;
+        const qint32 product = dataOf(item);
+        const AdoRows prices = ado.GetRows(ComprasSql::PrecioProducto(product));
+        if (prices.size() < 2 || prices.first().isEmpty())
+            return;
+        const ImportesLinea l = ComprasImportes::Calcular(Currency::fromInt(units), held(prices.at(0).at(0)),
+                                                          held(prices.at(1).at(0)));
+        const qint32 id =
+            ComprasOperaciones::AgregarLinea(G::nIdProveedorCompra, product, l, txtRemitente_TX->text());
+        auto* entry = new QListWidgetItem(lineEntry(QVariant(qint64(units)), item->text()), lsPedidoPendiente);
+        entry->setData(Qt::UserRole, id);
+        txtRemitente_TX->setEnabled(false);
+        totales();
+    } catch (const Q4Error& e) {
+        ComprasOperaciones::Fallo(QStringLiteral("Pedidos::ProductoPedido_Agregar"), e);
+    }
+}
+
+void Pedidos::ProductoPedido_Eliminar()
+{
+    try {
+        QListWidgetItem* item = lsPedidoPendiente->currentItem();
+        if (!item || !item->isSelected()) {
+            G::Msg(G::msg_Info, QStringLiteral("Debe elegir un ítem de la lista de \"Productos Seleccionados\"."));
+            lsPedidoPendiente->setFocus();
+            return;
+        }
+        if (!ComprasOperaciones::QuitarLinea(dataOf(item))) {
+            // Issued from another computer meanwhile: show what is pending now.
+            ListaPedido_Llenar();
+            return;
+        }
+        delete item;
+        txtRemitente_TX->setEnabled(lsPedidoPendiente->count() == 0);
+        totales();
+    } catch (const Q4Error& e) {
+        ComprasOperaciones::Fallo(QStringLiteral("Pedidos::ProductoPedido_Eliminar"), e);
+    }
+}
+
+void Pedidos::EmitirPedido(qint32 nPedido)
+{
+    try {
+        const QString remitente = txtRemitente_TX->text();
+        if (nPedido > 0) {
+            WaitCursor wait;
+            ComprasInformes::Pedido(nPedido, nPedido, G::nIdProveedorCompra, remitente, this);
+            return;
+        }
+        const qint32 date = G::Universal().Fmt_DateTime(efd_Date_StrToNum, txtFecha_LD->text()).toInt();
+        if (date <= 0) {
+            G::Msg(G::msg_Info, QStringLiteral("Fecha no válida"));
+            txtFecha_LD->setFocus();
+            return;
+        }
+        const ComprasOperaciones::Emision e = ComprasOperaciones::EmitirPedido(G::nIdProveedorCompra, date);
+        if (!e.sRechazo.isEmpty()) {
+            G::Msg(G::msg_Info, e.sRechazo);
+            return;
+        }
+        {
+            WaitCursor wait;
+            // What was stamped, under its number; an empty pending order
+            // prints without lines and changes nothing.
+            ComprasInformes::Pedido(e.nLineas > 0 ? e.nPedido : 0, e.nPedido, G::nIdProveedorCompra, remitente, this);
+        }
+        ListaPedido_Llenar();
+    } catch (const Q4Error& e) {
+        ComprasOperaciones::Fallo(QStringLiteral("Pedidos::EmitirPedido"), e);
+    }
+}
+
+void Pedidos::EliminarPedidoYaEmitidoPeroNoFacturadoNiAlbaranado()
+{
+    try {
+        QListWidgetItem* chosen = LsPedidosEmitidos_TX->currentItem();
+        if (!chosen || !chosen->isSelected()) {
+            G::Msg(G::msg_Info, QStringLiteral("Debe elegir un ítem de la lista de la izquierda."));
+            LsPedidosEmitidos_TX->setFocus();
+            return;
+        }
+        ComprasOperaciones::EliminarPedido(dataOf(chosen));
+        delete chosen;
+        totales();
+        LsPedidoEmitido_TX->clear();
+    } catch (const Q4Error& e) {
+        ComprasOperaciones::Fallo(QStringLiteral("Pedidos::EliminarPedidoYaEmitidoPeroNoFacturadoNiAlbaranado"), e);
+    }
+}
+
+void Pedidos::MostrarFactura(bool bAlbaran)
+{
+    try {
+        CUniversal& u = G::Universal();
+        if (m_contexto.bLuzAguaTelefono) {
+            G::bRecibirComoAlbaran = bAlbaran;
+            G::dPedidoRecibir = u.Time_Today(true).toInt();
+            G::nPedidoRecibir = 0;
+        } else {
+            const QList<QListWidgetItem*> chosen = LsPedidosEmitidos_TX->selectedItems();
+            if (chosen.isEmpty())
+                return;
+            G::bRecibirComoAlbaran = bAlbaran;
+            G::dPedidoRecibir = u.Fmt_DateTime(efd_Date_StrToNum, chosen.first()->text().left(10)).toInt();
+            G::nPedidoRecibir = dataOf(chosen.first());
+        }
+        emit evtRecibir(bAlbaran);
+    } catch (const Q4Error& e) {
+        ComprasOperaciones::Fallo(QStringLiteral("Pedidos::MostrarFactura"), e);
+    }
+}
+
+void Pedidos::Frm_evtButtonPressed(QString& sControlName)
+{
+    const QString& name = sControlName;
+    if (name == QStringLiteral("Añadir_BI"))
+        ProductoPedido_Agregar();
+    else if (name == QLatin1String("Quitar_BI"))
+        ProductoPedido_Eliminar();
+    else if (name == QLatin1String("Emitir_BT"))
+        EmitirPedido(0);
+    else if (name == QLatin1String("EliminarPedido_BT"))
+        EliminarPedidoYaEmitidoPeroNoFacturadoNiAlbaranado();
+    else if (name == QLatin1String("Factura_BT") || name == QLatin1String("FacturaLuz_BT")
+             || name == QLatin1String("Albaran_BT") || name == QLatin1String("AlbaranLuz_BT")) {
+        MostrarFactura(name.startsWith(QLatin1String("Albaran")));
+        frm()->FormUnload();
+    }
+}
