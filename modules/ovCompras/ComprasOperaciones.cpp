@@ -205,7 +205,7 @@ QString TasasDeMas(qint32 nTipo, qint32 nId)
     QStringList texts;
     for (const Currency& rate : rates)
         texts << rate.toShortString(QLatin1Char(',')) + QLatin1Char('%');
-    return G::Ado().Translate(QStringLiteral("El documento tiene más de tres tipos de impuesto:")) + QLatin1Char(' ')
+    return G::Ado().Translate(QStringLiteral("El documento tiene más de tres tipos de impuesto")) + QStringLiteral(": ")
            + texts.join(QStringLiteral(", "));
 }
 
