@@ -12,8 +12,10 @@
 #include "G.h"
 #include "ScreenTools.h"
 
+#include "DrawnControls.h"
 #include "PictureBox.h"
 #include "ToolIcons.h"
+#include "Twips.h"
 
 #include "CAdo.h"
 #include "CUniversal.h"
@@ -29,6 +31,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTabWidget>
+#include <QTimer>
 
 namespace {
 
@@ -131,19 +134,32 @@ void Pedidos::Form_Load()
     } catch (const Q4Error& e) {
         ComprasOperaciones::Fallo(QStringLiteral("Pedidos::Form_Load"), e);
     }
+    // The one-time set-up does not wait for the window to become active (a
+    // screen opened from the list shows its supplier at once), but for the
+    // frame's own load, which puts the tabs back to the first.
+    QTimer::singleShot(0, this, &Pedidos::firstSetup);
 }
 
 void Pedidos::Form_Activate()
 {
-    if (m_activated)
+    firstSetup();
+}
+
+void Pedidos::firstSetup()
+{
+    if (m_setUp)
         return;
-    m_activated = true;
+    m_setUp = true;
+    sizeButtons();
     try {
         const bool luz = m_contexto.bLuzAguaTelefono;
+        // The tab to show first, then the others hidden: hiding the current
+        // tab would leave its page on show.
+        TabGral->setTabVisible(luz ? kTabLuz : kTabNuevo, true);
+        TabGral->setCurrentIndex(luz ? kTabLuz : kTabNuevo);
         TabGral->setTabVisible(kTabNuevo, !luz);
         TabGral->setTabVisible(kTabEmitidos, !luz);
         TabGral->setTabVisible(kTabLuz, luz);
-        TabGral->setCurrentIndex(luz ? kTabLuz : kTabNuevo);
         ElegirProveedor(m_contexto.nIdProveedor);
     } catch (const Q4Error& e) {
         ComprasOperaciones::Fallo(QStringLiteral("Pedidos::Form_Activate"), e);
@@ -270,18 +286,39 @@ void Pedidos::botonesPedido(const QString& sMarcas)
     EliminarPedido_BT->setVisible(!invoiced && !received);
 }
 
+// The buttons are as wide as their captions, in whatever language.
+void Pedidos::sizeButtons()
+{
+    for (PictureBox* button : {m_ui->Emitir_BT, m_ui->Factura_BT, m_ui->Albaran_BT, m_ui->EliminarPedido_BT,
+                               m_ui->FacturaLuz_BT, m_ui->AlbaranLuz_BT}) {
+        const int text = button->fontMetrics().horizontalAdvance(button->property("Tag").toString());
+        button->setFixedSize(qMax(Twips::toPixelsX(this, 1300), text + Twips::toPixelsX(this, 400)),
+                             Twips::toPixelsY(this, 390));
+        DrawnControls::ButtonDraw(button, false, false);
+    }
+}
+
+// A frame enabled again draws its buttons again, in the enabled colours.
+void Pedidos::enableFrame(QWidget* frame, bool bEnabled)
+{
+    frame->setEnabled(bEnabled);
+    for (PictureBox* button : frame->findChildren<PictureBox*>())
+        if (button->objectName().endsWith(QLatin1String("_BT")))
+            DrawnControls::ButtonDraw(button, false, false);
+}
+
 void Pedidos::tabChanged(int nTab)
 {
     const int from = m_lastTab;
     m_lastTab = nTab;
     if (nTab == kTabEmitidos) {
         ListaTodosLosPedidos_Llenar();
-        m_ui->FrPedidosAnteriores->setEnabled(true);
-        m_ui->FrPedidoNuevo->setEnabled(false);
+        enableFrame(m_ui->FrPedidosAnteriores, true);
+        enableFrame(m_ui->FrPedidoNuevo, false);
         LsPedidosEmitidos_TX->setFocus();
     } else if (nTab == kTabNuevo) {
-        m_ui->FrPedidoNuevo->setEnabled(true);
-        m_ui->FrPedidosAnteriores->setEnabled(false);
+        enableFrame(m_ui->FrPedidoNuevo, true);
+        enableFrame(m_ui->FrPedidosAnteriores, false);
         if (from == kTabEmitidos)
             lsPedidoPendiente->setFocus();
     }

@@ -82,6 +82,9 @@ protected:
 
 private:
     void buildControls();
+    void firstSetup();
+    void sizeButtons();
+    void enableFrame(QWidget* frame, bool bEnabled);
     void proveedorElegido();
     void totales();
     void tabChanged(int nTab);
@@ -92,5 +95,5 @@ private:
     Contexto m_contexto;
     ComprasTotales::Etiquetas m_totales;
     int m_lastTab = 0;
-    bool m_activated = false;
+    bool m_setUp = false;
 };
