@@ -28,23 +28,13 @@ Compras::Compras(QWidget* parent) : ListScreen(parent), m_ui(std::make_unique<Ui
     setObjectName(QStringLiteral("Compras"));
     m_ui->setupUi(this);
     setWindowTitle(QStringLiteral("Compras"));
-    cboProveedor_SN = m_ui->cboProveedor_SN;
-    txtProdServ_TX = m_ui->txtProdServ_TX;
-    cboTipo_SN = m_ui->cboTipo_SN;
-    txtStockDesde_NU = m_ui->txtStockDesde_NU;
-    txtStockHasta_NU = m_ui->txtStockHasta_NU;
-    txtPvd_MN = m_ui->txtPvd_MN;
-    ckBajoMinimos_TX = m_ui->ckBajoMinimos_TX;
-    ckLuzAguaTelefono_TX = m_ui->ckLuzAguaTelefono_TX;
-    GridCompras = m_ui->GridCompras;
-    lGd = m_ui->lGd;
 
     // A read-only list: no consult, edit, insertion or deletion.
     const QList<qint16> bar = {CGridBar::gbi_Redisplay, CGridBar::gbi_Options, CGridBar::gbi_Left, CGridBar::gbi_Right,
                                CGridBar::gbi_Down,      CGridBar::gbi_Up,      CGridBar::gbi_Print};
-    DeclareGridBar(m_ui->FrBotoneraGrid, 0, bar, lGd);
+    DeclareGridBar(m_ui->FrBotoneraGrid, 0, bar, m_ui->lGd);
     m_ui->FrBotoneraGrid->insertSpacing(int(bar.size()), 12);
-    DeclareGrid({GridCompras, ComprasSql::ColsCtlType(), ComprasSql::ColsWidthPercent(), nullptr, true, true});
+    DeclareGrid({m_ui->GridCompras, ComprasSql::ColsCtlType(), ComprasSql::ColsWidthPercent(), nullptr, true, true});
     SetupTools(m_ui->toolsRow, {
         {QStringLiteral("Proveedor_NA"), QStringLiteral("Ir al Proveedor elegido"), QChar(), [this] { MostrarProveedor(); }},
         {QStringLiteral("ProdServ_NA"), QStringLiteral("Ir al Producto/Servicio elegido"), QChar(),
@@ -64,14 +54,14 @@ Compras::~Compras() = default;
 // a combo, leaving a combo or a text.
 void Compras::connectFilters()
 {
-    for (QComboBox* combo : {cboProveedor_SN, cboTipo_SN}) {
+    for (QComboBox* combo : {m_ui->cboProveedor_SN, m_ui->cboTipo_SN}) {
         connect(combo, qOverload<int>(&QComboBox::activated), this, &Compras::Redisplay);
         if (combo->lineEdit())
             connect(combo->lineEdit(), &QLineEdit::editingFinished, this, &Compras::Redisplay);
     }
-    for (QCheckBox* box : {ckBajoMinimos_TX, ckLuzAguaTelefono_TX})
+    for (QCheckBox* box : {m_ui->ckBajoMinimos_TX, m_ui->ckLuzAguaTelefono_TX})
         connect(box, &QCheckBox::clicked, this, &Compras::Redisplay);
-    for (QLineEdit* text : {txtProdServ_TX, txtStockDesde_NU, txtStockHasta_NU, txtPvd_MN})
+    for (QLineEdit* text : {m_ui->txtProdServ_TX, m_ui->txtStockDesde_NU, m_ui->txtStockHasta_NU, m_ui->txtPvd_MN})
         connect(text, &QLineEdit::editingFinished, this, &Compras::Redisplay);
 }
 
@@ -84,23 +74,23 @@ void Compras::Redisplay()
 ComprasFiltro Compras::FiltroActual() const
 {
     ComprasFiltro f;
-    f.sProveedor = cboProveedor_SN->currentText();
-    f.sProdServ = txtProdServ_TX->text();
-    f.sTipo = cboTipo_SN->currentText();
-    f.sStockDesde = txtStockDesde_NU->text();
-    f.sStockHasta = txtStockHasta_NU->text();
+    f.sProveedor = m_ui->cboProveedor_SN->currentText();
+    f.sProdServ = m_ui->txtProdServ_TX->text();
+    f.sTipo = m_ui->cboTipo_SN->currentText();
+    f.sStockDesde = m_ui->txtStockDesde_NU->text();
+    f.sStockHasta = m_ui->txtStockHasta_NU->text();
     Currency limit;
-    if (!Currency::tryParse(vbText(G::Universal().Fmt_Nu(txtPvd_MN->text(), 0, true)), QLatin1Char('.'), limit))
+    if (!Currency::tryParse(vbText(G::Universal().Fmt_Nu(m_ui->txtPvd_MN->text(), 0, true)), QLatin1Char('.'), limit))
         limit = Currency();
     f.nPvdMenor = limit;
-    f.bBajoMinimos = ckBajoMinimos_TX->isChecked();
-    f.bLuzAguaTelefono = ckLuzAguaTelefono_TX->isChecked();
+    f.bBajoMinimos = m_ui->ckBajoMinimos_TX->isChecked();
+    f.bLuzAguaTelefono = m_ui->ckLuzAguaTelefono_TX->isChecked();
     return f;
 }
 
 bool Compras::LuzAguaTelefono() const
 {
-    return ckLuzAguaTelefono_TX->isChecked();
+    return m_ui->ckLuzAguaTelefono_TX->isChecked();
 }
 
 ListScreen::ListQuery Compras::BuildList()
@@ -121,11 +111,11 @@ bool Compras::FirstActivation()
 {
     try {
         CAdo& ado = G::Ado();
-        ado.FillControl2(cboProveedor_SN, ComprasSql::ProveedoresActivos(), QStringLiteral("sProveedor"),
+        ado.FillControl2(m_ui->cboProveedor_SN, ComprasSql::ProveedoresActivos(), QStringLiteral("sProveedor"),
                          QStringLiteral("nIdProveedor"));
-        ado.FillControl2(cboTipo_SN, ComprasSql::Tipos(), QStringLiteral("sTipoProdServ"),
+        ado.FillControl2(m_ui->cboTipo_SN, ComprasSql::Tipos(), QStringLiteral("sTipoProdServ"),
                          QStringLiteral("nIdTipoProdServ"));
-        for (QComboBox* combo : {cboProveedor_SN, cboTipo_SN}) {
+        for (QComboBox* combo : {m_ui->cboProveedor_SN, m_ui->cboTipo_SN}) {
             combo->setCurrentIndex(-1);
             combo->setEditText(QString());
         }

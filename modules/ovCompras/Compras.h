@@ -6,12 +6,6 @@
 #include <functional>
 #include <memory>
 
-class FlexGrid;
-class QCheckBox;
-class QComboBox;
-class QLabel;
-class QLineEdit;
-
 namespace Ui {
 class Compras;
 }
@@ -29,18 +23,6 @@ public:
     explicit Compras(QWidget* parent = nullptr);
     ~Compras() override;
 
-    QComboBox* cboProveedor_SN = nullptr;
-    QLineEdit* txtProdServ_TX = nullptr;
-    QComboBox* cboTipo_SN = nullptr;
-    QLineEdit* txtStockDesde_NU = nullptr;
-    QLineEdit* txtStockHasta_NU = nullptr;
-    QLineEdit* txtPvd_MN = nullptr;
-    QCheckBox* ckBajoMinimos_TX = nullptr;
-    // Switches the whole program between goods and utility services.
-    QCheckBox* ckLuzAguaTelefono_TX = nullptr;
-    FlexGrid* GridCompras = nullptr;
-    QLabel* lGd = nullptr;
-
     // The screen that receives a document (a delivery note when bAlbaran),
     // opened with the purchasing context already set; none: the option is
     // not available.
@@ -48,7 +30,8 @@ public:
 
     // The filter state the list is built from now.
     ComprasFiltro FiltroActual() const;
-    // True while the list shows utility services.
+    // True while the list shows utility services (the box that switches the
+    // whole program between goods and utility services).
     bool LuzAguaTelefono() const;
     // The current row's item and supplier; 0 on an empty list.
     qint32 IdProdServ();

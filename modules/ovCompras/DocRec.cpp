@@ -18,11 +18,9 @@ DocRec::DocRec(QWidget* parent) : SmallDialog(parent), m_ui(std::make_unique<Ui:
     setObjectName(QStringLiteral("DocRec"));
     m_ui->setupUi(this);
     setupSmallFrame(m_ui->lblTitle, m_ui->TitleBarClose_NA, {m_ui->Aceptar_BT});
-    txtFecha_LD = m_ui->txtFecha_LD;
-    txtNumero_TX = m_ui->txtNumero_TX;
-    txtNumero_TX->setMaxLength(kMaxNumero);
+    m_ui->txtNumero_TX->setMaxLength(kMaxNumero);
     // A typed or pasted "*" never enters the number.
-    connect(txtNumero_TX, &QLineEdit::textEdited, this, &DocRec::dropAsterisks);
+    connect(m_ui->txtNumero_TX, &QLineEdit::textEdited, this, &DocRec::dropAsterisks);
     connect(frm(), &Frm::evtButtonPressed, this, [this](QString& name) {
         if (name == QLatin1String("Aceptar_BT"))
             Aceptar();
@@ -35,34 +33,34 @@ void DocRec::Form_Load()
 {
     frm()->setReturnIsTab(G::gbReturnIsTab);
     // The computer's date, not the session's working date.
-    txtFecha_LD->setText(G::Universal().Time_Today());
-    txtNumero_TX->clear();
+    m_ui->txtFecha_LD->setText(G::Universal().Time_Today());
+    m_ui->txtNumero_TX->clear();
     G::sFechaDocRecibido.clear();
     G::sNumeroDocRecibido.clear();
 }
 
 void DocRec::Form_Activate()
 {
-    frm()->Focus(txtNumero_TX, true);
+    frm()->Focus(m_ui->txtNumero_TX, true);
 }
 
 void DocRec::dropAsterisks(const QString& text)
 {
     if (!text.contains(QLatin1Char('*')))
         return;
-    int cursor = txtNumero_TX->cursorPosition();
+    int cursor = m_ui->txtNumero_TX->cursorPosition();
     cursor -= int(text.left(cursor).count(QLatin1Char('*')));
     QString clean = text;
     clean.remove(QLatin1Char('*'));
-    txtNumero_TX->setText(clean);
-    txtNumero_TX->setCursorPosition(cursor);
+    m_ui->txtNumero_TX->setText(clean);
+    m_ui->txtNumero_TX->setCursorPosition(cursor);
 }
 
 void DocRec::Aceptar()
 {
     try {
-        const QString date = txtFecha_LD->text().trimmed();
-        const QString number = txtNumero_TX->text();
+        const QString date = m_ui->txtFecha_LD->text().trimmed();
+        const QString number = m_ui->txtNumero_TX->text();
         if (date.isEmpty() || number.trimmed().isEmpty())
             return;
         G::sFechaDocRecibido = date;

@@ -4,8 +4,6 @@
 
 #include <memory>
 
-class QLineEdit;
-
 namespace Ui {
 class DocRec;
 }
@@ -22,9 +20,6 @@ public:
 
     explicit DocRec(QWidget* parent = nullptr);
     ~DocRec() override;
-
-    QLineEdit* txtFecha_LD = nullptr;
-    QLineEdit* txtNumero_TX = nullptr;
 
     // Both boxes filled: the results are set and the dialog closes; else
     // it stays open and sets nothing.

@@ -80,18 +80,6 @@ void Pedidos::buildControls()
 {
     m_ui->setupUi(this);
     setWindowTitle(QStringLiteral("Pedidos"));
-    cboProveedor_SN = m_ui->cboProveedor_SN;
-    txtRemitente_TX = m_ui->txtRemitente_TX;
-    TabGral = m_ui->TabGral;
-    lsProductosServicios = m_ui->lsProductosServicios;
-    lsPedidoPendiente = m_ui->lsPedidoPendiente;
-    txtFecha_LD = m_ui->txtFecha_LD;
-    LsPedidosEmitidos_TX = m_ui->LsPedidosEmitidos_TX;
-    LsPedidoEmitido_TX = m_ui->LsPedidoEmitido_TX;
-    ckIncluirFacturados_TX = m_ui->ckIncluirFacturados_TX;
-    Factura_BT = m_ui->Factura_BT;
-    Albaran_BT = m_ui->Albaran_BT;
-    EliminarPedido_BT = m_ui->EliminarPedido_BT;
 
     m_ui->Anadir_BI->setObjectName(QStringLiteral("Añadir_BI"));
     for (PictureBox* box : {m_ui->Anadir_BI, m_ui->Quitar_BI}) {
@@ -110,12 +98,12 @@ void Pedidos::buildControls()
     }
     m_totales = ComprasTotales::DelMarco(m_ui->FrameCompra);
 
-    connect(cboProveedor_SN, qOverload<int>(&QComboBox::activated), this, [this](int) { proveedorElegido(); });
-    connect(TabGral, &QTabWidget::currentChanged, this, &Pedidos::tabChanged);
-    connect(LsPedidosEmitidos_TX, &QListWidget::itemClicked, this, [this](QListWidgetItem*) { ListaPedidosEmitidos_Llenar(); });
-    connect(LsPedidosEmitidos_TX, &QListWidget::itemDoubleClicked, this,
+    connect(m_ui->cboProveedor_SN, qOverload<int>(&QComboBox::activated), this, [this](int) { proveedorElegido(); });
+    connect(m_ui->TabGral, &QTabWidget::currentChanged, this, &Pedidos::tabChanged);
+    connect(m_ui->LsPedidosEmitidos_TX, &QListWidget::itemClicked, this, [this](QListWidgetItem*) { ListaPedidosEmitidos_Llenar(); });
+    connect(m_ui->LsPedidosEmitidos_TX, &QListWidget::itemDoubleClicked, this,
             [this](QListWidgetItem* item) { EmitirPedido(dataOf(item)); });
-    connect(ckIncluirFacturados_TX, &QCheckBox::clicked, this, [this] {
+    connect(m_ui->ckIncluirFacturados_TX, &QCheckBox::clicked, this, [this] {
         ListaTodosLosPedidos_Llenar();
         botonesPedido(QString());
     });
@@ -126,11 +114,11 @@ void Pedidos::Form_Load()
     try {
         frm()->setReturnIsTab(G::gbReturnIsTab);
         G::SetupStatusBar(frm());
-        txtFecha_LD->setText(G::Universal().Time_Today());
-        txtRemitente_TX->setText(m_contexto.sRemitente);
+        m_ui->txtFecha_LD->setText(G::Universal().Time_Today());
+        m_ui->txtRemitente_TX->setText(m_contexto.sRemitente);
         QString sql = ComprasSql::ProveedoresPedidos(m_contexto.bProveedorDeServicios);
-        G::Ado().FillControl2(cboProveedor_SN, sql, QStringLiteral("sProveedor"), QStringLiteral("nIdProveedor"));
-        cboProveedor_SN->setCurrentIndex(-1);
+        G::Ado().FillControl2(m_ui->cboProveedor_SN, sql, QStringLiteral("sProveedor"), QStringLiteral("nIdProveedor"));
+        m_ui->cboProveedor_SN->setCurrentIndex(-1);
     } catch (const Q4Error& e) {
         ComprasOperaciones::Fallo(QStringLiteral("Pedidos::Form_Load"), e);
     }
@@ -155,11 +143,11 @@ void Pedidos::firstSetup()
         const bool luz = m_contexto.bLuzAguaTelefono;
         // The tab to show first, then the others hidden: hiding the current
         // tab would leave its page on show.
-        TabGral->setTabVisible(luz ? kTabLuz : kTabNuevo, true);
-        TabGral->setCurrentIndex(luz ? kTabLuz : kTabNuevo);
-        TabGral->setTabVisible(kTabNuevo, !luz);
-        TabGral->setTabVisible(kTabEmitidos, !luz);
-        TabGral->setTabVisible(kTabLuz, luz);
+        m_ui->TabGral->setTabVisible(luz ? kTabLuz : kTabNuevo, true);
+        m_ui->TabGral->setCurrentIndex(luz ? kTabLuz : kTabNuevo);
+        m_ui->TabGral->setTabVisible(kTabNuevo, !luz);
+        m_ui->TabGral->setTabVisible(kTabEmitidos, !luz);
+        m_ui->TabGral->setTabVisible(kTabLuz, luz);
         ElegirProveedor(m_contexto.nIdProveedor);
     } catch (const Q4Error& e) {
         ComprasOperaciones::Fallo(QStringLiteral("Pedidos::Form_Activate"), e);
@@ -168,15 +156,15 @@ void Pedidos::firstSetup()
 
 qint32 Pedidos::IdProveedor() const
 {
-    return cboProveedor_SN->currentIndex() < 0 ? 0 : cboProveedor_SN->currentData().toInt();
+    return m_ui->cboProveedor_SN->currentIndex() < 0 ? 0 : m_ui->cboProveedor_SN->currentData().toInt();
 }
 
 // By id, so that a namesake of another supplier is never chosen.
 void Pedidos::ElegirProveedor(qint32 nIdProveedor)
 {
-    for (int i = 0; i < cboProveedor_SN->count(); ++i) {
-        if (cboProveedor_SN->itemData(i).toInt() == nIdProveedor) {
-            cboProveedor_SN->setCurrentIndex(i);
+    for (int i = 0; i < m_ui->cboProveedor_SN->count(); ++i) {
+        if (m_ui->cboProveedor_SN->itemData(i).toInt() == nIdProveedor) {
+            m_ui->cboProveedor_SN->setCurrentIndex(i);
             proveedorElegido();
             return;
         }
@@ -187,11 +175,11 @@ void Pedidos::proveedorElegido()
 {
     try {
         G::nIdProveedorCompra = IdProveedor();
-        lsProductosServicios->clear();
+        m_ui->lsProductosServicios->clear();
         const AdoRows rows = G::Ado().GetRows(ComprasSql::ProductosProveedor(G::nIdProveedorCompra));
         if (!rows.isEmpty()) {
             for (int i = 0; i < rows.first().size(); ++i) {
-                auto* item = new QListWidgetItem(vbText(rows.at(0).at(i)), lsProductosServicios);
+                auto* item = new QListWidgetItem(vbText(rows.at(0).at(i)), m_ui->lsProductosServicios);
                 item->setData(Qt::UserRole, wholeNumber(rows.at(1).at(i)));
             }
         }
@@ -209,15 +197,15 @@ QString Pedidos::lineEntry(const QVariant& units, const QVariant& name)
 
 void Pedidos::ListaPedido_Llenar()
 {
-    lsPedidoPendiente->clear();
+    m_ui->lsPedidoPendiente->clear();
     const AdoRows rows = G::Ado().GetRows(ComprasSql::LineasPendientes(G::nIdProveedorCompra));
     if (!rows.isEmpty()) {
         for (int i = 0; i < rows.first().size(); ++i) {
-            auto* item = new QListWidgetItem(lineEntry(rows.at(1).at(i), rows.at(2).at(i)), lsPedidoPendiente);
+            auto* item = new QListWidgetItem(lineEntry(rows.at(1).at(i), rows.at(2).at(i)), m_ui->lsPedidoPendiente);
             item->setData(Qt::UserRole, wholeNumber(rows.at(0).at(i)));
         }
     }
-    txtRemitente_TX->setEnabled(lsPedidoPendiente->count() == 0);
+    m_ui->txtRemitente_TX->setEnabled(m_ui->lsPedidoPendiente->count() == 0);
     totales();
 }
 
@@ -232,9 +220,9 @@ void Pedidos::totales()
 
 void Pedidos::ListaTodosLosPedidos_Llenar()
 {
-    LsPedidosEmitidos_TX->clear();
+    m_ui->LsPedidosEmitidos_TX->clear();
     const AdoRows rows = G::Ado().GetRows(
-        ComprasSql::PedidosEmitidos(G::nIdProveedorCompra, ckIncluirFacturados_TX->isChecked()));
+        ComprasSql::PedidosEmitidos(G::nIdProveedorCompra, m_ui->ckIncluirFacturados_TX->isChecked()));
     CUniversal& u = G::Universal();
     if (!rows.isEmpty()) {
         for (int i = 0; i < rows.first().size(); ++i) {
@@ -247,19 +235,19 @@ void Pedidos::ListaTodosLosPedidos_Llenar()
             const QString entry = vbText(u.Fmt_DateTime(efd_Date_NumToStr, QVariant(wholeNumber(rows.at(0).at(i)))))
                                   + QLatin1Char(' ') + QStringLiteral("%1").arg(number, 5, 10, QLatin1Char('0'))
                                   + QLatin1Char(' ') + marks;
-            auto* item = new QListWidgetItem(entry.trimmed(), LsPedidosEmitidos_TX);
+            auto* item = new QListWidgetItem(entry.trimmed(), m_ui->LsPedidosEmitidos_TX);
             item->setData(Qt::UserRole, number);
             item->setData(Qt::UserRole + 1, marks);
         }
     }
-    LsPedidoEmitido_TX->clear();
+    m_ui->LsPedidoEmitido_TX->clear();
 }
 
 void Pedidos::ListaPedidosEmitidos_Llenar()
 {
     try {
-        QListWidgetItem* chosen = LsPedidosEmitidos_TX->currentItem();
-        LsPedidoEmitido_TX->clear();
+        QListWidgetItem* chosen = m_ui->LsPedidosEmitidos_TX->currentItem();
+        m_ui->LsPedidoEmitido_TX->clear();
         if (!chosen)
             return;
         const QString marks = marksOf(chosen);
@@ -267,7 +255,7 @@ void Pedidos::ListaPedidosEmitidos_Llenar()
         const AdoRows rows = G::Ado().GetRows(ComprasSql::LineasPedido(number, marks.contains(QLatin1Char('A'))));
         if (!rows.isEmpty()) {
             for (int i = 0; i < rows.first().size(); ++i) {
-                auto* item = new QListWidgetItem(lineEntry(rows.at(1).at(i), rows.at(2).at(i)), LsPedidoEmitido_TX);
+                auto* item = new QListWidgetItem(lineEntry(rows.at(1).at(i), rows.at(2).at(i)), m_ui->LsPedidoEmitido_TX);
                 item->setData(Qt::UserRole, number);
             }
         }
@@ -281,9 +269,9 @@ void Pedidos::botonesPedido(const QString& sMarcas)
 {
     const bool invoiced = sMarcas.contains(QLatin1Char('F'));
     const bool received = sMarcas.contains(QLatin1Char('A'));
-    Factura_BT->setVisible(!invoiced);
-    Albaran_BT->setVisible(!invoiced);
-    EliminarPedido_BT->setVisible(!invoiced && !received);
+    m_ui->Factura_BT->setVisible(!invoiced);
+    m_ui->Albaran_BT->setVisible(!invoiced);
+    m_ui->EliminarPedido_BT->setVisible(!invoiced && !received);
 }
 
 // The buttons are as wide as their captions, in whatever language.
@@ -315,22 +303,22 @@ void Pedidos::tabChanged(int nTab)
         ListaTodosLosPedidos_Llenar();
         enableFrame(m_ui->FrPedidosAnteriores, true);
         enableFrame(m_ui->FrPedidoNuevo, false);
-        LsPedidosEmitidos_TX->setFocus();
+        m_ui->LsPedidosEmitidos_TX->setFocus();
     } else if (nTab == kTabNuevo) {
         enableFrame(m_ui->FrPedidoNuevo, true);
         enableFrame(m_ui->FrPedidosAnteriores, false);
         if (from == kTabEmitidos)
-            lsPedidoPendiente->setFocus();
+            m_ui->lsPedidoPendiente->setFocus();
     }
 }
 
 void Pedidos::ProductoPedido_Agregar()
 {
     try {
-        QListWidgetItem* item = lsProductosServicios->currentItem();
+        QListWidgetItem* item = m_ui->lsProductosServicios->currentItem();
         if (!item || !item->isSelected()) {
             G::Msg(G::msg_Info, QStringLiteral("Debe seleccionar previamente un producto de la lista!"));
-            lsProductosServicios->setFocus();
+            m_ui->lsProductosServicios->setFocus();
             return;
         }
         CAdo& ado = G::Ado();
@@ -352,10 +340,10 @@ void Pedidos::ProductoPedido_Agregar()
         const ImportesLinea l = ComprasImportes::Calcular(Currency::fromInt(units), held(prices.at(0).at(0)),
                                                           held(prices.at(1).at(0)));
         const qint32 id =
-            ComprasOperaciones::AgregarLinea(G::nIdProveedorCompra, product, l, txtRemitente_TX->text());
-        auto* entry = new QListWidgetItem(lineEntry(QVariant(qint64(units)), item->text()), lsPedidoPendiente);
+            ComprasOperaciones::AgregarLinea(G::nIdProveedorCompra, product, l, m_ui->txtRemitente_TX->text());
+        auto* entry = new QListWidgetItem(lineEntry(QVariant(qint64(units)), item->text()), m_ui->lsPedidoPendiente);
         entry->setData(Qt::UserRole, id);
-        txtRemitente_TX->setEnabled(false);
+        m_ui->txtRemitente_TX->setEnabled(false);
         totales();
     } catch (const Q4Error& e) {
         ComprasOperaciones::Fallo(QStringLiteral("Pedidos::ProductoPedido_Agregar"), e);
@@ -365,10 +353,10 @@ void Pedidos::ProductoPedido_Agregar()
 void Pedidos::ProductoPedido_Eliminar()
 {
     try {
-        QListWidgetItem* item = lsPedidoPendiente->currentItem();
+        QListWidgetItem* item = m_ui->lsPedidoPendiente->currentItem();
         if (!item || !item->isSelected()) {
             G::Msg(G::msg_Info, QStringLiteral("Debe elegir un ítem de la lista de \"Productos Seleccionados\"."));
-            lsPedidoPendiente->setFocus();
+            m_ui->lsPedidoPendiente->setFocus();
             return;
         }
         if (!ComprasOperaciones::QuitarLinea(dataOf(item))) {
@@ -377,7 +365,7 @@ void Pedidos::ProductoPedido_Eliminar()
             return;
         }
         delete item;
-        txtRemitente_TX->setEnabled(lsPedidoPendiente->count() == 0);
+        m_ui->txtRemitente_TX->setEnabled(m_ui->lsPedidoPendiente->count() == 0);
         totales();
     } catch (const Q4Error& e) {
         ComprasOperaciones::Fallo(QStringLiteral("Pedidos::ProductoPedido_Eliminar"), e);
@@ -387,16 +375,16 @@ void Pedidos::ProductoPedido_Eliminar()
 void Pedidos::EmitirPedido(qint32 nPedido)
 {
     try {
-        const QString remitente = txtRemitente_TX->text();
+        const QString remitente = m_ui->txtRemitente_TX->text();
         if (nPedido > 0) {
             WaitCursor wait;
             ComprasInformes::Pedido(nPedido, nPedido, G::nIdProveedorCompra, remitente, this);
             return;
         }
-        const qint32 date = G::Universal().Fmt_DateTime(efd_Date_StrToNum, txtFecha_LD->text()).toInt();
+        const qint32 date = G::Universal().Fmt_DateTime(efd_Date_StrToNum, m_ui->txtFecha_LD->text()).toInt();
         if (date <= 0) {
             G::Msg(G::msg_Info, QStringLiteral("Fecha no válida"));
-            txtFecha_LD->setFocus();
+            m_ui->txtFecha_LD->setFocus();
             return;
         }
         const ComprasOperaciones::Emision e = ComprasOperaciones::EmitirPedido(G::nIdProveedorCompra, date);
@@ -419,16 +407,16 @@ void Pedidos::EmitirPedido(qint32 nPedido)
 void Pedidos::EliminarPedidoYaEmitidoPeroNoFacturadoNiAlbaranado()
 {
     try {
-        QListWidgetItem* chosen = LsPedidosEmitidos_TX->currentItem();
+        QListWidgetItem* chosen = m_ui->LsPedidosEmitidos_TX->currentItem();
         if (!chosen || !chosen->isSelected()) {
             G::Msg(G::msg_Info, QStringLiteral("Debe elegir un ítem de la lista de la izquierda."));
-            LsPedidosEmitidos_TX->setFocus();
+            m_ui->LsPedidosEmitidos_TX->setFocus();
             return;
         }
         ComprasOperaciones::EliminarPedido(dataOf(chosen));
         delete chosen;
         totales();
-        LsPedidoEmitido_TX->clear();
+        m_ui->LsPedidoEmitido_TX->clear();
     } catch (const Q4Error& e) {
         ComprasOperaciones::Fallo(QStringLiteral("Pedidos::EliminarPedidoYaEmitidoPeroNoFacturadoNiAlbaranado"), e);
     }
@@ -443,7 +431,7 @@ void Pedidos::MostrarFactura(bool bAlbaran)
             G::dPedidoRecibir = u.Time_Today(true).toInt();
             G::nPedidoRecibir = 0;
         } else {
-            const QList<QListWidgetItem*> chosen = LsPedidosEmitidos_TX->selectedItems();
+            const QList<QListWidgetItem*> chosen = m_ui->LsPedidosEmitidos_TX->selectedItems();
             if (chosen.isEmpty())
                 return;
             G::bRecibirComoAlbaran = bAlbaran;

@@ -6,13 +6,8 @@
 
 #include <memory>
 
-class PictureBox;
-class QCheckBox;
-class QComboBox;
-class QLineEdit;
-class QListWidget;
 class QListWidgetItem;
-class QTabWidget;
+class QWidget;
 
 namespace Ui {
 class Pedidos;
@@ -39,19 +34,6 @@ public:
 
     explicit Pedidos(const Contexto& contexto, QWidget* parent = nullptr);
     ~Pedidos() override;
-
-    QComboBox* cboProveedor_SN = nullptr;
-    QLineEdit* txtRemitente_TX = nullptr;
-    QTabWidget* TabGral = nullptr;
-    QListWidget* lsProductosServicios = nullptr;
-    QListWidget* lsPedidoPendiente = nullptr;
-    QLineEdit* txtFecha_LD = nullptr;
-    QListWidget* LsPedidosEmitidos_TX = nullptr;
-    QListWidget* LsPedidoEmitido_TX = nullptr;
-    QCheckBox* ckIncluirFacturados_TX = nullptr;
-    PictureBox* Factura_BT = nullptr;
-    PictureBox* Albaran_BT = nullptr;
-    PictureBox* EliminarPedido_BT = nullptr;
 
     // The supplier the combo names; 0 when none.
     qint32 IdProveedor() const;

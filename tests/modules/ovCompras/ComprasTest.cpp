@@ -18,6 +18,8 @@
 #include <QCoreApplication>
 #include <QLineEdit>
 
+#include "TestWidgets.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -75,8 +77,8 @@ protected:
     }
     void stockFrom(const char* from)
     {
-        m_list->txtStockDesde_NU->setText(QString::fromLatin1(from));
-        emit m_list->txtStockDesde_NU->editingFinished();
+        TestWidgets::child<QLineEdit>(m_list, "txtStockDesde_NU")->setText(QString::fromLatin1(from));
+        emit TestWidgets::child<QLineEdit>(m_list, "txtStockDesde_NU")->editingFinished();
     }
     void select(const char* item) { ASSERT_TRUE(m_list->gd->FFO_Find(QStringLiteral("IdProdServ"), QString::fromLatin1(item), true)); }
     // Each prepared line as "item units cost rate base tax total supplier sender".
@@ -114,28 +116,28 @@ TEST_P(ComprasList, ListsTheActiveGoodsOfActiveSuppliersAndFollowsTheFilters)
     EXPECT_EQ(ids(), QStringList({"1", "2", "4"}));  // "Champú" has stock -2
     stockFrom("-5");
     EXPECT_EQ(ids(), QStringList({"1", "2", "3", "4"}));
-    m_list->ckBajoMinimos_TX->click();
+    TestWidgets::child<QCheckBox>(m_list, "ckBajoMinimos_TX")->click();
     EXPECT_EQ(ids(), QStringList({"1", "3", "4"}));
     // The supplier chosen from the list, its apostrophe and all.
-    const int dagostino = m_list->cboProveedor_SN->findText(QStringLiteral("D'Agostino"));
+    const int dagostino = TestWidgets::child<QComboBox>(m_list, "cboProveedor_SN")->findText(QStringLiteral("D'Agostino"));
     ASSERT_GE(dagostino, 0);
-    m_list->cboProveedor_SN->setCurrentIndex(dagostino);
-    emit m_list->cboProveedor_SN->activated(dagostino);
+    TestWidgets::child<QComboBox>(m_list, "cboProveedor_SN")->setCurrentIndex(dagostino);
+    emit TestWidgets::child<QComboBox>(m_list, "cboProveedor_SN")->activated(dagostino);
     EXPECT_EQ(ids(), QStringList({"3"})) << m_list->CondicionLista().toStdString();
     EXPECT_TRUE(m_list->sSQL_Last.contains(QStringLiteral("'D''Agostino%'")));
     // A typed beginning filters too.
-    m_list->cboProveedor_SN->setEditText(QStringLiteral("Lab"));
-    emit m_list->cboProveedor_SN->lineEdit()->editingFinished();
+    TestWidgets::child<QComboBox>(m_list, "cboProveedor_SN")->setEditText(QStringLiteral("Lab"));
+    emit TestWidgets::child<QComboBox>(m_list, "cboProveedor_SN")->lineEdit()->editingFinished();
     EXPECT_EQ(ids(), QStringList({"1", "4"}));
-    m_list->cboProveedor_SN->setEditText(QString());
-    emit m_list->cboProveedor_SN->lineEdit()->editingFinished();
-    m_list->txtPvd_MN->setText(QStringLiteral("1"));
-    emit m_list->txtPvd_MN->editingFinished();
+    TestWidgets::child<QComboBox>(m_list, "cboProveedor_SN")->setEditText(QString());
+    emit TestWidgets::child<QComboBox>(m_list, "cboProveedor_SN")->lineEdit()->editingFinished();
+    TestWidgets::child<QLineEdit>(m_list, "txtPvd_MN")->setText(QStringLiteral("1"));
+    emit TestWidgets::child<QLineEdit>(m_list, "txtPvd_MN")->editingFinished();
     EXPECT_EQ(ids(), QStringList({"4"}));
-    m_list->ckLuzAguaTelefono_TX->click();
-    m_list->ckBajoMinimos_TX->click();
-    m_list->txtPvd_MN->setText(QStringLiteral("1000"));
-    emit m_list->txtPvd_MN->editingFinished();
+    TestWidgets::child<QCheckBox>(m_list, "ckLuzAguaTelefono_TX")->click();
+    TestWidgets::child<QCheckBox>(m_list, "ckBajoMinimos_TX")->click();
+    TestWidgets::child<QLineEdit>(m_list, "txtPvd_MN")->setText(QStringLiteral("1000"));
+    emit TestWidgets::child<QLineEdit>(m_list, "txtPvd_MN")->editingFinished();
     EXPECT_EQ(ids(), QStringList({"6", "7"}));
 }
 
@@ -167,7 +169,7 @@ TEST_P(ComprasList, TheUtilityLineIsAddedOnlyInUtilityModeForTheItemsSupplier)
     select("1");
     EXPECT_EQ(m_list->Luz_Agregar(), 0);
     exec(QStringLiteral("UPDATE Empleados SET sEmpleado='Dra. O''Neill' WHERE nIdUsuario=1"));
-    m_list->ckLuzAguaTelefono_TX->click();
+    TestWidgets::child<QCheckBox>(m_list, "ckLuzAguaTelefono_TX")->click();
     select("7");
     const qint32 id = m_list->Luz_Agregar();
     ASSERT_GT(id, 0);
@@ -199,9 +201,9 @@ TEST_P(ComprasList, ThePreparationOrdersEveryListedItemUpToItsMinimum)
     EXPECT_EQ(got, once);
 
     // A second run adds them again; the filters narrow what is looked at.
-    const int dagostino = m_list->cboProveedor_SN->findText(QStringLiteral("D'Agostino"));
-    m_list->cboProveedor_SN->setCurrentIndex(dagostino);
-    emit m_list->cboProveedor_SN->activated(dagostino);
+    const int dagostino = TestWidgets::child<QComboBox>(m_list, "cboProveedor_SN")->findText(QStringLiteral("D'Agostino"));
+    TestWidgets::child<QComboBox>(m_list, "cboProveedor_SN")->setCurrentIndex(dagostino);
+    emit TestWidgets::child<QComboBox>(m_list, "cboProveedor_SN")->activated(dagostino);
     m_list->PreparacionAutomaticaPedidos();
     EXPECT_EQ(prepared().size(), 4);
     EXPECT_EQ(prepared().last(), once.at(1));
@@ -215,13 +217,13 @@ TEST_P(ComprasList, ThePreparationsRefusalsWriteNothing)
     EXPECT_TRUE(log.contains(QStringLiteral("cuyo stock actual sea inferior al mínimo.")));
     Notice::setUnattendedAnswer(QMessageBox::Yes);
 
-    m_list->ckLuzAguaTelefono_TX->click();
+    TestWidgets::child<QCheckBox>(m_list, "ckLuzAguaTelefono_TX")->click();
     m_list->PreparacionAutomaticaPedidos();
     EXPECT_TRUE(log.contains(QStringLiteral("No puede efectuar la preparación para servicios como Luz, Teléfono, etc")));
 
-    m_list->ckLuzAguaTelefono_TX->click();
-    m_list->txtProdServ_TX->setText(QStringLiteral("Nada así"));
-    emit m_list->txtProdServ_TX->editingFinished();
+    TestWidgets::child<QCheckBox>(m_list, "ckLuzAguaTelefono_TX")->click();
+    TestWidgets::child<QLineEdit>(m_list, "txtProdServ_TX")->setText(QStringLiteral("Nada así"));
+    emit TestWidgets::child<QLineEdit>(m_list, "txtProdServ_TX")->editingFinished();
     ASSERT_TRUE(m_list->gd->EmptyGrid());
     m_list->PreparacionAutomaticaPedidos();
     EXPECT_TRUE(log.contains(QStringLiteral("No hay artículos listados.")));

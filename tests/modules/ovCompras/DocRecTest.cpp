@@ -13,6 +13,8 @@
 #include <QLineEdit>
 #include <QTest>
 
+#include "TestWidgets.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -56,12 +58,12 @@ TEST_P(DocRecTest, AcceptingNeedsBothBoxesAndAnythingElseLeavesBothResultsEmpty)
         G::sNumeroDocRecibido = QStringLiteral("old");
         auto dialog = open();
         // Every showing starts again from today and an empty number.
-        EXPECT_EQ(dialog->txtFecha_LD->text(), today);
-        EXPECT_EQ(dialog->txtNumero_TX->text(), QString());
+        EXPECT_EQ(TestWidgets::child<QLineEdit>(dialog, "txtFecha_LD")->text(), today);
+        EXPECT_EQ(TestWidgets::child<QLineEdit>(dialog, "txtNumero_TX")->text(), QString());
         EXPECT_EQ(G::sNumeroDocRecibido, QString());
         if (c.date)
-            dialog->txtFecha_LD->setText(QString::fromUtf8(c.date));
-        dialog->txtNumero_TX->setText(QString::fromUtf8(c.number));
+            TestWidgets::child<QLineEdit>(dialog, "txtFecha_LD")->setText(QString::fromUtf8(c.date));
+        TestWidgets::child<QLineEdit>(dialog, "txtNumero_TX")->setText(QString::fromUtf8(c.number));
         if (c.accept)
             dialog->Aceptar();
         else
@@ -76,7 +78,7 @@ TEST_P(DocRecTest, AcceptingNeedsBothBoxesAndAnythingElseLeavesBothResultsEmpty)
 TEST_P(DocRecTest, TheNumberTakesFifteenCharactersAndNeverAnAsterisk)
 {
     auto dialog = open();
-    QLineEdit* number = dialog->txtNumero_TX;
+    QLineEdit* number = TestWidgets::child<QLineEdit>(dialog, "txtNumero_TX");
     number->setFocus();
     QTest::keyClicks(number, QStringLiteral("AB*12*"));
     EXPECT_EQ(number->text(), QStringLiteral("AB12"));

@@ -12,7 +12,6 @@
 
 #include "CAdo.h"
 #include "Notice.h"
-#include "PictureBox.h"
 #include "TransactionScope.h"
 
 #include <QApplication>
@@ -26,6 +25,8 @@
 #include <QMdiSubWindow>
 #include <QSignalSpy>
 #include <QTabWidget>
+
+#include "TestWidgets.h"
 
 #include <gtest/gtest.h>
 
@@ -91,9 +92,9 @@ protected:
     // Adds the item of that name with the answer of the input box.
     void add(Pedidos* p, const QString& item, const std::optional<QString>& answer)
     {
-        const QList<QListWidgetItem*> found = p->lsProductosServicios->findItems(item, Qt::MatchExactly);
+        const QList<QListWidgetItem*> found = TestWidgets::child<QListWidget>(p, "lsProductosServicios")->findItems(item, Qt::MatchExactly);
         ASSERT_EQ(found.size(), 1) << item.toStdString();
-        p->lsProductosServicios->setCurrentItem(found.first());
+        TestWidgets::child<QListWidget>(p, "lsProductosServicios")->setCurrentItem(found.first());
         Notice::setUnattendedInputs(answer ? QStringList{*answer} : QStringList{});
         QString button = QStringLiteral("Añadir_BI");
         p->Frm_evtButtonPressed(button);
@@ -126,13 +127,13 @@ TEST_P(PedidosTest, OpensOnTheSuppliersIdWithItsPendingOrderAndTotals)
     Pedidos* p = open(3);
     EXPECT_EQ(p->IdProveedor(), 3);
     EXPECT_EQ(G::nIdProveedorCompra, 3);
-    EXPECT_EQ(p->cboProveedor_SN->count(), 2);  // the goods suppliers only
-    EXPECT_EQ(texts(p->lsProductosServicios), "Jeringa | Vacuna Rabia");
-    EXPECT_EQ(texts(p->LsPedidosEmitidos_TX), "01/03/2024 00005 | 05/03/2024 00006");
-    EXPECT_TRUE(p->txtRemitente_TX->isEnabled());
+    EXPECT_EQ(TestWidgets::child<QComboBox>(p, "cboProveedor_SN")->count(), 2);  // the goods suppliers only
+    EXPECT_EQ(texts(TestWidgets::child<QListWidget>(p, "lsProductosServicios")), "Jeringa | Vacuna Rabia");
+    EXPECT_EQ(texts(TestWidgets::child<QListWidget>(p, "LsPedidosEmitidos_TX")), "01/03/2024 00005 | 05/03/2024 00006");
+    EXPECT_TRUE(TestWidgets::child<QLineEdit>(p, "txtRemitente_TX")->isEnabled());
     p->ElegirProveedor(2);
-    EXPECT_EQ(texts(p->lsPedidoPendiente), "0002\tPienso Adulto");
-    EXPECT_FALSE(p->txtRemitente_TX->isEnabled());
+    EXPECT_EQ(texts(TestWidgets::child<QListWidget>(p, "lsPedidoPendiente")), "0002\tPienso Adulto");
+    EXPECT_FALSE(TestWidgets::child<QLineEdit>(p, "txtRemitente_TX")->isEnabled());
     EXPECT_EQ(p->findChild<QLabel*>(QStringLiteral("lblTotales"))->parentWidget()->objectName(), QStringLiteral("FrameCompra"));
 }
 
@@ -148,9 +149,9 @@ TEST_P(PedidosTest, TheInputBoxAnswersOrderWholeUnitsOrNothing)
         add(p, QStringLiteral("Vacuna Rabia"),
             c.answer ? std::optional<QString>(QString::fromUtf8(*c.answer)) : std::nullopt);
         EXPECT_EQ(pendingOf(3).toStdString(), c.pending) << shown;
-        EXPECT_EQ(p->lsPedidoPendiente->count(), QString::fromLatin1(c.pending).split(QLatin1Char(',')).size()) << shown;
+        EXPECT_EQ(TestWidgets::child<QListWidget>(p, "lsPedidoPendiente")->count(), QString::fromLatin1(c.pending).split(QLatin1Char(',')).size()) << shown;
     }
-    EXPECT_FALSE(p->txtRemitente_TX->isEnabled());
+    EXPECT_FALSE(TestWidgets::child<QLineEdit>(p, "txtRemitente_TX")->isEnabled());
     // The line's amounts: cost and rate to cents first.
     const AdoRows base = G::Ado().GetRows(
         QStringLiteral("SELECT nBaseImp FROM ProvCompras WHERE nUnidades=4 AND nIdProveedor=3 AND dPedido IS NULL"));
@@ -159,17 +160,17 @@ TEST_P(PedidosTest, TheInputBoxAnswersOrderWholeUnitsOrNothing)
     EXPECT_EQ(p->findChildren<QLabel*>(QStringLiteral("lblTotales")).size(), 9);
 
     // Removing every line enables the sender box again.
-    while (p->lsPedidoPendiente->count() > 0) {
-        p->lsPedidoPendiente->setCurrentRow(0);
+    while (TestWidgets::child<QListWidget>(p, "lsPedidoPendiente")->count() > 0) {
+        TestWidgets::child<QListWidget>(p, "lsPedidoPendiente")->setCurrentRow(0);
         QString button = QStringLiteral("Quitar_BI");
         p->Frm_evtButtonPressed(button);
     }
     EXPECT_EQ(pendingOf(3), QString());
-    EXPECT_TRUE(p->txtRemitente_TX->isEnabled());
+    EXPECT_TRUE(TestWidgets::child<QLineEdit>(p, "txtRemitente_TX")->isEnabled());
 
     // Nothing chosen: the notices.
     NoticeLog log;
-    p->lsProductosServicios->clearSelection();
+    TestWidgets::child<QListWidget>(p, "lsProductosServicios")->clearSelection();
     QString button = QStringLiteral("Añadir_BI");
     p->Frm_evtButtonPressed(button);
     button = QStringLiteral("Quitar_BI");
@@ -183,7 +184,7 @@ TEST_P(PedidosTest, IssuingNumbersOnlyThatSuppliersPendingLinesAndPrintsThatNumb
     Pedidos* p = open(3);
     add(p, QStringLiteral("Vacuna Rabia"), QStringLiteral("3"));
     add(p, QStringLiteral("Jeringa"), QStringLiteral("2"));
-    p->txtFecha_LD->setText(QStringLiteral("02/04/2024"));
+    TestWidgets::child<QLineEdit>(p, "txtFecha_LD")->setText(QStringLiteral("02/04/2024"));
     ViewerRecorder recorder;
     QString button = QStringLiteral("Emitir_BT");
     p->Frm_evtButtonPressed(button);
@@ -191,8 +192,8 @@ TEST_P(PedidosTest, IssuingNumbersOnlyThatSuppliersPendingLinesAndPrintsThatNumb
     EXPECT_EQ(value(QStringLiteral("SELECT MIN(dPedido) FROM ProvCompras WHERE nPedido=8")), QStringLiteral("20240402"));
     EXPECT_EQ(pendingOf(2), QStringLiteral("2"));  // the other supplier's pending order is untouched
     EXPECT_EQ(pendingOf(3), QString());
-    EXPECT_EQ(p->lsPedidoPendiente->count(), 0);
-    EXPECT_TRUE(p->txtRemitente_TX->isEnabled());
+    EXPECT_EQ(TestWidgets::child<QListWidget>(p, "lsPedidoPendiente")->count(), 0);
+    EXPECT_TRUE(TestWidgets::child<QLineEdit>(p, "txtRemitente_TX")->isEnabled());
 
     ASSERT_EQ(recorder.calls().size(), 1);
     const Viewer::ShowXmlCall call = recorder.last();
@@ -277,24 +278,24 @@ TEST_P(PedidosTest, AReprintWritesNothingAndDeletingKeepsWhatWasReceived)
     add(p, QStringLiteral("Jeringa"), QStringLiteral("1"));
     const QString before = snapshot();
     ViewerRecorder recorder;
-    emit p->LsPedidosEmitidos_TX->itemDoubleClicked(p->LsPedidosEmitidos_TX->item(0));
+    emit TestWidgets::child<QListWidget>(p, "LsPedidosEmitidos_TX")->itemDoubleClicked(TestWidgets::child<QListWidget>(p, "LsPedidosEmitidos_TX")->item(0));
     EXPECT_EQ(snapshot(), before);
     EXPECT_EQ(recorder.last().labelValues.value(1), QStringLiteral("Nº 00005"));
     EXPECT_TRUE(recorder.last().recordSources.value(0).contains(QStringLiteral("ProvCompras.nPedido=5")));
 
     // Order 6 was received in part: its open line shows unmarked, the
     // received one with "A"; deleting removes only the open line.
-    p->TabGral->setCurrentIndex(1);
-    p->ckIncluirFacturados_TX->click();
-    EXPECT_EQ(texts(p->LsPedidosEmitidos_TX), "01/03/2024 00005 | 05/03/2024 00006 | 05/03/2024 00006 A");
-    p->LsPedidosEmitidos_TX->setCurrentRow(2);
-    emit p->LsPedidosEmitidos_TX->itemClicked(p->LsPedidosEmitidos_TX->item(2));
-    EXPECT_EQ(texts(p->LsPedidoEmitido_TX), "0003\tVacuna Rabia");
-    EXPECT_TRUE(p->EliminarPedido_BT->isHidden());
-    p->LsPedidosEmitidos_TX->setCurrentRow(1);
-    emit p->LsPedidosEmitidos_TX->itemClicked(p->LsPedidosEmitidos_TX->item(1));
-    EXPECT_EQ(texts(p->LsPedidoEmitido_TX), "0001\tJeringa");
-    EXPECT_FALSE(p->EliminarPedido_BT->isHidden());
+    TestWidgets::child<QTabWidget>(p, "TabGral")->setCurrentIndex(1);
+    TestWidgets::child<QCheckBox>(p, "ckIncluirFacturados_TX")->click();
+    EXPECT_EQ(texts(TestWidgets::child<QListWidget>(p, "LsPedidosEmitidos_TX")), "01/03/2024 00005 | 05/03/2024 00006 | 05/03/2024 00006 A");
+    TestWidgets::child<QListWidget>(p, "LsPedidosEmitidos_TX")->setCurrentRow(2);
+    emit TestWidgets::child<QListWidget>(p, "LsPedidosEmitidos_TX")->itemClicked(TestWidgets::child<QListWidget>(p, "LsPedidosEmitidos_TX")->item(2));
+    EXPECT_EQ(texts(TestWidgets::child<QListWidget>(p, "LsPedidoEmitido_TX")), "0003\tVacuna Rabia");
+    EXPECT_TRUE(TestWidgets::child<QWidget>(p, "EliminarPedido_BT")->isHidden());
+    TestWidgets::child<QListWidget>(p, "LsPedidosEmitidos_TX")->setCurrentRow(1);
+    emit TestWidgets::child<QListWidget>(p, "LsPedidosEmitidos_TX")->itemClicked(TestWidgets::child<QListWidget>(p, "LsPedidosEmitidos_TX")->item(1));
+    EXPECT_EQ(texts(TestWidgets::child<QListWidget>(p, "LsPedidoEmitido_TX")), "0001\tJeringa");
+    EXPECT_FALSE(TestWidgets::child<QWidget>(p, "EliminarPedido_BT")->isHidden());
     QString button = QStringLiteral("EliminarPedido_BT");
     p->Frm_evtButtonPressed(button);
     EXPECT_EQ(linesOf(6), QStringLiteral("4"));
@@ -302,7 +303,7 @@ TEST_P(PedidosTest, AReprintWritesNothingAndDeletingKeepsWhatWasReceived)
 
     // Nothing chosen.
     NoticeLog log;
-    p->LsPedidosEmitidos_TX->clearSelection();
+    TestWidgets::child<QListWidget>(p, "LsPedidosEmitidos_TX")->clearSelection();
     p->Frm_evtButtonPressed(button);
     EXPECT_TRUE(log.contains(QStringLiteral("Debe elegir un ítem de la lista de la izquierda.")));
 }
@@ -314,7 +315,7 @@ TEST_P(PedidosTest, ReceivingSetsTheContextOfTheChosenOrder)
     // No order chosen: nothing is opened.
     p->MostrarFactura(false);
     EXPECT_EQ(received.count(), 0);
-    p->LsPedidosEmitidos_TX->setCurrentRow(0);
+    TestWidgets::child<QListWidget>(p, "LsPedidosEmitidos_TX")->setCurrentRow(0);
     p->MostrarFactura(true);
     ASSERT_EQ(received.count(), 1);
     EXPECT_TRUE(G::bRecibirComoAlbaran);
@@ -323,8 +324,8 @@ TEST_P(PedidosTest, ReceivingSetsTheContextOfTheChosenOrder)
     EXPECT_EQ(G::nIdProveedorCompra, 3);
 
     Pedidos* luz = open(4, true);
-    EXPECT_FALSE(luz->TabGral->isTabVisible(0));
-    EXPECT_TRUE(luz->TabGral->isTabVisible(2));
+    EXPECT_FALSE(TestWidgets::child<QTabWidget>(luz, "TabGral")->isTabVisible(0));
+    EXPECT_TRUE(TestWidgets::child<QTabWidget>(luz, "TabGral")->isTabVisible(2));
     QSignalSpy bill(luz, &Pedidos::evtRecibir);
     QString button = QStringLiteral("FacturaLuz_BT");
     luz->Frm_evtButtonPressed(button);
