@@ -106,6 +106,10 @@ TEST_P(CalcularTotalesTest, TheBandsFollowTheRatesUpToThree)
          {" B.I. 4%", " Ipto. 4%", " B.I. 21%", " Ipto. 21%", " B.I. 0%", " Ipto. 0%", "10,00", "0,40", "20,00", "4,20",
           "0,00", "0,00", "30,00", "4,60", "34,60"},
          "10|0.4|99"},
+        {"three rates fill the three bands", {"1,10,21", "1,10,4", "1,10,10"},
+         {" B.I. 4%", " Ipto. 4%", " B.I. 10%", " Ipto. 10%", " B.I. 21%", " Ipto. 21%", "10,00", "0,40", "10,00", "1,00",
+          "10,00", "2,10", "30,00", "3,50", "33,50"},
+         "10|0.4|99"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

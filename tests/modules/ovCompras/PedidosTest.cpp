@@ -10,6 +10,8 @@
 #include "G.h"
 #include "Mainform.h"
 
+#include "AdoField.h"
+#include "AdoRecordset.h"
 #include "CAdo.h"
 #include "Notice.h"
 #include "TransactionScope.h"
@@ -203,10 +205,16 @@ TEST_P(PedidosTest, IssuingNumbersOnlyThatSuppliersPendingLinesAndPrintsThatNumb
     EXPECT_EQ(call.labels.size(), 11);
     EXPECT_EQ(call.labelValues.join(QLatin1Char('|')).toStdString(),
               "Dra. Vidal  986 111 222|Nº 00008|10,00|21,00|0,00|1,00|3,78|0,00|0,10|0,79|0,00");
-    // The printed lines are those stamped, through their own supplier.
-    const AdoRows printed = G::Ado().GetRows(call.recordSources.value(0));
-    ASSERT_FALSE(printed.isEmpty());
-    EXPECT_EQ(printed.first().size(), 2);
+    // The printed lines are those stamped, with their own supplier even
+    // once an item has moved to another.
+    exec(QStringLiteral("UPDATE ProductosServicios SET nIdProveedor=2 WHERE nIdProductoServicio=1"));
+    QStringList suppliers;
+    auto rs = std::make_shared<AdoRecordset>();
+    ASSERT_TRUE(G::Ado().GetRs(call.recordSources.value(0), rs));
+    for (; !rs->Eof(); rs->MoveNext())
+        suppliers << rs->Fields(QStringLiteral("sProveedor")).Value().toString();
+    rs->Close();
+    EXPECT_EQ(suppliers, QStringList({"Lab Norte", "Lab Norte"}));
 }
 
 TEST_P(PedidosTest, TheFirstOrderOfAnEmptyTableIsNumberOne)
