@@ -11,6 +11,7 @@
 
 #include <QAbstractButton>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -18,6 +19,7 @@
 #include <QScrollBar>
 #include <QTableWidget>
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -144,9 +146,11 @@ void CGrid_Light::ShowPage(qint32 page)
             yesNo[i] = isYesNoColumn(names.last());
         }
         Gd->setHorizontalHeaderLabels(names);
+        // The width its first letter gives, but never narrower than its name.
+        const QFontMetrics metrics(Gd->horizontalHeader()->font());
         for (int i = 0; i < fields; ++i) {
             if (const qint32 width = ConsoleSql::ColumnWidth(names[i]))
-                Gd->setColumnWidth(i, twipsToPixels(width));
+                Gd->setColumnWidth(i, std::max(twipsToPixels(width), metrics.horizontalAdvance(names[i]) + 12));
         }
         if (rs->RecordCount() == 0) {
             Gd->setRowCount(1);

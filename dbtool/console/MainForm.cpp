@@ -117,6 +117,7 @@ MainForm::MainForm(DbTool& tool, QWidget* parent)
     lSb->setFrameShape(QFrame::StyledPanel);
     lSb->setTextInteractionFlags(Qt::TextSelectableByMouse);
     lSb->setWordWrap(true);
+    lSb->setMinimumHeight(lSb->fontMetrics().height() + 6);
     layout->addWidget(lSb);
     m_search.setProgress([] { QCoreApplication::processEvents(); });
 }
@@ -186,6 +187,7 @@ void MainForm::buildUpdateTab(QWidget* page)
     cmdUtilidadesAccess = button(QStringLiteral("cmdUtilidadesAccess"), QStringLiteral("Utilidades Access"));
     for (QPushButton* b : {cmdActualizar, cmdCorrecciones, cmdLogActualizacion, cmdUtilidadesAccess})
         processes->addWidget(b);
+    processes->addStretch();
     connect(cmdActualizar, &QPushButton::clicked, this, [this] { cmdActualizar_Click(); });
     connect(cmdCorrecciones, &QPushButton::clicked, this, [this] { cmdCorrecciones_Click(); });
     connect(cmdLogActualizacion, &QPushButton::clicked, this, [this] { cmdLogActualizacion_Click(); });

@@ -592,6 +592,43 @@ TEST_P(ConsoleOnEngine, ColumnTypesAndChangesKeepRowsAndIndexes)
     EXPECT_EQ(tool->messages.size(), boxes);
 }
 
+TEST_P(ConsoleOnEngine, TypeCodesOfTheTemplateWords)
+{
+    connectConsole();
+    // The words of the templates and the type help, as each engine keeps
+    // them; on the server after the console's rewriting (no CURRENCY there).
+    QString create = QStringLiteral("CREATE TABLE Tipos (nLargo LONG, nCorto SHORT, nDoble DOUBLE, sCadena CHAR(20), "
+                                    "bSi BIT, sNota MEMO");
+    Ado ado(*tool);
+    if (embedded()) {
+        create += QStringLiteral(", yPrecio CURRENCY)");
+        ado.SQL_MutateTypes(create);
+    } else {
+        create = Ado::SQL_MutateTypes(ConsoleSql::AdaptarSqlServer(create + QLatin1Char(')')), DbTool::engSqlServer);
+    }
+    ASSERT_EQ(s(ado.ExecuteScript(create)), s(Ado::SuccessText())) << s(create);
+    const std::optional<ColumnPropertiesList> columns = form->GetColumnProperties(QStringLiteral("Tipos"));
+    ASSERT_TRUE(columns);
+    QStringList shown;
+    for (const ColumnProperties& c : *columns) {
+        shown << c.name + QLatin1Char('=') + ConsoleSql::TypeName(c.type) + QLatin1Char('/')
+                + QString::number(c.type);
+    }
+    EXPECT_EQ(s(shown.join(QLatin1Char(' '))),
+              embedded() ? "nLargo=Int/3 nCorto=SmallInt/2 nDoble=Float/5 sCadena=nVarchar/202 bSi=Bit/11 "
+                           "sNota=nText/203 yPrecio=/6"
+                         : "nLargo=Int/3 nCorto=Int/3 nDoble=Float/5 sCadena=nVarchar/202 bSi=SmallInt/2 sNota=nText/203");
+    // A column whose type has no name leaves the boxes as they were.
+    if (embedded()) {
+        form->cmdRefrescarTablas_Click();
+        chooseTable(QStringLiteral("Tipos"));
+        chooseColumn(QStringLiteral("sCadena"));
+        chooseColumn(QStringLiteral("yPrecio"));
+        EXPECT_EQ(s(form->cboTipoCampo->currentText()), "nVarchar");
+        EXPECT_EQ(s(form->cboTamanoCampo->currentText()), "20");
+    }
+}
+
 TEST_P(ConsoleOnEngine, GridEditsNewRecordsDeletesAndFilters)
 {
     connectConsole();
