@@ -41,6 +41,28 @@ int cp1252Byte(QChar c)
     return -1;
 }
 
+// The type codes the console names: the word of its CREATE TABLE text and
+// the item of its type box.
+struct TypeCode
+{
+    qint32 code;
+    const char* createWord;
+    const char* boxName;
+};
+const TypeCode kTypeCodes[] = {
+    {3, "LONG", "Int"},        {2, "SHORT", "SmallInt"}, {5, "DOUBLE", "Float"}, {202, "CHAR", "nVarchar"},
+    {129, "CHAR", "Char"},     {11, "BIT", "Bit"},       {203, "MEMO", "nText"},
+};
+
+const TypeCode* typeCode(qint32 code)
+{
+    for (const TypeCode& t : kTypeCodes) {
+        if (t.code == code)
+            return &t;
+    }
+    return nullptr;
+}
+
 QString firstLetter(const QString& name)
 {
     return name.left(1).toLower();
@@ -295,23 +317,8 @@ QString ConsoleSql::AdaptarSqlServer(const QString& sql)
 
 QString ConsoleSql::CreateTableTypeWord(qint32 type)
 {
-    switch (type) {
-    case 3:
-        return QStringLiteral("LONG");
-    case 2:
-        return QStringLiteral("SHORT");
-    case 5:
-        return QStringLiteral("DOUBLE");
-    case 202:
-    case 129:
-        return QStringLiteral("CHAR");
-    case 11:
-        return QStringLiteral("BIT");
-    case 203:
-        return QStringLiteral("MEMO");
-    default:
-        return QString::number(type);
-    }
+    const TypeCode* known = typeCode(type);
+    return known ? QLatin1String(known->createWord) : QString::number(type);
 }
 
 QString ConsoleSql::GenerarCreateTable(const QString& table, const ColumnPropertiesList& columns)
@@ -347,24 +354,8 @@ QVector<ConsoleSql::TypeItem> ConsoleSql::TypeItems()
 
 QString ConsoleSql::TypeName(qint32 type)
 {
-    switch (type) {
-    case 3:
-        return QStringLiteral("Int");
-    case 2:
-        return QStringLiteral("SmallInt");
-    case 5:
-        return QStringLiteral("Float");
-    case 202:
-        return QStringLiteral("nVarchar");
-    case 129:
-        return QStringLiteral("Char");
-    case 11:
-        return QStringLiteral("Bit");
-    case 203:
-        return QStringLiteral("nText");
-    default:
-        return QString();
-    }
+    const TypeCode* known = typeCode(type);
+    return known ? QLatin1String(known->boxName) : QString();
 }
 
 bool ConsoleSql::TypeTakesSize(const QString& typeName)

@@ -13,13 +13,14 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -80,25 +81,29 @@ W* named(W* widget, const QString& name)
     return widget;
 }
 
-// The file systems the kernel makes up: nothing of a clinic lies on them.
-bool isPseudoFileSystem(const QByteArray& type)
+// The file systems the kernel makes up, and those of other machines (the
+// fixed drives alone are searched): no database file of this machine lies
+// on them.
+bool isLocalFileSystem(const QByteArray& type)
 {
-    static const QList<QByteArray> pseudo = {
-        "proc",   "sysfs",    "devtmpfs", "devpts",   "tmpfs",     "cgroup",      "cgroup2", "securityfs",
-        "pstore", "debugfs",  "tracefs",  "mqueue",   "hugetlbfs", "configfs",    "fusectl", "autofs",
-        "bpf",    "efivarfs", "nsfs",     "ramfs",    "rpc_pipefs", "binfmt_misc", "squashfs", "fuse.portal",
+    static const QList<QByteArray> other = {
+        "proc",    "sysfs",      "devtmpfs",    "devpts",   "tmpfs",       "cgroup",   "cgroup2",   "securityfs",
+        "pstore",  "debugfs",    "tracefs",     "mqueue",   "hugetlbfs",   "configfs", "fusectl",   "autofs",
+        "bpf",     "efivarfs",   "nsfs",        "ramfs",    "rpc_pipefs",  "binfmt_misc", "squashfs", "fuse.portal",
+        "nfs",     "nfs4",       "cifs",        "smb3",     "fuse.sshfs",  "davfs",    "9p",
     };
-    return pseudo.contains(type);
+    return !other.contains(type);
 }
 
 } // namespace
 
 MainForm::MainForm(DbTool& tool, QWidget* parent)
     : QWidget(parent)
-    , m_tool(tool)
+    , ConsoleDialogs(tool)
     , m_ado(std::make_unique<Ado>(tool))
 {
     initConsoleResources();
+    setBoxOwner(this);
     setObjectName(QStringLiteral("MainForm"));
     setWindowTitle(DbTool::ToolName());
     auto* layout = new QVBoxLayout(this);
@@ -649,9 +654,8 @@ QStringList MainForm::MountPoints() const
 {
     QStringList roots;
     for (const QStorageInfo& volume : QStorageInfo::mountedVolumes()) {
-        if (!volume.isValid() || !volume.isReady() || isPseudoFileSystem(volume.fileSystemType()))
-            continue;
-        roots << volume.rootPath();
+        if (volume.isValid() && volume.isReady() && isLocalFileSystem(volume.fileSystemType()))
+            roots << volume.rootPath();
     }
     // A mount point below another is walked with it.
     roots.sort();
@@ -666,10 +670,32 @@ QStringList MainForm::MountPoints() const
     return outer;
 }
 
+// The list of volumes leaves the kernel's own file systems out, so the
+// kernel's table of mounts names them.
+QStringList MainForm::SkippedMountPoints() const
+{
+    QStringList skipped;
+    QFile mounts(QStringLiteral("/proc/self/mounts"));
+    if (!mounts.open(QIODevice::ReadOnly | QIODevice::Text))
+        return skipped;
+    for (const QByteArray& line : mounts.readAll().split('\n')) {
+        const QList<QByteArray> fields = line.split(' ');
+        if (fields.size() < 3 || isLocalFileSystem(fields[2]))
+            continue;
+        // Blanks and the like stand as octal escapes.
+        QByteArray path = fields[1];
+        for (qsizetype at = path.indexOf('\\'); at >= 0 && at + 3 < path.size(); at = path.indexOf('\\', at + 1))
+            path.replace(at, 4, QByteArray(1, char(path.mid(at + 1, 3).toInt(nullptr, 8))));
+        skipped << QDir::cleanPath(QString::fromUtf8(path));
+    }
+    return skipped;
+}
+
 void MainForm::BuscarBasesAccess()
 {
     m_search = FileOps();
     m_search.setProgress([] { QCoreApplication::processEvents(); });
+    m_search.setSkippedFolders(SkippedMountPoints());
     Busy(true);
     for (QString root : MountPoints())
         m_search.BuscarArchivos(root, QStringLiteral("*.mdb"));
@@ -702,40 +728,7 @@ void MainForm::cmdAdjuntar_Click()
     cmdCon_Click();
 }
 
-// ---- the console's boxes -----------------------------------------------------------------
-
-bool MainForm::Confirm(const QString& text)
-{
-    return m_tool.Question(text, ConfirmTitle());
-}
-
-QString MainForm::InputBox(const QString& prompt, const QString& title, const QString& defaultText,
-                           const QPoint& position)
-{
-    m_tool.messages.append(title + QStringLiteral(": ") + prompt);
-    if (!m_tool.BoxesShown())
-        return QString();
-    QInputDialog box(this);
-    box.setWindowTitle(title);
-    box.setLabelText(prompt);
-    box.setTextValue(defaultText);
-    if (!position.isNull())
-        box.move(position);
-    return box.exec() == QDialog::Accepted ? box.textValue() : QString();
-}
-
-void MainForm::Message(const QString& text, const QString& title, bool warning)
-{
-    m_tool.MsgBox(text, warning ? DbTool::msgExclamation : DbTool::msgInformation, title);
-}
-
-void MainForm::Busy(bool busy)
-{
-    if (busy)
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-    else
-        QApplication::restoreOverrideCursor();
-}
+// ---- files and windows -------------------------------------------------------------------
 
 QString MainForm::ChooseFile(FileDialog kind, const QString& title, const QString& filter, const QString& folder)
 {

@@ -133,21 +133,17 @@ public:
     void cmdUtilidadesAccess_Click();
     void cmdVer_Click(int index);
 
-    // ---- ConsoleDialogs ----------------------------------------------------------------------
-    bool Confirm(const QString& text) override;
-    QString InputBox(const QString& prompt, const QString& title, const QString& defaultText,
-                     const QPoint& position = QPoint()) override;
-    void Message(const QString& text, const QString& title, bool warning) override;
-    void Busy(bool busy) override;
-
 protected:
     enum FileDialog { fdOpen, fdSave };
     // The file chosen in a file dialog; empty when cancelled, and always
     // when no dialog can be shown.
     virtual QString ChooseFile(FileDialog kind, const QString& title, const QString& filter, const QString& folder);
     // The folders the search for database files walks: the mount points
-    // of the machine's real file systems, none below another.
+    // of the machine's local file systems, none below another.
     virtual QStringList MountPoints() const;
+    // The mount points the walk does not enter: file systems the kernel
+    // makes up, and those of other machines.
+    virtual QStringList SkippedMountPoints() const;
     // Shows a window of the tool modally over the console.
     virtual void ShowModal(QDialog& dialog);
     // Ends the program at once.
@@ -183,7 +179,6 @@ private:
     void showResult(qint32 rows);
     void openWithDesktop(const QString& path);
 
-    DbTool& m_tool;
     std::unique_ptr<Ado> m_ado;
     FileOps m_search;
     CGrid_Light* m_grid = nullptr;

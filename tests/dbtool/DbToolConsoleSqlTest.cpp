@@ -111,6 +111,35 @@ TEST(ConsoleTemplates, PatternRepeatedForEveryTable)
     EXPECT_EQ(s(ConsoleSql::ReemplazarXX(QStringLiteral("p xx"), {})), "p xx");
 }
 
+TEST(ConsoleQueries, TableViewAndColumnQueries)
+{
+    const struct
+    {
+        QStringList selected;
+        const char* where;
+        const char* order;
+        const char* query;
+    } columns[] = {
+        {{QStringLiteral("sCliente"), QStringLiteral("sDni")}, "", "sCliente",
+         "SELECT nIdCliente,sCliente, sDni FROM [Clientes] ORDER BY sCliente"},
+        {{QStringLiteral("sCliente")}, "", "", "SELECT nIdCliente,sCliente FROM [Clientes]"},
+        // The key chosen as well stands twice.
+        {{QStringLiteral("nIdCliente"), QStringLiteral("sCliente")}, "nSaldo > 0", "",
+         "SELECT nIdCliente,nIdCliente, sCliente FROM [Clientes] WHERE nSaldo > 0"},
+        {{}, "", "", "SELECT  FROM [Clientes]"},
+    };
+    for (const auto& c : columns) {
+        EXPECT_EQ(s(ConsoleSql::ColumnQuery(c.selected, QStringLiteral("nIdCliente"), QStringLiteral("Clientes"),
+                                            QString::fromUtf8(c.where), QString::fromUtf8(c.order))),
+                  c.query);
+    }
+    EXPECT_EQ(s(ConsoleSql::TableViewQuery(QStringLiteral("Mis Clientes"), QString(), QString())),
+              "Select TOP 100000 * from [Mis Clientes]");
+    EXPECT_EQ(s(ConsoleSql::TableViewQuery(QStringLiteral("Clientes"), QStringLiteral("nId > 2"),
+                                           QStringLiteral("sCliente"))),
+              "Select TOP 100000 * from [Clientes] WHERE nId > 2 ORDER BY sCliente");
+}
+
 TEST(ConsoleGrid, PageArithmetic)
 {
     EXPECT_EQ(ConsoleSql::PageSize(4800), 17);

@@ -25,6 +25,7 @@
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -38,7 +39,6 @@
 #include <QUrl>
 
 #include <gtest/gtest.h>
-#include <libpq-fe.h>
 
 #include <memory>
 
@@ -78,43 +78,15 @@ public:
         return files.isEmpty() ? QString() : files.takeFirst();
     }
     QStringList MountPoints() const override { return mounts; }
+    QStringList SkippedMountPoints() const override { return skipped; }
+    QStringList skipped;      // mount points the search does not enter
     void ShowModal(QDialog& dialog) override { modalWindows << QString::fromUtf8(dialog.metaObject()->className()); }
     void EndProgram() override { ended = true; }
 };
 
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
-QByteArray readFile(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-// Runs SQL as the test cluster's administrator, on its own database.
-bool pgAdmin(const QString& sql)
-{
-    const TestDatabases::PgServer srv = TestDatabases::pgServer();
-    const QByteArray host = srv.host.toUtf8(), port = QByteArray::number(srv.port), user = srv.user.toUtf8(),
-                     password = srv.password.toUtf8();
-    const char* keys[] = {"host", "port", "user", "password", "dbname", nullptr};
-    const char* values[] = {host.constData(), port.constData(), user.constData(), password.constData(), "postgres",
-                            nullptr};
-    PGconn* c = PQconnectdbParams(keys, values, 0);
-    bool ok = PQstatus(c) == CONNECTION_OK;
-    if (ok) {
-        PGresult* r = PQexec(c, sql.toUtf8().constData());
-        ok = PQresultStatus(r) == PGRES_COMMAND_OK;
-        PQclear(r);
-    }
-    PQfinish(c);
-    return ok;
-}
+using DbToolTest::pgAdmin;
+using DbToolTest::readFile;
+using DbToolTest::writeFile;
 
 int rowOf(QListWidget* list, const QString& text)
 {
@@ -427,6 +399,10 @@ TEST(ConsoleConnection, StringsByTypeAndPort)
         form.txtCon[3]->setText(QString::fromUtf8(c.port));
         EXPECT_EQ(s(form.CadenaConexion()), c.expected) << c.type << " " << c.port;
     }
+    // Releasing Escape ends the program.
+    QKeyEvent escape(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(&form, &escape);
+    EXPECT_TRUE(form.ended);
     tool.databaseFile = QStringLiteral("/data/Orvela.mdb");
     form.opTipoDB[0]->setChecked(true);
     EXPECT_EQ(s(form.CadenaConexion()),
@@ -824,9 +800,12 @@ TEST(ConsoleSearch, FilesFoundOnceThroughASymlinkLoopAndOpened)
     writeFile(tree.filePath(QStringLiteral("c.mdb")), QByteArray());
     writeFile(tree.filePath(QStringLiteral("RECYCLER/old.mdb")), QByteArray());
     ASSERT_TRUE(QFile::link(tree.filePath(QStringLiteral("a")), tree.filePath(QStringLiteral("a/b/loop"))));
+    // A file system of another kind mounted inside is not entered.
+    writeFile(tree.filePath(QStringLiteral("proc/1/x.mdb")), QByteArray());
     ConsoleForm form(tool);
     form.Form_Load();
     form.mounts = {tree.path()};
+    form.skipped = {tree.filePath(QStringLiteral("proc"))};
     for (int run = 0; run < 2; ++run) {
         form.opTipoDB[1]->setChecked(true);
         form.opTipoDB_Click(1);
@@ -850,12 +829,17 @@ TEST(ConsoleSearch, MountPointsOfRealFileSystemsNoneInsideAnother)
     public:
         using MainForm::MainForm;
         using MainForm::MountPoints;
+        using MainForm::SkippedMountPoints;
     };
     QTemporaryDir root;
     DbTool tool(root.filePath(QStringLiteral("Exe")));
     Form form(tool);
     const QStringList mounts = form.MountPoints();
     ASSERT_FALSE(mounts.isEmpty());
+    // Walked from the root, the kernel's own files are left out.
+    if (mounts.contains(QStringLiteral("/")) && QFileInfo::exists(QStringLiteral("/proc/self"))) {
+        EXPECT_TRUE(form.SkippedMountPoints().contains(QStringLiteral("/proc")));
+    }
     for (const QString& m : mounts) {
         EXPECT_FALSE(m.startsWith(QStringLiteral("/proc")) || m.startsWith(QStringLiteral("/sys"))) << s(m);
         for (const QString& other : mounts)
