@@ -2,38 +2,49 @@
 
 #include "CGrid_Light.h"
 
+#include "AccessUtils.h"
 #include "Ado.h"
 #include "Attach.h"
 #include "DbTool.h"
+#include "FixData.h"
 #include "U_PartialCopy.h"
+#include "Updater.h"
 
 #include "AdoConnection.h"
 #include "Q4Error.h"
 
 #include <QApplication>
 #include <QButtonGroup>
+#include <QClipboard>
 #include <QComboBox>
+#include <QDesktopServices>
 #include <QDir>
+#include <QEvent>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSaveFile>
 #include <QStorageInfo>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QToolButton>
+#include <QUrl>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 static void initConsoleResources()
 {
@@ -93,6 +104,14 @@ bool isLocalFileSystem(const QByteArray& type)
         "nfs",     "nfs4",       "cifs",        "smb3",     "fuse.sshfs",  "davfs",    "9p",
     };
     return !other.contains(type);
+}
+
+constexpr int kKeyDelete = 46;
+
+void putOnClipboard(const QString& text)
+{
+    if (QClipboard* clipboard = QGuiApplication::clipboard())
+        clipboard->setText(text);
 }
 
 } // namespace
@@ -741,4 +760,437 @@ QString MainForm::ChooseFile(FileDialog kind, const QString& title, const QStrin
 void MainForm::ShowModal(QDialog& dialog)
 {
     dialog.exec();
+}
+
+void MainForm::showResult(qint32 rows)
+{
+    lSb->setText(m_ado->lastError.isEmpty() ? QString::number(rows) : m_ado->lastError);
+}
+
+bool MainForm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyRelease && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
+        if (watched == LsTables)
+            LsTables_KeyUp(kKeyDelete);
+        else if (watched == lstcol)
+            lstcol_KeyUp(kKeyDelete);
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+// ---- the database list ------------------------------------------------------------
+
+void MainForm::lstDatBas_Click()
+{
+    LsTables->clear();
+    lstcol->clear();
+    cboOrden->clear();
+    try {
+        if (m_listMode == -1) {
+            const int chosen = lstDatBas->currentRow() + 1;
+            if (chosen >= 1 && chosen <= m_search.nEncontrados) {
+                m_tool.databaseFile = m_search.asRutas[chosen] + m_search.asNombres[chosen];
+                lblInfo->setText(QStringLiteral("MDB ACCESS: ") + m_tool.databaseFile);
+                lstDatBas->setToolTip(m_tool.databaseFile);
+            }
+            cmdCon_Click();
+        } else {
+            if (QListWidgetItem* item = lstDatBas->currentItem())
+                m_database = item->text();
+            AbrirConexion();
+            fillTablesFromSchema();
+        }
+        lSb->setText(QStringLiteral("Hay ") + QString::number(LsTables->count()) + QStringLiteral(" tablas"));
+        if (!cmdCon->isEnabled())
+            frProcesos->setEnabled(true);
+    } catch (const Q4Error& e) {
+        lSb->setText(e.Description());
+        Message(QStringLiteral("lstDatBas_Click"), DbTool::ToolName(), true);
+    }
+}
+
+void MainForm::cmdRefrescarTablas_Click()
+{
+    lstDatBas_Click();
+}
+
+// ---- the table list and the table view -------------------------------------------------
+
+void MainForm::LsTables_Click()
+{
+    Busy(true);
+    ListarCampos();
+    if (LsTables->currentItem())
+        putOnClipboard(LsTables->currentItem()->text());
+    Busy(false);
+}
+
+void MainForm::ListarCampos()
+{
+    QString sql;
+    if (QListWidgetItem* item = LsTables->currentItem()) {
+        m_table = item->text();
+        lstcol->clear();
+        sql = ConsoleSql::TableViewQuery(m_table, txtWhere->text(), cboOrden->currentText());
+        showResult(m_ado->GetRs(sql));
+        cboOrden->clear();
+        AdoRecordsetPtr rs = m_tool.Recordset();
+        if (rs->State() & adStateOpen) {
+            // The first entry leaves the order out again.
+            cboOrden->addItem(QString());
+            for (int i = 0; i < rs->FieldCount(); ++i) {
+                const QString name = rs->Fields(i).Name();
+                lstcol->addItem(name);
+                cboOrden->addItem(name);
+            }
+        }
+        cboOrden->setCurrentIndex(-1);
+        lstcol->setCurrentRow(-1);
+    }
+    m_grid->AsignData(sql);
+}
+
+void MainForm::LsTables_KeyUp(int keyCode)
+{
+    if (keyCode != kKeyDelete || !LsTables->currentItem())
+        return;
+    if (!Confirm(QStringLiteral("¿desea eliminar esta tabla?")))
+        return;
+    QString sql = QStringLiteral("DROP TABLE ") + LsTables->currentItem()->text();
+    const qint32 rows = m_ado->GetRs(sql);
+    const QString result = m_ado->lastError.isEmpty() ? QString::number(rows) : m_ado->lastError;
+    lstDatBas_Click();
+    lSb->setText(result);
+}
+
+// ---- the column list ----------------------------------------------------------------------
+
+void MainForm::lstCol_Click()
+{
+    if (lstcol->currentRow() != -1) {
+        QStringList selected;
+        for (int i = 0; i < lstcol->count(); ++i) {
+            if (lstcol->item(i)->isSelected()) {
+                selected << lstcol->item(i)->text();
+                putOnClipboard(selected.last());
+            }
+        }
+        m_columns = selected.join(QStringLiteral(", "));
+        QString sql = ConsoleSql::ColumnQuery(selected, lstcol->item(0)->text(), m_table, txtWhere->text(),
+                                              cboOrden->currentText());
+        showResult(m_ado->GetRs(sql));
+        const QString result = lSb->text();
+        m_grid->AsignData(sql);
+        lSb->setText(result);
+    }
+    MostrarTipoCampo();
+}
+
+void MainForm::lstcol_KeyUp(int keyCode)
+{
+    if (keyCode != kKeyDelete || !lstcol->currentItem() || !LsTables->currentItem())
+        return;
+    if (!Confirm(QStringLiteral("¿desea eliminar este campo?")))
+        return;
+    QString sql = QStringLiteral("ALTER TABLE ") + LsTables->currentItem()->text() + QStringLiteral(" DROP COLUMN ")
+        + lstcol->currentItem()->text();
+    const qint32 rows = m_ado->GetRs(sql);
+    const QString result = m_ado->lastError.isEmpty() ? QString::number(rows) : m_ado->lastError;
+    ListarCampos();
+    lSb->setText(result);
+}
+
+void MainForm::cboOrden_Click()
+{
+    lstCol_Click();
+}
+
+void MainForm::cmdRefrescarGrid_Click()
+{
+    if (lstcol->currentRow() != -1) {
+        if (flexgd->columnCount() > 0)
+            lstCol_Click();
+    } else {
+        LsTables_Click();
+    }
+}
+
+// ---- column changes -------------------------------------------------------------------------
+
+std::optional<ColumnPropertiesList> MainForm::GetColumnProperties(const QString& table)
+{
+    try {
+        // The columns alone: their types come without a row of the table.
+        const AdoRecordsetPtr rs = m_tool.Connection()->Execute(
+            QStringLiteral("SELECT * FROM [") + table + QStringLiteral("] WHERE 1=0"), adCmdText);
+        ColumnPropertiesList columns;
+        for (int i = 0; i < rs->FieldCount(); ++i) {
+            const AdoField& field = rs->Fields(i);
+            columns.append({field.Name(), qint32(field.Type()), field.DefinedSize(), qint32(field.Precision())});
+        }
+        if (rs->State() & adStateOpen)
+            rs->Close();
+        return columns;
+    } catch (const Q4Error&) {
+        return std::nullopt;
+    }
+}
+
+void MainForm::CargarTiposCampo()
+{
+    cboTipoCampo->clear();
+    for (const ConsoleSql::TypeItem& item : ConsoleSql::TypeItems())
+        cboTipoCampo->addItem(QString::fromUtf8(item.name), item.defaultSize);
+}
+
+void MainForm::MostrarTipoCampo()
+{
+    const std::optional<ColumnPropertiesList> columns =
+        GetColumnProperties(LsTables->currentItem() ? LsTables->currentItem()->text() : QString());
+    if (lstcol->currentRow() == -1) {
+        cboTamanoCampo->setEditText(QString());
+        cboTipoCampo->setCurrentIndex(cboTipoCampo->findText(QStringLiteral(" ")));
+        return;
+    }
+    if (!columns)
+        return;
+    // By name: a column the embedded engine rebuilt for a change of type
+    // stands last in the table, while the list keeps its place.
+    const QString name = lstcol->currentItem()->text();
+    const auto found = std::find_if(columns->cbegin(), columns->cend(), [&](const ColumnProperties& c) {
+        return c.name.compare(name, Qt::CaseInsensitive) == 0;
+    });
+    if (found == columns->cend())
+        return;
+    const ColumnProperties& column = *found;
+    const int item = cboTipoCampo->findText(ConsoleSql::TypeName(column.type));
+    // A type without a name here cannot be shown: the boxes keep what they had.
+    if (item < 0)
+        return;
+    cboTipoCampo->setCurrentIndex(item);
+    cboTamanoCampo->setEditText(QString::number(column.definedSize));
+    cboTamanoCampo->setEnabled(ConsoleSql::TypeTakesSize(cboTipoCampo->currentText()));
+}
+
+void MainForm::cboTipoCampo_Click()
+{
+    if (!cboTamanoCampo->isEnabled())
+        cboTamanoCampo->setEditText(QString::number(cboTipoCampo->currentData().toLongLong()));
+    cboTamanoCampo->setEnabled(ConsoleSql::TypeTakesSize(cboTipoCampo->currentText()));
+}
+
+void MainForm::cmdModificarCampo_Click()
+{
+    if (cboTipoCampo->currentText().trimmed().isEmpty() || !LsTables->currentItem() || !lstcol->currentItem())
+        return;
+    const QString statement = ConsoleSql::AlterColumnStatement(
+        LsTables->currentItem()->text(), lstcol->currentItem()->text(), cboTipoCampo->currentText(),
+        cboTamanoCampo->currentText(), cboTamanoCampo->isEnabled());
+    const QString result = m_ado->ExecuteScript(statement);
+    if (result == Ado::SuccessText()) {
+        Message(QStringLiteral("El campo ha sido modificado"), QStringLiteral("Operación exitosa"), false);
+    } else {
+        lSb->setText(result);
+        Message(QStringLiteral("No se puede realizar este tipo de modificación"), QStringLiteral("Operación cancelada"),
+                true);
+    }
+}
+
+void MainForm::cmdDataTypes_Click()
+{
+    Message(ConsoleSql::DataTypesHelp(), QStringLiteral("Tipos de datos más comunes para los campos del sql"), false);
+}
+
+// ---- script files ------------------------------------------------------------
+
+void MainForm::cmdOpen_Click()
+{
+    const QString file = ChooseFile(fdOpen, QStringLiteral("Abrir Consulta"), QStringLiteral("Text (*.txt)"),
+                                    m_tool.programFolder);
+    // A cancelled dialog leaves the text being typed as it was.
+    if (file.isEmpty())
+        return;
+    QFile in(file);
+    if (!in.open(QIODevice::ReadOnly)) {
+        lSb->setText(QStringLiteral("No se puede leer el archivo ") + file);
+        return;
+    }
+    txtTsql->setPlainText(ConsoleSql::DecodeScript(in.readAll()));
+    m_lastOpenedScript = file;
+}
+
+void MainForm::cmdSave_Click()
+{
+    const QString file = ChooseFile(fdSave, QStringLiteral("Guardar Consulta"), QStringLiteral("Text (*.txt)"),
+                                    m_tool.programFolder);
+    if (file.isEmpty())
+        return;
+    QSaveFile out(file);
+    if (!out.open(QIODevice::WriteOnly) || out.write(ConsoleSql::EncodeScript(txtTsql->toPlainText())) < 0
+        || !out.commit())
+        lSb->setText(QStringLiteral("No se puede escribir el archivo ") + file);
+}
+
+// ---- execution -------------------------------------------------------------------
+
+void MainForm::cmdTSql_Click()
+{
+    if (!txtTsql->toPlainText().isEmpty() && serverTypeSelected()) {
+        AdaptarSqlServer();
+        txtTsql->setPlainText(Ado::SQL_MutateFunctions(txtTsql->toPlainText(), DbTool::engSqlServer));
+    }
+    if (cmdCon->isEnabled() || !m_tool.IsOpen()) {
+        Message(QStringLiteral("Debe elegir una base de datos !"), DbTool::ToolName(), false);
+        return;
+    }
+    const QString script = txtTsql->toPlainText();
+    const QStringList pieces = Ado::SplitScript(script);
+    try {
+        for (qsizetype i = 0; i < pieces.size(); ++i) {
+            if (pieces[i].trimmed().isEmpty()) {
+                lSb->setText(QStringLiteral("0"));
+                continue;
+            }
+            QString sql = pieces[i];
+            const qint32 rows = m_ado->GetRs(sql);
+            if (!m_ado->lastError.isEmpty()) {
+                // The rest of the script is not run.
+                lSb->setText(QStringLiteral("Sentencia %1 de %2 (%3): %4")
+                                 .arg(i + 1)
+                                 .arg(pieces.size())
+                                 .arg(pieces[i].simplified().left(80), m_ado->lastError));
+                return;
+            }
+            lSb->setText(QString::number(rows));
+        }
+        const QString query = ConsoleSql::LastQuery(pieces);
+        if (!query.isEmpty()) {
+            const QString result = lSb->text();
+            m_grid->AsignData(query);
+            lSb->setText(result);
+        }
+    } catch (const Q4Error&) {
+        Message(QStringLiteral("cmdTSql_Click"), DbTool::ToolName(), true);
+        txtTsql->setFocus();
+    }
+}
+
+// ---- templates ---------------------------------------------------------------------
+
+void MainForm::cboMolde_Click()
+{
+    const int index = cboMolde->currentIndex();
+    txtTsql->clear();
+    QString text = ConsoleSql::TemplateText(index);
+    if (index == ConsoleSql::NewTableTemplate()) {
+        const QString table =
+            InputBox(QStringLiteral("Nombre de la tabla a partir de la cual crear el sql.\r\nSino cancelar"),
+                     QStringLiteral("Para recrear una tabla"),
+                     LsTables->currentItem() ? LsTables->currentItem()->text() : QString());
+        // A table that cannot be read gives the skeleton as well.
+        const QString created = table.isEmpty() ? QString() : GenerarCreateTable(table);
+        if (!created.isEmpty())
+            text = created;
+    }
+    txtTsql->setPlainText(text);
+    AdaptarSqlServer();
+}
+
+void MainForm::AdaptarSqlServer()
+{
+    if (!serverTypeSelected())
+        return;
+    txtTsql->setPlainText(ConsoleSql::AdaptarSqlServer(txtTsql->toPlainText()));
+}
+
+QString MainForm::GenerarCreateTable(const QString& table)
+{
+    const std::optional<ColumnPropertiesList> columns = GetColumnProperties(table);
+    return columns ? ConsoleSql::GenerarCreateTable(table, *columns) : QString();
+}
+
+void MainForm::cmdReemplazarXXporTablas_Click()
+{
+    if (!m_tool.IsOpen())
+        return;
+    m_ado->tableNames = {QString()};
+    m_ado->GetTableNames();
+    txtTsql->setPlainText(ConsoleSql::ReemplazarXX(txtTsql->toPlainText(), m_ado->tableNames.mid(1)));
+}
+
+// ---- processes -------------------------------------------------------------------------
+
+void MainForm::cmdActualizar_Click()
+{
+    Busy(true);
+    Updater updater(m_tool, *m_ado);
+    updater.Actualizar();
+    Busy(false);
+}
+
+void MainForm::cmdLogActualizacion_Click()
+{
+    openWithDesktop(QDir::current().filePath(QStringLiteral("DbUpgrade.txt")));
+}
+
+void MainForm::cmdCorrecciones_Click()
+{
+    FixData window(m_tool, *m_ado, this);
+    ShowModal(window);
+}
+
+void MainForm::cmdUtilidadesAccess_Click()
+{
+    AccessUtils window(m_tool, *m_ado, this);
+    ShowModal(window);
+}
+
+// ---- utility buttons --------------------------------------------------------------------
+
+void MainForm::openWithDesktop(const QString& path)
+{
+    const QString existing = U_PartialCopy::File_GetShortPath(path);
+    if (existing.isEmpty()) {
+        lSb->setText(QStringLiteral("No se encuentra ") + QDir::toNativeSeparators(path));
+        return;
+    }
+    // One path to the desktop's own opener, never through a shell; a
+    // platform without one hands it to the desktop's opener program.
+    if (QDesktopServices::openUrl(QUrl::fromLocalFile(existing)))
+        return;
+    if (!QProcess::startDetached(QStringLiteral("xdg-open"), {existing}))
+        lSb->setText(QStringLiteral("No se puede abrir ") + QDir::toNativeSeparators(existing));
+}
+
+void MainForm::cmdVer_Click(int index)
+{
+    const QString data = m_tool.dataFolder;
+    switch (index) {
+    case 0:
+        openWithDesktop(m_tool.programFolder);
+        break;
+    case 1:
+        openWithDesktop(m_tool.iniFile);
+        break;
+    case 2:
+        openWithDesktop(data + QStringLiteral("/ErrorReport.txt"));
+        break;
+    case 3:
+        openWithDesktop(data + QStringLiteral("/Version.ini"));
+        break;
+    case 4: {
+        const QString file = ChooseFile(fdSave, QStringLiteral("Guardar impresión pantalla"),
+                                        QStringLiteral("Imagen (*.bmp)"), m_tool.programFolder);
+        if (file.isEmpty())
+            return;
+        try {
+            U_PartialCopy::OS_SaveScreen(file);
+        } catch (const Q4Error& e) {
+            lSb->setText(e.Description());
+        }
+        break;
+    }
+    default:
+        break;
+    }
 }
