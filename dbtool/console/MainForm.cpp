@@ -392,8 +392,13 @@ void MainForm::Form_Load()
 
 bool MainForm::event(QEvent* event)
 {
-    if (event->type() == QEvent::WindowActivate)
+    // Active for the first time; later, when a window of the tool it showed
+    // has closed (ShowModal). A message or input box closing is no new
+    // activation, so the tab in use stays.
+    if (event->type() == QEvent::WindowActivate && !m_activated) {
+        m_activated = true;
         Form_Activate();
+    }
     return QWidget::event(event);
 }
 
@@ -760,6 +765,7 @@ QString MainForm::ChooseFile(FileDialog kind, const QString& title, const QStrin
 void MainForm::ShowModal(QDialog& dialog)
 {
     dialog.exec();
+    Form_Activate();
 }
 
 void MainForm::showResult(qint32 rows)

@@ -185,6 +185,7 @@ private:
     QString m_user, m_password, m_server, m_database, m_portSuffix, m_networkLibrary;
     qint16 m_listMode = 0;
     bool m_accessAtLoad = false;
+    bool m_activated = false;
     QString m_table;
     QString m_columns;
     QString m_lastOpenedScript;
