@@ -167,6 +167,7 @@ qint32 Ado::GetRs(QString& sql)
 
 qint32 Ado::GetRs(QString& sql, AdoRecordsetPtr& recordset)
 {
+    lastError.clear();
     try {
         if (recordset && (recordset->State() & adStateOpen))
             recordset->Close();
@@ -179,14 +180,14 @@ qint32 Ado::GetRs(QString& sql, AdoRecordsetPtr& recordset)
         }
         recordset->setCursorLocation(adUseClient);
         recordset->Open(sql, m_tool.Connection(), adOpenKeyset, adLockOptimistic);
-        if (!(recordset->State() & adStateOpen))
-            return 0;
-        recordset->MoveFirst();
-        return recordset->RecordCount();
-    } catch (const Q4Error&) {
-        // An empty result cannot move to its first record: no records.
+    } catch (const Q4Error& e) {
+        lastError = failureText(e);
         return 0;
     }
+    if (!(recordset->State() & adStateOpen) || recordset->RecordCount() == 0)
+        return 0;
+    recordset->MoveFirst();
+    return recordset->RecordCount();
 }
 
 QVariant Ado::GetValue2(const QString& table, const QString& condition, const QVariant& column,

@@ -40,6 +40,9 @@ public:
     // one is used and handed back. Answers the record count, 0 on failure.
     qint32 GetRs(QString& sql, AdoRecordsetPtr& recordset);
     qint32 GetRs(QString& sql);
+    // Why the last GetRs failed: its number, ": " and the engine's
+    // description; empty when the statement ran.
+    QString lastError;
     // One value of the first row of "SELECT * FROM table [WHERE condition]":
     // the column given by name or index (the first when absent or empty),
     // or the column named by `column2`. An empty answer of a numeric column

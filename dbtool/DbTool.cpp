@@ -91,6 +91,16 @@ AdoRecordsetPtr& DbTool::Recordset()
     return m_recordset;
 }
 
+void DbTool::RenewConnection()
+{
+    if (m_recordset && (m_recordset->State() & adStateOpen))
+        m_recordset->Close();
+    if (m_connection && (m_connection->State() & adStateOpen))
+        m_connection->Close();
+    m_recordset = std::make_shared<AdoRecordset>();
+    m_connection = std::make_unique<AdoConnection>();
+}
+
 bool DbTool::IsOpen() const
 {
     return m_connection && (m_connection->State() & adStateOpen);

@@ -64,6 +64,9 @@ public:
     AdoConnection* Connection();
     AdoRecordsetPtr& Recordset();
     bool IsOpen() const;
+    // A new, closed connection and record set in place of the old ones
+    // (closed first when open).
+    void RenewConnection();
 
     // Shows a message with an OK button. Unattended (the upgrade mode, the
     // offscreen platform, or the environment variable ORVELA_DBUPGRADE_NOBOX

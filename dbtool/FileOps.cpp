@@ -87,7 +87,8 @@ void FileOps::BuscarArchivos(QString& folder, const QString& pattern)
     for (QString name : dir.entryList(all, QDir::Unsorted)) {
         QuitarNulos(name);
         const QFileInfo info(dir.filePath(name));
-        if (info.isDir() && !info.isSymLink() && name != QLatin1String("RECYCLER"))
+        if (info.isDir() && !info.isSymLink() && name != QLatin1String("RECYCLER")
+            && !m_skipped.contains(QDir::cleanPath(info.absoluteFilePath())))
             subfolders.append(name);
         progress();
     }

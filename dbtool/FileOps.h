@@ -43,10 +43,14 @@ public:
 
     // Called for each entry of a search, so that a window stays responsive.
     void setProgress(void (*callback)()) { m_progress = callback; }
+    // Folders (absolute, without a trailing separator) a search does not
+    // enter, such as the mount points of file systems the kernel makes up.
+    void setSkippedFolders(const QStringList& folders) { m_skipped = folders; }
 
 private:
     void record(const QString& folder, const QString& name);
     void progress() const;
 
     void (*m_progress)() = nullptr;
+    QStringList m_skipped;
 };

@@ -4,6 +4,7 @@
 #include "DbTool.h"
 #include "FileOps.h"
 #include "InitialData.h"
+#include "MainForm.h"
 #include "U_PartialCopy.h"
 #include "Updater.h"
 #include "WaitCursor.h"
@@ -22,6 +23,7 @@
 #include <QMap>
 #include <QSet>
 #include <QCursor>
+#include <QApplication>
 #include <QGuiApplication>
 
 namespace {
@@ -65,10 +67,11 @@ int L::Main(const QString& commandLine, const QString& programOwnFolder)
     tool.ReadEngine();
 
     if (commandLine.trimmed().isEmpty()) {
-        tool.MsgBox(QStringLiteral("La consola de administración no está disponible en esta versión. "
-                                   "Use \"U:\" y el paquete de actualización, o \"F:\"."),
-                    DbTool::msgInformation);
-        return exitDone;
+        // The console, modeless: closing it ends the program.
+        MainForm console(tool);
+        console.Form_Load();
+        console.show();
+        return QApplication::exec();
     }
     if (upgrade)
         return ActualizacionDesdeU(tool, commandLine);

@@ -1,6 +1,7 @@
 #include "AdoRecordset.h"
 
 #include "AdoConnection.h"
+#include "AdoStatementText.h"
 #include "Q4Error.h"
 #include "VbVariant.h"
 
@@ -44,7 +45,45 @@ void AdoRecordset::Open(const QString& source, AdoConnection* activeConnection, 
     if (!m_connection)
         throw Q4Error(3709,
                       QStringLiteral("The connection cannot be used to perform this operation. It is either closed or invalid in this context."));
+    m_filter.clear();
     connection()->openRecordset(*this, source, cursorType, lockType, options);
+}
+
+void AdoRecordset::Requery()
+{
+    runAgain(m_filter);
+}
+
+void AdoRecordset::setFilter(const QString& condition)
+{
+    if (m_state == adStateClosed) {
+        m_filter = condition;
+        return;
+    }
+    runAgain(condition);
+    m_filter = condition;
+}
+
+// The rows come into a record set of their own first, so that a refused
+// statement leaves these as they were.
+void AdoRecordset::runAgain(const QString& filter)
+{
+    requireOpen("Requery");
+    if (m_state & (adStateExecuting | adStateFetching))
+        connection()->waitForIdle();
+    const QString source = m_source;
+    AdoRecordset fresh;
+    fresh.setCursorLocation(m_cursorLocation);
+    fresh.Open(filter.trimmed().isEmpty() ? source : sqlWithCondition(source, filter), connection(), m_cursorType,
+               m_lockType);
+    resetEdit();
+    m_currentDeleted = false;
+    m_columns = std::move(fresh.m_columns);
+    m_rows = std::move(fresh.m_rows);
+    m_state = fresh.m_state;
+    fresh.m_state = adStateClosed;
+    m_position = 0;
+    rebuildFieldIndex();
 }
 
 void AdoRecordset::Close()

@@ -28,6 +28,16 @@ public:
               CursorTypeEnum cursorType = adOpenUnspecified, LockTypeEnum lockType = adLockUnspecified,
               qint32 options = adOptionUnspecified);
     void Close();
+    // Runs the source again on the connection, with the filter when there
+    // is one; the cursor is on the first record. A failure raises and leaves
+    // the rows as they were.
+    void Requery();
+    // A condition on the rows, in the engine's SQL as a WHERE takes it: the
+    // query runs again with it (an empty one runs it unfiltered). A
+    // condition the engine refuses raises, keeping the rows and the filter
+    // as they were. A new Open drops the filter.
+    QString Filter() const { return m_filter; }
+    void setFilter(const QString& condition);
     qint32 State() const { return m_state; }
 
     AdoConnection* ActiveConnection() const;
@@ -105,6 +115,7 @@ private:
     void setFieldValue(int index, const QVariant& value);
     QVariant originalFieldValue(int index) const;
     QVector<int> keyColumns(const QString& table) const;
+    void runAgain(const QString& filter);
     qint64 updateChangedRecord();
     qint64 insertNewRecord();
 
@@ -116,6 +127,7 @@ private:
     CursorTypeEnum m_cursorType = adOpenForwardOnly;
     LockTypeEnum m_lockType = adLockReadOnly;
     QString m_source;
+    QString m_filter;
     QVariantMap m_properties;
     QVector<AdoColumn> m_columns;
     QVector<AdoRow> m_rows;

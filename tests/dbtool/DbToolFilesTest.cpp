@@ -1,3 +1,5 @@
+#include "DbToolTestSupport.h"
+
 #include "DbTool.h"
 #include "FileOps.h"
 #include "L.h"
@@ -16,18 +18,8 @@
 
 namespace {
 
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
-QByteArray readFile(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+using DbToolTest::readFile;
+using DbToolTest::writeFile;
 
 TEST(PathCuts, DirUpAndDirsUp)
 {

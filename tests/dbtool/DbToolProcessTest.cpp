@@ -70,6 +70,7 @@ public:
     QString databaseFile() const { return dataFolder() + QStringLiteral("/Orvela.mdb"); }
     QString iniFile() const { return dataFolder() + QStringLiteral("/Orvela.ini"); }
     QString logFile() const { return m_dir.filePath(QStringLiteral("work/DbUpgrade.txt")); }
+    QString workFolder() const { return m_dir.filePath(QStringLiteral("work")); }
     qint16 engine() const { return m_engine; }
 
     void writeIni(const QByteArray& text) const
@@ -401,9 +402,21 @@ TEST(ToolModes, FillModeCreatesTheEmbeddedSchemaWhateverTheEngine)
 TEST(ToolModes, ConsoleAndUnknownModes)
 {
     InstallRoot root(DbTool::engAccess);
-    Outcome o = root.run(QStringLiteral("   "));
-    EXPECT_EQ(o.exitCode, 0);
-    EXPECT_TRUE(o.errors.contains(QStringLiteral("consola"))) << o.errors.toStdString();
+    {
+        // A blank line opens the console, which waits for its administrator.
+        QProcess console;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        environment.insert(QStringLiteral("LD_LIBRARY_PATH"), QFileInfo(QStringLiteral(DBUPGRADE_PROGRAM)).absolutePath());
+        console.setProcessEnvironment(environment);
+        console.setWorkingDirectory(root.workFolder());
+        console.start(root.program(), {QStringLiteral("   ")});
+        ASSERT_TRUE(console.waitForStarted());
+        EXPECT_FALSE(console.waitForFinished(1500)) << console.readAllStandardError().toStdString();
+        console.kill();
+        console.waitForFinished();
+    }
+    Outcome o;
     for (const char* line : {"u:/media/U000000001.exe", " U:/media/U000000001.exe", "X"}) {
         o = root.run(QString::fromLatin1(line));
         EXPECT_EQ(o.exitCode, 0) << line;

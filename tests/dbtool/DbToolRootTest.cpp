@@ -37,13 +37,7 @@ QStringList filesBelow(const QString& folder)
     return files;
 }
 
-void writeFile(const QString& path, const QByteArray& text)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(text);
-}
+using DbToolTest::writeFile;
 
 TEST(ToolInstallRoot, WritesBelowTheFolderThatHoldsExe)
 {

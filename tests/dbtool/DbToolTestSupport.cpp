@@ -5,11 +5,49 @@
 #include "AdoConnection.h"
 #include "VbVariant.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QProcess>
+
+#include <libpq-fe.h>
 
 #include <gtest/gtest.h>
 
 namespace DbToolTest {
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
+    f.write(bytes);
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool pgAdmin(const QString& sql)
+{
+    const TestDatabases::PgServer srv = TestDatabases::pgServer();
+    const QByteArray host = srv.host.toUtf8(), port = QByteArray::number(srv.port), user = srv.user.toUtf8(),
+                     password = srv.password.toUtf8();
+    const char* keys[] = {"host", "port", "user", "password", "dbname", nullptr};
+    const char* values[] = {host.constData(), port.constData(), user.constData(), password.constData(), "postgres",
+                            nullptr};
+    PGconn* c = PQconnectdbParams(keys, values, 0);
+    bool ok = PQstatus(c) == CONNECTION_OK;
+    if (ok) {
+        PGresult* r = PQexec(c, sql.toUtf8().constData());
+        ok = PQresultStatus(r) == PGRES_COMMAND_OK;
+        PQclear(r);
+    }
+    PQfinish(c);
+    return ok;
+}
 
 bool open(DbTool& tool, qint16 engine, const QString& fileOrDatabase)
 {

@@ -21,6 +21,14 @@ namespace DbToolTest {
 // PostgreSQL database (both must exist). Fails the test on error.
 bool open(DbTool& tool, qint16 engine, const QString& fileOrDatabase);
 
+// Writes a file, making its folder first; fails the test when it cannot.
+void writeFile(const QString& path, const QByteArray& bytes);
+// The file's bytes; empty when it cannot be read.
+QByteArray readFile(const QString& path);
+// Runs a statement as the test cluster's administrator, on its own
+// database; true when it ran.
+bool pgAdmin(const QString& sql);
+
 // Runs statements through the tool; fails the test on the first failure.
 void run(Ado& ado, const QStringList& statements);
 QVariant value(DbTool& tool, const QString& sql);

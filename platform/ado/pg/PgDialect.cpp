@@ -666,6 +666,10 @@ private:
         }
         const int second = nextSig(first);
         const SqlToken& t = tok(first);
+        if (isDatabaseList(first, second, to)) {
+            m_out += databaseListQuery();
+            return;
+        }
         if (t.isWord(u"CREATE") || t.isWord(u"ALTER") || t.isWord(u"DROP") || t.isWord(u"EXEC")
             || t.isWord(u"EXECUTE"))
             m_result.changesSchema = true;
@@ -686,6 +690,23 @@ private:
         } else {
             emitRange(from, to);
         }
+    }
+
+    // "sp_databases", alone or after EXEC: the databases of the server that
+    // take connections, by name, in the columns the procedure lists.
+    bool isDatabaseList(int first, int second, int to) const
+    {
+        const bool exec = tok(first).isWord(u"EXEC") || tok(first).isWord(u"EXECUTE");
+        const int procedure = exec ? second : first;
+        return isWordAt(procedure, u"sp_databases") && nextSig(procedure) >= to;
+    }
+    static QString databaseListQuery()
+    {
+        return QStringLiteral("SELECT datname::text AS \"DATABASE_NAME\", "
+                              "CASE WHEN pg_catalog.has_database_privilege(oid, 'CONNECT') "
+                              "THEN pg_catalog.pg_database_size(oid) / 1024 END AS \"DATABASE_SIZE\", "
+                              "NULL::text AS \"REMARKS\" FROM pg_catalog.pg_database "
+                              "WHERE NOT datistemplate AND datallowconn ORDER BY datname");
     }
 
     // SET IDENTITY_INSERT t ON | OFF. The server's identity columns take a
