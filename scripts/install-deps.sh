@@ -13,6 +13,8 @@ packages=(
     libquazip1-qt6-dev python3-aiosmtpd
     qt6-svg-dev qt6-charts-dev libqt6opengl6-dev libsodium-dev fonts-liberation sqlite3
     xvfb xauth zip unzip
+    qt6-multimedia-dev gstreamer1.0-plugins-good gstreamer1.0-libav
+    libavformat-dev libavcodec-dev libswscale-dev libavutil-dev ffmpeg
 )
 
 missing=()

@@ -1,0 +1,144 @@
+#include "Listado.h"
+#include "ui_Listado.h"
+
+#include "ImagenesSql.h"
+
+#include "G.h"
+
+#include "CGrid.h"
+#include "CGridBar.h"
+#include "FlexGrid.h"
+
+#include "CAdo.h"
+#include "CUniversal.h"
+#include "Q4Error.h"
+#include "TransactionScope.h"
+
+#include <QLabel>
+
+namespace {
+
+const QString kTable = QStringLiteral("Imagenes");
+
+} // namespace
+
+Listado::Listado(QWidget* parent) : ListScreen(parent), m_ui(std::make_unique<Ui::Listado>())
+{
+    setObjectName(QStringLiteral("Listado"));
+    m_ui->setupUi(this);
+    gdImagenes = m_ui->gdImagenes;
+    lgd = m_ui->lgd;
+    DeclareGridBar(m_ui->FrBotoneraGrid, 0, CGridBar::AllImages(), lgd);
+    m_ui->FrBotoneraGrid->insertSpacing(int(CGridBar::AllImages().size()), 12);
+    DeclareGrid({gdImagenes, QStringLiteral("nlst"), QStringLiteral("7,11,32,50"), nullptr, true, true});
+    SetupTools(m_ui->toolsRow,
+               {{QStringLiteral("Image_NA"), QStringLiteral("Mostrar Imagen"), QChar(), [this]() { Image_NA_Click(); }}});
+}
+
+Listado::~Listado() = default;
+
+ListScreen::ListQuery Listado::BuildList()
+{
+    return {ImagenesSql::Build(G::gnIdMascota), ImagenesSql::Where(G::gnIdMascota), QString()};
+}
+
+void Listado::ListLoaded()
+{
+    gd->setEditableCells(true);
+    gd->setColsMaxLength(QStringLiteral("10,15,100,50"));
+    connect(gd, &CGrid::evtRecInsert, this, &Listado::gd_evtRecInsert);
+    connect(gd, &CGrid::evtRecEdit, this, &Listado::gd_evtRecEdit);
+    connect(gd, &CGrid::evtRecDelete, this, &Listado::gd_evtRecDelete);
+    connect(gd, &CGrid::evtComboDropDown, this, &Listado::gd_evtComboDropDown);
+}
+
+bool Listado::FirstActivation()
+{
+    G::CaptionMascota(this);
+    gd->SendData_Db_To_Grid();
+    gd->Focus(true);
+    return true;
+}
+
+QString Listado::PrintTitle() const
+{
+    return G::Ado().Translate(QStringLiteral("Imágenes"));
+}
+
+qint32 Listado::CurrentId()
+{
+    if (!gd || gd->EmptyGrid())
+        return 0;
+    const qint32 id = gd->nId(rp_Current);
+    return id > 0 ? id : 0;
+}
+
+QString Listado::CurrentPath()
+{
+    const qint32 id = CurrentId();
+    return id > 0 ? ImagenesSql::FilePath(G::gsPicsPath, id) : QString();
+}
+
+QString Listado::CurrentComment()
+{
+    return CurrentId() > 0 ? gd->CellText(-1, QStringLiteral("Comentario")) : QString();
+}
+
+void Listado::Image_NA_Click()
+{
+    const qint32 id = CurrentId();
+    if (id <= 0)
+        return;
+    emit evtEditorShown(id);
+}
+
+void Listado::Frm_evtKeyEscape()
+{
+    ListScreen::Frm_evtKeyEscape();
+}
+
+void Listado::gd_evtRecInsert(qint32, bool& RV_bSuccess)
+{
+    TransactionScope scope(G::Ado());
+    const qint32 id = gd->SendData_GridRow_To_Db(kTable, QString(), QStringLiteral("nIdMascota"),
+                                                 QString::number(G::gnIdMascota));
+    if (id <= 0)
+        return;
+    scope.Commit();
+    gd->setnId(rp_Current, id);
+    RV_bSuccess = true;
+}
+
+void Listado::gd_evtRecEdit(qint32, qint32, bool& RV_bSuccess)
+{
+    const qint32 id = CurrentId();
+    if (id <= 0)
+        return;
+    TransactionScope scope(G::Ado());
+    if (gd->SendData_GridRow_To_Db(kTable, ImagenesSql::WhereImagen(id)) < 0)
+        return;
+    scope.Commit();
+    RV_bSuccess = true;
+}
+
+// The row goes first: its file is removed only once the delete committed, so
+// a refused delete keeps the row with its picture.
+void Listado::gd_evtRecDelete(qint32, bool& RV_bSuccess)
+{
+    const qint32 id = CurrentId();
+    if (id <= 0)
+        return;
+    const bool deleted = RecordAction(kTable, id, [id]() {
+        G::Ado().RecDelete(kTable, ImagenesSql::WhereImagen(id), false);
+    });
+    if (!deleted)
+        return;
+    G::Universal().File_Kill(ImagenesSql::FilePath(G::gsPicsPath, id));
+    RV_bSuccess = true;
+}
+
+void Listado::gd_evtComboDropDown(qint32)
+{
+    gd->Combo_FillControl2(ImagenesSql::TiposSql(), QStringLiteral("sTipoImagen"), QStringLiteral("nIdTipoImagen"),
+                           false);
+}
