@@ -1,9 +1,11 @@
 #include "Listado.h"
 #include "ui_Listado.h"
 
+#include "Imagen.h"
 #include "ImagenesSql.h"
 
 #include "G.h"
+#include "Mainform.h"
 
 #include "CGrid.h"
 #include "CGridBar.h"
@@ -84,16 +86,34 @@ QString Listado::CurrentComment()
     return CurrentId() > 0 ? gd->CellText(-1, QStringLiteral("Comentario")) : QString();
 }
 
+Imagen* Listado::Editor() const
+{
+    return m_editor.data();
+}
+
+// The editor asks for the list's current picture each time it becomes
+// active, so coming back to it after choosing another row shows that row's
+// picture.
 void Listado::Image_NA_Click()
 {
-    const qint32 id = CurrentId();
-    if (id <= 0)
+    if (CurrentId() <= 0)
         return;
-    emit evtEditorShown(id);
+    if (!m_editor) {
+        m_editor = new Imagen;
+        m_editor->setPictureSource([this]() {
+            return Imagen::Picture{CurrentId(), CurrentPath(), CurrentComment()};
+        });
+        if (auto* host = qobject_cast<Mainform*>(window()))
+            host->ShowScreen(m_editor);
+    }
+    frm()->FormChild_Show(m_editor);
+    m_editor->ShowPicture({CurrentId(), CurrentPath(), CurrentComment()});
 }
 
 void Listado::Frm_evtKeyEscape()
 {
+    if (m_editor)
+        m_editor->CloseEditor();
     ListScreen::Frm_evtKeyEscape();
 }
 

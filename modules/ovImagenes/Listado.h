@@ -7,6 +7,7 @@
 #include <memory>
 
 class FlexGrid;
+class Imagen;
 class QLabel;
 
 namespace Ui {
@@ -39,12 +40,12 @@ public:
     // "Mostrar Imagen": the editor on the current row's picture; nothing
     // without a current row.
     void Image_NA_Click();
+    // The editor window while it is open; nullptr before and after.
+    Imagen* Editor() const;
 
+    // Escape: the editor closes first (asking to save its drawing), then the
+    // program ends.
     void Frm_evtKeyEscape() override;
-
-signals:
-    // The editor was asked to show the current row's picture.
-    void evtEditorShown(qint32 nIdImagen);
 
 protected:
     ListQuery BuildList() override;
@@ -58,5 +59,7 @@ private:
     void gd_evtRecDelete(qint32 nRow, bool& RV_bSuccess);
     void gd_evtComboDropDown(qint32 nCol);
 
+
     std::unique_ptr<Ui::Listado> m_ui;
+    QPointer<Imagen> m_editor;
 };

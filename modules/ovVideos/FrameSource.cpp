@@ -143,6 +143,13 @@ struct FrameSource::Impl
 
 FrameSource::FrameSource(int nThreads) : d(std::make_unique<Impl>())
 {
+    // The libraries' own notes (a guessed format, a damaged packet) would
+    // go to the terminal; what matters reaches the caller as a result.
+    static const bool quiet = [] {
+        av_log_set_level(AV_LOG_ERROR);
+        return true;
+    }();
+    Q_UNUSED(quiet);
     d->nThreads = nThreads;
 }
 

@@ -5,6 +5,9 @@
 #include "ImagenesSql.h"
 #include "Listado.h"
 
+#include "Imagen.h"
+#include "ImagenModel.h"
+
 #include "G.h"
 #include "Mainform.h"
 #include "Viewer.h"
@@ -25,7 +28,6 @@
 #include <QRegularExpression>
 #include <QTimer>
 #include <QProcess>
-#include <QSignalSpy>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -219,23 +221,78 @@ TEST_P(ListadoScreen, ARefusedDeleteKeepsTheRowAndItsPicture)
     EXPECT_TRUE(QFile::exists(picture(1)));
 }
 
-TEST_P(ListadoScreen, TheEditorIsAskedForOnlyOnAStoredRow)
+TEST_P(ListadoScreen, TheEditorOpensOnlyOnAStoredRow)
 {
     ASSERT_NE(open(), nullptr);
-    QSignalSpy shown(m_list, &Listado::evtEditorShown);
-    m_list->gd->Page_RowSelect(rowOf(QStringLiteral("Abdomen")));
-    EXPECT_EQ(m_list->CurrentComment(), QStringLiteral("Abdomen"));
-    QString tool = QStringLiteral("Image_NA");
-    EXPECT_TRUE(m_list->Frm_evtToolClick(tool));
-    ASSERT_EQ(shown.count(), 1);
-    EXPECT_EQ(shown.at(0).at(0).toInt(), 2);
-
     // The row for a new picture has no id yet: nothing opens.
     m_list->gd->Page_RowSelect(m_list->gd->Fg()->Rows() - 1);
     EXPECT_EQ(m_list->CurrentId(), 0);
     EXPECT_EQ(m_list->CurrentPath(), QString());
+    QString tool = QStringLiteral("Image_NA");
+    EXPECT_TRUE(m_list->Frm_evtToolClick(tool));
+    EXPECT_EQ(m_list->Editor(), nullptr);
+
+    m_list->gd->Page_RowSelect(rowOf(QStringLiteral("Abdomen")));
+    EXPECT_EQ(m_list->CurrentComment(), QStringLiteral("Abdomen"));
+    EXPECT_TRUE(m_list->Frm_evtToolClick(tool));
+    settle();
+    ASSERT_NE(m_list->Editor(), nullptr);
+    EXPECT_EQ(m_list->Editor()->LoadedId(), 2);
+    EXPECT_TRUE(m_list->Editor()->isVisible());
+}
+
+// The editor follows the list's row: a row without a file starts an empty
+// picture, and coming back to it after choosing another row asks to save the
+// drawing into the picture it was made on.
+TEST_P(ListadoScreen, TheEditorFollowsTheRowAndSavesDrawingToThePictureItWasMadeOn)
+{
+    QImage red(30, 20, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    ASSERT_TRUE(red.save(picture(1), "BMP"));
+    ASSERT_NE(open(), nullptr);
+    m_list->gd->Page_RowSelect(rowOf(QStringLiteral("Cadera")));
     m_list->Image_NA_Click();
-    EXPECT_EQ(shown.count(), 1);
+    settle();
+    Imagen* editor = m_list->Editor();
+    ASSERT_NE(editor, nullptr);
+    ASSERT_EQ(editor->Model().Canvas().size(), QSize(30, 20));
+    EXPECT_EQ(editor->Model().Canvas().pixel(5, 5), QColor(Qt::red).rgb());
+
+    // A row without a file: an empty picture, not the one shown before.
+    m_list->gd->Page_RowSelect(rowOf(QStringLiteral("Abdomen")));
+    m_list->Image_NA_Click();
+    EXPECT_EQ(editor->LoadedId(), 2);
+    EXPECT_EQ(editor->Model().Canvas().pixel(5, 5), QColor(Qt::white).rgb());
+
+    // Drawing on it, then back to the first row: the drawing goes into
+    // picture 2 (the question is answered Yes) and picture 1 shows as stored.
+    editor->Model().Clean();
+    ASSERT_TRUE(editor->bChanged());
+    m_list->gd->Page_RowSelect(rowOf(QStringLiteral("Cadera")));
+    m_list->Image_NA_Click();
+    EXPECT_EQ(editor->LoadedId(), 1);
+    EXPECT_FALSE(editor->bChanged());
+    EXPECT_EQ(editor->Model().Canvas().pixel(5, 5), QColor(Qt::red).rgb());
+    EXPECT_TRUE(QImage(picture(2), "BMP").size().isValid());
+    EXPECT_EQ(QImage(picture(1), "BMP").pixel(5, 5), QColor(Qt::red).rgb());
+
+    // Back on the same row: nothing is reloaded, the drawing stays.
+    editor->Model().Clean();
+    m_list->Image_NA_Click();
+    EXPECT_TRUE(editor->bChanged());
+    EXPECT_EQ(editor->Model().Canvas().pixel(5, 5), QColor(Qt::white).rgb());
+}
+
+TEST_P(ListadoScreen, EscapeClosesTheEditorSavingItsDrawingBeforeTheProgramEnds)
+{
+    ASSERT_NE(open(), nullptr);
+    m_list->gd->Page_RowSelect(rowOf(QStringLiteral("Abdomen")));
+    m_list->Image_NA_Click();
+    settle();
+    ASSERT_NE(m_list->Editor(), nullptr);
+    m_list->Editor()->Model().Clean();
+    EXPECT_THROW(m_list->Frm_evtKeyEscape(), ProgramEnded);
+    EXPECT_TRUE(QImage(picture(2), "BMP").size().isValid()) << "the drawing was saved as the program ended";
 }
 
 TEST_P(ListadoScreen, TheListPrintsUnderItsTitle)
