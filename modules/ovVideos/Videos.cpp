@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLayout>
 #include <QListWidget>
 #include <QProgressDialog>
 #include <QSaveFile>
@@ -62,6 +63,12 @@ Videos::Videos(QWidget* parent) : ScreenWidget(parent), m_ui(std::make_unique<Ui
     frVideo = m_ui->frVideo;
     MP = m_ui->MP;
     frm()->setStatusBar(false);
+    // The player's place stays while it is hidden, so the list keeps its
+    // size when a clip starts.
+    QSizePolicy keepPlace = frVideo->sizePolicy();
+    keepPlace.setRetainSizeWhenHidden(true);
+    frVideo->setSizePolicy(keepPlace);
+    frVideo->hide();
     setupButtons();
 
     ElegirArchivo = [](QWidget* owner, const QString& sTitle) {
@@ -99,7 +106,6 @@ void Videos::Form_Load()
     frm()->setReturnIsTab(G::gbReturnIsTab);
     setWindowTitle(tr_(windowTitle()));
     FillComboAvi();
-    frVideo->hide();
 }
 
 void Videos::Form_Activate()
@@ -109,6 +115,9 @@ void Videos::Form_Activate()
             return;
         if (G::gbExpandedForms)
             window()->showMaximized();
+        // The sub-window was sized before the layout first ran: lay the
+        // screen out on its real size.
+        layout()->update();
     } catch (const Q4Error&) {
         G::ErrorLog(QStringLiteral("Videos::Form_Activate"));
     }

@@ -127,6 +127,8 @@ TEST_P(VideosScreen, ListsTheClipsByNameAndPlaysTheRealFile)
 {
     ASSERT_NE(open(), nullptr);
     EXPECT_EQ(listed(), QStringList{QStringLiteral("Parto")});
+    // The list takes the screen's height, with the player's place beside it.
+    EXPECT_GT(m_videos->lsAvi_SN->geometry().bottom(), m_videos->height() * 3 / 4);
     EXPECT_FALSE(m_videos->frVideo->isVisible());
     choose(QStringLiteral("Parto"));
     EXPECT_EQ(m_videos->CurrentClip(), videos(QStringLiteral("Parto.AVI")));
