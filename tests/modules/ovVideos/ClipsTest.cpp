@@ -81,24 +81,17 @@ TEST(Clips, TheCapturedFrameIsStartPlusThePositionsShareWithinTheStream)
 class ClipFrames : public ::testing::Test
 {
 protected:
-    static void SetUpTestSuite()
+    static void SetUpTestSuite() { s_made = TestClip::MakeInFolder(100, 160, 120); }
+    static void TearDownTestSuite() { s_made.reset(); }
+    void SetUp() override
     {
-        s_dir = new QTemporaryDir;
-        s_clip = s_dir->filePath(QStringLiteral("clip.avi"));
-        s_made = TestClip::Make(s_clip, 100, 160, 120, &s_log);
+        ASSERT_TRUE(s_made->made) << s_made->log.toStdString();
+        s_clip = s_made->path;
     }
-    static void TearDownTestSuite()
-    {
-        delete s_dir;
-        s_dir = nullptr;
-    }
-    void SetUp() override { ASSERT_TRUE(s_made) << s_log.toStdString(); }
 
     static constexpr qint64 kFrameBytes = 160 * 3 * 120;
-    static inline QTemporaryDir* s_dir = nullptr;
+    static inline std::unique_ptr<TestClip::Made> s_made;
     static inline QString s_clip;
-    static inline QString s_log;
-    static inline bool s_made = false;
     QTemporaryDir m_out;
 };
 

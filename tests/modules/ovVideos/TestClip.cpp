@@ -21,4 +21,12 @@ bool Make(const QString& path, int frames, int width, int height, QString* log)
     return ok;
 }
 
+std::unique_ptr<Made> MakeInFolder(int frames, int width, int height)
+{
+    auto clip = std::make_unique<Made>();
+    clip->path = clip->dir.filePath(QStringLiteral("clip.avi"));
+    clip->made = Make(clip->path, frames, width, height, &clip->log);
+    return clip;
+}
+
 } // namespace TestClip

@@ -51,21 +51,13 @@ void writeFile(const QString& path, const QByteArray& bytes)
 class VideosScreen : public ClinicFixture
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        s_clips = new QTemporaryDir;
-        s_clip = s_clips->filePath(QStringLiteral("pattern.avi"));
-        s_made = TestClip::Make(s_clip, 20, 96, 64, &s_log);
-    }
-    static void TearDownTestSuite()
-    {
-        delete s_clips;
-        s_clips = nullptr;
-    }
+    static void SetUpTestSuite() { s_made = TestClip::MakeInFolder(20, 96, 64); }
+    static void TearDownTestSuite() { s_made.reset(); }
     void SetUp() override
     {
         ClinicFixture::SetUp();
-        ASSERT_TRUE(s_made) << s_log.toStdString();
+        ASSERT_TRUE(s_made->made) << s_made->log.toStdString();
+        s_clip = s_made->path;
         G::gsVideosPath = m_root.filePath(QStringLiteral("Data/Videos"));
         ASSERT_TRUE(QDir().mkpath(G::gsVideosPath));
         ASSERT_TRUE(QFile::copy(s_clip, videos(QStringLiteral("Parto.AVI"))));
@@ -111,10 +103,8 @@ protected:
         settle();
     }
 
-    static inline QTemporaryDir* s_clips = nullptr;
+    static inline std::unique_ptr<TestClip::Made> s_made;
     static inline QString s_clip;
-    static inline QString s_log;
-    static inline bool s_made = false;
 
     std::unique_ptr<Mainform> m_host;
     Videos* m_videos = nullptr;
