@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace {
 
 struct ProgramCase
@@ -22,6 +24,11 @@ struct ProgramCase
     const char* path;
     const char* arguments;
 };
+
+void PrintTo(const ProgramCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 const ProgramCase kPrograms[] = {
     {"ovImagenes", ORVELA_IMAGENES, "Admin:|20240315||1"},
