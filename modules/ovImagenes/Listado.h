@@ -59,7 +59,6 @@ private:
     void gd_evtRecDelete(qint32 nRow, bool& RV_bSuccess);
     void gd_evtComboDropDown(qint32 nCol);
 
-
     std::unique_ptr<Ui::Listado> m_ui;
     QPointer<Imagen> m_editor;
 };
