@@ -27,11 +27,6 @@ QString TiposSql()
     return QStringLiteral("SELECT * FROM TipoImagen");
 }
 
-QString WhereImagen(qint32 nIdImagen)
-{
-    return QStringLiteral("nIdImagen=") + QString::number(nIdImagen);
-}
-
 QString FileName(qint32 nIdImagen)
 {
     return QStringLiteral("IMG") + QStringLiteral("%1").arg(nIdImagen, 5, 10, QLatin1Char('0'));

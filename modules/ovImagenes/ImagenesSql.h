@@ -12,8 +12,6 @@ QString Build(qint32 nIdMascota);
 QString Where(qint32 nIdMascota);
 // The picture types the type column offers.
 QString TiposSql();
-// The row of one picture, for an update or a delete.
-QString WhereImagen(qint32 nIdImagen);
 
 // The file name of a picture: "IMG" and its id in at least five digits, no
 // extension (id 12 gives IMG00012, id 250000 IMG250000).

@@ -5,6 +5,7 @@
 #include "ImagenesSql.h"
 
 #include "G.h"
+#include "GridRowWriter.h"
 #include "Mainform.h"
 
 #include "CGrid.h"
@@ -13,8 +14,6 @@
 
 #include "CAdo.h"
 #include "CUniversal.h"
-#include "Q4Error.h"
-#include "TransactionScope.h"
 
 #include <QLabel>
 
@@ -48,9 +47,14 @@ void Listado::ListLoaded()
 {
     gd->setEditableCells(true);
     gd->setColsMaxLength(QStringLiteral("10,15,100,50"));
-    connect(gd, &CGrid::evtRecInsert, this, &Listado::gd_evtRecInsert);
-    connect(gd, &CGrid::evtRecEdit, this, &Listado::gd_evtRecEdit);
-    connect(gd, &CGrid::evtRecDelete, this, &Listado::gd_evtRecDelete);
+    auto* writer = new GridRowWriter(gd, {kTable, QStringLiteral("nIdImagen"), QStringLiteral("nIdMascota"),
+                                          []() { return G::gnIdMascota; }, QString()},
+                                     this);
+    // The file goes once the row's delete committed, so a refused delete
+    // keeps the row with its picture.
+    writer->onDelete.after = [](qint32, qint32 nId) {
+        G::Universal().File_Kill(ImagenesSql::FilePath(G::gsPicsPath, nId));
+    };
     connect(gd, &CGrid::evtComboDropDown, this, &Listado::gd_evtComboDropDown);
 }
 
@@ -115,46 +119,6 @@ void Listado::Frm_evtKeyEscape()
     if (m_editor)
         m_editor->CloseEditor();
     ListScreen::Frm_evtKeyEscape();
-}
-
-void Listado::gd_evtRecInsert(qint32, bool& RV_bSuccess)
-{
-    TransactionScope scope(G::Ado());
-    const qint32 id = gd->SendData_GridRow_To_Db(kTable, QString(), QStringLiteral("nIdMascota"),
-                                                 QString::number(G::gnIdMascota));
-    if (id <= 0)
-        return;
-    scope.Commit();
-    gd->setnId(rp_Current, id);
-    RV_bSuccess = true;
-}
-
-void Listado::gd_evtRecEdit(qint32, qint32, bool& RV_bSuccess)
-{
-    const qint32 id = CurrentId();
-    if (id <= 0)
-        return;
-    TransactionScope scope(G::Ado());
-    if (gd->SendData_GridRow_To_Db(kTable, ImagenesSql::WhereImagen(id)) < 0)
-        return;
-    scope.Commit();
-    RV_bSuccess = true;
-}
-
-// The row goes first: its file is removed only once the delete committed, so
-// a refused delete keeps the row with its picture.
-void Listado::gd_evtRecDelete(qint32, bool& RV_bSuccess)
-{
-    const qint32 id = CurrentId();
-    if (id <= 0)
-        return;
-    const bool deleted = RecordAction(kTable, id, [id]() {
-        G::Ado().RecDelete(kTable, ImagenesSql::WhereImagen(id), false);
-    });
-    if (!deleted)
-        return;
-    G::Universal().File_Kill(ImagenesSql::FilePath(G::gsPicsPath, id));
-    RV_bSuccess = true;
 }
 
 void Listado::gd_evtComboDropDown(qint32)

@@ -54,9 +54,6 @@ protected:
     QString PrintTitle() const override;
 
 private:
-    void gd_evtRecInsert(qint32 nRow, bool& RV_bSuccess);
-    void gd_evtRecEdit(qint32 nRow, qint32 nCol, bool& RV_bSuccess);
-    void gd_evtRecDelete(qint32 nRow, bool& RV_bSuccess);
     void gd_evtComboDropDown(qint32 nCol);
 
     std::unique_ptr<Ui::Listado> m_ui;
