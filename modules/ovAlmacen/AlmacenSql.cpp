@@ -4,10 +4,23 @@
 
 namespace {
 
+// The typed text matched as it is, at the start of the column: every
+// character that either engine's LIKE reads as a wildcard, a digit or a
+// list (% _ * ? # [ ]), and the escape itself, follows the escape "!".
 QString startsWith(const QString& column, const QString& typed)
 {
-    return QStringLiteral(" AND (") + column + QStringLiteral(" LIKE ") + sqlQuote(typed + QStringLiteral("%"))
-           + QStringLiteral(")");
+    static const QString special = QStringLiteral("%_*?#[]!");
+    QString pattern;
+    bool escaped = false;
+    for (const QChar c : typed) {
+        if (special.contains(c)) {
+            pattern += QLatin1Char('!');
+            escaped = true;
+        }
+        pattern += c;
+    }
+    return QStringLiteral(" AND (") + column + QStringLiteral(" LIKE ") + sqlQuote(pattern + QStringLiteral("%"))
+           + (escaped ? QStringLiteral(" ESCAPE '!'") : QString()) + QStringLiteral(")");
 }
 
 } // namespace
