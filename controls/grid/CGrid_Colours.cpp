@@ -141,8 +141,16 @@ void CGrid::Fusion()
         QString text;
         bool changed = false;
         if (m_tb && m_tb->isVisible()) {
-            completeByKind(col);
+            const bool accepted = completeByKind(col);
             text = m_tb->text();
+            if (!accepted) {
+                // Kept in the cell for correcting; nothing is written.
+                m_frameCk->hide();
+                m_fg->setTextMatrix(row, col, text);
+                setBorder(m_border);
+                noticeDateRefused(text);
+                return;
+            }
             changed = text != m_fg->TextMatrix(row, col);
         } else if (m_cb && m_cb->isVisible()) {
             text = m_cb->currentText();

@@ -221,6 +221,28 @@ TEST_P(RecordatoriosList, MovingAShownReminderLaterArmsItAgain)
     EXPECT_FALSE(vbToBool(value(mark + QStringLiteral("1"))));
 }
 
+// A day that does not exist, typed into the date cell, stays there for
+// correcting, with the red notice a date field gives; nothing is written.
+TEST_P(RecordatoriosList, AnImpossibleDateStaysInItsCellWithANotice)
+{
+    Recordatorios* list = open();
+    CGrid& gd = *list->gd;
+    typeRow(gd, gd.Rows() - 1, {QString(), QStringLiteral("09:30"), QStringLiteral("Vacuna")}, 0);
+    ASSERT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM Recordatorios")), QStringLiteral("0"));
+    const qint32 row = gd.Rows() - 1;
+    gd.Fg()->setRow(row);
+    gd.Fg()->setCol(2);
+    gd.setEditing(true);
+    QWidget* editor = QApplication::focusWidget();
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClicks(editor, QStringLiteral("31/02/2024"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    settle();
+    EXPECT_EQ(gd.Fg()->TextMatrix(row, 2), QStringLiteral("31/02/2024"));
+    EXPECT_EQ(list->frm()->Sb_PanelText_Get(1).trimmed(), QString::fromUtf8("Fecha no válida: 31/02/2024"));
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM Recordatorios")), QStringLiteral("0"));
+}
+
 TEST_P(RecordatoriosList, EscapeClosesAnOpenCellFirstThenEndsTheProgram)
 {
     Recordatorios* list = open();
