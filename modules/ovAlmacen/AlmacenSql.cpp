@@ -6,8 +6,11 @@ namespace {
 
 // The typed text matched as it is, at the start of the column: every
 // character that either engine's LIKE reads as a wildcard, a digit or a
-// list (% _ * ? # [ ]), and the escape itself, follows the escape "!".
-QString startsWith(const QString& column, const QString& typed)
+// list (% _ * ? # [ ]), and the escape itself, follows the escape "!". On
+// the server the pattern right after LIKE has its "*" turned into "%", as
+// Access SQL wants: there the pattern follows an empty text, and keeps its
+// "*".
+QString startsWith(const QString& column, const QString& typed, qint16 nEngine)
 {
     static const QString special = QStringLiteral("%_*?#[]!");
     QString pattern;
@@ -19,7 +22,8 @@ QString startsWith(const QString& column, const QString& typed)
         }
         pattern += c;
     }
-    return QStringLiteral(" AND (") + column + QStringLiteral(" LIKE ") + sqlQuote(pattern + QStringLiteral("%"))
+    const QString after = nEngine != 0 && typed.contains(QLatin1Char('*')) ? QStringLiteral("'' + ") : QString();
+    return QStringLiteral(" AND (") + column + QStringLiteral(" LIKE ") + after + sqlQuote(pattern + QStringLiteral("%"))
            + (escaped ? QStringLiteral(" ESCAPE '!'") : QString()) + QStringLiteral(")");
 }
 
@@ -76,11 +80,11 @@ QString Where(const AlmacenFiltro& f)
     else if (f.nInventario == AlmacenFiltro::inv_Con)
         where += QStringLiteral(" AND (ProductosServicios.nInventario>0)");
     if (!f.sProveedor.isEmpty())
-        where += startsWith(QStringLiteral("Proveedores.sProveedor"), f.sProveedor);
+        where += startsWith(QStringLiteral("Proveedores.sProveedor"), f.sProveedor, f.nEngine);
     if (!f.sProdServ.isEmpty())
-        where += startsWith(QStringLiteral("ProductosServicios.sProductoServicio"), f.sProdServ);
+        where += startsWith(QStringLiteral("ProductosServicios.sProductoServicio"), f.sProdServ, f.nEngine);
     if (!f.sTipo.isEmpty())
-        where += startsWith(QStringLiteral("TipoProdServ.sTipoProdServ"), f.sTipo);
+        where += startsWith(QStringLiteral("TipoProdServ.sTipoProdServ"), f.sTipo, f.nEngine);
     if (f.bPedidos)
         where += QStringLiteral(" AND (") + Pendientes(f.nEngine) + QStringLiteral(")>0");
     return where;

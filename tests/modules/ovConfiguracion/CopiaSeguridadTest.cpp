@@ -411,7 +411,7 @@ TEST_P(CopiaSeguridad, ADamagedBackupIsRefusedAndTheDataStaysAsItWas)
         const QString bad = QDir(work.path()).filePath(QStringLiteral("bad.zip"));
         QProcess p;
         p.setWorkingDirectory(work.path());
-        p.start(QStringLiteral("zip"), {QStringLiteral("-qr"), bad, QDir(G::gsRootPath).dirName()});
+        p.start(QStringLiteral("zip"), {QStringLiteral("-qrD"), bad, QDir(G::gsRootPath).dirName()});
         ASSERT_TRUE(p.waitForFinished());
         ASSERT_EQ(p.exitCode(), 0) << d.name;
 
@@ -429,6 +429,34 @@ TEST_P(CopiaSeguridad, ADamagedBackupIsRefusedAndTheDataStaysAsItWas)
                                                   QDir::Dirs | QDir::Hidden)
                         .isEmpty())
             << d.name;
+    }
+
+    // A zip that cannot be read names the file and the reason in words.
+    QTemporaryDir other;
+    const QString noZip = QDir(other.path()).filePath(QStringLiteral("ruido.zip"));
+    {
+        QFile f(noZip);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(4096, 'x'));
+    }
+    const QString gone = QDir(other.path()).filePath(QStringLiteral("no-existe.zip"));
+    const QString cut = QDir(other.path()).filePath(QStringLiteral("cortada.zip"));
+    {
+        QFile whole(zip);
+        ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+        QFile f(cut);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(whole.read(whole.size() / 2));
+    }
+    for (const QString& bad : {noZip, gone, cut}) {
+        b->ElegirCopia = [bad](QWidget*) { return bad; };
+        NoticeLog log;
+        EXPECT_FALSE(b->Restaurar());
+        const QString text = log.text();
+        EXPECT_TRUE(text.contains(QStringLiteral("No se ha podido leer la copia de seguridad."))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QFileInfo(bad).fileName())) << text.toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral("-10"))) << text.toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral("Unknown error"))) << text.toStdString();
     }
     qunsetenv("XDG_RUNTIME_DIR");
 }

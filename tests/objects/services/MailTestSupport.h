@@ -331,18 +331,20 @@ def note(command, tls):
 // strict as it comes: mechanism names only in upper case, no line of the
 // data longer than 1,000 characters, and, without 8BITMIME, no byte of the
 // data above 127 ("500 Error: strict ASCII mode").
+// How the aiosmtpd server signs in: its own LOGIN prompts ("User Name",
+// "Password") or the usual "Username:"/"Password:"; PLAIN alone; no mail
+// before the sign-in.
+struct AioSmtpAuth
+{
+    bool ownPrompts = false;
+    bool plainOnly = false;
+    bool required = false;
+};
+
 class AioSmtpServer : public PythonServer
 {
 public:
-    // How it signs in: its own LOGIN prompts ("User Name", "Password") or
-    // the usual "Username:"/"Password:"; PLAIN alone; no mail before the
-    // sign-in.
-    struct Auth
-    {
-        bool ownPrompts = false;
-        bool plainOnly = false;
-        bool required = false;
-    };
+    using Auth = AioSmtpAuth;
 
     bool start(const QString& user, const QString& password, const ServerTls& tls = {}, bool eightBitMime = true,
                const Auth& auth = {})
