@@ -141,14 +141,15 @@ void CGrid::Fusion()
         QString text;
         bool changed = false;
         if (m_tb && m_tb->isVisible()) {
+            const QString typed = m_tb->text();
             const bool accepted = completeByKind(col);
             text = m_tb->text();
             if (!accepted) {
-                // Kept in the cell for correcting; nothing is written.
+                // Nothing is written; what the cell shows is for correcting.
                 m_frameCk->hide();
                 m_fg->setTextMatrix(row, col, text);
                 setBorder(m_border);
-                noticeDateRefused(text);
+                noticeDateRefused(typed);
                 return;
             }
             changed = text != m_fg->TextMatrix(row, col);
