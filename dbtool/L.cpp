@@ -26,6 +26,8 @@
 #include <QApplication>
 #include <QGuiApplication>
 
+#include <cstdio>
+
 namespace {
 
 const QString kDatabase = QStringLiteral("Database");
@@ -304,11 +306,20 @@ int L::ActualizacionDesdeU(DbTool& tool, const QString& commandLine)
     try {
         AbrirBaseDatos(tool);
         EsquemaUnicoComprobar(tool);
-        // A new server database gets the initial data set of the user's
-        // language as well, as the fill mode gives a new embedded file: its
-        // users and settings, without which nobody could sign in.
-        if (EsquemaCrearSiNueva(tool, ado) && tool.engine == DbTool::engSqlServer)
-            InitialData::Fill(tool, ado, U_PartialCopy::OS_LocaleInfoGet(3).left(2).toLower());
+        // A new server database gets the initial data set as well, as the
+        // fill mode gives a new embedded file: its users and settings,
+        // without which nobody could sign in. The set is the language of
+        // the installation's settings, not of whatever shell runs the tool,
+        // and the tool says which it loaded.
+        if (EsquemaCrearSiNueva(tool, ado) && tool.engine == DbTool::engSqlServer) {
+            QString language = iniRead(tool, QStringLiteral("Console"), QStringLiteral("Lang"));
+            if (language.size() < 2)
+                language = U_PartialCopy::OS_LocaleInfoGet(3).left(2).toLower();
+            InitialData::Fill(tool, ado, language);
+            std::printf("%s\n", qUtf8Printable(QStringLiteral("Datos iniciales cargados: ")
+                                               + InitialData::FileName(InitialData::DataSetCode(language))));
+            std::fflush(stdout);
+        }
     } catch (const Q4Error& e) {
         tool.MsgBox(e.Description(), DbTool::msgExclamation, QStringLiteral("L::ActualizacionDesdeU"));
         return exitFailed;

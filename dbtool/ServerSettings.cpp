@@ -41,14 +41,21 @@ void ServerSettings::Write(const QString& installRoot, const Login& login)
     write(ini, QStringLiteral("MdfPwd"), ProtectedValue::protect(login.password, keyFile));
     write(ini, QStringLiteral("sMdfUsr"), login.user.trimmed());
     write(ini, QStringLiteral("sMdfPwd"), ProtectedValue::protect(login.password, keyFile));
+    if (!login.adminUser.trimmed().isEmpty()) {
+        write(ini, QStringLiteral("MdfAdminUsr"), login.adminUser.trimmed());
+        write(ini, QStringLiteral("MdfAdminPwd"), ProtectedValue::protect(login.adminPassword, keyFile));
+    }
 }
 
 QString ServerSettings::FirstLine(const QByteArray& input)
 {
-    QString text = QString::fromUtf8(input);
-    const qsizetype end = text.indexOf(QLatin1Char('\n'));
-    if (end >= 0)
-        text.truncate(end);
+    return Line(input, 0);
+}
+
+QString ServerSettings::Line(const QByteArray& input, qsizetype n)
+{
+    const QStringList lines = QString::fromUtf8(input).split(QLatin1Char('\n'));
+    QString text = n < lines.size() ? lines.at(n) : QString();
     if (text.endsWith(QLatin1Char('\r')))
         text.chop(1);
     return text;

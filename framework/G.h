@@ -77,6 +77,10 @@ QString KeyFilePath();
 
 void ShellMod(const QString& sModulo, const QString& sArgumentos = QString());
 bool Permiso(const QString& sAcceso);
+// The started program splits its command line at "|" and its first field at
+// ":": a user name holding either could never start a program.
+bool UserNameFitsCommandLine(const QString& sUsuario);
+inline const QString ksUserNameRefused = QStringLiteral("El nombre de usuario no puede contener los caracteres : ni |.");
 // The command line ShellMod gives a program: user and an empty password
 // part, the working date, an empty ini field, then the arguments.
 QString ShellCommandLine(const QString& sArgumentos);

@@ -269,6 +269,10 @@ void Load_Gi()
         gbAccesoInterUsr = row.bAccesoInterUsr;
         gnIdUsuarioGrupo = row.nIdUsuarioGrupo;
         gsSucursal = vbText(ConfigSucursal(QStringLiteral("sNombreSucursal"), gnIdSucursal));
+        // A program started without the launcher (a command line typed or
+        // forged) gets the same refusal the menu would give.
+        if (ProgramName() != kLauncher && !Permiso(ProgramName()))
+            endWithMessage(msg_Info, QStringLiteral("No tiene permiso para realizar esta operación."));
     } catch (const Q4Error&) {
         ErrorLog(QStringLiteral("G::Load_Gi"),
                  QStringLiteral("El ini no está en el path adecuado, no tiene el nombre correcto, o sus datos son "

@@ -15,14 +15,6 @@ namespace {
 constexpr qint32 errInvalidCall = 5;
 constexpr int kShowNormal = 1;
 
-// The started program splits its command line at "|" and its first field
-// at ":": a user name holding either would be read as another user, or
-// would shift every field after it.
-bool userNameFitsCommandLine(const QString& user)
-{
-    return !user.contains(QLatin1Char(':')) && !user.contains(QLatin1Char('|'));
-}
-
 // A module is a program file of the Exe folder, named alone: a name that
 // reaches another folder is no module of the suite.
 bool isPlainProgramName(const QString& name)
@@ -34,6 +26,13 @@ bool isPlainProgramName(const QString& name)
 } // namespace
 
 namespace G {
+
+// Either character would make the started program read another user, or
+// shift every field after the name.
+bool UserNameFitsCommandLine(const QString& sUsuario)
+{
+    return !sUsuario.contains(QLatin1Char(':')) && !sUsuario.contains(QLatin1Char('|'));
+}
 
 bool Permiso(const QString& sAcceso)
 {
@@ -71,8 +70,8 @@ void ShellMod(const QString& sModulo, const QString& sArgumentos)
             Msg(msg_Info, QStringLiteral("No tiene permiso para realizar esta operación."));
             return;
         }
-        if (!userNameFitsCommandLine(gsUser)) {
-            Msg(msg_Error, QStringLiteral("El nombre de usuario no puede contener los caracteres : ni |."));
+        if (!UserNameFitsCommandLine(gsUser)) {
+            Msg(msg_Error, ksUserNameRefused);
             return;
         }
         const QString program = gsExePath + QLatin1Char('/') + name;

@@ -420,7 +420,8 @@ private:
     void ckClicked(bool checked);
     bool moveStep(qint32 nDirection, qint32 first);
     void moveOverHidden(qint32 nDirection, qint32 first);
-    void completeByKind(qint32 col);
+    bool completeByKind(qint32 col);
+    void noticeDateRefused(const QString& sTyped);
     void textBoxKeyDown(qint16& keyCode, qint16 shift);
     bool textBoxKeyUp(qint16 keyCode);
     void editorFocusIn(QWidget* editor, Qt::FocusReason reason);

@@ -141,8 +141,17 @@ void CGrid::Fusion()
         QString text;
         bool changed = false;
         if (m_tb && m_tb->isVisible()) {
-            completeByKind(col);
+            const QString typed = m_tb->text();
+            const bool accepted = completeByKind(col);
             text = m_tb->text();
+            if (!accepted) {
+                // Nothing is written; what the cell shows is for correcting.
+                m_frameCk->hide();
+                m_fg->setTextMatrix(row, col, text);
+                setBorder(m_border);
+                noticeDateRefused(typed);
+                return;
+            }
             changed = text != m_fg->TextMatrix(row, col);
         } else if (m_cb && m_cb->isVisible()) {
             text = m_cb->currentText();

@@ -254,8 +254,10 @@ void CGrid::Edition_InitEdit()
 // times, numbers with their decimals, sub-account codes. An empty number
 // stays empty (passing through a cell writes nothing), and a text that is no
 // value of its kind goes back to what the cell holds: nothing typed is saved
-// as a wrong value.
-void CGrid::completeByKind(qint32 col)
+// as a wrong value. A date that does not exist answers false, for the caller
+// to tell the user: the cell keeps its own date, or, when it has none, the
+// text as typed, for correcting.
+bool CGrid::completeByKind(qint32 col)
 {
     TextControl field(m_tb);
     const QString typed = field.Text();
@@ -280,8 +282,15 @@ void CGrid::completeByKind(qint32 col)
     }
     default: break;
     }
+    const bool dateKind = ColCtl(col) == ctl_Date || ColCtl(col) == ctl_MonthDate;
+    if (dateKind && field.Text().isEmpty() && !typed.trimmed().isEmpty()) {
+        const QString own = m_fg->TextMatrix(m_fg->Row(), col);
+        field.setText(own.isEmpty() ? typed : own);
+        return false;
+    }
     if (!isNumber || (field.Text().isEmpty() && !typed.isEmpty()))
         field.setText(m_fg->TextMatrix(m_fg->Row(), col));
+    return true;
 }
 
 // One step of a move, from the current cell; false when it cannot move.

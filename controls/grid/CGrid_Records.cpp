@@ -106,6 +106,16 @@ void CGrid::DoAction(eGridAction Action)
     m_inDoAction = false;
 }
 
+// As a date field tells it: bold red in the screen's notice panel.
+void CGrid::noticeDateRefused(const QString& sTyped)
+{
+    auto* events = dynamic_cast<FormEvents*>(m_form.data());
+    const QString text = CEntry::Translate(QStringLiteral("Fecha no válida:")) + QLatin1Char(' ') + sTyped;
+    if (events && events->frm())
+        events->frm()->Sb_PanelText_Set(1, text, true, 255, 0, 300);
+    emit evtMessageToParent(text);
+}
+
 void CGrid::noticeEmptyRequired(qint32 col)
 {
     auto* events = dynamic_cast<FormEvents*>(m_form.data());

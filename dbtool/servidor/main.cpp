@@ -1,6 +1,9 @@
 // DbServidor: writes the server settings of the installation it lies in.
 //
-//     DbServidor <server[,port]> <database> <login>   (the password on the standard input)
+//     DbServidor <server[,port]> <database> <login> [<administrator login>]
+//
+// The passwords come on the standard input, one a line: the login's, then
+// the administrator's.
 
 #include "ServerSettings.h"
 
@@ -17,9 +20,10 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     const QStringList args = QCoreApplication::arguments().mid(1);
-    if (args.size() != 3) {
-        std::fprintf(stderr, "Uso: DbServidor <servidor[,puerto]> <base de datos> <usuario>\n"
-                             "La clave del usuario se lee de la entrada estándar.\n");
+    if (args.size() != 3 && args.size() != 4) {
+        std::fprintf(stderr, "Uso: DbServidor <servidor[,puerto]> <base de datos> <usuario> [<administrador>]\n"
+                             "Las claves se leen de la entrada estándar, una por línea: la del usuario y "
+                             "la del administrador.\n");
         return 2;
     }
     QFile input;
@@ -31,7 +35,12 @@ int main(int argc, char** argv)
     login.server = args.at(0);
     login.catalog = args.at(1);
     login.user = args.at(2);
-    login.password = ServerSettings::FirstLine(input.readAll());
+    const QByteArray passwords = input.readAll();
+    login.password = ServerSettings::Line(passwords, 0);
+    if (args.size() == 4) {
+        login.adminUser = args.at(3);
+        login.adminPassword = ServerSettings::Line(passwords, 1);
+    }
     try {
         const QString root = SuiteRoot::FromProgramFolder(QCoreApplication::applicationDirPath());
         ServerSettings::Write(root, login);

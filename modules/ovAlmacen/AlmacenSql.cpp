@@ -4,10 +4,27 @@
 
 namespace {
 
-QString startsWith(const QString& column, const QString& typed)
+// The typed text matched as it is, at the start of the column: every
+// character that either engine's LIKE reads as a wildcard, a digit or a
+// list (% _ * ? # [ ]), and the escape itself, follows the escape "!". On
+// the server the pattern right after LIKE has its "*" turned into "%", as
+// Access SQL wants: there the pattern follows an empty text, and keeps its
+// "*".
+QString startsWith(const QString& column, const QString& typed, qint16 nEngine)
 {
-    return QStringLiteral(" AND (") + column + QStringLiteral(" LIKE ") + sqlQuote(typed + QStringLiteral("%"))
-           + QStringLiteral(")");
+    static const QString special = QStringLiteral("%_*?#[]!");
+    QString pattern;
+    bool escaped = false;
+    for (const QChar c : typed) {
+        if (special.contains(c)) {
+            pattern += QLatin1Char('!');
+            escaped = true;
+        }
+        pattern += c;
+    }
+    const QString after = nEngine != 0 && typed.contains(QLatin1Char('*')) ? QStringLiteral("'' + ") : QString();
+    return QStringLiteral(" AND (") + column + QStringLiteral(" LIKE ") + after + sqlQuote(pattern + QStringLiteral("%"))
+           + (escaped ? QStringLiteral(" ESCAPE '!'") : QString()) + QStringLiteral(")");
 }
 
 } // namespace
@@ -63,11 +80,11 @@ QString Where(const AlmacenFiltro& f)
     else if (f.nInventario == AlmacenFiltro::inv_Con)
         where += QStringLiteral(" AND (ProductosServicios.nInventario>0)");
     if (!f.sProveedor.isEmpty())
-        where += startsWith(QStringLiteral("Proveedores.sProveedor"), f.sProveedor);
+        where += startsWith(QStringLiteral("Proveedores.sProveedor"), f.sProveedor, f.nEngine);
     if (!f.sProdServ.isEmpty())
-        where += startsWith(QStringLiteral("ProductosServicios.sProductoServicio"), f.sProdServ);
+        where += startsWith(QStringLiteral("ProductosServicios.sProductoServicio"), f.sProdServ, f.nEngine);
     if (!f.sTipo.isEmpty())
-        where += startsWith(QStringLiteral("TipoProdServ.sTipoProdServ"), f.sTipo);
+        where += startsWith(QStringLiteral("TipoProdServ.sTipoProdServ"), f.sTipo, f.nEngine);
     if (f.bPedidos)
         where += QStringLiteral(" AND (") + Pendientes(f.nEngine) + QStringLiteral(")>0");
     return where;

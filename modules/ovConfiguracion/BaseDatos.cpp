@@ -39,6 +39,24 @@ bool sinBloqueos(const QString& sTabla)
     return false;
 }
 
+// The embedded database's file inside the data folder, as the backup holds it.
+QString entradaBase(const QString& sDatos)
+{
+    auto* engine = dynamic_cast<SqliteEngine*>(G::Ado().GetConnection()->engine());
+    const QString vivo = QFileInfo(engine ? engine->filePath() : G::gsMdbPath).absoluteFilePath();
+    return vivo.startsWith(sDatos + QLatin1Char('/')) ? QDir(sDatos).relativeFilePath(vivo) : QFileInfo(vivo).fileName();
+}
+
+// A program of the suite that works on this root's data: one of its Exe
+// folder, or one that does not say where it lies.
+bool deEstaRaiz(const SuiteWindowEntry& entry)
+{
+    if (entry.folder.isEmpty())
+        return true;
+    const QString propia = QFileInfo(G::gsExePath).canonicalFilePath();
+    return propia.isEmpty() || QFileInfo(entry.folder).canonicalFilePath() == propia;
+}
+
 QString comoNombre(const QString& sTabla)
 {
     QString inner = sTabla;
@@ -239,19 +257,17 @@ void BaseDatos::copia(const QString& sZip)
             throw Q4Error(errUnspecified, zip.ErrorString(), fuente);
     }
     if (!copiaDb.isEmpty()) {
-        const QString entrada = vivo.startsWith(data.absolutePath() + QLatin1Char('/'))
-            ? data.relativeFilePath(vivo)
-            : QFileInfo(vivo).fileName();
-        if (!zip.AddFile(copiaDb, raiz + entrada))
+        if (!zip.AddFile(copiaDb, raiz + entradaBase(data.absolutePath())))
             throw Q4Error(errUnspecified, zip.ErrorString(), fuente);
     }
     if (!zip.Close())
         throw Q4Error(errUnspecified, zip.ErrorString(), fuente);
 }
 
-// The server's dump, by the installation's administrator login. A dump that
-// failed leaves the previous db.bak, which must not go into this backup:
-// the backup stops there.
+// The server's dump, by the installation's administrator login when one is
+// set, else by the database tool's own login: the database's owner may dump
+// it. A dump that failed leaves the previous db.bak, which must not go into
+// this backup: the backup stops there.
 void BaseDatos::volcadoServidor(const QString& sBak)
 {
     CUniversal& u = G::Universal();
@@ -262,12 +278,23 @@ void BaseDatos::volcadoServidor(const QString& sBak)
     QString base = SuiteIni::Read(u, G::gsIniPath, SuiteIni::kDatabase, SuiteIni::kMdfCatalog);
     if (base == SuiteIni::kNotSet)
         base = SuiteIni::kDefaultCatalog;
-    QString usuario = SuiteIni::ReadSecret(u, G::gsIniPath, SuiteIni::kDatabase, SuiteIni::kMdfAdminUsr, keyFile,
-                                           SuiteIni::OlderClear);
-    if (usuario == SuiteIni::kNotSet)
-        usuario = SuiteIni::kDefaultAdminUsr;
-    const QString clave = SuiteIni::ReadSecret(u, G::gsIniPath, SuiteIni::kDatabase, SuiteIni::kMdfAdminPwd, keyFile,
-                                               SuiteIni::OlderClear);
+    const auto secreto = [&](const QString& sClave) {
+        return SuiteIni::ReadSecret(u, G::gsIniPath, SuiteIni::kDatabase, sClave, keyFile, SuiteIni::OlderClear);
+    };
+    QString usuario = secreto(SuiteIni::kMdfAdminUsr);
+    QString clave;
+    if (usuario != SuiteIni::kNotSet) {
+        clave = secreto(SuiteIni::kMdfAdminPwd);
+    } else {
+        usuario = secreto(SuiteIni::kSMdfUsr);
+        clave = secreto(SuiteIni::kSMdfPwd);
+        if (usuario == SuiteIni::kNotSet) {
+            usuario = SuiteIni::kDefaultAdminUsr;
+            clave = secreto(SuiteIni::kMdfAdminPwd);
+        }
+    }
+    if (clave == SuiteIni::kNotSet)
+        clave.clear();
     if (!G::Ado().SqlService(ss_Backup, servidor, base, QString(), QString(), sBak, usuario, clave))
         throw Q4Error(errUnspecified, G::Ado().Translate(QStringLiteral("No se ha podido volcar la base de datos del servidor.")),
                       QStringLiteral("BaseDatos::Copiar"));
@@ -285,7 +312,7 @@ bool BaseDatos::Restaurar()
             return false;
         const qint64 self = QCoreApplication::applicationPid();
         for (const SuiteWindowEntry& entry : SuiteWindows::runningPrograms()) {
-            if (entry.pid != self) {
+            if (entry.pid != self && deEstaRaiz(entry)) {
                 avisoRestauracion(QStringLiteral("Cierre los demás programas de Orvela antes de restaurar los datos."));
                 return false;
             }
@@ -313,8 +340,9 @@ void BaseDatos::avisoRestauracion(const QString& sSpanish, const QString& sDetal
 }
 
 // Only entries under "<root folder>/Data/" are taken, extracted apart first;
-// the data folder is then swapped whole with the connection closed. On any
-// failure the old data stays in place.
+// the backup's database is checked there, and the data folder is then
+// swapped whole with the connection closed. The old folder stays until the
+// restored one opens: on any failure the old data is back in place.
 bool BaseDatos::restaura(const QString& sZip)
 {
     const QString raiz = QDir(G::gsRootPath).dirName() + QStringLiteral("/Data/");
@@ -343,20 +371,60 @@ bool BaseDatos::restaura(const QString& sZip)
     }
     const QString nueva = QDir(aparte.path()).filePath(raiz);
     const QString datos = QDir(G::gsDataPath).absolutePath();
+    if (!SqliteEngine::isSoundDatabase(QDir(nueva).filePath(entradaBase(datos)), error)) {
+        avisoRestauracion(QStringLiteral("La copia de seguridad está dañada: se conservan los datos actuales."), error);
+        return false;
+    }
+    if (!conservaIni(datos, nueva, error)) {
+        avisoRestauracion(QStringLiteral("No se han podido restaurar los datos: se conservan los anteriores."), error);
+        return false;
+    }
     const QString vieja = datos + QStringLiteral(".anterior");
     AdoConnection* cn = G::Ado().GetConnection();
     const QString conexion = cn->ConnectionString();
     cn->Close();
     QDir(vieja).removeRecursively();
     const bool apartada = QDir().rename(datos, vieja);
-    if (!apartada || !QDir().rename(nueva, datos)) {
-        if (apartada)
-            QDir().rename(vieja, datos);
-        cn->Open(conexion);
-        avisoRestauracion(QStringLiteral("No se han podido restaurar los datos: se conservan los anteriores."), datos);
+    const bool puesta = apartada && QDir().rename(nueva, datos);
+    if (puesta && abre(cn, conexion, error)) {
+        QDir(vieja).removeRecursively();
+        return true;
+    }
+    if (puesta)
+        QDir().rename(datos, nueva);
+    if (apartada)
+        QDir().rename(vieja, datos);
+    cn->Open(conexion);
+    avisoRestauracion(QStringLiteral("No se han podido restaurar los datos: se conservan los anteriores."),
+                      error.isEmpty() ? datos : error);
+    return false;
+}
+
+// The restored folder keeps this root's own settings file when it lies in
+// the data folder: the backup's names the folders and logins of the root it
+// was taken on, perhaps another one.
+bool BaseDatos::conservaIni(const QString& sDatos, const QString& sNueva, QString& sError)
+{
+    const QString ini = QFileInfo(G::gsIniPath).absoluteFilePath();
+    if (!ini.startsWith(sDatos + QLatin1Char('/')) || !QFileInfo(ini).isFile())
+        return true;
+    const QString destino = QDir(sNueva).filePath(QDir(sDatos).relativeFilePath(ini));
+    QDir().mkpath(QFileInfo(destino).path());
+    QFile::remove(destino);
+    QFile origen(ini);
+    if (origen.copy(destino))
+        return true;
+    sError = ini + QStringLiteral(": ") + origen.errorString();
+    return false;
+}
+
+bool BaseDatos::abre(AdoConnection* cn, const QString& sConexion, QString& sError)
+{
+    try {
+        cn->Open(sConexion);
+        return true;
+    } catch (const Q4Error& e) {
+        sError = e.Description();
         return false;
     }
-    QDir(vieja).removeRecursively();
-    cn->Open(conexion);
-    return true;
 }

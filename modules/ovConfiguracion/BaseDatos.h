@@ -9,6 +9,8 @@
 
 #include <memory>
 
+class AdoConnection;
+
 namespace Ui {
 class BaseDatos;
 }
@@ -54,6 +56,8 @@ private:
     void copia(const QString& sZip);
     void volcadoServidor(const QString& sBak);
     bool restaura(const QString& sZip);
+    static bool conservaIni(const QString& sDatos, const QString& sNueva, QString& sError);
+    static bool abre(AdoConnection* cn, const QString& sConexion, QString& sError);
     void avisoRestauracion(const QString& sSpanish, const QString& sDetalle = QString());
 
     std::unique_ptr<Ui::BaseDatos> m_ui;

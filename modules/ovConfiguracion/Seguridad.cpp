@@ -130,12 +130,17 @@ void Seguridad::Form_KeyDown(qint16& KeyCode, qint16&)
     }
 }
 
-// A new name, or a rename, may take neither the internal "Admin" nor a
-// name of any user, active or not.
+// A new name, or a rename, may take neither the internal "Admin", nor a
+// character that no command line carries, nor a name of any user, active
+// or not.
 bool Seguridad::userNameAllowed(const QString& sName, qint32 nOwnId)
 {
     if (sName == QLatin1String("Admin")) {
         G::Msg(G::msg_Info, QStringLiteral("Este nombre de usuario(Admin) es usado internamente y no se puede utilizar."));
+        return false;
+    }
+    if (!G::UserNameFitsCommandLine(sName)) {
+        G::Msg(G::msg_Error, G::ksUserNameRefused);
         return false;
     }
     if (count(ConfiguracionSql::UsuariosConNombre(sName, nOwnId)) > 0) {
@@ -167,6 +172,11 @@ bool Seguridad::userEditAllowed(qint32 nRow, qint32 nId, qint32 nCol)
     const QString stored = vbText(G::Ado().GetValue(QStringLiteral("Usuarios"), ConfiguracionSql::UsuarioCondicion(nId),
                                                     QStringLiteral("sUsuario")));
     const bool renamed = nCol == 2 || name != stored;
+    if (renamed && !G::UserNameFitsCommandLine(name)) {
+        G::Msg(G::msg_Error, G::ksUserNameRefused);
+        users->SendData_Db_To_Grid();
+        return false;
+    }
     if (renamed
         && (name.trimmed().isEmpty() || name == QLatin1String("Admin")
             || count(ConfiguracionSql::UsuariosConNombre(name, 0)) > 0)) {

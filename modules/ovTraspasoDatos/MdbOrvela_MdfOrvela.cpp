@@ -40,12 +40,10 @@ QVariant plainNumber(double d)
     return d;
 }
 
-// Numbers, ids, dates (yyyymmdd) and times (hhmm): an empty, Null or
+// Numbers, ids, dates (yyyymmdd) and times (hhmm): an empty or
 // non-numeric value is 0.
 QVariant numberValue(const QVariant& v)
 {
-    if (!v.isValid() || vbIsNull(v))
-        return qlonglong(0);
     if (v.metaType() == QMetaType::fromType<Currency>())
         return v;
     if (vbIsWholeNumberType(v))
@@ -68,16 +66,12 @@ QVariant numberValue(const QVariant& v)
 
 QVariant textValue(const QVariant& v)
 {
-    if (!v.isValid() || vbIsNull(v))
-        return QString();
     return v.toString();
 }
 
 // Yes/no: 0 when the value equals zero, else 1.
 QVariant yesNoValue(const QVariant& v)
 {
-    if (!v.isValid() || vbIsNull(v))
-        return qint32(0);
     if (v.metaType().id() == QMetaType::Bool)
         return qint32(v.toBool() ? 1 : 0);
     if (vbIsNumberType(v) || v.metaType() == QMetaType::fromType<Currency>())
@@ -91,9 +85,13 @@ QVariant yesNoValue(const QVariant& v)
 }
 
 // A value of the file as the server column of that name takes it, by the
-// first letter of the name; a column of no known kind keeps its value.
+// first letter of the name; a column of no known kind keeps its value. A
+// Null stays Null in every kind: an empty date is no date 0, and an unknown
+// amount no amount 0.
 QVariant valueFor(const QString& column, const QVariant& v)
 {
+    if (!v.isValid() || vbIsNull(v))
+        return QVariant();
     switch (column.isEmpty() ? QChar().unicode() : column.at(0).unicode()) {
     case 'n':
     case 'd':

@@ -1,6 +1,7 @@
 // Record locks and record writes of the data object.
 #include "CAdo.h"
 
+#include "AdoEngine.h"
 #include "MTasks.h"
 #include "Notice.h"
 #include "ProcessLife.h"
@@ -49,18 +50,34 @@ QString stampComputer(qint32 width)
     return name.size() > room ? name.left(room) : name;
 }
 
-// "computer|yyyymmdd|hhmm|process" in local time: the first three fields
-// as every reader of stamps knows them, then the program that holds the
-// lock, as its process id and start time ("4711-123456"), or its id alone
-// where the column has no room for both.
-QString freshLockStamp(qint32 width)
+// "computer|yyyymmdd|hhmm|process|session" in local time: the first three
+// fields as every reader of stamps knows them, then the program that holds
+// the lock, as its process id and start time ("4711-123456"), or its id
+// alone where the column has no room for both, then the database session
+// of the holder where the engine names one and the column has room.
+QString freshLockStamp(qint32 width, const QString& session)
 {
     const QDateTime now = QDateTime::currentDateTime();
     const QString base = stampComputer(width) + QLatin1Char('|') + now.toString(QStringLiteral("yyyyMMdd"))
                          + QLatin1Char('|') + now.toString(QStringLiteral("HHmm"));
-    const QString pid = QString::number(QCoreApplication::applicationPid());
-    const QString full = base + QLatin1Char('|') + pid + QLatin1Char('-') + QString::number(ProcessLife::ownStartTime());
-    return full.size() <= width ? full : base + QLatin1Char('|') + pid;
+    const QString pid = base + QLatin1Char('|') + QString::number(QCoreApplication::applicationPid());
+    const QString full = pid + QLatin1Char('-') + QString::number(ProcessLife::ownStartTime());
+    QStringList forms;
+    if (!session.isEmpty())
+        forms << full + QLatin1Char('|') + session << pid + QLatin1Char('|') + session;
+    forms << full;
+    for (const QString& form : std::as_const(forms))
+        if (form.size() <= width)
+            return form;
+    return pid;
+}
+
+// A stamp whose holder's database session has ended: the program that
+// wrote it is gone, on whatever computer it ran.
+bool heldBySessionThatEnded(const QString& stamp, AdoEngine* engine)
+{
+    const QString session = stamp.section(QLatin1Char('|'), 4, 4);
+    return engine && !session.isEmpty() && !engine->sessionRuns(session);
 }
 
 // A stamp of this computer: its computer field, up to the first "|", is this
@@ -254,7 +271,7 @@ bool CAdo::RecLock(const QString& sTable, qint32& nId, bool bLock, bool bShowMes
                 rememberKeyColumn(sTable, *rs);
                 rs->AddNew();
                 AdoField& lock = rs->Fields(QStringLiteral("sLock"));
-                lock.setValue(freshLockStamp(stampWidth(lock)));
+                lock.setValue(freshLockStamp(stampWidth(lock), m_conn->engine()->sessionName()));
                 rs->Update();
                 nId = rs->Fields(0).Value().toInt();
             } else {
@@ -269,12 +286,12 @@ bool CAdo::RecLock(const QString& sTable, qint32& nId, bool bLock, bool bShowMes
                 AdoField& lock = rs->Fields(QStringLiteral("sLock"));
                 const qint32 width = stampWidth(lock);
                 QString stamp = vbText(lock.Value()).trimmed();
-                if (isFreeHere(stamp, width))
+                if (isFreeHere(stamp, width) || heldBySessionThatEnded(stamp, m_conn->engine()))
                     stamp.clear();
                 if (!bLock) {
                     lock.setValue(QStringLiteral(" "));
                 } else if (stamp.isEmpty()) {
-                    lock.setValue(freshLockStamp(width));
+                    lock.setValue(freshLockStamp(width, m_conn->engine()->sessionName()));
                 } else {
                     heldStamp = stamp;
                     result = false;

@@ -31,6 +31,41 @@ bool copyStream(QIODevice& from, QIODevice& to, QString& error)
     return true;
 }
 
+// The zip library's result codes in words.
+QString zipErrorText(int code)
+{
+    switch (code) {
+    case UNZ_OPENERROR:
+        return QStringLiteral("the file cannot be opened (it does not exist or cannot be read)");
+    case UNZ_ERRNO:
+        return QStringLiteral("the file cannot be read or written");
+    case UNZ_END_OF_LIST_OF_FILE:
+        return QStringLiteral("the archive ends before the entry");
+    case UNZ_PARAMERROR:
+        return QStringLiteral("invalid request to the zip library");
+    case UNZ_BADZIPFILE:
+        return QStringLiteral("not a zip archive, or a damaged one");
+    case UNZ_INTERNALERROR:
+        return QStringLiteral("internal error of the zip library");
+    case UNZ_CRCERROR:
+        return QStringLiteral("the entry's data is damaged (checksum mismatch)");
+    case Z_STREAM_ERROR:
+    case Z_DATA_ERROR:
+        return QStringLiteral("the compressed data is damaged");
+    case Z_MEM_ERROR:
+        return QStringLiteral("out of memory");
+    case Z_BUF_ERROR:
+        return QStringLiteral("the compressed data is cut short");
+    default:
+        return QStringLiteral("zip library error %1").arg(code);
+    }
+}
+
+QString zipFailure(const QString& file, int code)
+{
+    return file + QStringLiteral(": ") + zipErrorText(code);
+}
+
 } // namespace
 
 FolderZip::FolderZip(const QString& zipPath) : m_path(zipPath), m_partPath(zipPath + QStringLiteral(".part")) {}
@@ -60,7 +95,7 @@ bool FolderZip::Open()
     m_zip = std::make_unique<QuaZip>(m_partPath);
     m_zip->setZip64Enabled(true);
     if (!m_zip->open(QuaZip::mdCreate))
-        return fail(QStringLiteral("zip %1: %2").arg(m_partPath).arg(m_zip->getZipError()));
+        return fail(zipFailure(m_partPath, m_zip->getZipError()));
     return true;
 }
 
@@ -72,14 +107,14 @@ bool FolderZip::AddFile(const QString& sourcePath, const QString& entryName)
     QuaZipFile entry(m_zip.get());
     QuaZipNewInfo info(entryName, sourcePath);
     if (!entry.open(QIODevice::WriteOnly, info, nullptr, 0, Z_DEFLATED, Z_DEFAULT_COMPRESSION))
-        return fail(entryName + QStringLiteral(": ") + QString::number(entry.getZipError()));
+        return fail(zipFailure(entryName, entry.getZipError()));
     QString error;
     const bool copied = copyStream(source, entry, error);
     entry.close();
     if (!copied)
         return fail(entryName + QStringLiteral(": ") + error);
     if (entry.getZipError() != ZIP_OK)
-        return fail(entryName + QStringLiteral(": ") + QString::number(entry.getZipError()));
+        return fail(zipFailure(entryName, entry.getZipError()));
     return true;
 }
 
@@ -87,7 +122,7 @@ bool FolderZip::Close()
 {
     m_zip->close();
     if (m_zip->getZipError() != ZIP_OK)
-        return fail(QStringLiteral("zip %1: %2").arg(m_partPath).arg(m_zip->getZipError()));
+        return fail(zipFailure(m_partPath, m_zip->getZipError()));
     QFile::remove(m_path);
     if (!QFile::rename(m_partPath, m_path))
         return fail(m_path + QStringLiteral(": ") + QStringLiteral("cannot be written"));
@@ -100,7 +135,7 @@ bool FolderZip::Entries(const QString& zipPath, QStringList& names, QString& err
 {
     QuaZip zip(zipPath);
     if (!zip.open(QuaZip::mdUnzip)) {
-        error = QStringLiteral("zip %1: %2").arg(zipPath).arg(zip.getZipError());
+        error = zipFailure(zipPath, zip.getZipError());
         return false;
     }
     names = zip.getFileNameList();
@@ -112,7 +147,7 @@ bool FolderZip::ExtractAll(const QString& zipPath, const QString& destFolder, QS
 {
     QuaZip zip(zipPath);
     if (!zip.open(QuaZip::mdUnzip)) {
-        error = QStringLiteral("zip %1: %2").arg(zipPath).arg(zip.getZipError());
+        error = zipFailure(zipPath, zip.getZipError());
         return false;
     }
     const QDir dest(destFolder);
@@ -126,15 +161,21 @@ bool FolderZip::ExtractAll(const QString& zipPath, const QString& destFolder, QS
         dest.mkpath(QFileInfo(target).path());
         QuaZipFile entry(&zip);
         QFile out(target);
-        if (!entry.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly)) {
-            error = name + QStringLiteral(": ") + out.errorString();
+        if (!entry.open(QIODevice::ReadOnly)) {
+            error = zipFailure(name, entry.getZipError());
             return false;
         }
-        if (!copyStream(entry, out, error))
+        if (!out.open(QIODevice::WriteOnly)) {
+            error = target + QStringLiteral(": ") + out.errorString();
             return false;
+        }
+        if (!copyStream(entry, out, error)) {
+            error = name + QStringLiteral(": ") + (entry.getZipError() != UNZ_OK ? zipErrorText(entry.getZipError()) : error);
+            return false;
+        }
         entry.close();
         if (entry.getZipError() != UNZ_OK) {
-            error = name + QStringLiteral(": ") + QString::number(entry.getZipError());
+            error = zipFailure(name, entry.getZipError());
             return false;
         }
     }

@@ -1,6 +1,5 @@
 #include "SmtpSession.h"
 
-#include "MailAddress.h"
 #include "MailComposer.h"
 
 #include <QCoreApplication>
@@ -14,11 +13,6 @@
 namespace {
 
 const QString crlf = QStringLiteral("\r\n");
-
-QString removeCrLfPairs(QString text)
-{
-    return text.remove(crlf);
-}
 
 // Whether the last line of a reply has come: it ends with CR LF and its
 // fourth character is not "-".
@@ -195,9 +189,7 @@ void SmtpSession::handleReply(const QString& text)
         flags.reply = true;
     } else if (code == QLatin1String("250")) {
         flags.reply = true;
-        if (text.contains(QLatin1String("auth"), Qt::CaseInsensitive)
-            && text.contains(QLatin1String("login"), Qt::CaseInsensitive))
-            flags.loginOffered = true;
+        takeAuthMechanisms(text);
         if (namesKeyword(text, 4, QStringLiteral("STARTTLS")))
             flags.tlsOffered = true;
         if (namesKeyword(text, 4, QStringLiteral("8BITMIME")))
@@ -205,9 +197,10 @@ void SmtpSession::handleReply(const QString& text)
         if (isWholeReply(text))
             flags.replyComplete = true;
     } else if (code == QLatin1String("235")) {
+        m_authStep = AuthStep::None;
         flags.loginAccepted = true;
     } else if (code == QLatin1String("334")) {
-        answerLoginPrompt(text);
+        answerLoginPrompt();
     } else if (code == QLatin1String("354")) {
         flags.dataReady = true;
     } else if (code == QLatin1String("211") || code == QLatin1String("214")) {
@@ -225,16 +218,62 @@ void SmtpSession::handleReply(const QString& text)
     }
 }
 
-void SmtpSession::answerLoginPrompt(const QString& text)
+// The mechanisms of the AUTH line of an EHLO reply ("250-AUTH LOGIN PLAIN",
+// or the older "250-AUTH=LOGIN"). PLAIN counts only on an encrypted
+// connection: it carries the password in one piece.
+void SmtpSession::takeAuthMechanisms(const QString& text)
 {
-    const QString prompt =
-        MailComposer::DecodeBase64String(removeCrLfPairs(MailAddress::TrimBlanks(text.mid(3))));
-    if (prompt.contains(QLatin1String("username"), Qt::CaseInsensitive))
-        SendText(MailComposer::Base64EncodeText(m_settings().Username));
-    else if (prompt.contains(QLatin1String("password"), Qt::CaseInsensitive))
-        SendText(MailComposer::Base64EncodeText(m_settings().Password));
-    else
-        SendText(QStringLiteral("\r\n*\r\n"));
+    for (const QString& line : text.split(crlf)) {
+        QStringList words = line.mid(4).simplified().toUpper().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        if (words.isEmpty())
+            continue;
+        const QString first = words.takeFirst();
+        if (first.startsWith(QLatin1String("AUTH=")))
+            words.prepend(first.mid(5));
+        else if (first != QLatin1String("AUTH"))
+            continue;
+        if (words.contains(QLatin1String("LOGIN")))
+            flags.authLogin = true;
+        if (flags.authLogin || (words.contains(QLatin1String("PLAIN")) && m_socket->isEncrypted()))
+            flags.loginOffered = true;
+    }
+}
+
+namespace {
+
+// One base64 line, however long the text: a line break inside would reach
+// the server as a command of its own.
+QString base64Line(const QByteArray& bytes)
+{
+    return QString::fromLatin1(bytes.toBase64()) + crlf;
+}
+
+} // namespace
+
+// The prompts of LOGIN are answered in their order, the user name first and
+// the password second, whatever their text says; PLAIN's one prompt gets
+// both. A prompt outside the exchange cancels it ("*"), so that a password
+// never goes out but as the answer it was asked for.
+void SmtpSession::answerLoginPrompt()
+{
+    const AuthStep step = m_authStep;
+    m_authStep = AuthStep::None;
+    switch (step) {
+    case AuthStep::LoginUser:
+        m_authStep = AuthStep::LoginPassword;
+        SendText(base64Line(MailComposer::toEightBit(m_settings().Username)));
+        break;
+    case AuthStep::LoginPassword:
+        SendText(base64Line(MailComposer::toEightBit(m_settings().Password)));
+        break;
+    case AuthStep::Plain:
+        SendText(base64Line(QByteArray(1, '\0') + MailComposer::toEightBit(m_settings().Username) + QByteArray(1, '\0')
+                            + MailComposer::toEightBit(m_settings().Password)));
+        break;
+    case AuthStep::None:
+        SendText(QStringLiteral("*") + crlf);
+        break;
+    }
 }
 
 bool SmtpSession::tlsPossible() const
@@ -415,11 +454,13 @@ bool SmtpSession::connectSmtp()
     flags.reply = false;
     flags.dataReady = false;
     flags.loginOffered = false;
+    flags.authLogin = false;
     flags.loginAccepted = false;
     flags.failure = false;
     flags.connected = false;
     flags.encrypted = false;
     flags.eightBitMime = false;
+    m_authStep = AuthStep::None;
     if (!isClosed())
         closeSocket();
     m_socket->setRemoteHost(m_settings().SMTPHost);
@@ -447,8 +488,10 @@ bool SmtpSession::connectSmtp()
             emit Status(QStringLiteral("Sending Login Authentication..."));
             m_lastRefusal.clear();
             // Mechanism names are registered in upper case, and strict
-            // servers take them only so.
-            SendText(QStringLiteral("AUTH LOGIN") + crlf);
+            // servers take them only so. LOGIN where offered, as ever.
+            const bool plain = !flags.authLogin;
+            m_authStep = plain ? AuthStep::Plain : AuthStep::LoginUser;
+            SendText((plain ? QStringLiteral("AUTH PLAIN") : QStringLiteral("AUTH LOGIN")) + crlf);
             WaitForFlag(flags.loginAccepted, 5, false);
             if (!flags.loginAccepted) {
                 emit Status(loginFailedText());
@@ -525,6 +568,7 @@ bool SmtpSession::startTls()
         return false;
     // What the server offered in plain text no longer counts.
     flags.loginOffered = false;
+    flags.authLogin = false;
     return true;
 }
 

@@ -55,7 +55,10 @@ public:
         bool heldOpen = false;
         bool reply = false;
         bool dataReady = false;
+        // The server offers a sign-in the session may use: LOGIN (named in
+        // authLogin), or PLAIN on an encrypted connection.
         bool loginOffered = false;
+        bool authLogin = false;
         bool loginAccepted = false;
         bool pop3Done = false;
         int pop3Step = 0;
@@ -122,7 +125,8 @@ private:
     void onDataArrival(const QByteArray& data);
     void onSendProgress(qint64 bytesSent, qint64 bytesRemaining);
     void handleReply(const QString& text);
-    void answerLoginPrompt(const QString& text);
+    void answerLoginPrompt();
+    void takeAuthMechanisms(const QString& text);
     void answerPop3();
     bool signInToPop3();
     void askPop3Capabilities();
@@ -148,6 +152,9 @@ private:
     // The last reply that was reported as a failure, for the status of a
     // sign-in that failed.
     QString m_lastRefusal;
+    // Where the sign-in stands: which answer the next "334" prompt gets.
+    enum class AuthStep { None, LoginUser, LoginPassword, Plain };
+    AuthStep m_authStep = AuthStep::None;
     quint64 m_arrivals = 0;
     // Where the POP3 dialogue stands on its way to TLS.
     enum class Pop3Tls { None, Capabilities, Starting, Handshake };

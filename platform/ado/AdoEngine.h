@@ -136,4 +136,17 @@ public:
 
     // Asks a running statement to stop; safe to call from any thread.
     virtual void interrupt() = 0;
+
+    // The database session of this connection as a record's lock stamp
+    // names it, so that any connection can tell a lock whose holder's
+    // session has ended; empty for an engine without sessions of its own
+    // (a file that the programs of one computer share).
+    virtual QString sessionName() const { return QString(); }
+    // Whether the session of that name (the sessionName of a connection)
+    // still runs; a name the engine cannot read counts as running.
+    virtual bool sessionRuns(const QString& name)
+    {
+        Q_UNUSED(name)
+        return true;
+    }
 };

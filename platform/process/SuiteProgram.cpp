@@ -92,6 +92,7 @@ SuiteProgram::SuiteProgram(const QString& title)
     const qint64 pid = QCoreApplication::applicationPid();
     m_record->entry.pid = pid;
     m_record->entry.program = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+    m_record->entry.folder = QCoreApplication::applicationDirPath();
     m_record->entry.title = title;
     m_record->entry.lastActivated = QDateTime::currentMSecsSinceEpoch();
     m_record->startTime = SuiteRegistryRecord::processStartTime(pid);

@@ -106,6 +106,7 @@ std::optional<SuiteRegistryRecord> SuiteRegistryRecord::read(const QString& path
     record.entry.pid = json.value(QLatin1String("pid")).toInteger();
     record.entry.program = json.value(QLatin1String("program")).toString();
     record.entry.title = json.value(QLatin1String("title")).toString();
+    record.entry.folder = json.value(QLatin1String("folder")).toString();
     record.entry.lastActivated = json.value(QLatin1String("activated")).toInteger();
     record.startTime = json.value(QLatin1String("start")).toInteger(-1);
     for (const QJsonValue& caption : json.value(QLatin1String("listening")).toArray())
@@ -121,6 +122,8 @@ bool SuiteRegistryRecord::write() const
     json.insert(QLatin1String("pid"), entry.pid);
     json.insert(QLatin1String("program"), entry.program);
     json.insert(QLatin1String("title"), entry.title);
+    if (!entry.folder.isEmpty())
+        json.insert(QLatin1String("folder"), entry.folder);
     json.insert(QLatin1String("activated"), entry.lastActivated);
     json.insert(QLatin1String("start"), startTime);
     if (!entry.listening.isEmpty())

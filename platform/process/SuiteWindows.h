@@ -14,6 +14,7 @@ struct SuiteWindowEntry
 {
     qint64 pid = 0;
     QString program;          // file name of its executable
+    QString folder;           // the folder of its executable; empty when not known
     QString title;            // its main window's title
     qint64 lastActivated = 0; // ms since the epoch when it was last the active program
     QStringList listening;    // captions of its windows that take messages

@@ -258,6 +258,27 @@ TEST_F(IniMigration, ServerSettingsAreWrittenForTheToolAndTheProgramsWithTheSecr
     EXPECT_THROW(ServerSettings::Write(root, {QString(), QString(), QStringLiteral("clinica"), QString()}), Q4Error);
 }
 
+// An administrator login given beside the clinic's: the backup's login,
+// its password protected; the two passwords come one a line.
+TEST_F(IniMigration, AnAdministratorLoginIsWrittenBesideTheClinicsWithItsPasswordProtected)
+{
+    writeFile(ini(), "[Database]\r\nEngine=0\r\n");
+    const QString root = dir.filePath(QStringLiteral("Orvela"));
+    const QByteArray input = "Cl4ve\r\nAdm1n-clave\n";
+    ServerSettings::Login login{QStringLiteral("db.clinica"), QStringLiteral("orvela"), QStringLiteral("clinica"),
+                                ServerSettings::Line(input, 0)};
+    login.adminUser = QStringLiteral("admin_pg");
+    login.adminPassword = ServerSettings::Line(input, 1);
+    ServerSettings::Write(root, login);
+    const QString section = QStringLiteral("Database");
+    EXPECT_FALSE(QString::fromUtf8(readFile(ini())).contains(QStringLiteral("Adm1n-clave")));
+    EXPECT_EQ(IniFile::readString(ini(), section, QStringLiteral("MdfAdminUsr")), QStringLiteral("admin_pg"));
+    EXPECT_EQ(ProtectedValue::unprotect(IniFile::readString(ini(), section, QStringLiteral("MdfAdminPwd")),
+                                        ProtectedValue::keyFilePath(root)),
+              QStringLiteral("Adm1n-clave"));
+    EXPECT_EQ(ServerSettings::Line(input, 2), QString());
+}
+
 TEST_F(IniMigration, CurrentLayoutIsLeftAlone)
 {
     const QByteArray current("[Database]\r\nDataPath=/srv/Orvela/Data\r\nMdfDbName=Orvela\r\n");

@@ -83,7 +83,8 @@ public:
         QFile::setPermissions(program(), QFile::permissions(QStringLiteral(DBUPGRADE_PROGRAM)));
     }
 
-    DbToolTest::ToolRun upgrade(const QString& package, const QString& user, const QString& password)
+    DbToolTest::ToolRun upgrade(const QString& package, const QString& user, const QString& password,
+                                const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment())
     {
         const TestDatabases::PgServer s = TestDatabases::pgServer();
         QFile ini(m_dir.filePath(QStringLiteral("Orvela/Data/Orvela.ini")));
@@ -94,7 +95,7 @@ public:
         ini.close();
         return DbToolTest::runTool(program(), {QStringLiteral("U:/media/Update/") + package + QStringLiteral(".exe")},
                                    m_dir.filePath(QStringLiteral("work")),
-                                   QFileInfo(QStringLiteral(DBUPGRADE_PROGRAM)).absolutePath());
+                                   QFileInfo(QStringLiteral(DBUPGRADE_PROGRAM)).absolutePath(), environment);
     }
 
 private:
@@ -161,6 +162,34 @@ TEST(ServerSchema, TwoLoginsOneNamedLikeTheSupportSchemaShareOneSetOfTables)
     admin.run(QStringLiteral("DROP OWNED BY %1").arg(clinic));
     admin.run(QStringLiteral("DROP OWNED BY orvela"));
     admin.run(QStringLiteral("DROP ROLE %1").arg(clinic));
+}
+
+// A new server database set up from a shell in the C locale: the initial
+// data set is the one of the installation's language (Spanish here), and
+// the tool says which it loaded.
+TEST(ServerSchema, ANewDatabaseGetsTheInitialDataOfTheSettingsLanguageWhateverTheShell)
+{
+    const QString database = TestDatabases::newPgDatabase();
+    ASSERT_FALSE(database.isEmpty());
+    const TestDatabases::PgServer s = TestDatabases::pgServer();
+    QProcessEnvironment shell = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"LANG", "LANGUAGE", "LC_MESSAGES"})
+        shell.remove(QString::fromLatin1(name));
+    shell.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
+    ServerRoot root(database);
+    const DbToolTest::ToolRun run = root.upgrade(QStringLiteral("U000000001"), s.user, s.password, shell);
+    ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    EXPECT_TRUE(run.output.contains(QStringLiteral("Datos iniciales cargados: initial-es.data"))) << run.output.toStdString();
+    AdoConnection c;
+    c.Open(TestDatabases::sqlServerConnectionString(database), s.user, s.password);
+    QStringList users;
+    const AdoRecordsetPtr rs = c.Execute(QStringLiteral("SELECT sUsuario FROM Usuarios"));
+    for (; !rs->Eof(); rs->MoveNext())
+        users << rs->Fields(0).Value().toString();
+    rs->Close();
+    c.Close();
+    EXPECT_TRUE(users.contains(QStringLiteral("Admin"))) << users.join(QLatin1Char(',')).toStdString();
+    EXPECT_FALSE(users.contains(QStringLiteral("miller"), Qt::CaseInsensitive)) << users.join(QLatin1Char(',')).toStdString();
 }
 
 TEST(ServerSchema, TablesLeftInAnotherSchemaAreReportedNotDuplicated)

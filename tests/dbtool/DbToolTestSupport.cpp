@@ -375,6 +375,7 @@ ToolRun runTool(const QString& program, const QStringList& arguments, const QStr
     }
     run.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
     run.errors = QString::fromUtf8(p.readAllStandardError());
+    run.output = QString::fromUtf8(p.readAllStandardOutput());
     return run;
 }
 

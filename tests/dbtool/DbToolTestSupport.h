@@ -61,6 +61,7 @@ struct ToolRun
 {
     int exitCode = -1;  // -1 when the tool crashed or never ended
     QString errors;     // what it wrote to its error output
+    QString output;     // what it wrote to its standard output
 };
 
 // Runs an installed copy of the tool as an installer does: no message boxes,

@@ -1304,3 +1304,21 @@ void PgEngine::interrupt()
         PQcancel(d->cancel, message, int(sizeof message));
     }
 }
+
+QString PgEngine::sessionName() const
+{
+    return d->open && d->conn ? QStringLiteral("s%1").arg(PQbackendPID(d->conn)) : QString();
+}
+
+// The server's list of its sessions; a process id that the server reuses
+// for a later session only keeps a stale lock held, as it was before.
+bool PgEngine::sessionRuns(const QString& name)
+{
+    bool ok = false;
+    const qint64 pid = name.startsWith(QLatin1Char('s')) ? name.mid(1).toLongLong(&ok) : 0;
+    if (!ok || pid <= 0)
+        return true;
+    const AdoResult r =
+        executeNative(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE pid = %1").arg(pid));
+    return r.rows.isEmpty() || r.rows.first().value(0).toLongLong() > 0;
+}

@@ -34,6 +34,9 @@ public:
     qint64 keepRows(const QString& table, const QString& nativeQuery) override;
     void dropKeptRows(const QString& table) override;
     void interrupt() override;
+    // "s" and the server process of the session ("s4711").
+    QString sessionName() const override;
+    bool sessionRuns(const QString& name) override;
 
 private:
     AdoResult executeTraced(const QString& sql, const QVector<QVariant>* params, bool lockRows);

@@ -1581,3 +1581,33 @@ bool SqliteEngine::copyTo(const QString& targetPath, QString& error) const
     sqlite3_close(target);
     return rc == SQLITE_DONE;
 }
+
+bool SqliteEngine::isSoundDatabase(const QString& path, QString& error)
+{
+    SqliteEngine probe;
+    AdoConnectParams params;
+    params.dataSource = path;
+    params.readOnly = true;
+    try {
+        probe.open(params);
+        const AdoResult tables =
+            probe.executeNative(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table'"));
+        if (tables.rows.isEmpty() || tables.rows.first().value(0).toLongLong() == 0) {
+            error = QStringLiteral("The database '%1' holds no tables.").arg(path);
+            return false;
+        }
+        const AdoResult result = probe.executeNative(QStringLiteral("PRAGMA integrity_check"));
+        QStringList problems;
+        for (const AdoRow& row : result.rows)
+            if (!row.isEmpty() && row.first().toString() != QLatin1String("ok"))
+                problems << row.first().toString();
+        if (result.rows.isEmpty())
+            problems << QStringLiteral("The integrity check of '%1' gave no answer.").arg(path);
+        probe.close();
+        error = problems.mid(0, 5).join(QLatin1Char('\n'));
+        return problems.isEmpty();
+    } catch (const Q4Error& e) {
+        error = e.Description();
+        return false;
+    }
+}

@@ -46,6 +46,10 @@ public:
     // online backup while other connections go on writing; the live file and
     // its journals are never read directly. False with the reason in error.
     bool copyTo(const QString& targetPath, QString& error) const;
+    // Whether the file at path is a whole database: it opens as a database,
+    // read only, holds tables, and SQLite's integrity check finds nothing
+    // wrong. False with the reason in error; the file is left as it was.
+    static bool isSoundDatabase(const QString& path, QString& error);
 
 private:
     QString translatedByShape(const QString& sql);

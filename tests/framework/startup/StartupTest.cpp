@@ -214,6 +214,48 @@ INSTANTIATE_TEST_SUITE_P(
         UserCase{"NameWithColonReadsAsAnother", QStringLiteral("Ana:Maria:|20240115||"), QByteArray(), false}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A program started directly, not through the menu, checks the user's right
+// to itself: the fixture lets group 1 start ovConsultas and not group 9
+// (Recepcion), and gives group 1 no row for ovCompras.
+struct RightCase
+{
+    const char* name;
+    const char* program;
+    const char* commandLine;
+    std::optional<QByteArray> password;
+    bool starts;
+};
+
+class RightCheck : public StartupTest, public ::testing::WithParamInterface<RightCase>
+{
+};
+
+TEST_P(RightCheck, AProgramOpensOnlyForAGroupThatMayStartIt)
+{
+    const RightCase& c = GetParam();
+    const QString program = QString::fromLatin1(c.program);
+    m_root.install(program);
+    const FrameworkRoot::Run run = m_root.run(program, QString::fromLatin1(c.commandLine), c.password);
+    if (c.starts) {
+        EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
+        EXPECT_TRUE(run.report);
+    } else {
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_FALSE(run.report);
+        EXPECT_TRUE(run.errors.contains(QString::fromUtf8("Aviso - No tiene permiso para realizar esta operación.")))
+            << run.errors.toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rights, RightCheck,
+    ::testing::Values(RightCase{"Allowed", "ovConsultas", "Admin:|20240115||", std::nullopt, true},
+                      RightCase{"DeniedGroup", "ovConsultas", "Recepcion:|20240115||", std::nullopt, false},
+                      RightCase{"NoRowForTheGroupWithItsPassword", "ovCompras", "Hashed:|20240115||",
+                                QByteArray(kHashedPassword), false},
+                      RightCase{"NoRightKept", "ovPruebaMarco", "Recepcion:|20240115||", std::nullopt, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // ---- the ini file -------------------------------------------------------------------
 
 TEST_F(StartupTest, IniOptionsAreReadAsBooleans)

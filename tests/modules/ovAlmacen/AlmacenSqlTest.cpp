@@ -77,6 +77,41 @@ TEST_P(AlmacenQuery, AProductWhoseLinesWereAllReceivedIsNotListedWithPendingOrde
     EXPECT_EQ(listed(f), QStringList());
 }
 
+// What is typed into a name box is looked for as it is: no character of it
+// works as a wildcard, a digit or a list of characters on either engine.
+TEST_P(AlmacenQuery, TypedCharactersAreMatchedLiterally)
+{
+    const char* const names[] = {"50% dto", "500 ml", "a_b", "axb", "[Clientes] lista", "Collar", "#1 Champú",
+                                 "21 Champú", "Gel!", "Gel*", "Gel?"};
+    for (const char* name : names)
+        exec(QStringLiteral("INSERT INTO ProductosServicios (bActivo, bProducto, bVacuna, bLuzAguaTelefono, "
+                            "sProductoServicio, nStockActual, nStockMinimo) VALUES (true, true, false, false, '")
+             + QString::fromUtf8(name) + QStringLiteral("', 1, 0)"));
+    const struct { const char* typed; QStringList found; } cases[] = {
+        {"50%", {QStringLiteral("50% dto")}},
+        {"a_b", {QStringLiteral("a_b")}},
+        {"[Clientes]", {QStringLiteral("[Clientes] lista")}},
+        {"#1", {QStringLiteral("#1 Champú")}},
+        {"#1/1/2020#", {}},
+        {"Gel!", {QStringLiteral("Gel!")}},
+        {"Gel*", {QStringLiteral("Gel*")}},
+        {"Gel?", {QStringLiteral("Gel?")}},
+        {"gel", {QStringLiteral("Gel!"), QStringLiteral("Gel*"), QStringLiteral("Gel?")}},
+    };
+    for (const auto& c : cases) {
+        AlmacenFiltro f;
+        f.nEngine = G::Ado().Engine();
+        f.sProdServ = QString::fromUtf8(c.typed);
+        const AdoRows rows = G::Ado().GetRows(AlmacenSql::Build(f));
+        QStringList found;
+        if (!rows.isEmpty())
+            for (const QVariant& v : rows[2])
+                found << vbText(v);
+        found.sort();
+        EXPECT_EQ(found, c.found) << c.typed;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, AlmacenQuery, ::testing::Values(0, 1));
 
 TEST(AlmacenNumbers, TheLeadingNumberOfATextAndTheBoundItGives)

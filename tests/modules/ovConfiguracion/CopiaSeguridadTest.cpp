@@ -13,16 +13,21 @@
 #include "ProcessLife.h"
 #include "SuiteWindows.h"
 #include "SuiteWindows_p.h"
+#include "TestDatabases.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
 #include <QProcess>
+#include <QProcessEnvironment>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QThread>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -199,6 +204,64 @@ TEST_P(CopiaSeguridad, OnTheServerTheDumpIsWrittenIntoTheDataFolderAndZipped)
     EXPECT_TRUE(listing.contains(QStringLiteral("Mascotas"))) << listing.toStdString();
 }
 
+// The server set up as a clinic sets it up, with the settings tool and
+// nothing else: the backup signs in with the tool's login (the database's
+// owner), and its dump restores with the server's own tool into a new
+// database.
+TEST_P(CopiaSeguridad, OnTheServerTheBackupNeedsOnlyTheSettingsToolsLoginAndRestoresWithPgRestore)
+{
+    if (GetParam() != 1)
+        GTEST_SKIP() << "the server's dump";
+    const QString database = m_dataSource.section(QLatin1Char('|'), 0, 0);
+    const QString server = m_dataSource.section(QLatin1Char('|'), 1);
+    const QString tool = QDir(G::gsRootPath).filePath(QStringLiteral("Exe/DbServidor"));
+    QFile::remove(tool);
+    ASSERT_TRUE(QFile::copy(QStringLiteral(ORVELA_DBSERVIDOR_PROGRAM), tool));
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("LD_LIBRARY_PATH"), QStringLiteral(ORVELA_BUILD_LIBRARIES));
+    QProcess settings;
+    settings.setProcessEnvironment(env);
+    settings.setProcessChannelMode(QProcess::MergedChannels);
+    settings.start(tool, {server, database, m_dbUser});
+    ASSERT_TRUE(settings.waitForStarted());
+    settings.write(m_dbPassword.toUtf8() + "\n");
+    settings.closeWriteChannel();
+    ASSERT_TRUE(settings.waitForFinished(30000));
+    ASSERT_EQ(settings.exitCode(), 0) << settings.readAll().toStdString();
+    QFile ini(G::gsIniPath);
+    ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+    ASSERT_FALSE(ini.readAll().contains("MdfAdmin"));
+
+    BaseDatos* b = open();
+    ASSERT_NE(b, nullptr);
+    NoticeLog log;
+    const QString zip = b->Copiar();
+    ASSERT_FALSE(zip.isEmpty()) << log.text().toStdString();
+    const QString entry = QDir(G::gsRootPath).dirName() + QStringLiteral("/Data/db.bak");
+    QTemporaryDir fresh;
+    int code = -1;
+    run(QStringLiteral("unzip"), {QStringLiteral("-q"), zip, entry, QStringLiteral("-d"), fresh.path()}, &code);
+    ASSERT_EQ(code, 0);
+
+    const TestDatabases::PgServer pg = TestDatabases::pgServer();
+    const QString target = TestDatabases::newPgDatabase();
+    QProcess restore;
+    QProcessEnvironment withPassword = env;
+    withPassword.insert(QStringLiteral("PGPASSWORD"), m_dbPassword);
+    restore.setProcessEnvironment(withPassword);
+    restore.setProcessChannelMode(QProcess::MergedChannels);
+    restore.start(QStringLiteral("pg_restore"),
+                  {QStringLiteral("--no-owner"), QStringLiteral("--exit-on-error"), QStringLiteral("-h"), pg.host,
+                   QStringLiteral("-p"), QString::number(pg.port), QStringLiteral("-U"), pg.user,
+                   QStringLiteral("-d"), target, QDir(fresh.path()).filePath(entry)});
+    ASSERT_TRUE(restore.waitForFinished(60000));
+    ASSERT_EQ(restore.exitCode(), 0) << restore.readAll().toStdString();
+    CAdo restored;
+    ASSERT_TRUE(restored.Setup(1, target + QLatin1Char('|') + server, m_dbUser, m_dbPassword));
+    EXPECT_EQ(restored.GetCount(QStringLiteral("Mascotas")), 4);
+    restored.Connection(cn_CloseAndDestroy);
+}
+
 TEST_P(CopiaSeguridad, AFailureStopsWithOperationCancelledAndLeavesNoZip)
 {
     BaseDatos* b = open();
@@ -293,6 +356,111 @@ TEST_P(CopiaSeguridad, ARestoreTakesOnlyTheDataFolderOfABackupAndOnlyOnTheEmbedd
     qunsetenv("XDG_RUNTIME_DIR");
 }
 
+// The backup's database spoilt in the ways a copy gets spoilt: each is
+// refused before anything is replaced, and the data stays as it was.
+TEST_P(CopiaSeguridad, ADamagedBackupIsRefusedAndTheDataStaysAsItWas)
+{
+    if (GetParam() != 0)
+        GTEST_SKIP() << "a restore is for the embedded engine only";
+    QTemporaryDir runtime;
+    qputenv("XDG_RUNTIME_DIR", runtime.path().toUtf8());
+    QFile::setPermissions(runtime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    BaseDatos* b = open();
+    ASSERT_NE(b, nullptr);
+    write("Docs/carta.odt", "v1");
+    const QString zip = b->Copiar();
+    ASSERT_FALSE(zip.isEmpty());
+    write("Docs/carta.odt", "v2");
+
+    const QString entry = QDir(G::gsRootPath).dirName() + QStringLiteral("/Data/") + QFileInfo(m_dataSource).fileName();
+    struct Damage
+    {
+        const char* name;
+        std::function<void(QFile&)> spoil;
+    };
+    const Damage damages[] = {
+        {"truncated", [](QFile& f) { f.resize(f.size() / 2); }},
+        {"emptied", [](QFile& f) { f.resize(0); }},
+        {"missing", [](QFile& f) { f.remove(); }},
+        {"random",
+         [](QFile& f) {
+             QByteArray noise(int(f.size()), Qt::Uninitialized);
+             for (char& c : noise)
+                 c = char(QRandomGenerator::global()->generate());
+             f.open(QIODevice::WriteOnly);
+             f.write(noise);
+         }},
+        {"zeroed pages",
+         [](QFile& f) {
+             f.open(QIODevice::ReadWrite);
+             const QByteArray header = f.read(18);
+             const int pageSize = (quint8(header[16]) << 8) | quint8(header[17]);
+             f.seek(pageSize);
+             f.write(QByteArray(pageSize * 4, '\0'));
+         }},
+    };
+    for (const Damage& d : damages) {
+        QTemporaryDir work;
+        int code = -1;
+        run(QStringLiteral("unzip"), {QStringLiteral("-q"), zip, QStringLiteral("-d"), work.path()}, &code);
+        ASSERT_EQ(code, 0);
+        {
+            QFile db(QDir(work.path()).filePath(entry));
+            d.spoil(db);
+        }
+        const QString bad = QDir(work.path()).filePath(QStringLiteral("bad.zip"));
+        QProcess p;
+        p.setWorkingDirectory(work.path());
+        p.start(QStringLiteral("zip"), {QStringLiteral("-qrD"), bad, QDir(G::gsRootPath).dirName()});
+        ASSERT_TRUE(p.waitForFinished());
+        ASSERT_EQ(p.exitCode(), 0) << d.name;
+
+        b->ElegirCopia = [bad](QWidget*) { return bad; };
+        NoticeLog log;
+        EXPECT_FALSE(b->Restaurar()) << d.name;
+        EXPECT_TRUE(log.contains(QString::fromUtf8("La copia de seguridad está dañada: se conservan los datos actuales.")))
+            << d.name << ": " << log.text().toStdString();
+        QFile carta(QDir(G::gsDataPath).filePath(QStringLiteral("Docs/carta.odt")));
+        ASSERT_TRUE(carta.open(QIODevice::ReadOnly));
+        EXPECT_EQ(carta.readAll(), QByteArray("v2")) << d.name;
+        EXPECT_EQ(G::Ado().GetCount(QStringLiteral("Mascotas")), 4) << d.name;
+        EXPECT_EQ(sqlite(m_dataSource, QStringLiteral("PRAGMA integrity_check;")).trimmed(), QStringLiteral("ok"));
+        EXPECT_TRUE(QDir(G::gsRootPath).entryList({QStringLiteral("Restaurar-*"), QStringLiteral("*.anterior")},
+                                                  QDir::Dirs | QDir::Hidden)
+                        .isEmpty())
+            << d.name;
+    }
+
+    // A zip that cannot be read names the file and the reason in words.
+    QTemporaryDir other;
+    const QString noZip = QDir(other.path()).filePath(QStringLiteral("ruido.zip"));
+    {
+        QFile f(noZip);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(4096, 'x'));
+    }
+    const QString gone = QDir(other.path()).filePath(QStringLiteral("no-existe.zip"));
+    const QString cut = QDir(other.path()).filePath(QStringLiteral("cortada.zip"));
+    {
+        QFile whole(zip);
+        ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+        QFile f(cut);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(whole.read(whole.size() / 2));
+    }
+    for (const QString& bad : {noZip, gone, cut}) {
+        b->ElegirCopia = [bad](QWidget*) { return bad; };
+        NoticeLog log;
+        EXPECT_FALSE(b->Restaurar());
+        const QString text = log.text();
+        EXPECT_TRUE(text.contains(QStringLiteral("No se ha podido leer la copia de seguridad."))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QFileInfo(bad).fileName())) << text.toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral("-10"))) << text.toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral("Unknown error"))) << text.toStdString();
+    }
+    qunsetenv("XDG_RUNTIME_DIR");
+}
+
 // Another program of the suite still has the data open: the restore stops
 // before it touches anything, and this program keeps its connection.
 TEST_P(CopiaSeguridad, ARestoreIsRefusedWhileAnotherProgramOfTheSuiteRuns)
@@ -334,6 +502,55 @@ TEST_P(CopiaSeguridad, ARestoreIsRefusedWhileAnotherProgramOfTheSuiteRuns)
                                               QDir::Dirs | QDir::Hidden)
                     .isEmpty());
     EXPECT_EQ(G::Ado().GetCount(QStringLiteral("Mascotas")), 4);
+
+    SuiteRegistryRecord::removeFiles(record.entry.pid);
+    other.kill();
+    other.waitForFinished();
+    qunsetenv("XDG_RUNTIME_DIR");
+}
+
+// A backup taken on a root whose settings name other folders, restored
+// while a program of yet another root runs: the restore goes ahead, and the
+// root keeps its own settings.
+TEST_P(CopiaSeguridad, ARestoreKeepsThisRootsSettingsAndIgnoresAnotherRootsPrograms)
+{
+    if (GetParam() != 0)
+        GTEST_SKIP() << "a restore is for the embedded engine only";
+    QTemporaryDir runtime;
+    qputenv("XDG_RUNTIME_DIR", runtime.path().toUtf8());
+    QFile::setPermissions(runtime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    BaseDatos* b = open();
+    ASSERT_NE(b, nullptr);
+    const QByteArray otherRoots = "[Database]\nDataPath=/srv/otra/Orvela/Data\n";
+    const QByteArray ownSettings = "[Database]\nDataPath=" + G::gsDataPath.toUtf8() + "\n[Console]\nUser=Admin\n";
+    write("Orvela.ini", otherRoots);
+    write("Docs/carta.odt", "v1");
+    const QString zip = b->Copiar();
+    ASSERT_FALSE(zip.isEmpty());
+    write("Orvela.ini", ownSettings);
+    write("Docs/carta.odt", "v2");
+
+    QTemporaryDir otherRoot;
+    QProcess other;
+    other.start(QStringLiteral("sleep"), {QStringLiteral("60")});
+    ASSERT_TRUE(other.waitForStarted());
+    SuiteRegistryRecord record;
+    record.entry.pid = other.processId();
+    record.entry.program = QStringLiteral("ovClientesMascotas");
+    record.entry.folder = otherRoot.path() + QStringLiteral("/Exe");
+    record.startTime = ProcessLife::startTime(record.entry.pid);
+    ASSERT_TRUE(record.write());
+    ASSERT_EQ(SuiteWindows::runningProgram(record.entry.pid)->folder, record.entry.folder);
+
+    b->ElegirCopia = [zip](QWidget*) { return zip; };
+    NoticeLog log;
+    EXPECT_THROW(b->Restaurar(), ProgramEnded) << log.text().toStdString();
+    QFile carta(QDir(G::gsDataPath).filePath(QStringLiteral("Docs/carta.odt")));
+    ASSERT_TRUE(carta.open(QIODevice::ReadOnly));
+    EXPECT_EQ(carta.readAll(), QByteArray("v1"));
+    QFile ini(G::gsIniPath);
+    ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+    EXPECT_EQ(ini.readAll(), ownSettings);
 
     SuiteRegistryRecord::removeFiles(record.entry.pid);
     other.kill();

@@ -129,7 +129,11 @@ TEST_P(SeguridadScreen, ANewUserIsRefusedForAnEmptyReservedOrTakenNameWhateverTh
     } refused[] = {{"", "El campo no puede estar vacio!"},
                    {"Admin", "Este nombre de usuario(Admin) es usado internamente y no se puede utilizar."},
                    {"Marta", "Este nombre ya está siendo utilizado. No puede duplicar información."},
-                   {"Pepe", "Este nombre ya está siendo utilizado. No puede duplicar información."}};
+                   {"Pepe", "Este nombre ya está siendo utilizado. No puede duplicar información."},
+                   // A name no program's command line could carry.
+                   {"Ana:Maria", "El nombre de usuario no puede contener los caracteres : ni |."},
+                   {"Tienda|2", "El nombre de usuario no puede contener los caracteres : ni |."},
+                   {":", "El nombre de usuario no puede contener los caracteres : ni |."}};
     for (const auto& r : refused) {
         SCOPED_TRACE(r.name);
         NoticeLog log;
@@ -176,6 +180,14 @@ TEST_P(SeguridadScreen, RenamesToATakenNameAreDroppedOthersStored)
         edit(users, QStringLiteral("Marta"), 2, QString::fromUtf8(taken));
         EXPECT_EQ(value(QStringLiteral("SELECT sUsuario FROM Usuarios WHERE nIdUsuario=2")), QStringLiteral("Marta"));
         EXPECT_EQ(names(users), (QStringList{QStringLiteral("Lola"), QStringLiteral("Marta")}));
+    }
+    for (const char* unfit : {"Marta:1", "Marta|Lola"}) {
+        SCOPED_TRACE(unfit);
+        NoticeLog log;
+        edit(users, QStringLiteral("Marta"), 2, QString::fromUtf8(unfit));
+        EXPECT_TRUE(log.contains(QStringLiteral("El nombre de usuario no puede contener los caracteres : ni |.")))
+            << log.text().toStdString();
+        EXPECT_EQ(value(QStringLiteral("SELECT sUsuario FROM Usuarios WHERE nIdUsuario=2")), QStringLiteral("Marta"));
     }
     edit(users, QStringLiteral("Marta"), 2, QStringLiteral("Marta O'Hara"));
     EXPECT_EQ(value(QStringLiteral("SELECT sUsuario FROM Usuarios WHERE nIdUsuario=2")), QStringLiteral("Marta O'Hara"));

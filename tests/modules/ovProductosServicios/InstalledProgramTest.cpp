@@ -35,6 +35,11 @@ protected:
         }
         ado.Execute(QStringLiteral("INSERT INTO ProductosServicios (bActivo, bProducto, sCodigo, sProductoServicio, "
                                    "nStockActual) VALUES (true, true, 'VR1', 'Vacuna Rabia', 4)"));
+        // Admin's group may start the program under test: a program checks
+        // the right to itself at its start.
+        ado.Execute(QStringLiteral("INSERT INTO AccesosGrupos (nIdUsuarioGrupo, nIdAcceso, bAcceso) SELECT 1, nIdAcceso, 1 "
+                                   "FROM Accesos WHERE sAcceso = '" ORVELA_PROGRAM_NAME "' AND nIdAcceso NOT IN "
+                                   "(SELECT nIdAcceso FROM AccesosGrupos WHERE nIdUsuarioGrupo = 1)"));
         ado.Connection(cn_CloseAndDestroy);
 
         m_program = QStringLiteral(ORVELA_PROGRAM_NAME);

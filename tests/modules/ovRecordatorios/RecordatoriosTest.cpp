@@ -221,6 +221,38 @@ TEST_P(RecordatoriosList, MovingAShownReminderLaterArmsItAgain)
     EXPECT_FALSE(vbToBool(value(mark + QStringLiteral("1"))));
 }
 
+// A day that does not exist, typed into the date cell, is never dropped
+// without a word: the red notice a date field gives names it, nothing is
+// written, and the cell keeps its own date or, a new row's, the text typed.
+TEST_P(RecordatoriosList, AnImpossibleDateIsNamedInARedNoticeAndNothingIsWritten)
+{
+    addReminder("'Vieja'", 20240320, 900);
+    Recordatorios* list = open();
+    CGrid& gd = *list->gd;
+    const auto typeDate = [&](qint32 row, const QString& typed) {
+        gd.Fg()->setRow(row);
+        gd.Fg()->setCol(2);
+        gd.setEditing(true);
+        QWidget* editor = QApplication::focusWidget();
+        ASSERT_NE(editor, nullptr);
+        QTest::keyClicks(editor, typed);
+        QTest::keyClick(editor, Qt::Key_Return);
+        settle();
+    };
+    const qint32 last = gd.Rows() - 1;
+    typeRow(gd, last, {QString(), QStringLiteral("09:30"), QStringLiteral("Vacuna")}, 0);
+    typeDate(last, QStringLiteral("31/02/2024"));
+    EXPECT_EQ(gd.Fg()->TextMatrix(last, 2), QStringLiteral("31/02/2024"));
+    EXPECT_EQ(list->frm()->Sb_PanelText_Get(1).trimmed(), QString::fromUtf8("Fecha no válida: 31/02/2024"));
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM Recordatorios")), QStringLiteral("1"));
+
+    gd.setEditing(false);
+    typeDate(1, QStringLiteral("30/02/2024"));
+    EXPECT_EQ(gd.Fg()->TextMatrix(1, 2), QStringLiteral("20/03/2024"));
+    EXPECT_EQ(list->frm()->Sb_PanelText_Get(1).trimmed(), QString::fromUtf8("Fecha no válida: 30/02/2024"));
+    EXPECT_EQ(value(QStringLiteral("SELECT dAviso FROM Recordatorios")), QStringLiteral("20240320"));
+}
+
 TEST_P(RecordatoriosList, EscapeClosesAnOpenCellFirstThenEndsTheProgram)
 {
     Recordatorios* list = open();

@@ -74,8 +74,8 @@ protected:
 
 // Each kind of column by its prefix reaches the server as the clinic wrote
 // it: texts with quotes and any alphabet, memos with their line breaks,
-// amounts to the last decimal, yes and no, an empty date and Null as 0 or
-// an empty text, a time as its number. Keys stay, and the next row the
+// amounts to the last decimal, yes and no, an empty text as itself and Null
+// as Null, a time as its number. Keys stay, and the next row the
 // server numbers itself comes after them; a table without a key column is
 // copied all the same. The file is left exactly as it was.
 TEST_F(Traspaso, CopiesEveryValueByItsPrefixKeepingKeysAndLeavesTheFileUntouched)
@@ -103,9 +103,9 @@ TEST_F(Traspaso, CopiesEveryValueByItsPrefixKeepingKeysAndLeavesTheFileUntouched
     EXPECT_EQ(db->targetRows(QStringLiteral(
                   "SELECT nIdCliente, sCliente, nSaldo, bActivo, bOcasional, dAlta, dBaja, mNotas, sDni FROM Clientes "
                   "ORDER BY nIdCliente")),
-              (QStringList{QStringLiteral("5||-2.5|false|false|0|0||"),
-                           QStringLiteral("37|O'Brien «Ñandú» Ωμέγα 日本|12.3475|true|false|20240315|0|"
-                                          "línea 1\r\nlínea '2'\nfin|")}));
+              (QStringList{QStringLiteral("5||-2.5|false|false|Null|Null|Null|Null"),
+                           QStringLiteral("37|O'Brien «Ñandú» Ωμέγα 日本|12.3475|true|false|20240315|Null|"
+                                          "línea 1\r\nlínea '2'\nfin|Null")}));
     EXPECT_EQ(db->targetRows(QStringLiteral("SELECT nIdDietario, dAsunto, hAsunto, sAsunto FROM Dietario")),
               QStringList{QStringLiteral("3|20240316|930|Vacuna")});
     EXPECT_EQ(db->targetRows(QStringLiteral("SELECT sEspanol, sEnglish, sPortugues FROM Translator")),
@@ -131,6 +131,41 @@ TEST_F(Traspaso, CopiesEveryValueByItsPrefixKeepingKeysAndLeavesTheFileUntouched
     EXPECT_EQ(progress.last().at(1).toString(), QStringLiteral(" Copiando-> ") + tables.last());
     for (int i = 1; i < progress.count(); ++i)
         EXPECT_GE(progress.at(i).at(0).toInt(), progress.at(i - 1).at(0).toInt());
+}
+
+// A row holding Null in every column that may hold it, of every kind (ids,
+// numbers, amounts, dates, times, texts, memos): column by column the
+// server holds what the file holds.
+TEST_F(Traspaso, NullsStayNullInEveryKindOfColumn)
+{
+    sourceExecute(QStringLiteral("INSERT INTO Clientes (nIdCliente) VALUES (8)"));
+    sourceExecute(QStringLiteral("INSERT INTO Dietario (nIdDietario) VALUES (4)"));
+    const auto rowsOf = [](CAdo& ado, const QString& sql) {
+        QStringList columns;
+        AdoRecordsetPtr rs = ado.GetConnection()->Execute(sql);
+        for (int f = 0; f < rs->FieldCount(); ++f) {
+            const QVariant v = rs->Fields(f).Value();
+            columns << rs->Fields(f).Name() + QLatin1Char('=') + (vbIsNull(v) ? QStringLiteral("Null") : QStringLiteral("value"));
+        }
+        rs->Close();
+        columns.sort(Qt::CaseInsensitive);
+        return columns;
+    };
+    const QStringList queries{QStringLiteral("SELECT * FROM Clientes WHERE nIdCliente = 8"),
+                              QStringLiteral("SELECT * FROM Dietario WHERE nIdDietario = 4")};
+    QList<QStringList> inFile;
+    for (const QString& q : queries)
+        inFile << rowsOf(db->source(), q);
+    ASSERT_TRUE(inFile[0].contains(QStringLiteral("dBaja=Null")));
+    ASSERT_TRUE(inFile[1].contains(QStringLiteral("hAsunto=Null")));
+
+    MdbOrvela_MdfOrvela engine(db->target());
+    const Resultado r = copy(engine);
+    ASSERT_EQ(r.estado, Resultado::Traspasado) << engine.Mensaje(r).toStdString();
+    for (qsizetype i = 0; i < queries.size(); ++i) {
+        EXPECT_EQ(rowsOf(db->target(), queries[i]).join(QLatin1Char(' ')).toLower().toStdString(),
+                  inFile[i].join(QLatin1Char(' ')).toLower().toStdString());
+    }
 }
 
 // A table the file lacks is left on the server as it was, the others are

@@ -1,5 +1,7 @@
 // Record locks and record writes of the data object, on the SQLite file and
 // on the PostgreSQL test cluster, and between real processes.
+#include "AdoConnection.h"
+#include "AdoEngine.h"
 #include "CAdo.h"
 #include "MTasks.h"
 #include "ProcessLife.h"
@@ -114,7 +116,8 @@ protected:
     {
         return QRegularExpression(QStringLiteral("^") + QRegularExpression::escape(ComputerNameRead())
                                   + QStringLiteral("\\|\\d{8}\\|\\d{4}\\|")
-                                  + QString::number(QCoreApplication::applicationPid()) + QStringLiteral("-\\d+$"));
+                                  + QString::number(QCoreApplication::applicationPid())
+                                  + QStringLiteral("-\\d+(\\|s\\d+)?$"));
     }
 
     CAdo ado;
@@ -416,6 +419,7 @@ protected:
 
     static QString finish(QProcess& child)
     {
+        child.closeWriteChannel();
         EXPECT_TRUE(child.waitForFinished(120000));
         const QString err = QString::fromUtf8(child.readAllStandardError());
         EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
@@ -452,9 +456,15 @@ TEST_P(ProcessesTest, OfTwoComputersLockingAFreeRecordAtOnceExactlyOneWins)
     for (const QString& name : names)
         children.push_back(start({QStringLiteral("lock"), QString::number(GetParam()), source(GetParam(), where),
                                   QStringLiteral("Clientes"), QString::number(records), name, at}));
+    // Each answers while the other still runs, then both end.
     QStringList answers;
+    for (auto& child : children) {
+        while (!child->canReadLine() && child->state() == QProcess::Running)
+            child->waitForReadyRead(120000);
+        answers << QString::fromUtf8(child->readLine()).trimmed();
+    }
     for (auto& child : children)
-        answers << finish(*child);
+        EXPECT_EQ(finish(*child), QString());
     ASSERT_EQ(answers[0].size(), records) << answers[0].toStdString();
     ASSERT_EQ(answers[1].size(), records) << answers[1].toStdString();
 
@@ -518,6 +528,43 @@ TEST_P(ProcessesTest, AKilledCopyOnThisComputerLeavesNoLockBehind)
     EXPECT_EQ(finish(*second), QStringLiteral("released"));
     EXPECT_EQ(stampOf(2), QStringLiteral(" "));
     EXPECT_TRUE(ado.RecLock(QStringLiteral("Clientes"), 2, true, false));
+}
+
+// On the server a lock names its holder's database session: once the server
+// has ended that session the record is free to any other connection, though
+// the program that held it still runs.
+TEST_P(ProcessesTest, OnTheServerALockWhoseHoldersSessionEndedIsFree)
+{
+    if (GetParam() != 1)
+        GTEST_SKIP() << "the server's sessions";
+    CAdo ado;
+    ado.setLang(QStringLiteral("0"));
+    const QString where = TestDatabases::newPgDatabase();
+    ASSERT_TRUE(setUpDataObject(ado, 1, where));
+    ado.Execute(QString::fromUtf8(schema[0]));
+    ado.Execute(QStringLiteral("INSERT INTO Clientes (sCliente) VALUES ('uno')"));
+    auto holder = start({QStringLiteral("hold"), QStringLiteral("1"), source(1, where), QStringLiteral("Clientes"),
+                         QStringLiteral("1")});
+    ASSERT_TRUE(holder->waitForReadyRead(60000));
+    ASSERT_EQ(QString::fromUtf8(holder->readLine()).trimmed(), QStringLiteral("L"));
+    EXPECT_FALSE(ado.RecLock(QStringLiteral("Clientes"), 1, true, false));
+
+    const QString stamp =
+        ado.GetValue(QStringLiteral("Clientes"), QStringLiteral("nIdCliente = 1"), QStringLiteral("sLock")).toString();
+    const QString session = stamp.section('|', 4, 4);
+    ASSERT_TRUE(session.startsWith(QLatin1Char('s'))) << stamp.toStdString();
+    AdoEngine* engine = ado.GetConnection()->engine();
+    const QString pid = QString::number(session.mid(1).toLongLong());
+    engine->executeNative(QStringLiteral("SELECT pg_terminate_backend(%1, 10000)").arg(pid));
+    ASSERT_EQ(engine->executeNative(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE pid = %1").arg(pid))
+                  .rows.first()
+                  .value(0)
+                  .toLongLong(),
+              0);
+    EXPECT_EQ(holder->state(), QProcess::Running);
+    EXPECT_TRUE(ado.RecLock(QStringLiteral("Clientes"), 1, true, false));
+    holder->kill();
+    holder->waitForFinished();
 }
 
 // A computer whose name leaves no room for the program in the column: the

@@ -5,7 +5,8 @@
 //       runs as the computer <computer> (a host name of its own) and, from
 //       the moment <startAtMs> (milliseconds since the epoch), locks the
 //       records 1 to <count> one after the other; prints one letter per
-//       record, "L" locked or "R" refused.
+//       record, "L" locked or "R" refused, and keeps its connection until
+//       its input ends.
 //   hold   <engine> <source> <table> <id>
 //       another program of this computer: locks the record <id>, prints
 //       "L" (or "R" when refused) and holds it until its input ends, then
@@ -125,6 +126,12 @@ int main(int argc, char** argv)
             for (qint32 id = 1; id <= count; ++id)
                 answers += ado.RecLock(table, id, true, false) ? 'L' : 'R';
             std::printf("%s\n", answers.constData());
+            std::fflush(stdout);
+            // A program that ended would leave its locks to the others on
+            // the server: the answers of all count while all still run.
+            std::string line;
+            while (std::getline(std::cin, line)) {
+            }
             return 0;
         }
         const int count = QByteArray(argv[5]).toInt();

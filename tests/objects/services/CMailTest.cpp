@@ -1099,6 +1099,71 @@ INSTANTIATE_TEST_SUITE_P(
                     {QStringLiteral("EHLO plain"), QStringLiteral("AUTH plain"), QStringLiteral("MAIL plain")}, nullptr}),
     [](const ::testing::TestParamInfo<SmtpTlsCase>& info) { return std::string(info.param.what); });
 
+// Debian's aiosmtpd as it comes: its own LOGIN prompts ("User Name",
+// "Password"), or PLAIN alone, with the sign-in required before any mail.
+// LOGIN is answered prompt by prompt, PLAIN is used where it is all the
+// server offers and the connection is encrypted, and never in the clear;
+// no line ever reaches the server as a stray command.
+struct SignInCase
+{
+    const char* what;
+    ServerTls::Mode mode;
+    quint16 port;
+    AioSmtpServer::Auth auth;
+    bool delivered;
+};
+
+void PrintTo(const SignInCase& c, std::ostream* os) { *os << c.what; }
+
+class MailSignInTest : public MailTlsTest, public ::testing::WithParamInterface<SignInCase>
+{
+};
+
+TEST_P(MailSignInTest, SignsInWithTheServersOwnPromptsAndPlainOnlyUnderTls)
+{
+    const SignInCase& c = GetParam();
+    certificates().trust();
+    AioSmtpServer server;
+    ASSERT_TRUE(server.start(user, password, certificates().server(c.mode, c.port), true, c.auth))
+        << server.errors().toStdString();
+    auto mail = newMail(server.port());
+    mail->setSMTPHost(server.host());
+    mail->setUseAuthentication(true);
+    MailEvents events(*mail);
+    mail->Send();
+    const QStringList log = server.log();
+    EXPECT_FALSE(log.contains(QStringLiteral("STRAY plain")) || log.contains(QStringLiteral("STRAY tls")))
+        << log.join(QLatin1Char('|')).toStdString();
+    for (const QString& text : events.statuses + events.failures)
+        EXPECT_FALSE(text.contains(password)) << text.toStdString();
+    if (c.delivered) {
+        EXPECT_TRUE(events.failures.isEmpty()) << events.failures.join(QString()).toStdString();
+        EXPECT_EQ(events.successes, 1);
+        EXPECT_TRUE(events.statuses.contains(QStringLiteral("Host Login OK!")));
+        EXPECT_EQ(server.envelope(1).value(QStringLiteral("login")).toString(), user);
+        return;
+    }
+    // PLAIN alone on a plain connection: no sign-in is tried, and the
+    // server that wants one refuses the mail.
+    EXPECT_FALSE(log.contains(QStringLiteral("AUTH plain"))) << log.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(events.statuses.contains(QStringLiteral("Login Not Supported by Host, Continuing...")));
+    ASSERT_EQ(events.failures.size(), 1);
+    EXPECT_TRUE(events.failures.at(0).startsWith(QStringLiteral("530"))) << events.failures.at(0).toStdString();
+    EXPECT_TRUE(server.message(1).isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Aiosmtpd, MailSignInTest,
+    ::testing::Values(
+        SignInCase{"OwnPromptsInTheClear", ServerTls::Plain, 0, {true, false, false}, true},
+        SignInCase{"OwnPromptsSignInRequired", ServerTls::Plain, 0, {true, false, true}, true},
+        SignInCase{"OwnPromptsUnderStartTls", ServerTls::StartTlsRequired, 0, {true, false, true}, true},
+        SignInCase{"OwnPromptsOnPort465", ServerTls::Implicit, 465, {true, false, true}, true},
+        SignInCase{"PlainOnlyUnderStartTls", ServerTls::StartTls, 0, {true, true, true}, true},
+        SignInCase{"PlainOnlyOnPort465", ServerTls::Implicit, 465, {false, true, true}, true},
+        SignInCase{"PlainOnlyInTheClearIsNotUsed", ServerTls::Plain, 0, {true, true, true}, false}),
+    [](const ::testing::TestParamInfo<SignInCase>& info) { return std::string(info.param.what); });
+
 // STARTTLS named on any line of the EHLO reply, also in its last piece, is
 // sent before the sign-in; a server that then refuses it is reported, and
 // the session never goes on to sign in in plain text.
@@ -1528,12 +1593,16 @@ TEST_F(MailTest, LoginNotOfferedGoesOnWithoutIt)
     EXPECT_EQ(server.server.count("AUTH"), 0);
 }
 
-TEST_F(MailTest, ALoginPromptOfAnotherKindIsAnsweredWithAStar)
+// LOGIN's two prompts get the user name and the password in that order,
+// whatever they say; a third prompt is no part of the exchange and is
+// answered with a "*", which cancels it.
+TEST_F(MailTest, LoginPromptsAreAnsweredInOrderAndAThirdWithAStar)
 {
     FakeSmtp server;
     server.replies["AUTH"] = say("334 " + QByteArray("Challenge:").toBase64() + "\r\n");
-    server.replies["USERNAME"] = silent();
-    server.replies["PASSWORD"] = say("501 5.7.0 Authentication aborted\r\n");
+    server.replies["USERNAME"] = say("334 " + QByteArray("Otra cosa").toBase64() + "\r\n");
+    server.replies["PASSWORD"] = say("334 " + QByteArray("Y otra").toBase64() + "\r\n");
+    server.replies["*"] = say("501 5.7.0 Authentication aborted\r\n");
     auto mail = newMail(server.port());
     mail->setUseAuthentication(true);
     MailEvents events(*mail);
@@ -1541,8 +1610,9 @@ TEST_F(MailTest, ALoginPromptOfAnotherKindIsAnsweredWithAStar)
     const QList<QByteArray>& lines = server.server.lines();
     const qsizetype auth = lines.indexOf("AUTH LOGIN");
     ASSERT_GE(auth, 0);
-    EXPECT_EQ(lines.value(auth + 1), QByteArray());
-    EXPECT_EQ(lines.value(auth + 2), QByteArray("*"));
+    EXPECT_EQ(lines.value(auth + 1), user.toLatin1().toBase64());
+    EXPECT_EQ(lines.value(auth + 2), password.toLatin1().toBase64());
+    EXPECT_EQ(lines.value(auth + 3), QByteArray("*"));
     EXPECT_EQ(events.failures, QStringList{reported("501 5.7.0 Authentication aborted\r\n")});
 }
 

@@ -331,13 +331,34 @@ def note(command, tls):
 // strict as it comes: mechanism names only in upper case, no line of the
 // data longer than 1,000 characters, and, without 8BITMIME, no byte of the
 // data above 127 ("500 Error: strict ASCII mode").
+// How the aiosmtpd server signs in: its own LOGIN prompts ("User Name",
+// "Password") or the usual "Username:"/"Password:"; PLAIN alone; no mail
+// before the sign-in.
+struct AioSmtpAuth
+{
+    bool ownPrompts = false;
+    bool plainOnly = false;
+    bool required = false;
+};
+
 class AioSmtpServer : public PythonServer
 {
 public:
-    bool start(const QString& user, const QString& password, const ServerTls& tls = {}, bool eightBitMime = true)
+    using Auth = AioSmtpAuth;
+
+    bool start(const QString& user, const QString& password, const ServerTls& tls = {}, bool eightBitMime = true,
+               const Auth& auth = {})
     {
+        QStringList options;
+        if (auth.ownPrompts)
+            options << QStringLiteral("own-prompts");
+        if (auth.plainOnly)
+            options << QStringLiteral("plain-only");
+        if (auth.required)
+            options << QStringLiteral("required");
         return PythonServer::start(pythonServerCommon() + serverScript(), tls.arguments(),
-                                   {user, password, eightBitMime ? QStringLiteral("8bitmime") : QStringLiteral("7bit")});
+                                   {user, password, eightBitMime ? QStringLiteral("8bitmime") : QStringLiteral("7bit"),
+                                    QStringLiteral("options ") + options.join(QLatin1Char(' '))});
     }
 
     QByteArray message(int n) const { return file(QStringLiteral("msg%1.eml").arg(n)); }
@@ -358,6 +379,7 @@ user = sys.stdin.readline().rstrip("\n")
 password = sys.stdin.readline().rstrip("\n")
 # Without 8BITMIME the server reads the data as ASCII.
 seven_bit = sys.stdin.readline().rstrip("\n") == "7bit"
+options = sys.stdin.readline().split()[1:]
 state = {"connections": 0, "messages": 0}
 
 def secure(server):
@@ -383,10 +405,17 @@ def authenticator(server, session, envelope, mechanism, auth_data):
     return AuthResult(success=ok, handled=False, auth_data=auth_data)
 
 class Server(SMTP):
-    # The prompts most servers send; aiosmtpd's own ("User Name") names no
-    # "username".
-    AuthLoginUsernameChallenge = "Username:"
-    AuthLoginPasswordChallenge = "Password:"
+    # The prompts most servers send, unless the server keeps its own.
+    if "own-prompts" not in options:
+        AuthLoginUsernameChallenge = "Username:"
+        AuthLoginPasswordChallenge = "Password:"
+
+    # A line the server takes for no command of its own is noted as what
+    # it is: a stray line.
+    async def push(self, status):
+        if str(status).startswith("500 Error: command"):
+            note("STRAY", secure(self))
+        return await super().push(status)
 
     async def smtp_EHLO(self, arg):
         note("EHLO", secure(self))
@@ -414,7 +443,8 @@ def factory():
     state["connections"] += 1
     return Server(Handler(), authenticator=authenticator, auth_require_tls=False, decode_data=seven_bit,
                   tls_context=context if mode in ("starttls", "required") else None,
-                  require_starttls=(mode == "required"))
+                  require_starttls=(mode == "required"), auth_required=("required" in options),
+                  auth_exclude_mechanism=["LOGIN"] if "plain-only" in options else None)
 
 async def main():
     listener = listening_socket()
