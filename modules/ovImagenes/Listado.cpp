@@ -27,11 +27,9 @@ Listado::Listado(QWidget* parent) : ListScreen(parent), m_ui(std::make_unique<Ui
 {
     setObjectName(QStringLiteral("Listado"));
     m_ui->setupUi(this);
-    gdImagenes = m_ui->gdImagenes;
-    lgd = m_ui->lgd;
-    DeclareGridBar(m_ui->FrBotoneraGrid, 0, CGridBar::AllImages(), lgd);
+    DeclareGridBar(m_ui->FrBotoneraGrid, 0, CGridBar::AllImages(), m_ui->lgd);
     m_ui->FrBotoneraGrid->insertSpacing(int(CGridBar::AllImages().size()), 12);
-    DeclareGrid({gdImagenes, QStringLiteral("nlst"), QStringLiteral("7,11,32,50"), nullptr, true, true});
+    DeclareGrid({m_ui->gdImagenes, QStringLiteral("nlst"), QStringLiteral("7,11,32,50"), nullptr, true, true});
     SetupTools(m_ui->toolsRow,
                {{QStringLiteral("Image_NA"), QStringLiteral("Mostrar Imagen"), QChar(), [this]() { Image_NA_Click(); }}});
 }

@@ -26,8 +26,6 @@ public:
     explicit Listado(QWidget* parent = nullptr);
     ~Listado() override;
 
-    FlexGrid* gdImagenes = nullptr;
-    QLabel* lgd = nullptr;
 
     // The id of the list's current row; 0 on an empty list and on a new row
     // not stored yet.

@@ -137,8 +137,6 @@ Imagen::Imagen(QWidget* parent)
 {
     setObjectName(QStringLiteral("Imagen"));
     m_ui->setupUi(this);
-    ScrollH = m_ui->ScrollH;
-    ScrollV = m_ui->ScrollV;
     bindControlArrays();
     makeCanvasControls();
     setupTools();
@@ -298,8 +296,8 @@ void Imagen::setupTools()
     button("VoltearHoriz_NN", [this]() { ImageEffect(mdlEffect::eff_MirrorLeftRight); });
     button("VoltearVert_NN", [this]() { ImageEffect(mdlEffect::eff_MirrorTopBottom); });
 
-    connect(ScrollH, &QScrollBar::valueChanged, this, &Imagen::scrollChanged);
-    connect(ScrollV, &QScrollBar::valueChanged, this, &Imagen::scrollChanged);
+    connect(m_ui->ScrollH, &QScrollBar::valueChanged, this, &Imagen::scrollChanged);
+    connect(m_ui->ScrollV, &QScrollBar::valueChanged, this, &Imagen::scrollChanged);
 }
 
 void Imagen::connectModel()
@@ -653,7 +651,7 @@ void Imagen::chooseFont()
 
 QPoint Imagen::CanvasOffsetTwips() const
 {
-    return QPoint(-kScrollUnit * ScrollH->value(), -kScrollUnit * ScrollV->value());
+    return QPoint(-kScrollUnit * m_ui->ScrollH->value(), -kScrollUnit * m_ui->ScrollV->value());
 }
 
 void Imagen::scrollChanged()
@@ -667,12 +665,12 @@ void Imagen::scrollChanged()
 // of 10 twips.
 void Imagen::Form_Resize()
 {
-    if (isMinimized() || !ScrollH)
+    if (isMinimized() || !m_ui->ScrollH)
         return;
     const QSize canvas = m_model->CanvasSize() * kTwips;
     const QSize view = m_ui->Picture1->size() * kTwips;
-    ScrollV->setMaximum(qMax(0, RoundEven((canvas.height() - view.height()) / double(kScrollUnit))));
-    ScrollH->setMaximum(qMax(0, RoundEven((canvas.width() - view.width()) / double(kScrollUnit))));
+    m_ui->ScrollV->setMaximum(qMax(0, RoundEven((canvas.height() - view.height()) / double(kScrollUnit))));
+    m_ui->ScrollH->setMaximum(qMax(0, RoundEven((canvas.width() - view.width()) / double(kScrollUnit))));
     scrollChanged();
 }
 
@@ -687,8 +685,8 @@ void Imagen::scrollToZoomed(QPoint twips)
     Form_Resize();
     const QSize canvas = m_model->CanvasSize() * kTwips;
     const QSize view = m_ui->Picture1->size() * kTwips;
-    centre(ScrollH, twips.x(), canvas.width(), view.width());
-    centre(ScrollV, twips.y(), canvas.height(), view.height());
+    centre(m_ui->ScrollH, twips.x(), canvas.width(), view.width());
+    centre(m_ui->ScrollV, twips.y(), canvas.height(), view.height());
     m_canvas->setFocus();
 }
 
@@ -841,8 +839,8 @@ void Imagen::handMouse(QEvent* event, QPoint pixel)
         const qint32 value = RoundEven(double(left - target) / kTwips + bar->value());
         bar->setValue(qBound(bar->minimum(), value, bar->maximum()));
     };
-    follow(ScrollH, m.nGrabX, m.nX1, canvas.x(), at.x());
-    follow(ScrollV, m.nGrabY, m.nY1, canvas.y(), at.y());
+    follow(m_ui->ScrollH, m.nGrabX, m.nX1, canvas.x(), at.x());
+    follow(m_ui->ScrollV, m.nGrabY, m.nY1, canvas.y(), at.y());
 }
 
 bool Imagen::handleMouse(int index, QEvent* event)

@@ -134,8 +134,6 @@ private:
     QLabel* lblTextSize = nullptr;
     QLabel* lblForeColor = nullptr;
     QLabel* lblFillColor = nullptr;
-    QScrollBar* ScrollH = nullptr;
-    QScrollBar* ScrollV = nullptr;
     QVector<QAbstractButton*> optTools, imDot, imFill, imBrush;
     QVector<QLabel*> lblColor;
     QButtonGroup* m_toolGroup = nullptr;

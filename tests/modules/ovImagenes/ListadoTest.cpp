@@ -30,6 +30,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include "TestWidgets.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -101,14 +103,14 @@ protected:
     QStringList row(int r) const
     {
         QStringList out;
-        for (int c = 1; c < m_list->gdImagenes->Cols(); ++c)
-            out << m_list->gdImagenes->TextMatrix(r, c);
+        for (int c = 1; c < TestWidgets::child<FlexGrid>(m_list, "gdImagenes")->Cols(); ++c)
+            out << TestWidgets::child<FlexGrid>(m_list, "gdImagenes")->TextMatrix(r, c);
         return out;
     }
     qint32 rowOf(const QString& comment) const
     {
-        for (qint32 r = 1; r < m_list->gdImagenes->Rows(); ++r)
-            if (m_list->gdImagenes->TextMatrix(r, 4) == comment)
+        for (qint32 r = 1; r < TestWidgets::child<FlexGrid>(m_list, "gdImagenes")->Rows(); ++r)
+            if (TestWidgets::child<FlexGrid>(m_list, "gdImagenes")->TextMatrix(r, 4) == comment)
                 return r;
         return -1;
     }
@@ -139,7 +141,7 @@ TEST_P(ListadoScreen, ShowsThePetsPicturesUnderThePetsName)
     ASSERT_NE(open(), nullptr);
     EXPECT_EQ(row(0), (QStringList{QStringLiteral("Id"), QStringLiteral("Fecha"), QStringLiteral("Tipo"),
                                    QStringLiteral("Comentario")}));
-    ASSERT_EQ(m_list->gdImagenes->Rows(), 4) << "two pictures and the row for a new one";
+    ASSERT_EQ(TestWidgets::child<FlexGrid>(m_list, "gdImagenes")->Rows(), 4) << "two pictures and the row for a new one";
     EXPECT_EQ(row(1), (QStringList{QStringLiteral("1"), QStringLiteral("01/03/2024"), QStringLiteral("Radiografía"),
                                    QStringLiteral("Cadera")}));
     EXPECT_EQ(row(2).mid(2), (QStringList{QStringLiteral("Ecografía"), QStringLiteral("Abdomen")}));
