@@ -1,6 +1,8 @@
 #include "Cliente.h"
 #include "ui_Cliente.h"
 
+#include "ClientesMascotasSql.h"
+
 #include "Informes.h"
 #include "GClientesMascotas.h"
 
@@ -40,7 +42,8 @@ qint32 toId(const QVariant& v)
 
 // The history modes in the order of the combo, whose index picks the query
 // whatever language the captions are shown in.
-enum HistoryMode { hm_Consultas, hm_Facturas, hm_FacturadoPagado };
+using ClientesMascotasSql::hm_Consultas;
+using ClientesMascotasSql::hm_Facturas;
 const char* const historyModes[] = {"Consultas de Mascotas", "Facturas emitidas", "Facturado y Pagado"};
 
 } // namespace
@@ -122,7 +125,7 @@ void Cliente::Form_Load()
         gd_HistorialCliente = new CGrid(this);
         connect(gd_HistorialCliente, &CGrid::evtBuildSQL, this, [this](QString& RV_sSQL, QString&) {
             QString types, widths;
-            RV_sSQL = HistorialSql(m_ui->cboClienteHistorial_SN->currentIndex(), IdCliente(), &types, &widths);
+            RV_sSQL = ClientesMascotasSql::Historial(m_ui->cboClienteHistorial_SN->currentIndex(), IdCliente(), &types, &widths);
             if (!RV_sSQL.isEmpty()) {
                 gd_HistorialCliente->setColsCtlType(types);
                 gd_HistorialCliente->setColsWidthPercent(widths);
@@ -288,41 +291,6 @@ void Cliente::cboClienteHistorial_Llenar()
     } catch (const Q4Error&) {
         G::ErrorLog(QStringLiteral("Cliente::cboClienteHistorial_Llenar"));
     }
-}
-
-QString Cliente::HistorialSql(int nModo, qint32 nIdCliente, QString* pTypes, QString* pWidths)
-{
-    const QString id = QString::number(nIdCliente);
-    const auto set = [&](const char* types, const char* widths) {
-        if (pTypes)
-            *pTypes = QString::fromLatin1(types);
-        if (pWidths)
-            *pWidths = QString::fromLatin1(widths);
-    };
-    if (nModo == hm_Consultas) {
-        set("nltt", "10,15,30,45");
-        return QStringLiteral("SELECT DISTINCT  Consultas.nIdConsulta AS [Id], Consultas.dConsulta AS [Fecha],"
-                              " Mascotas.sMascota AS [Mascota], Consultas.sObservaciones AS [Observaciones]"
-                              " FROM (Consultas  LEFT JOIN Mascotas ON Consultas.nIdMascota=Mascotas.nIdMascota)"
-                              " WHERE Consultas.nIdCliente=")
-               + id;
-    }
-    if (nModo == hm_Facturas) {
-        set("nltm", "10,15,30,45");
-        return QStringLiteral("SELECT DISTINCT nIdFactura AS [Id], dFactura AS [Fecha], sFactura AS [Factura],"
-                              " nTotal-nDescuento AS [Total] FROM Facturas  WHERE nIdCliente=")
-               + id;
-    }
-    if (nModo == hm_FacturadoPagado) {
-        set("nlmmm", "10,15,25,25,25");
-        return QStringLiteral("SELECT DISTINCT  Facturas.nIdFactura AS [Id], Facturas.dFactura AS [Fecha],"
-                              " nTotal - nDescuento AS [Facturado], SUM(nImporte) AS [Pagado],"
-                              " SUM(nImporte) - (nTotal - nDescuento) AS [Diferencia]"
-                              " FROM (Facturas  LEFT JOIN FacturasCobros ON FacturasCobros.nIdFactura=Facturas.nIdFactura)"
-                              " WHERE Facturas.nIdCliente=")
-               + id + QStringLiteral(" GROUP BY Facturas.nIdFactura,Facturas.dFactura,nTotal,nDescuento");
-    }
-    return QString();
 }
 
 void Cliente::historyShow()

@@ -30,8 +30,6 @@ public:
     // The pet handed to the invoicing program: the program's current pet
     // when it is this client's, else the client's first pet, else 0.
     qint32 MascotaParaFacturacion() const;
-    // The SQL of a history mode (the combo's index), "" for none.
-    static QString HistorialSql(int nModo, qint32 nIdCliente, QString* pTypes = nullptr, QString* pWidths = nullptr);
 
     // The tools, as the frame raises them (image name or Ctrl+letter).
     void Frm_evtToolClick(QString& sControlName) { RunTool(sControlName); }

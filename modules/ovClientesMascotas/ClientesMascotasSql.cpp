@@ -107,4 +107,39 @@ QString Build(const ClientesMascotasFiltro& f)
     return sql;
 }
 
+QString Historial(int nModo, qint32 nIdCliente, QString* pTypes, QString* pWidths)
+{
+    const QString id = QString::number(nIdCliente);
+    const auto set = [&](const char* types, const char* widths) {
+        if (pTypes)
+            *pTypes = QString::fromLatin1(types);
+        if (pWidths)
+            *pWidths = QString::fromLatin1(widths);
+    };
+    if (nModo == hm_Consultas) {
+        set("nltt", "10,15,30,45");
+        return QStringLiteral("SELECT DISTINCT  Consultas.nIdConsulta AS [Id], Consultas.dConsulta AS [Fecha],"
+                              " Mascotas.sMascota AS [Mascota], Consultas.sObservaciones AS [Observaciones]"
+                              " FROM (Consultas  LEFT JOIN Mascotas ON Consultas.nIdMascota=Mascotas.nIdMascota)"
+                              " WHERE Consultas.nIdCliente=")
+               + id;
+    }
+    if (nModo == hm_Facturas) {
+        set("nltm", "10,15,30,45");
+        return QStringLiteral("SELECT DISTINCT nIdFactura AS [Id], dFactura AS [Fecha], sFactura AS [Factura],"
+                              " nTotal-nDescuento AS [Total] FROM Facturas  WHERE nIdCliente=")
+               + id;
+    }
+    if (nModo == hm_FacturadoPagado) {
+        set("nlmmm", "10,15,25,25,25");
+        return QStringLiteral("SELECT DISTINCT  Facturas.nIdFactura AS [Id], Facturas.dFactura AS [Fecha],"
+                              " nTotal - nDescuento AS [Facturado], SUM(nImporte) AS [Pagado],"
+                              " SUM(nImporte) - (nTotal - nDescuento) AS [Diferencia]"
+                              " FROM (Facturas  LEFT JOIN FacturasCobros ON FacturasCobros.nIdFactura=Facturas.nIdFactura)"
+                              " WHERE Facturas.nIdCliente=")
+               + id + QStringLiteral(" GROUP BY Facturas.nIdFactura,Facturas.dFactura,nTotal,nDescuento");
+    }
+    return QString();
+}
+
 } // namespace ClientesMascotasSql

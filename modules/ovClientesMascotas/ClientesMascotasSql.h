@@ -26,4 +26,10 @@ QString Where(const ClientesMascotasFiltro& f);
 // The list's whole statement.
 QString Build(const ClientesMascotasFiltro& f);
 
+// The client card's history, by the position of its mode in the combo.
+enum eHistorialCliente { hm_Consultas, hm_Facturas, hm_FacturadoPagado };
+// The history of client nIdCliente in that mode, with its grid's column
+// kinds and widths; "" for a mode without a history.
+QString Historial(int nModo, qint32 nIdCliente, QString* pTypes = nullptr, QString* pWidths = nullptr);
+
 } // namespace ClientesMascotasSql
