@@ -116,13 +116,10 @@ bool Almacen::FirstActivation()
 {
     try {
         CAdo& ado = G::Ado();
-        ado.FillControl2(m_ui->cboProveedor_SN,
-                         QStringLiteral("SELECT sProveedor,nIdProveedor FROM Proveedores WHERE bActivo=true ORDER BY "
-                                        "sProveedor"),
-                         QStringLiteral("sProveedor"), QStringLiteral("nIdProveedor"));
-        ado.FillControl2(m_ui->cboTipo_SN,
-                         QStringLiteral("SELECT sTipoProdServ,nIdTipoProdServ FROM TipoProdServ ORDER BY sTipoProdServ"),
-                         QStringLiteral("sTipoProdServ"), QStringLiteral("nIdTipoProdServ"));
+        ado.FillControl2(m_ui->cboProveedor_SN, AlmacenSql::ListaProveedores(), QStringLiteral("sProveedor"),
+                         QStringLiteral("nIdProveedor"));
+        ado.FillControl2(m_ui->cboTipo_SN, AlmacenSql::ListaTipos(), QStringLiteral("sTipoProdServ"),
+                         QStringLiteral("nIdTipoProdServ"));
         for (QComboBox* combo : {m_ui->cboProveedor_SN, m_ui->cboTipo_SN}) {
             combo->setCurrentIndex(-1);
             combo->setEditText(QString());

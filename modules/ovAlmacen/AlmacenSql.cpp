@@ -118,4 +118,14 @@ QString Build(const AlmacenFiltro& f)
                             "ProductosServicios.nStockMinimo,ProductosServicios.nInventario");
 }
 
+QString ListaProveedores()
+{
+    return QStringLiteral("SELECT sProveedor,nIdProveedor FROM Proveedores WHERE bActivo=true ORDER BY sProveedor");
+}
+
+QString ListaTipos()
+{
+    return QStringLiteral("SELECT sTipoProdServ,nIdTipoProdServ FROM TipoProdServ ORDER BY sTipoProdServ");
+}
+
 } // namespace AlmacenSql

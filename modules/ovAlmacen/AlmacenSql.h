@@ -38,4 +38,8 @@ std::optional<double> LeadingNumber(const QString& sText);
 // written with a point.
 QString Bound(const QString& sText);
 
+// The lists of the filter's pickers: active suppliers and product types.
+QString ListaProveedores();
+QString ListaTipos();
+
 } // namespace AlmacenSql

@@ -139,7 +139,7 @@ void Cliente::Form_Load()
         frm()->setReturnIsTab(G::gbReturnIsTab);
 
         G::Ado().FillControl2(m_ui->cboPersTipo_SN,
-                              QStringLiteral("SELECT nIdTipoCliente,sTipoCliente FROM TipoCliente ORDER BY sTipoCliente"),
+                              ClientesMascotasSql::TiposCliente(),
                               QStringLiteral("sTipoCliente"), QStringLiteral("nIdTipoCliente"));
         for (const char* lang : {"Español", "English", "Português"})
             m_ui->cboPersLenguajeCartas_TX->addItem(QString::fromUtf8(lang));

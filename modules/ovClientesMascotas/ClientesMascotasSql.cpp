@@ -107,6 +107,11 @@ QString Build(const ClientesMascotasFiltro& f)
     return sql;
 }
 
+QString TiposCliente()
+{
+    return QStringLiteral("SELECT nIdTipoCliente,sTipoCliente FROM TipoCliente ORDER BY sTipoCliente");
+}
+
 QString Historial(int nModo, qint32 nIdCliente, QString* pTypes, QString* pWidths)
 {
     const QString id = QString::number(nIdCliente);

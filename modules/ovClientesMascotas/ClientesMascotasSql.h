@@ -26,6 +26,9 @@ QString Where(const ClientesMascotasFiltro& f);
 // The list's whole statement.
 QString Build(const ClientesMascotasFiltro& f);
 
+// The client card's list of client types.
+QString TiposCliente();
+
 // The client card's history, by the position of its mode in the combo.
 enum eHistorialCliente { hm_Consultas, hm_Facturas, hm_FacturadoPagado };
 // The history of client nIdCliente in that mode, with its grid's column

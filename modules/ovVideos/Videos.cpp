@@ -59,16 +59,14 @@ Videos::Videos(QWidget* parent) : ScreenWidget(parent), m_ui(std::make_unique<Ui
 {
     setObjectName(QStringLiteral("Videos"));
     m_ui->setupUi(this);
-    lsAvi_SN = m_ui->lsAvi_SN;
-    frVideo = m_ui->frVideo;
     MP = m_ui->MP;
     frm()->setStatusBar(false);
     // The player's place stays while it is hidden, so the list keeps its
     // size when a clip starts.
-    QSizePolicy keepPlace = frVideo->sizePolicy();
+    QSizePolicy keepPlace = m_ui->frVideo->sizePolicy();
     keepPlace.setRetainSizeWhenHidden(true);
-    frVideo->setSizePolicy(keepPlace);
-    frVideo->hide();
+    m_ui->frVideo->setSizePolicy(keepPlace);
+    m_ui->frVideo->hide();
     setupButtons();
 
     ElegirArchivo = [](QWidget* owner, const QString& sTitle) {
@@ -79,13 +77,13 @@ Videos::Videos(QWidget* parent) : ScreenWidget(parent), m_ui(std::make_unique<Ui
         return G::Universal().File_BrowseForFolder(sTitle, CUniversal::CSIDL_DESKTOP, CUniversal::BIF_RETURNONLYFSDIRS);
     };
 
-    connect(lsAvi_SN, &QListWidget::itemClicked, this,
-            [this](QListWidgetItem* item) { lsAvi_SN_Click(lsAvi_SN->row(item)); });
-    connect(lsAvi_SN, &QListWidget::currentRowChanged, this, [this](int row) {
-        if (row >= 0 && lsAvi_SN->item(row) && QApplication::mouseButtons() == Qt::NoButton)
+    connect(m_ui->lsAvi_SN, &QListWidget::itemClicked, this,
+            [this](QListWidgetItem* item) { lsAvi_SN_Click(m_ui->lsAvi_SN->row(item)); });
+    connect(m_ui->lsAvi_SN, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (row >= 0 && m_ui->lsAvi_SN->item(row) && QApplication::mouseButtons() == Qt::NoButton)
             lsAvi_SN_Click(row);
     });
-    connect(MP, &ClipPlayer::evtPlaying, this, [this]() { frVideo->show(); });
+    connect(MP, &ClipPlayer::evtPlaying, this, [this]() { m_ui->frVideo->show(); });
     connect(MP, &ClipPlayer::evtEscape, this, [this]() { frm()->FormUnload(); });
     connect(frm(), &Frm::evtKeyEscape, this, []() { G::Reiniciar(false, false); });
     connect(frm(), &Frm::evtButtonPressed, this, [this](QString& sControlName) { Frm_evtButtonPressed(sControlName); });
@@ -126,28 +124,28 @@ void Videos::Form_Activate()
 void Videos::FillComboAvi()
 {
     try {
-        lsAvi_SN->blockSignals(true);
-        lsAvi_SN->clear();
+        m_ui->lsAvi_SN->blockSignals(true);
+        m_ui->lsAvi_SN->clear();
         for (const Clips::Clip& clip : Clips::ListOf(G::gsVideosPath)) {
-            auto* item = new QListWidgetItem(clip.sName, lsAvi_SN);
+            auto* item = new QListWidgetItem(clip.sName, m_ui->lsAvi_SN);
             item->setData(Qt::UserRole, clip.sFileName);
         }
-        lsAvi_SN->setCurrentRow(-1);
-        lsAvi_SN->blockSignals(false);
+        m_ui->lsAvi_SN->setCurrentRow(-1);
+        m_ui->lsAvi_SN->blockSignals(false);
     } catch (const Q4Error&) {
-        lsAvi_SN->blockSignals(false);
+        m_ui->lsAvi_SN->blockSignals(false);
         G::ErrorLog(QStringLiteral("Videos::FillComboAvi"));
     }
 }
 
 void Videos::lsAvi_SN_Click(int nRow)
 {
-    const QListWidgetItem* item = lsAvi_SN->item(nRow);
+    const QListWidgetItem* item = m_ui->lsAvi_SN->item(nRow);
     if (!item)
         return;
     const QString path = QDir(G::gsVideosPath).filePath(item->data(Qt::UserRole).toString());
     m_currentClip = path;
-    frVideo->hide();
+    m_ui->frVideo->hide();
     MP->Open(m_currentClip);
 }
 
@@ -195,12 +193,12 @@ void Videos::Video_Nuevo()
 
 void Videos::Video_Eliminar()
 {
-    if (lsAvi_SN->currentRow() < 0 || m_currentClip.isEmpty())
+    if (m_ui->lsAvi_SN->currentRow() < 0 || m_currentClip.isEmpty())
         return;
     if (!G::Msg(G::msg_Confirm, QStringLiteral("¿Desea eliminar el video seleccionado?")).toBool())
         return;
     MP->Release();
-    frVideo->hide();
+    m_ui->frVideo->hide();
     G::Universal().File_Kill(m_currentClip);
     m_currentClip.clear();
     FillComboAvi();

@@ -27,8 +27,6 @@ public:
     explicit Videos(QWidget* parent = nullptr);
     ~Videos() override;
 
-    QListWidget* lsAvi_SN = nullptr;
-    QFrame* frVideo = nullptr;
     ClipPlayer* MP = nullptr;
 
     // The choice of the clip to add (a path; empty when cancelled) and of

@@ -21,6 +21,8 @@
 #include <QListWidget>
 #include <QTemporaryDir>
 
+#include "TestWidgets.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -90,16 +92,16 @@ protected:
     QStringList listed() const
     {
         QStringList out;
-        for (int i = 0; i < m_videos->lsAvi_SN->count(); ++i)
-            out << m_videos->lsAvi_SN->item(i)->text();
+        for (int i = 0; i < TestWidgets::child<QListWidget>(m_videos, "lsAvi_SN")->count(); ++i)
+            out << TestWidgets::child<QListWidget>(m_videos, "lsAvi_SN")->item(i)->text();
         return out;
     }
     void choose(const QString& name)
     {
-        const QList<QListWidgetItem*> items = m_videos->lsAvi_SN->findItems(name, Qt::MatchExactly);
+        const QList<QListWidgetItem*> items = TestWidgets::child<QListWidget>(m_videos, "lsAvi_SN")->findItems(name, Qt::MatchExactly);
         ASSERT_EQ(items.size(), 1) << name.toStdString();
-        m_videos->lsAvi_SN->setCurrentItem(items.first());
-        m_videos->lsAvi_SN_Click(m_videos->lsAvi_SN->row(items.first()));
+        TestWidgets::child<QListWidget>(m_videos, "lsAvi_SN")->setCurrentItem(items.first());
+        m_videos->lsAvi_SN_Click(TestWidgets::child<QListWidget>(m_videos, "lsAvi_SN")->row(items.first()));
         settle();
     }
 
@@ -118,8 +120,8 @@ TEST_P(VideosScreen, ListsTheClipsByNameAndPlaysTheRealFile)
     ASSERT_NE(open(), nullptr);
     EXPECT_EQ(listed(), QStringList{QStringLiteral("Parto")});
     // The list takes the screen's height, with the player's place beside it.
-    EXPECT_GT(m_videos->lsAvi_SN->geometry().bottom(), m_videos->height() * 3 / 4);
-    EXPECT_FALSE(m_videos->frVideo->isVisible());
+    EXPECT_GT(TestWidgets::child<QListWidget>(m_videos, "lsAvi_SN")->geometry().bottom(), m_videos->height() * 3 / 4);
+    EXPECT_FALSE(TestWidgets::child<QFrame>(m_videos, "frVideo")->isVisible());
     choose(QStringLiteral("Parto"));
     EXPECT_EQ(m_videos->CurrentClip(), videos(QStringLiteral("Parto.AVI")));
 }
