@@ -379,6 +379,8 @@ void FacturacionScreen::gd_evtRecDelete(qint32, bool& RV_bSuccess)
             G::Msg(G::msg_Info, QStringLiteral("No es posible eliminar un ítem de una factura ya emitida!"));
             return;
         }
+        if (!G::MsgConfirmDefaultNo(QStringLiteral("¿Desea eliminar el ítem seleccionado?")))
+            return;
         RV_bSuccess = Facturacion::EliminarItemPendiente(gd->nId(rp_Current));
         if (!RV_bSuccess)
             refreshLater();

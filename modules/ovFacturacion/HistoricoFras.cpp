@@ -68,6 +68,10 @@ void HistoricoFras::Elegir(eEmitir nEmitir)
     QListWidgetItem* item = ui->lsFras_TX->currentItem();
     if (!item || !item->isSelected())
         return;
+    // A credit note cancels the invoice for good: it is asked for first.
+    if (nEmitir == em_Abono
+        && !G::MsgConfirmDefaultNo(QStringLiteral("¿Desea generar el abono de la factura seleccionada?")))
+        return;
     m_eleccion.nIdFactura_Historico = item->data(kFacturaRole).toInt();
     m_eleccion.nPresentarFactura = ui->ckDetallada_TX->isChecked() ? 2 : 1;
     m_eleccion.nEmitir = nEmitir;

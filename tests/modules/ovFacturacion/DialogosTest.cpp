@@ -8,6 +8,7 @@
 #include "G.h"
 
 #include "NoticeLog.h"
+#include "Notice.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -135,6 +136,27 @@ TEST_P(DialogosTest, TheHistoryHandsBackTheChosenInvoiceOnlyWithALineSelected)
     EXPECT_EQ(dialog.Resultado().nEmitir, HistoricoFras::em_Abono);
     EXPECT_EQ(dialog.Resultado().nIdFactura_Historico, f.nIdFactura);
     EXPECT_EQ(dialog.Resultado().nPresentarFactura, 2);
+}
+
+// A credit note is asked for first; No leaves the history open with
+// nothing chosen.
+TEST_P(DialogosTest, ACreditNoteIsAskedForFirst)
+{
+    const Facturacion::Emitida f = emitir();
+    HistoricoFras dialog(1);
+    dialog.show();
+    QCoreApplication::processEvents();
+    child<QListWidget>(&dialog, "lsFras_TX")->setCurrentRow(0);
+    NoticeLog log;
+    Notice::setUnattendedAnswer(QMessageBox::No);
+    dialog.Elegir(HistoricoFras::em_Abono);
+    EXPECT_TRUE(log.contains(QStringLiteral("¿Desea generar el abono de la factura seleccionada?")));
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(dialog.Resultado().nEmitir, HistoricoFras::em_Nada);
+    Notice::setUnattendedAnswer(QMessageBox::Yes);
+    dialog.Elegir(HistoricoFras::em_Abono);
+    EXPECT_EQ(dialog.Resultado().nEmitir, HistoricoFras::em_Abono);
+    EXPECT_EQ(dialog.Resultado().nIdFactura_Historico, f.nIdFactura);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, DialogosTest, ::testing::Values(qint16(0), qint16(1)));

@@ -137,7 +137,12 @@ TEST_P(FacturacionScreenTest, APendingLineIsDeletedAnInvoicedOneRefusedAndANewOn
     G::gnIdMascota = 1;
     FacturacionScreen& s = open();
     ASSERT_TRUE(selectItem(2));
-    bool ok = false;
+    bool ok = true;
+    Notice::setUnattendedAnswer(QMessageBox::No);
+    s.gd_evtRecDelete(s.gd->Row(), ok);
+    EXPECT_FALSE(ok) << "a pending line goes only when the user says so";
+    EXPECT_EQ(G::Ado().GetCount(QStringLiteral("FacturasItems"), QStringLiteral("nIdFacturaItem=2")), 1);
+    Notice::setUnattendedAnswer(QMessageBox::Yes);
     s.gd_evtRecDelete(s.gd->Row(), ok);
     EXPECT_TRUE(ok);
     EXPECT_EQ(G::Ado().GetCount(QStringLiteral("FacturasItems"), QStringLiteral("nIdFacturaItem=2")), 0);
