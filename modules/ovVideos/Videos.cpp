@@ -59,7 +59,6 @@ Videos::Videos(QWidget* parent) : ScreenWidget(parent), m_ui(std::make_unique<Ui
 {
     setObjectName(QStringLiteral("Videos"));
     m_ui->setupUi(this);
-    MP = m_ui->MP;
     frm()->setStatusBar(false);
     // The player's place stays while it is hidden, so the list keeps its
     // size when a clip starts.
@@ -83,8 +82,8 @@ Videos::Videos(QWidget* parent) : ScreenWidget(parent), m_ui(std::make_unique<Ui
         if (row >= 0 && m_ui->lsAvi_SN->item(row) && QApplication::mouseButtons() == Qt::NoButton)
             lsAvi_SN_Click(row);
     });
-    connect(MP, &ClipPlayer::evtPlaying, this, [this]() { m_ui->frVideo->show(); });
-    connect(MP, &ClipPlayer::evtEscape, this, [this]() { frm()->FormUnload(); });
+    connect(m_ui->MP, &ClipPlayer::evtPlaying, this, [this]() { m_ui->frVideo->show(); });
+    connect(m_ui->MP, &ClipPlayer::evtEscape, this, [this]() { frm()->FormUnload(); });
     connect(frm(), &Frm::evtKeyEscape, this, []() { G::Reiniciar(false, false); });
     connect(frm(), &Frm::evtButtonPressed, this, [this](QString& sControlName) { Frm_evtButtonPressed(sControlName); });
 }
@@ -146,7 +145,7 @@ void Videos::lsAvi_SN_Click(int nRow)
     const QString path = QDir(G::gsVideosPath).filePath(item->data(Qt::UserRole).toString());
     m_currentClip = path;
     m_ui->frVideo->hide();
-    MP->Open(m_currentClip);
+    m_ui->MP->Open(m_currentClip);
 }
 
 void Videos::Frm_evtButtonPressed(const QString& sControlName)
@@ -183,7 +182,7 @@ void Videos::Video_Nuevo()
     if (sameFile(source, target))
         return;
     if (sameFile(target, m_currentClip))
-        MP->Release();
+        m_ui->MP->Release();
     if (!copyOver(source, target)) {
         information(tr_(QStringLiteral("No se pudo grabar el archivo:")) + QLatin1Char('\n') + target);
         return;
@@ -197,7 +196,7 @@ void Videos::Video_Eliminar()
         return;
     if (!G::Msg(G::msg_Confirm, QStringLiteral("¿Desea eliminar el video seleccionado?")).toBool())
         return;
-    MP->Release();
+    m_ui->MP->Release();
     m_ui->frVideo->hide();
     G::Universal().File_Kill(m_currentClip);
     m_currentClip.clear();
@@ -222,7 +221,7 @@ void Videos::DescomponerAvi(bool bCurrentFrame)
             return;
         Clips::Outcome outcome;
         if (bCurrentFrame) {
-            outcome = Clips::WriteFrameAt(m_currentClip, folder, MP->Position(), MP->Duration());
+            outcome = Clips::WriteFrameAt(m_currentClip, folder, m_ui->MP->Position(), m_ui->MP->Duration());
         } else {
             QApplication::setOverrideCursor(Qt::WaitCursor);
             QProgressDialog progress(tr_(QStringLiteral("Descomponer el video en sus imágenes")), QString(), 0, 100,

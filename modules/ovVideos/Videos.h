@@ -27,7 +27,6 @@ public:
     explicit Videos(QWidget* parent = nullptr);
     ~Videos() override;
 
-    ClipPlayer* MP = nullptr;
 
     // The choice of the clip to add (a path; empty when cancelled) and of
     // the folder frames go to, replaceable where no one can answer a dialog.
