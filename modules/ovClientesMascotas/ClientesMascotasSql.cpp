@@ -112,6 +112,36 @@ QString TiposCliente()
     return QStringLiteral("SELECT nIdTipoCliente,sTipoCliente FROM TipoCliente ORDER BY sTipoCliente");
 }
 
+QString Veterinarios()
+{
+    return QStringLiteral("SELECT nIdEmpleado,sEmpleado FROM Empleados WHERE bActivo=true");
+}
+
+QString Caracteres()
+{
+    return QStringLiteral("SELECT nIdTipoCaracter,sTipoCaracter FROM TipoCaracter");
+}
+
+QString Razas()
+{
+    return QStringLiteral("SELECT nIdTipoRaza,sTipoRaza FROM TipoRaza ORDER BY sTipoRaza");
+}
+
+QString ClinicasRemitentes()
+{
+    return QStringLiteral("SELECT nIdClinica,sClinica FROM ClinicasRef WHERE bActivo=true ORDER BY sClinica");
+}
+
+QString Clientes()
+{
+    return QStringLiteral("SELECT nIdCliente,sCliente FROM Clientes ORDER BY sCliente");
+}
+
+QString Traducciones(const QString& sEspanol)
+{
+    return QStringLiteral("SELECT sEnglish, sPortugues FROM Translator WHERE sEspanol=") + sqlQuote(sEspanol);
+}
+
 QString Historial(int nModo, qint32 nIdCliente, QString* pTypes, QString* pWidths)
 {
     const QString id = QString::number(nIdCliente);

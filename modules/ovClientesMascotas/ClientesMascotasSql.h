@@ -29,6 +29,16 @@ QString Build(const ClientesMascotasFiltro& f);
 // The client card's list of client types.
 QString TiposCliente();
 
+// The pet card's pickers: active vets, characters, breeds, active referral
+// clinics and clients.
+QString Veterinarios();
+QString Caracteres();
+QString Razas();
+QString ClinicasRemitentes();
+QString Clientes();
+// The English and Portuguese words of a Spanish text in the translation table.
+QString Traducciones(const QString& sEspanol);
+
 // The client card's history, by the position of its mode in the combo.
 enum eHistorialCliente { hm_Consultas, hm_Facturas, hm_FacturadoPagado };
 // The history of client nIdCliente in that mode, with its grid's column

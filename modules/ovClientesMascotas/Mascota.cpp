@@ -1,6 +1,10 @@
 #include "Mascota.h"
 #include "ui_Mascota.h"
 
+#include "MascotaSexo.h"
+
+#include "ClientesMascotasSql.h"
+
 #include "Docs.h"
 #include "GClientesMascotas.h"
 #include "MascotaGrids.h"
@@ -41,7 +45,6 @@
 
 namespace {
 
-const QString razasSql = QStringLiteral("SELECT nIdTipoRaza,sTipoRaza FROM TipoRaza ORDER BY sTipoRaza");
 // The photo's box: 2145 x 2055 twips at 15 twips a pixel.
 constexpr int photoWidth = 143;
 constexpr int photoHeight = 137;
@@ -108,17 +111,17 @@ void Mascota::Form_Load()
         setCurrentId(id);
         CAdo& ado = G::Ado();
         ado.FillControl2(ui->cboVeterinario_SN,
-                         QStringLiteral("SELECT nIdEmpleado,sEmpleado FROM Empleados WHERE bActivo=true"),
+                         ClientesMascotasSql::Veterinarios(),
                          QStringLiteral("sEmpleado"), QStringLiteral("nIdEmpleado"));
         ado.FillControl2(ui->cboMascotaCaracter_SN,
-                         QStringLiteral("SELECT nIdTipoCaracter,sTipoCaracter FROM TipoCaracter"),
+                         ClientesMascotasSql::Caracteres(),
                          QStringLiteral("sTipoCaracter"), QStringLiteral("nIdTipoCaracter"));
         fillRazas(false);
         ado.FillControl2(ui->cboMascotaRemitido_TX,
-                         QStringLiteral("SELECT nIdClinica,sClinica FROM ClinicasRef WHERE bActivo=true ORDER BY sClinica"),
+                         ClientesMascotasSql::ClinicasRemitentes(),
                          QStringLiteral("sClinica"), QStringLiteral("nIdClinica"));
         ado.FillControl2(ui->cboCliente_SN,
-                         QStringLiteral("SELECT nIdCliente,sCliente FROM Clientes ORDER BY sCliente"),
+                         ClientesMascotasSql::Clientes(),
                          QStringLiteral("sCliente"), QStringLiteral("nIdCliente"));
         if (id > 0) {
             DisplayInForm(id);
@@ -151,7 +154,7 @@ qint32 Mascota::IdMascota() const
 void Mascota::fillRazas(bool bClearFirst)
 {
     const qint32 chosen = itemData(ui->cboMascotaRaza_SN);
-    G::Ado().FillControl2(ui->cboMascotaRaza_SN, razasSql, QStringLiteral("sTipoRaza"), QStringLiteral("nIdTipoRaza"),
+    G::Ado().FillControl2(ui->cboMascotaRaza_SN, ClientesMascotasSql::Razas(), QStringLiteral("sTipoRaza"), QStringLiteral("nIdTipoRaza"),
                           false, false, QString(), bClearFirst);
     if (chosen > 0)
         ui->cboMascotaRaza_SN->setCurrentIndex(ui->cboMascotaRaza_SN->findData(chosen));
@@ -187,13 +190,7 @@ bool Mascota::EsHembra(const QString& sStored)
     if (stored.compare(QStringLiteral("Hembra"), Qt::CaseInsensitive) == 0)
         return true;
     // The word of whichever language the pet was saved in.
-    const AdoRows rows = G::Ado().GetRows(
-        QStringLiteral("SELECT sEspanol, sEnglish, sPortugues FROM Translator WHERE sEspanol='Hembra'"));
-    for (const QVector<QVariant>& field : rows)
-        for (const QVariant& word : field)
-            if (stored.compare(word.toString().trimmed(), Qt::CaseInsensitive) == 0)
-                return true;
-    return false;
+    return MascotaSexo::Words(stored).contains(QStringLiteral("Hembra"), Qt::CaseInsensitive);
 }
 
 // Shows the stored word as an option without writing it: only the user's

@@ -1,9 +1,10 @@
 #include "MascotaSexo.h"
 
+#include "ClientesMascotasSql.h"
+
 #include "G.h"
 
 #include "CAdo.h"
-#include "SqlToken.h"
 #include "VbConvert.h"
 
 namespace MascotaSexo {
@@ -22,8 +23,7 @@ QStringList Words(const QString& sSexo)
     CAdo& ado = G::Ado();
     for (const char* key : sexKeys) {
         QStringList words{QString::fromUtf8(key)};
-        const AdoRows rows = ado.GetRows(QStringLiteral("SELECT sEnglish, sPortugues FROM Translator WHERE sEspanol=")
-                                         + sqlQuote(words.first()));
+        const AdoRows rows = ado.GetRows(ClientesMascotasSql::Traducciones(words.first()));
         for (const QVector<QVariant>& column : rows) {
             for (const QVariant& value : column) {
                 const QString word = vbText(value).trimmed();
